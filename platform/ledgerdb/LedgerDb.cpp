@@ -1,0 +1,2 @@
+// The host's project database library.
+#include "SeismicVolumeData.h"
