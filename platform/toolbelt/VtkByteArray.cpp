@@ -1,0 +1,39 @@
+#include "VtkByteArray.h"
+
+#include <vtkDataSetReader.h>
+#include <vtkDataSetWriter.h>
+#include <vtkNew.h>
+
+namespace Kalvor {
+
+QByteArray vtkDataSetToQByteArray(vtkSmartPointer<vtkDataSet> data)
+{
+  if (!data)
+    return QByteArray();
+  vtkNew<vtkDataSetWriter> writer;
+  writer->SetInputData(data);
+  writer->SetFileTypeToBinary();
+  writer->WriteToOutputStringOn();
+  writer->Write();
+  return QByteArray(writer->GetOutputString(), static_cast<int>(writer->GetOutputStringLength()));
+}
+
+vtkSmartPointer<vtkDataSet> QByteArrayToVTKDataSet(const QByteArray& bytes)
+{
+  // The legacy reader trusts its header; refuse anything that is not one.
+  if (!bytes.startsWith("# vtk DataFile Version"))
+    return nullptr;
+  vtkNew<vtkDataSetReader> reader;
+  reader->ReadFromInputStringOn();
+  reader->SetBinaryInputString(bytes.constData(), bytes.size());
+  reader->Update();
+  vtkDataSet* output = reader->GetOutput();
+  if (!output)
+    return nullptr;
+  vtkSmartPointer<vtkDataSet> result;
+  result.TakeReference(output->NewInstance());
+  result->ShallowCopy(output);
+  return result;
+}
+
+} // namespace Kalvor

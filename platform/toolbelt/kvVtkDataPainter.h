@@ -1,0 +1,46 @@
+#pragma once
+// Builds a poly data point by point: points go into the open cell, whose VTK
+// cell type is given with each point (1 vertex, 4 polyline); endCell closes it.
+
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
+
+#include <vector>
+
+class vtkFloatArray;
+class vtkPoints;
+
+namespace Kalvor {
+
+class kvVtkDataPainter {
+public:
+  // The coordinate type tells the display how to place the points; it is
+  // carried along in the poly data's field data as "CoordinateType".
+  explicit kvVtkDataPainter(int coordinateType = 0);
+  ~kvVtkDataPainter();
+  kvVtkDataPainter(const kvVtkDataPainter&) = delete;
+  kvVtkDataPainter& operator=(const kvVtkDataPainter&) = delete;
+
+  int coordinateType() const { return m_coordinateType; }
+
+  void appendPoint(double x, double y, double z, int cellType);
+  void appendPoint(double x, double y, double z, double value, int cellType);
+  // Closes the open cell; the argument is kept for callers that pass a cell tag.
+  void endCell(int tag = -1);
+  // The poly data built so far; with close, an open cell is ended first.
+  vtkSmartPointer<vtkPolyData> getVtkPolyData(bool close = true);
+  vtkIdType numberOfPoints() const;
+
+private:
+  void flushCell();
+
+  int m_coordinateType;
+  vtkSmartPointer<vtkPoints> m_points;
+  vtkSmartPointer<vtkFloatArray> m_values;
+  vtkSmartPointer<vtkPolyData> m_poly;
+  std::vector<vtkIdType> m_cell;
+  int m_cellType = -1;
+  bool m_hasValues = false;
+};
+
+} // namespace Kalvor

@@ -1,0 +1,186 @@
+// Points, horizons and slices: stored byte forms, damaged bytes, merging and display data.
+
+#include "DataStreamVersion.h"
+#include "HuxSlice.h"
+#include "VtkByteArray.h"
+#include "kvVtkDataPainter.h"
+
+#include <gtest/gtest.h>
+#include <vtkCellArray.h>
+#include <vtkPointData.h>
+#include <vtkPolyData.h>
+
+#include <cmath>
+
+using namespace Kalvor;
+
+namespace {
+
+HuxHorizon horizonOnInline(int iline, int firstCrossline, int count, double t0, double dip, int snapMode = 2)
+{
+  HuxHorizon h(snapMode);
+  for (int i = 0; i < count; ++i)
+    h.append(HuxPoint(iline, firstCrossline + i, t0 + dip * i, float(0.5 + i), i == 0 ? 1 : (i == count - 1 ? 2 : 0)));
+  return h;
+}
+
+HuxSlice sampleSlice()
+{
+  HuxSlice slice(120, 35);
+  slice.setTrackingType(2);
+  slice.horizons().append(horizonOnInline(120, 10, 5, 100.25, 2.0, 1));
+  HuxHorizon named = horizonOnInline(120, 3, 3, 400.0, -1.5, 4);
+  named.setName("horizon_7");
+  slice.horizons().append(named);
+  return slice;
+}
+
+TEST(HuxPointRecord, EqualityComparesLinePositionOnly)
+{
+  EXPECT_EQ(HuxPoint(1, 2, 10.0, 1.0f), HuxPoint(1, 2, 99.0, -3.0f, 2));
+  EXPECT_NE(HuxPoint(1, 2), HuxPoint(2, 1));
+}
+
+TEST(HuxSliceRecord, ByteFormRoundTripsEveryField)
+{
+  const HuxSlice slice = sampleSlice();
+  HuxSlice back;
+  back.fromByteArray(slice.toByteArray());
+  EXPECT_EQ(back.id(), 120);
+  EXPECT_EQ(back.secondId(), 35);
+  EXPECT_EQ(back.trackingType(), 2);
+  ASSERT_EQ(back.size(), 2);
+  EXPECT_EQ(back.horizons()[1].name(), "horizon_7");
+  EXPECT_EQ(back.horizons()[1].snapMode(), 4);
+  for (int h = 0; h < 2; ++h) {
+    const auto& a = slice.horizons()[h].points();
+    const auto& b = back.horizons()[h].points();
+    ASSERT_EQ(a.size(), b.size());
+    for (int i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(a[i].iline(), b[i].iline());
+      EXPECT_EQ(a[i].crossline(), b[i].crossline());
+      EXPECT_EQ(a[i].time(), b[i].time());
+      EXPECT_EQ(a[i].amplitude(), b[i].amplitude());
+      EXPECT_EQ(a[i].type(), b[i].type());
+    }
+  }
+}
+
+TEST(HuxSliceRecord, PointLayoutIsPinned)
+{
+  HuxSlice slice(7, -1);
+  HuxHorizon h(2);
+  h.append(HuxPoint(1, 2, 1.0, 2.0f, 1));
+  slice.horizons().append(h);
+  const QByteArray expected = QByteArray::fromHex(
+      "00000007" "ffffffff" "00000000" "00000001"     // ids, tracking type, horizon count
+      "00000002" "00000000" "00000001"                // snap mode, empty name, point count
+      "00000001" "00000002" "3ff0000000000000" "40000000" "00000001"); // one point
+  EXPECT_EQ(slice.toByteArray().toHex(), expected.toHex());
+}
+
+TEST(HuxSliceRecord, EmptyBytesGiveAnEmptySlice)
+{
+  HuxSlice slice = sampleSlice();
+  slice.fromByteArray(QByteArray());
+  EXPECT_EQ(slice.size(), 0);
+  EXPECT_EQ(slice.id(), -1);
+}
+
+TEST(HuxSliceRecord, DamagedBytesThrowAndLeaveTheSliceAlone)
+{
+  const QByteArray good = sampleSlice().toByteArray();
+  QByteArray hugeCount = good;
+  hugeCount.replace(12, 4, QByteArray::fromHex("7fffffff"));
+  QByteArray negative = good;
+  negative.replace(12, 4, QByteArray::fromHex("ffffff00"));
+  const QByteArray cases[] = {good.left(good.size() - 3), good.left(10), hugeCount, negative};
+  for (const QByteArray& bytes : cases) {
+    HuxSlice slice(1, 2);
+    EXPECT_THROW(slice.fromByteArray(bytes), std::runtime_error);
+    EXPECT_EQ(slice.id(), 1);
+    EXPECT_EQ(slice.size(), 0);
+  }
+}
+
+TEST(HuxHorizonMerge, JoinsOverlappingHorizonsOfOneModeOnly)
+{
+  const struct {
+    const char* what;
+    HuxHorizon other;
+    bool joined;
+    int size;
+  } cases[] = {
+      {"overlap with equal times", horizonOnInline(5, 8, 6, 100.0 + 2.0 * 8, 2.0), true, 14},
+      {"overlap with other times", horizonOnInline(5, 8, 6, 150.0, 2.0), false, 10},
+      {"no shared trace", horizonOnInline(5, 20, 4, 140.0, 2.0), false, 10},
+      {"other snap mode", horizonOnInline(5, 8, 6, 116.0, 2.0, 1), false, 10},
+  };
+  for (const auto& c : cases) {
+    HuxHorizon h = horizonOnInline(5, 0, 10, 100.0, 2.0);
+    EXPECT_EQ(h.merge(c.other), c.joined) << c.what;
+    ASSERT_EQ(h.size(), c.size) << c.what;
+    for (int i = 1; i < h.size(); ++i)
+      EXPECT_LT(h.points()[i - 1].crossline(), h.points()[i].crossline()) << c.what;
+    if (c.joined) {
+      EXPECT_EQ(h.points().first().type(), HuxPoint::First);
+      EXPECT_EQ(h.points().last().type(), HuxPoint::Last);
+      EXPECT_EQ(h.points()[9].type(), HuxPoint::Interior);
+    }
+  }
+}
+
+TEST(HuxHorizonLookup, GetPointAndSnapModeMap)
+{
+  const HuxHorizon h = horizonOnInline(5, 0, 10, 100.0, 2.0);
+  EXPECT_DOUBLE_EQ(h.getPoint(5, 3).time(), 106.0);
+  EXPECT_DOUBLE_EQ(h.getPoint(5, 30).time(), -1.0);
+  const int map[][2] = {{1, 1}, {2, 2}, {4, 4}, {8, 5}, {3, 0}, {0, 0}};
+  for (const auto& m : map)
+    EXPECT_EQ(HuxHorizon::convertSnapModes(m[0]), m[1]) << m[0];
+}
+
+TEST(HuxSliceDisplay, OnePolylinePerHorizonOneVertexPerPoint)
+{
+  HuxSlice slice = sampleSlice();
+  slice.createDisplayData([](const HuxPoint& p, double& x, double& y) {
+    x = 10.0 * p.crossline();
+    y = 1000.0 + p.iline();
+  });
+  vtkSmartPointer<vtkPolyData> poly = slice.dataPainter()->getVtkPolyData(true);
+  EXPECT_EQ(poly->GetNumberOfPoints(), 8);
+  EXPECT_EQ(poly->GetLines()->GetNumberOfCells(), 2);
+  double p[3];
+  poly->GetPoint(5, p);
+  EXPECT_DOUBLE_EQ(p[0], 30.0);
+  EXPECT_DOUBLE_EQ(p[1], 1120.0);
+  EXPECT_DOUBLE_EQ(p[2], 400.0);
+
+  // A second slice draws into the same painter after the first.
+  HuxSlice more = sampleSlice();
+  more.setDataPainter(slice.dataPainter());
+  more.createDisplayData([](const HuxPoint&, double& x, double& y) { x = y = 0.0; });
+  EXPECT_EQ(more.dataPainter()->getVtkPolyData(true)->GetLines()->GetNumberOfCells(), 4);
+}
+
+TEST(VtkBytes, PolyDataRoundTripAndGarbage)
+{
+  kvVtkDataPainter painter(0);
+  for (int i = 0; i < 4; ++i)
+    painter.appendPoint(i, 2.0 * i, 3.0 * i, 0.25 * i, 4);
+  painter.endCell(-1);
+  const QByteArray bytes = vtkDataSetToQByteArray(painter.getVtkPolyData(true));
+  vtkSmartPointer<vtkDataSet> back = QByteArrayToVTKDataSet(bytes);
+  ASSERT_TRUE(back);
+  auto* poly = vtkPolyData::SafeDownCast(back);
+  ASSERT_NE(poly, nullptr);
+  EXPECT_EQ(poly->GetNumberOfPoints(), 4);
+  EXPECT_EQ(poly->GetLines()->GetNumberOfCells(), 1);
+  EXPECT_FLOAT_EQ(float(poly->GetPointData()->GetScalars()->GetTuple1(3)), 0.75f);
+
+  EXPECT_FALSE(QByteArrayToVTKDataSet(QByteArray()));
+  EXPECT_FALSE(QByteArrayToVTKDataSet(QByteArray("not a data set")));
+  EXPECT_TRUE(vtkDataSetToQByteArray(nullptr).isEmpty());
+}
+
+} // namespace
