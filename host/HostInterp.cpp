@@ -19,6 +19,13 @@ HostInterp::HostInterp(const char* argv0)
   if (Tcl_Init(m_interp) != TCL_OK)
     qWarning().noquote() << "Tcl library scripts not found:" << Tcl_GetStringResult(m_interp);
   Tcl_CreateObjCommand(m_interp, "exit", &HostInterp::exitCommand, this, nullptr);
+  // An exit from an event handler (after, fileevent) is no background error.
+  Tcl_Eval(m_interp,
+           "proc ::kalvor_bgerror {message options} {\n"
+           "  if {[dict get $options -errorcode] eq \"KALVOR_HOST_EXIT\"} return\n"
+           "  puts stderr [dict get $options -errorinfo]\n"
+           "}\n"
+           "interp bgerror {} ::kalvor_bgerror");
   set_tcl_interp(m_interp);
 }
 
