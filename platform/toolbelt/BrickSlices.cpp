@@ -8,6 +8,7 @@
 #include <vtkSignedCharArray.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace Kalvor {
 
@@ -58,14 +59,21 @@ vtkSmartPointer<vtkDataArray> scalarsFor(const Brick& brick, vtkIdType n)
   return a;
 }
 
-// Copies the brick sample at local (s, c, i) to tuple `to`, keeping its type.
-void copySample(const Brick& brick, vtkDataArray* to, vtkIdType at, unsigned int s, unsigned int c, unsigned int i)
+// Copies brick samples into the image scalars through typed pointers; the
+// per-tuple setters cost more than the copy itself.
+template <typename T>
+void copyCells(const T* from, T* to, const std::vector<std::size_t>& sourceIndex)
 {
-  const std::size_t k = brick.index(s, c, i);
+  for (std::size_t k = 0; k < sourceIndex.size(); ++k)
+    to[k] = from[sourceIndex[k]];
+}
+
+void copySamples(const Brick& brick, vtkDataArray* to, const std::vector<std::size_t>& sourceIndex)
+{
   if (brick.sampleType == Info3DGrid::SAMPLE_INT8)
-    static_cast<vtkSignedCharArray*>(to)->SetValue(at, brick.int8s()[k]);
+    copyCells(brick.int8s(), static_cast<vtkSignedCharArray*>(to)->GetPointer(0), sourceIndex);
   else
-    static_cast<vtkFloatArray*>(to)->SetValue(at, brick.floats()[k]);
+    copyCells(brick.floats(), static_cast<vtkFloatArray*>(to)->GetPointer(0), sourceIndex);
 }
 
 } // namespace
@@ -90,15 +98,17 @@ vtkSmartPointer<vtkImageData> extract_slice(const Brick* brick, const vec<unsign
   image->SetOrigin(frame.origin[dimA], frame.origin[dimB], frame.at(sliceDim, local));
   image->SetSpacing(frame.step[dimA], frame.step[dimB], 1.0);
   vtkSmartPointer<vtkDataArray> scalars = scalarsFor(*brick, static_cast<vtkIdType>(B) * B);
+  std::vector<std::size_t> source(static_cast<std::size_t>(B) * B);
   unsigned int l[3];
   l[sliceDim] = local;
-  vtkIdType at = 0;
+  std::size_t at = 0;
   for (unsigned int b = 0; b < B; ++b)
     for (unsigned int a = 0; a < B; ++a) {
       l[dimA] = a;
       l[dimB] = b;
-      copySample(*brick, scalars, at++, l[0], l[1], l[2]);
+      source[at++] = brick->index(l[0], l[1], l[2]);
     }
+  copySamples(*brick, scalars, source);
   image->GetPointData()->SetScalars(scalars);
   return image;
 }
@@ -131,15 +141,17 @@ vtkSmartPointer<vtkImageData> extract_diag_slice(const Brick* brick, const vec<u
   auto crosslines = vtkSmartPointer<vtkIntArray>::New();
   inlines->SetName("Inline");
   crosslines->SetName("Crossline");
-  vtkIdType at = 0;
+  std::vector<std::size_t> source;
+  source.reserve(static_cast<std::size_t>(B) * n);
   for (int i = i0; i <= i1; ++i) {
     const int c = crosslineOf(i);
     inlines->InsertNextValue(static_cast<int>(frame.at(2, static_cast<unsigned int>(i))));
     crosslines->InsertNextValue(static_cast<int>(frame.at(1, static_cast<unsigned int>(c))));
     for (int s = 0; s < B; ++s)
-      copySample(*brick, scalars, at++, static_cast<unsigned int>(s), static_cast<unsigned int>(c),
-                 static_cast<unsigned int>(i));
+      source.push_back(brick->index(static_cast<unsigned int>(s), static_cast<unsigned int>(c),
+                                    static_cast<unsigned int>(i)));
   }
+  copySamples(*brick, scalars, source);
   image->GetPointData()->SetScalars(scalars);
   image->GetFieldData()->AddArray(inlines);
   image->GetFieldData()->AddArray(crosslines);
