@@ -34,8 +34,8 @@ void Info3DGrid::validate() const
   if (sampleType != SAMPLE_INT8 && sampleType != SAMPLE_FLOAT)
     throw std::invalid_argument("sample type " + std::to_string(sampleType) + " is neither 1 nor 9");
   for (std::size_t a = 0; a < 3; ++a)
-    if (size[a] == 0)
-      throw std::invalid_argument("grid has an empty axis");
+    if (size[a] == 0 || size[a] > (1u << 24))
+      throw std::invalid_argument("grid axis " + std::to_string(a) + " has size " + std::to_string(size[a]));
 }
 
 } // namespace Kalvor

@@ -10,6 +10,7 @@
 #include "BrickKey.h"
 #include "vec.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace Kalvor {

@@ -1,0 +1,23 @@
+#pragma once
+// What a bricked-cube writer needs to create its file.
+
+#include "vec.h"
+
+#include <string>
+
+namespace Kalvor {
+
+struct CreateInputParams {
+  std::string filename;
+  vec<unsigned int, 3> size;       // samples, crosslines, inlines
+  int sampleType = 9;              // 1 = 8-bit signed, 9 = 32-bit float
+  float undefValue = 0.0f;
+  unsigned int brickSize = 64;
+  unsigned int border = 2;
+  // Amplitude range (minimum, maximum). Floats written as 8-bit are scaled so
+  // that the larger magnitude maps to 127; when both are 0 the writer takes
+  // the range from the data.
+  float amplitude[2] = {0.0f, 0.0f};
+};
+
+} // namespace Kalvor
