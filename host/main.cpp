@@ -46,6 +46,9 @@ int main(int argc, char** argv)
   Kalvor::HostInterp interp(argv[0]);
   Kalvor::MainWindow window;
   window.show();
+  // A project named on the command line is opened, or made when it does not exist yet.
+  if (!parser.positionalArguments().isEmpty())
+    window.openProject(parser.positionalArguments().first(), true);
 
   QString error;
   if (!interp.loadModule(parser.value(moduleOption), QStringLiteral("Hux"), &error)) {

@@ -1,14 +1,21 @@
 #include "MainWindow.h"
 
+#include "ProjectTreeModel.h"
+#include "Projects.h"
 #include "TclBridge.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStatusBar>
+#include <QTreeView>
+#include <stdexcept>
 
 namespace Kalvor {
 
@@ -20,6 +27,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
   resize(1200, 800);
 
   m_fileMenu = menuBar()->addMenu(tr("&File"));
+  QAction* open = m_fileMenu->addAction(tr("Open project..."));
+  open->setShortcut(QKeySequence::Open);
+  connect(open, &QAction::triggered, this, &MainWindow::openProjectClicked);
+  m_fileMenu->addSeparator();
   QAction* quit = m_fileMenu->addAction(tr("&Quit"));
   quit->setShortcut(QKeySequence::Quit);
   connect(quit, &QAction::triggered, qApp, &QApplication::closeAllWindows);
@@ -32,6 +43,17 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
   placeholder->setAlignment(Qt::AlignCenter);
   setCentralWidget(placeholder);
   statusBar()->showMessage(tr("Ready"));
+
+  m_projectModel = new ProjectTreeModel(this);
+  m_projectTree = new QTreeView(this);
+  m_projectTree->setModel(m_projectModel);
+  m_projectTree->header()->setStretchLastSection(true);
+  auto* dock = new QDockWidget(tr("Projects"), this);
+  dock->setObjectName(QStringLiteral("projectTreeDock"));
+  dock->setWidget(m_projectTree);
+  addDockWidget(Qt::LeftDockWidgetArea, dock);
+  connect(Projects::instance(), &Projects::changed, this, &MainWindow::refreshProjectTree);
+  refreshProjectTree();
 
   s_instance = this;
 }
@@ -52,6 +74,33 @@ QString MainWindow::aboutText() const
   text += modules.isEmpty() ? tr("No modules loaded.")
                             : tr("Loaded modules: %1").arg(modules.join(QLatin1String(", ")));
   return text;
+}
+
+bool MainWindow::openProject(const QString& filename, bool create)
+{
+  try {
+    Projects::open(filename, create);
+    statusBar()->showMessage(tr("Opened %1").arg(filename));
+    return true;
+  } catch (const std::exception& e) {
+    QMessageBox::warning(this, tr("Kalvor"), QString::fromStdString(e.what()));
+    return false;
+  }
+}
+
+void MainWindow::openProjectClicked()
+{
+  const QString file =
+      QFileDialog::getOpenFileName(this, tr("Open project"), QString(), tr("Projects (*.db);;All files (*)"));
+  if (!file.isEmpty())
+    openProject(file);
+}
+
+void MainWindow::refreshProjectTree()
+{
+  m_projectModel->populate();
+  m_projectTree->expandAll();
+  m_projectTree->resizeColumnToContents(0);
 }
 
 void MainWindow::showAbout()

@@ -1,10 +1,11 @@
 #pragma once
-// The host's main window: its menu bar (File first, Help last) and the central
-// area that later holds the 3D view. One instance per process.
+// The host's main window: its menu bar (File first, Help last), the project
+// tree dock and the central area that later holds the 3D view. One instance per process.
 
 #include <QMainWindow>
 
 class QMenu;
+class QTreeView;
 
 namespace Kalvor {
 
@@ -23,13 +24,22 @@ public:
   // The text of the About box: the host's name and the loaded modules.
   QString aboutText() const;
 
+  // Loads a project file (made when missing with create) and shows it in the
+  // project tree; false with a message box when it cannot be opened.
+  bool openProject(const QString& filename, bool create = false);
+  QTreeView* projectTree() const { return m_projectTree; }
+
 public slots:
   void showAbout();
+  void openProjectClicked();
+  void refreshProjectTree();
 
 private:
   static MainWindow* s_instance;
   QMenu* m_fileMenu = nullptr;
   QMenu* m_helpMenu = nullptr;
+  QTreeView* m_projectTree = nullptr;
+  class ProjectTreeModel* m_projectModel = nullptr;
 };
 
 } // namespace Kalvor

@@ -1,0 +1,65 @@
+#pragma once
+// A bricked seismic cube: the grid of a regular cube whose samples live in a
+// bricked "cube.kvf" file inside the project's data folder, read through
+// toolbelt's brick reader. Not a DBaseSeismicCube.
+
+#include "DBaseObject.h"
+#include "DBaseRef.h"
+#include "SeismicCubeGeometry.h"
+
+#include <memory>
+
+namespace Kalvor {
+
+class Streamer3DGridReader;
+
+class DBaseSeismicBrickCube : public DBaseObject {
+public:
+  static QString staticTypeName() { return QStringLiteral("DBaseSeismicBrickCube"); }
+  QString typeName() const override { return staticTypeName(); }
+
+  // A new bricked cube of that grid whose brick file goes in the folder dirName
+  // (see kvfPath); the caller writes the file there.
+  static DBaseRef<DBaseSeismicBrickCube> create(const DBaseRefIFace& parent, const QString& name,
+                                                const SeismicCubeGeometry& geometry, const QString& dirName);
+
+  void inlineRange(int range[3]) const;
+  void crosslineRange(int range[3]) const;
+  void timesliceRange(double range[3]) const;
+  void amplitudeRange(float range[2]) const;
+  void transX(double t[3]) const;
+  void transY(double t[3]) const;
+  const SeismicCubeGeometry& geometry() const { return m_geometry; }
+  void setGeometry(const SeismicCubeGeometry& geometry);
+  void setInlineRange(const int range[3]);
+  void setCrosslineRange(const int range[3]);
+  void setTimesliceRange(const double range[3]);
+  void setAmplitudeRange(const float range[2]);
+  void setTransX(const double t[3]);
+  void setTransY(const double t[3]);
+
+  int inL(double x, double y, bool snap) const { return m_geometry.inL(x, y, snap); }
+  int crL(double x, double y, bool snap) const { return m_geometry.crL(x, y, snap); }
+  bool mustFlipY() const { return m_geometry.mustFlipY(); }
+  double calculateAngle() const { return m_geometry.angle(); }
+  double angle() const { return m_geometry.angle(); }
+
+  QString dirName() const { return m_dirName; }
+  void setDirName(const QString& name);
+  // <project>.data/<dirName made safe>/cube.kvf: whatever the name holds, the
+  // file stays inside the project's data folder.
+  QString kvfPath() const;
+
+  // The reader of the brick file; null when it cannot be opened. The brick
+  // folder stays when the object is removed: another object may name it too.
+  std::shared_ptr<Streamer3DGridReader> get_brick_reader() const;
+
+  QJsonObject attributes() const override;
+  void setAttributes(const QJsonObject& attributes) override;
+
+private:
+  SeismicCubeGeometry m_geometry;
+  QString m_dirName;
+};
+
+} // namespace Kalvor

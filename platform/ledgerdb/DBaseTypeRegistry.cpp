@@ -1,0 +1,98 @@
+#include "DBaseTypeRegistry.h"
+
+#include "DBaseGenericVTKDataSet.h"
+#include "DBaseObject.h"
+#include "DBaseSeismicBrickCube.h"
+#include "DBaseSeismicCube.h"
+#include "DBaseSeismicLine.h"
+#include "DBaseTypeName.h"
+#include "DBaseVTKDataSet.h"
+#include "EmptyDBaseCategoryGeneric.h"
+#include "EmptyDBaseCategorySeismicData.h"
+#include "GenericDBaseCategoryGroup.h"
+
+#include <functional>
+#include <map>
+#include <vtkImageData.h>
+#include <vtkPolyData.h>
+#include <vtkStructuredPoints.h>
+#include <vtkUnstructuredGrid.h>
+
+namespace Kalvor {
+
+namespace {
+
+struct TypeInfo {
+  QString base;
+  QString display;
+  std::function<std::shared_ptr<DBaseObject>()> make;
+};
+
+using ImageData = DBaseGenericVTKDataSet<vtkImageData, DBaseVTKDataSet>;
+
+template <class T, class Base>
+void add(std::map<QString, TypeInfo>& types, const char* display)
+{
+  types[dbase_typename<T>()] = TypeInfo{dbase_typename<Base>(), QString::fromLatin1(display),
+                                        [] { return std::make_shared<T>(); }};
+}
+
+const std::map<QString, TypeInfo>& types()
+{
+  static const std::map<QString, TypeInfo> table = [] {
+    std::map<QString, TypeInfo> t;
+    t[dbase_typename<DBaseObject>()] = TypeInfo{QString(), QStringLiteral("Object"),
+                                                [] { return std::make_shared<DBaseObject>(); }};
+    add<GenericDBaseCategoryGroup<EmptyDBaseCategoryGeneric>, DBaseObject>(t, "Generic folder");
+    add<GenericDBaseCategoryGroup<EmptyDBaseCategorySeismicData>, DBaseObject>(t, "Seismic data folder");
+    add<DBaseSeismicCube, DBaseObject>(t, "Seismic cube");
+    add<DBaseSeismicBrickCube, DBaseObject>(t, "Bricked seismic cube");
+    add<DBaseSeismicLine, DBaseObject>(t, "2D seismic line");
+    add<DBaseVTKDataSet, DBaseObject>(t, "VTK data set");
+    add<DBaseGenericVTKDataSet<vtkPolyData, DBaseVTKDataSet>, DBaseVTKDataSet>(t, "Poly data");
+    add<ImageData, DBaseVTKDataSet>(t, "Image data");
+    add<DBaseGenericVTKDataSet<vtkStructuredPoints, ImageData>, ImageData>(t, "Structured points");
+    add<DBaseGenericVTKDataSet<vtkUnstructuredGrid, DBaseVTKDataSet>, DBaseVTKDataSet>(t, "Unstructured grid");
+    return t;
+  }();
+  return table;
+}
+
+} // namespace
+
+bool DBaseTypeRegistry::known(const QString& typeName) { return types().count(typeName) > 0; }
+
+bool DBaseTypeRegistry::isA(const QString& type, const QString& base)
+{
+  for (QString t = type; !t.isEmpty();) {
+    if (t == base)
+      return true;
+    const auto it = types().find(t);
+    t = it == types().end() ? QString() : it->second.base;
+  }
+  return false;
+}
+
+QString DBaseTypeRegistry::displayName(const QString& typeName)
+{
+  const auto it = types().find(typeName);
+  return it == types().end() ? typeName : it->second.display;
+}
+
+std::shared_ptr<DBaseObject> DBaseTypeRegistry::create(const QString& typeName)
+{
+  const auto it = types().find(typeName);
+  return it == types().end() ? nullptr : it->second.make();
+}
+
+QStringList DBaseTypeRegistry::typeNames()
+{
+  QStringList names;
+  for (const auto& entry : types())
+    names << entry.first;
+  return names;
+}
+
+QString format_dbase_typename(const QString& typeName) { return DBaseTypeRegistry::displayName(typeName); }
+
+} // namespace Kalvor

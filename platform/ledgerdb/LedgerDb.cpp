@@ -1,2 +1,0 @@
-// The host's project database library.
-#include "SeismicVolumeData.h"

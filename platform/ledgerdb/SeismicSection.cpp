@@ -1,0 +1,79 @@
+#include "SeismicSection.h"
+
+#include "SeismicCubeGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vtkFloatArray.h>
+#include <vtkPointData.h>
+
+namespace Kalvor {
+
+vtkSmartPointer<vtkImageData> makeSection(const std::vector<const float*>& traces, int s0, int s1, bool tracesFirst,
+                                          double firstLine, double lineStep, double firstTime, double timeStep)
+{
+  const int nTraces = static_cast<int>(traces.size());
+  const int nSamples = s1 - s0 + 1;
+  if (nTraces == 0 || nSamples <= 0)
+    return nullptr;
+  auto image = vtkSmartPointer<vtkImageData>::New();
+  auto scalars = vtkSmartPointer<vtkFloatArray>::New();
+  scalars->SetName("amplitude");
+  scalars->SetNumberOfValues(static_cast<vtkIdType>(nTraces) * nSamples);
+  float* out = scalars->GetPointer(0);
+  if (tracesFirst) {
+    image->SetDimensions(nTraces, nSamples, 1);
+    image->SetOrigin(firstLine, firstTime, 0.0);
+    image->SetSpacing(lineStep, timeStep, 1.0);
+    for (int t = 0; t < nTraces; ++t)
+      for (int s = 0; s < nSamples; ++s)
+        out[static_cast<std::size_t>(s) * nTraces + t] = traces[t][s0 + s];
+  } else {
+    image->SetDimensions(nSamples, nTraces, 1);
+    image->SetOrigin(firstTime, firstLine, 0.0);
+    image->SetSpacing(timeStep, lineStep, 1.0);
+    for (int t = 0; t < nTraces; ++t)
+      std::copy(traces[t] + s0, traces[t] + s1 + 1, out + static_cast<std::size_t>(t) * nSamples);
+  }
+  image->GetPointData()->SetScalars(scalars);
+  return image;
+}
+
+bool sampleWindow(const SeismicCubeGeometry& geometry, double tmin, double tmax, int& s0, int& s1)
+{
+  const int n = geometry.nSamples();
+  const double t0 = geometry.timesliceRange[0];
+  const double dt = geometry.timesliceRange[2];
+  if (n <= 0 || dt <= 0.0)
+    return false;
+  if (tmin > tmax)
+    std::swap(tmin, tmax);
+  const double lo = std::ceil((tmin - t0) / dt - 1e-6);
+  const double hi = std::floor((tmax - t0) / dt + 1e-6);
+  s0 = static_cast<int>(std::max(0.0, lo));
+  s1 = static_cast<int>(std::min(double(n - 1), hi));
+  return s0 <= s1;
+}
+
+std::vector<int> linesInWindow(const int range[3], int first, int last, int step)
+{
+  std::vector<int> lines;
+  if (range[2] == 0)
+    return lines;
+  if (first > last)
+    std::swap(first, last);
+  step = std::abs(step);
+  if (step == 0)
+    step = std::abs(range[2]);
+  const int lo = std::min(range[0], range[1]);
+  const int hi = std::max(range[0], range[1]);
+  long start = first;
+  if (start < lo)
+    start += (static_cast<long>(lo) - start + step - 1) / step * step;
+  for (long l = start; l <= std::min(last, hi); l += step)
+    if ((l - range[0]) % range[2] == 0)
+      lines.push_back(static_cast<int>(l));
+  return lines;
+}
+
+} // namespace Kalvor

@@ -1,0 +1,24 @@
+#pragma once
+// Building section images from traces in memory.
+
+#include <vector>
+#include <vtkImageData.h>
+#include <vtkSmartPointer.h>
+
+namespace Kalvor {
+
+class SeismicCubeGeometry;
+
+// Samples s0..s1 of each trace. With tracesFirst the traces run along
+// dimension 0 and the samples along dimension 1, else the other way round.
+// origin and spacing are (time, line) or (line, time) to match. Null for no traces.
+vtkSmartPointer<vtkImageData> makeSection(const std::vector<const float*>& traces, int s0, int s1, bool tracesFirst,
+                                          double firstLine, double lineStep, double firstTime, double timeStep);
+
+// The sample indices of the cube's time axis inside [tmin, tmax]; false when none.
+bool sampleWindow(const SeismicCubeGeometry& geometry, double tmin, double tmax, int& s0, int& s1);
+
+// The lines first..last (either order) by step that lie on the axis range[3].
+std::vector<int> linesInWindow(const int range[3], int first, int last, int step);
+
+} // namespace Kalvor
