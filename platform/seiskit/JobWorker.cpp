@@ -1,0 +1,52 @@
+#include "JobWorker.h"
+
+#include "JobInfoEvent.h"
+#include "JobProgressEvent.h"
+#include "JobWizard.h"
+#include "JobWizardRunningPage.h"
+
+#include <QCoreApplication>
+
+#include <exception>
+
+namespace Kalvor {
+
+JobWorker::JobWorker(JobWizard* wizard, QObject* parent) : QThread(parent), m_wizard(wizard) {}
+
+JobWorker::~JobWorker() { wait(); }
+
+void JobWorker::setEventReceiver(QObject* receiver) { m_receiver.store(receiver); }
+
+QObject* JobWorker::eventReceiver() const
+{
+  if (QObject* receiver = m_receiver.load())
+    return receiver;
+  return m_wizard != nullptr ? m_wizard->runningPage() : nullptr;
+}
+
+void JobWorker::updateRunningInfo(const QString& text)
+{
+  if (QObject* receiver = eventReceiver())
+    QCoreApplication::postEvent(receiver, new JobInfoEvent(text));
+}
+
+void JobWorker::updateRunningProgress(int percent, int progressType)
+{
+  if (QObject* receiver = eventReceiver())
+    QCoreApplication::postEvent(receiver, new JobProgressEvent(percent, progressType));
+}
+
+bool JobWorker::runReportingErrors(const std::function<void()>& body)
+{
+  try {
+    body();
+    return true;
+  } catch (const std::exception& error) {
+    updateRunningInfo(QString::fromLocal8Bit(error.what()));
+  } catch (...) {
+    updateRunningInfo(tr("The job stopped on an unknown error."));
+  }
+  return false;
+}
+
+} // namespace Kalvor
