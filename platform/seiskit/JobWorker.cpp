@@ -11,9 +11,24 @@
 
 namespace Kalvor {
 
-JobWorker::JobWorker(JobWizard* wizard, QObject* parent) : QThread(parent), m_wizard(wizard) {}
+JobWorker::JobWorker(JobWizard* wizard, QObject* parent) : QThread(parent), m_wizard(wizard)
+{
+  // finished() is emitted in the job's thread once run() has returned.
+  connect(this, &QThread::finished, this, [this] { m_runEnded.store(true); }, Qt::DirectConnection);
+}
 
 JobWorker::~JobWorker() { wait(); }
+
+void JobWorker::start(QThread::Priority priority)
+{
+  if (isRunning()) {
+    if (!m_runEnded.load())
+      return;
+    wait();
+  }
+  m_runEnded.store(false);
+  QThread::start(priority);
+}
 
 void JobWorker::setEventReceiver(QObject* receiver) { m_receiver.store(receiver); }
 

@@ -31,6 +31,12 @@ public:
   void setEventReceiver(QObject* receiver);
   QObject* eventReceiver() const;
 
+  // A thread that has emitted finished() may still be winding down when
+  // postProcess re-enables the buttons; QThread::start would then do nothing
+  // and the run would be lost. This waits for such a thread before starting.
+  // A job still inside run() is not started twice.
+  void start(QThread::Priority priority = QThread::InheritPriority);
+
   void updateRunningInfo(const QString& text);
   // progressType: 2235 inside one step, 2236 over items (JobProgressEventType).
   void updateRunningProgress(int percent, int progressType);
@@ -42,6 +48,7 @@ protected:
 private:
   JobWizard* m_wizard;
   std::atomic<QObject*> m_receiver{nullptr};
+  std::atomic<bool> m_runEnded{false};
 };
 
 } // namespace Kalvor
