@@ -26,6 +26,23 @@ double intoRange(double number, double bottom, double top)
   return std::min(std::max(number, bottom), top);
 }
 
+// The number within the range, written with at most the decimals. A bound that
+// the decimals cannot write (0.001 with 2 decimals) gives the nearest value
+// inside the range that they can (0.01).
+double fitted(double number, double bottom, double top, int decimals)
+{
+  number = intoRange(number, bottom, top);
+  if (decimals >= 16)
+    return number;
+  const double scale = std::pow(10.0, decimals);
+  double rounded = std::round(number * scale) / scale;
+  if (rounded < bottom)
+    rounded = std::ceil(bottom * scale) / scale;
+  if (rounded > top)
+    rounded = std::floor(top * scale) / scale;
+  return std::isfinite(rounded) && rounded >= bottom && rounded <= top ? rounded : number;
+}
+
 // Shortest plain text of the number: no exponent, which the field would refuse.
 QString numberText(double number)
 {
@@ -58,7 +75,7 @@ public:
   {
     double number = 0.0;
     if (parseNumber(input, number))
-      input = numberText(intoRange(number, bottom(), top()));
+      input = numberText(fitted(number, bottom(), top(), decimals()));
   }
 };
 
@@ -107,15 +124,8 @@ double DoubleLineEdit::value(bool* ok) const
 
 void DoubleLineEdit::setValue(double number)
 {
-  if (!std::isfinite(number))
-    return;
-  if (decimals() < 16) {
-    const double scale = std::pow(10.0, decimals());
-    const double rounded = std::round(number * scale) / scale;
-    if (std::isfinite(rounded))
-      number = rounded;
-  }
-  setText(numberText(intoRange(number, bottom(), top())));
+  if (std::isfinite(number))
+    setText(numberText(fitted(number, bottom(), top(), decimals())));
 }
 
 bool DoubleLineEdit::hasNumber() const

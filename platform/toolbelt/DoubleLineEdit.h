@@ -2,7 +2,8 @@
 // A line edit for one double between a bottom and a top with at most a given
 // number of decimals. Keys that cannot lead to such a number are refused
 // (letters, a minus sign when bottom >= 0, a decimal too many); a number out of
-// the range is brought to the nearer bound when the user finishes the edit.
+// the range is brought to the nearer bound when the user finishes the edit (to
+// the nearest value inside that the decimals can write).
 // Numbers are written and read with a "." decimal point whatever the locale.
 // Without a range every double is allowed.
 
@@ -28,7 +29,7 @@ public:
   // The field's number, brought into the range; 0 when the text holds no
   // number. ok, when given, tells whether it held one.
   double value(bool* ok = nullptr) const;
-  // Shows the value rounded to the decimals and brought into the range.
+  // Shows the value brought into the range and rounded to the decimals.
   void setValue(double value);
   // True when the text holds a number (possibly one still out of the range).
   bool hasNumber() const;
