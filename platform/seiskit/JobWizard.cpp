@@ -1,0 +1,56 @@
+#include "JobWizard.h"
+
+#include "JobWizardInputPage.h"
+#include "JobWizardOutputPage.h"
+#include "JobWizardParaPage.h"
+#include "JobWizardRunningPage.h"
+
+#include <QPushButton>
+
+namespace Kalvor {
+
+JobWizard::JobWizard(QWidget* parent, Qt::WindowFlags flags) : Wizard(parent, flags)
+{
+  connect(finishButton(), &QPushButton::clicked, this, &JobWizard::runJob);
+  connect(this, &Wizard::pageShown, this, &JobWizard::pageWasShown);
+}
+
+JobWizard::~JobWizard() = default;
+
+void JobWizard::setupInputPage(JobWizardInputPage* page)
+{
+  m_input = page;
+  addPage(page);
+}
+
+void JobWizard::setupParaPage(JobWizardParaPage* page)
+{
+  m_para = page;
+  addPage(page);
+}
+
+void JobWizard::setupOutputPage(JobWizardOutputPage* page)
+{
+  m_output = page;
+  addPage(page);
+}
+
+void JobWizard::setupRunningPage(JobWizardRunningPage* page)
+{
+  m_running = page;
+  addPage(page);
+}
+
+void JobWizard::inputPageChanged() { pageHasChanged(m_input); }
+
+void JobWizard::outputPageChanged() { pageHasChanged(m_output); }
+
+void JobWizard::nextButtonPushed(QWidget* page) { Wizard::nextButtonPushed(page); }
+
+void JobWizard::pageWasShown(QWidget* page)
+{
+  if (page != nullptr && page == m_running)
+    showJobDescription();
+}
+
+} // namespace Kalvor

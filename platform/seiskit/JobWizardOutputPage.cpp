@@ -1,0 +1,12 @@
+#include "JobWizardOutputPage.h"
+
+namespace Kalvor {
+
+JobWizardOutputPage::JobWizardOutputPage(QWidget* parent, Qt::WindowFlags flags)
+    : WizardPage(parent, flags)
+{
+}
+
+JobWizardOutputPage::~JobWizardOutputPage() = default;
+
+} // namespace Kalvor
