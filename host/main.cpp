@@ -2,6 +2,7 @@
 // loaded through it. Usage: kalvor [project.db] [--script file.tcl] [--module lib]
 
 #include "HostInterp.h"
+#include "HostSeismicCommands.h"
 #include "MainWindow.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
   parser.process(app);
 
   Kalvor::HostInterp interp(argv[0]);
+  Kalvor::registerHostSeismicCommands(interp.interp());
   Kalvor::MainWindow window;
   window.show();
   // A project named on the command line is opened, or made when it does not exist yet.

@@ -4,6 +4,9 @@
 // toolbelt's brick reader. Not a DBaseSeismicCube.
 
 #include "DBaseObject.h"
+
+#include <vtkImageData.h>
+#include <vtkSmartPointer.h>
 #include "DBaseRef.h"
 #include "SeismicCubeGeometry.h"
 
@@ -53,6 +56,12 @@ public:
   // The reader of the brick file; null when it cannot be opened. The brick
   // folder stays when the object is removed: another object may name it too.
   std::shared_ptr<Streamer3DGridReader> get_brick_reader() const;
+
+  // Whole-line sections assembled from the bricks, laid out like a regular
+  // cube's (inline: samples along dimension 0; crossline: traces along
+  // dimension 0). Null when the line is off the grid or the file cannot be read.
+  vtkSmartPointer<vtkImageData> iline(int inlineNo) const;
+  vtkSmartPointer<vtkImageData> crossline(int crosslineNo) const;
 
   QJsonObject attributes() const override;
   void setAttributes(const QJsonObject& attributes) override;

@@ -1,13 +1,78 @@
-// The brick reader of a bricked cube, kept apart because it needs toolbelt's
-// bricked-cube access.
+// The brick reader of a bricked cube and the sections built from its bricks,
+// kept apart because they need toolbelt's bricked-cube access.
 
 #include "DBaseSeismicBrickCube.h"
 
+#include "SeismicSection.h"
 #include "Streamer3DGridReader.h"
 
 #include <QFile>
 
+#include <vector>
+
 namespace Kalvor {
+
+namespace {
+
+// The samples of one line of the grid: the traces along `along` (crossline
+// or inline axis) at grid index `fixedIndex` on the other axis, each trace
+// nSamples long, copied from the bricks' own (non-border) parts.
+std::vector<float> lineSamples(Streamer3DGridReader& reader, int fixedAxis, unsigned int fixedIndex)
+{
+  const Info3DGrid& g = reader.info();
+  const int alongAxis = fixedAxis == Info3DGrid::DIM_INLINE ? Info3DGrid::DIM_CROSSLINE : Info3DGrid::DIM_INLINE;
+  const unsigned int ns = g.size[Info3DGrid::DIM_TIME];
+  const unsigned int nt = g.size[alongAxis];
+  const unsigned int core = g.core();
+  std::vector<float> out(static_cast<std::size_t>(ns) * nt, g.undefValue);
+
+  const vec<unsigned int, 3> counts = g.brickCount();
+  std::vector<BrickKey> keys;
+  for (unsigned int pa = 0; pa < counts[alongAxis]; ++pa)
+    for (unsigned int pt = 0; pt < counts[Info3DGrid::DIM_TIME]; ++pt) {
+      vec<unsigned int, 3> pos;
+      pos[Info3DGrid::DIM_TIME] = pt;
+      pos[alongAxis] = pa;
+      pos[fixedAxis] = fixedIndex / core;
+      keys.emplace_back(0, reader.pos2id(pos, 0));
+    }
+  std::vector<Brick> bricks;
+  reader.get_bricks(keys, bricks);
+
+  const unsigned int localFixed = fixedIndex % core + g.border;
+  for (const Brick& brick : bricks) {
+    if (brick.undefined)
+      continue;
+    const vec<unsigned int, 3> pos = reader.id2pos(brick.key);
+    for (unsigned int a = 0; a < core; ++a) {
+      const unsigned int trace = pos[alongAxis] * core + a;
+      if (trace >= nt)
+        break;
+      for (unsigned int t = 0; t < core; ++t) {
+        const unsigned int sample = pos[Info3DGrid::DIM_TIME] * core + t;
+        if (sample >= ns)
+          break;
+        const unsigned int la = a + g.border, lt = t + g.border;
+        const float v = fixedAxis == Info3DGrid::DIM_INLINE ? brick.value(lt, la, localFixed)
+                                                            : brick.value(lt, localFixed, la);
+        out[static_cast<std::size_t>(trace) * ns + sample] = v;
+      }
+    }
+  }
+  return out;
+}
+
+vtkSmartPointer<vtkImageData> sectionOf(const std::vector<float>& samples, int nTraces, int nSamples, bool tracesFirst,
+                                        double firstLine, double lineStep, double firstTime, double timeStep)
+{
+  std::vector<const float*> traces;
+  traces.reserve(nTraces);
+  for (int i = 0; i < nTraces; ++i)
+    traces.push_back(samples.data() + static_cast<std::size_t>(i) * nSamples);
+  return makeSection(traces, 0, nSamples - 1, tracesFirst, firstLine, lineStep, firstTime, timeStep);
+}
+
+} // namespace
 
 std::shared_ptr<Streamer3DGridReader> DBaseSeismicBrickCube::get_brick_reader() const
 {
@@ -19,6 +84,32 @@ std::shared_ptr<Streamer3DGridReader> DBaseSeismicBrickCube::get_brick_reader() 
   } catch (const std::exception&) {
     return nullptr;
   }
+}
+
+vtkSmartPointer<vtkImageData> DBaseSeismicBrickCube::iline(int inlineNo) const
+{
+  const SeismicCubeGeometry& g = m_geometry;
+  if (!g.hasInline(inlineNo))
+    return nullptr;
+  std::shared_ptr<Streamer3DGridReader> reader = get_brick_reader();
+  if (!reader)
+    return nullptr;
+  const std::vector<float> samples = lineSamples(*reader, Info3DGrid::DIM_INLINE, g.inlineIndex(inlineNo));
+  return sectionOf(samples, g.nCrosslines(), g.nSamples(), false, g.crosslineRange[0], g.crosslineRange[2],
+                   g.timesliceRange[0], g.timesliceRange[2]);
+}
+
+vtkSmartPointer<vtkImageData> DBaseSeismicBrickCube::crossline(int crosslineNo) const
+{
+  const SeismicCubeGeometry& g = m_geometry;
+  if (!g.hasCrossline(crosslineNo))
+    return nullptr;
+  std::shared_ptr<Streamer3DGridReader> reader = get_brick_reader();
+  if (!reader)
+    return nullptr;
+  const std::vector<float> samples = lineSamples(*reader, Info3DGrid::DIM_CROSSLINE, g.crosslineIndex(crosslineNo));
+  return sectionOf(samples, g.nInlines(), g.nSamples(), true, g.inlineRange[0], g.inlineRange[2],
+                   g.timesliceRange[0], g.timesliceRange[2]);
 }
 
 } // namespace Kalvor

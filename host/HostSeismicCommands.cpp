@@ -1,0 +1,260 @@
+#include "HostSeismicCommands.h"
+
+#include "DBase.h"
+#include "DBaseSeismicBrickCube.h"
+#include "DBaseSeismicCube.h"
+#include "DBaseSeismicLine.h"
+#include "EmptyDBaseCategorySeismicData.h"
+#include "GenericDBaseCategoryGroup.h"
+#include "MainWindow.h"
+#include "Projects.h"
+#include "SegyImport.h"
+#include "SyntheticSeismic.h"
+#include "Streamer3DGridWriter.h"
+
+#include <QStringList>
+#include <tcl.h>
+
+#include <functional>
+#include <map>
+#include <stdexcept>
+
+namespace Kalvor {
+
+namespace {
+
+using SeismicFolder = GenericDBaseCategoryGroup<EmptyDBaseCategorySeismicData>;
+
+QString str(Tcl_Obj* obj) { return QString::fromUtf8(Tcl_GetString(obj)); }
+
+// "-name value" pairs after the fixed words; unknown options are errors.
+std::map<QString, QString> options(int objc, Tcl_Obj* const objv[], int first, const QStringList& known)
+{
+  std::map<QString, QString> result;
+  for (int i = first; i < objc; ++i) {
+    const QString name = str(objv[i]);
+    if (!known.contains(name))
+      throw std::invalid_argument(QStringLiteral("unknown option \"%1\": must be one of %2")
+                                      .arg(name, known.join(QStringLiteral(", ")))
+                                      .toStdString());
+    if (name == QLatin1String("-create")) {
+      result[name] = QStringLiteral("1");
+      continue;
+    }
+    if (i + 1 >= objc)
+      throw std::invalid_argument(QStringLiteral("option %1 needs a value").arg(name).toStdString());
+    result[name] = str(objv[++i]);
+  }
+  return result;
+}
+
+QString option(const std::map<QString, QString>& opts, const char* name, const QString& fallback)
+{
+  const auto it = opts.find(QString::fromLatin1(name));
+  return it == opts.end() ? fallback : it->second;
+}
+
+int intOption(const std::map<QString, QString>& opts, const char* name, int fallback)
+{
+  bool ok = true;
+  const QString text = option(opts, name, QString::number(fallback));
+  const int value = text.toInt(&ok);
+  if (!ok)
+    throw std::invalid_argument(QStringLiteral("%1 needs a whole number, not \"%2\"").arg(name, text).toStdString());
+  return value;
+}
+
+DBase& projectNamed(const QString& name)
+{
+  ProjectHolder holder = Projects::project(name);
+  if (!holder.isValid())
+    throw std::invalid_argument(QStringLiteral("no project \"%1\" is loaded").arg(name).toStdString());
+  return holder.project();
+}
+
+DBaseRef<DBaseObject> seismicFolder(DBase& project, const QString& name)
+{
+  DBaseRef<DBaseObject> root = project.root();
+  if (root.child_exists(name))
+    return root.child(name);
+  return root.create_child(SeismicFolder::staticTypeName(), name, QString(), false);
+}
+
+void writeBrickFile(const DBaseRef<DBaseSeismicBrickCube>& cube, const SeismicVolumeData& volume)
+{
+  CreateInputParams params;
+  params.filename = cube->kvfPath().toStdString();
+  params.size = vec<unsigned int, 3>(unsigned(volume.nSamples), unsigned(volume.nCrosslines()),
+                                     unsigned(volume.nInlines()));
+  Streamer3DGridWriter writer;
+  writer.create(params);
+  writer.write_grid(volume.samples.data(), volume.live.empty() ? nullptr : volume.live.data());
+  writer.close();
+}
+
+// Stores a volume as the asked kind of object; no object is left when it fails.
+QString storeVolume(DBase& project, const std::map<QString, QString>& opts, const QString& name,
+                    const SeismicVolumeData& volume)
+{
+  const DBaseRef<DBaseObject> folder = seismicFolder(project, option(opts, "-folder", QStringLiteral("Seismic")));
+  const QString kind = option(opts, "-as", QStringLiteral("cube"));
+  if (kind == QLatin1String("cube"))
+    return DBaseSeismicCube::createFromVolume(folder, name, volume).path_as_string();
+  if (kind == QLatin1String("line"))
+    return DBaseSeismicLine::createFromVolume(folder, name, volume).path_as_string();
+  if (kind != QLatin1String("brick"))
+    throw std::invalid_argument(QStringLiteral("-as must be cube, brick or line, not \"%1\"").arg(kind).toStdString());
+  DBaseRef<DBaseSeismicBrickCube> cube =
+      DBaseSeismicBrickCube::create(folder, name, SeismicCubeGeometry::fromVolume(volume), name);
+  try {
+    writeBrickFile(cube, volume);
+  } catch (...) {
+    project.remove(cube);
+    throw;
+  }
+  return cube.path_as_string();
+}
+
+void setResultList(Tcl_Interp* interp, const QStringList& words)
+{
+  Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
+  for (const QString& w : words) {
+    const QByteArray utf8 = w.toUtf8();
+    Tcl_ListObjAppendElement(nullptr, list, Tcl_NewStringObj(utf8.constData(), utf8.size()));
+  }
+  Tcl_SetObjResult(interp, list);
+}
+
+void refreshTree()
+{
+  if (MainWindow* window = MainWindow::instance())
+    QMetaObject::invokeMethod(window, "refreshProjectTree");
+}
+
+void seismicImport(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+  if (objc < 5)
+    throw std::invalid_argument("wrong # args: should be \"seismic import PROJECT FILE NAME ?options?\"");
+  const auto opts = options(objc, objv, 5, {"-as", "-inlinebyte", "-crosslinebyte", "-folder"});
+  DBase& project = projectNamed(str(objv[2]));
+  SegyImport import;
+  const bool line = option(opts, "-as", QString()) == QLatin1String("line");
+  SeismicVolumeData volume;
+  if (line) {
+    import.setLineByte(intOption(opts, "-inlinebyte", 5));
+    import.setCdpByte(intOption(opts, "-crosslinebyte", 21));
+    volume = import.importLine(str(objv[3]).toStdString());
+  } else {
+    import.setInlineByte(intOption(opts, "-inlinebyte", 189));
+    import.setCrosslineByte(intOption(opts, "-crosslinebyte", 193));
+    volume = import.importCube(str(objv[3]).toStdString());
+  }
+  const QString path = storeVolume(project, opts, str(objv[4]), volume);
+  refreshTree();
+  setResultList(interp, {QStringLiteral("path"), path, QStringLiteral("dead"), QString::number(import.deadTraceCount())});
+}
+
+void seismicSynthetic(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+  if (objc < 4)
+    throw std::invalid_argument("wrong # args: should be \"seismic synthetic PROJECT NAME ?options?\"");
+  const auto opts = options(objc, objv, 4, {"-as", "-size", "-snr", "-seed", "-truth", "-folder"});
+  DBase& project = projectNamed(str(objv[2]));
+  SyntheticSeismic synthetic;
+  const QStringList size = option(opts, "-size", QStringLiteral("100 100 250")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (size.size() != 3)
+    throw std::invalid_argument("-size needs three numbers: inlines, crosslines, samples");
+  synthetic.nInlines = size[0].toInt();
+  synthetic.nCrosslines = size[1].toInt();
+  synthetic.nSamples = size[2].toInt();
+  synthetic.snr = option(opts, "-snr", QStringLiteral("0")).toDouble();
+  synthetic.seed = static_cast<std::uint64_t>(intOption(opts, "-seed", 1));
+  synthetic.addDefaultModel();
+  SyntheticTruth truth;
+  const bool line = option(opts, "-as", QString()) == QLatin1String("line");
+  const SeismicVolumeData volume = line ? synthetic.generateLine(truth) : synthetic.generateCube(truth);
+  const QString path = storeVolume(project, opts, str(objv[3]), volume);
+  const QString truthFile = option(opts, "-truth", QString());
+  if (!truthFile.isEmpty())
+    truth.write(truthFile.toStdString());
+  refreshTree();
+  setResultList(interp, {QStringLiteral("path"), path});
+}
+
+void seismicOptimize(Tcl_Interp*, int objc, Tcl_Obj* const objv[])
+{
+  if (objc != 4)
+    throw std::invalid_argument("wrong # args: should be \"seismic optimize PROJECT PATH\"");
+  DBase& project = projectNamed(str(objv[2]));
+  DBaseRef<DBaseSeismicCube> cube(project.get_ref(str(objv[3]).split(QLatin1Char('/'), Qt::SkipEmptyParts)));
+  cube->optimize();
+}
+
+int guarded(Tcl_Interp* interp, const std::function<void()>& body)
+{
+  try {
+    body();
+    return TCL_OK;
+  } catch (const std::exception& e) {
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(e.what(), -1));
+    return TCL_ERROR;
+  }
+}
+
+int seismicCommand(void*, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+  static const char* const subcommands[] = {"import", "synthetic", "optimize", nullptr};
+  int index = 0;
+  if (objc < 2) {
+    Tcl_WrongNumArgs(interp, 1, objv, "import|synthetic|optimize ?arg ...?");
+    return TCL_ERROR;
+  }
+  if (Tcl_GetIndexFromObj(interp, objv[1], subcommands, "subcommand", 0, &index) != TCL_OK)
+    return TCL_ERROR;
+  return guarded(interp, [&] {
+    switch (index) {
+    case 0: seismicImport(interp, objc, objv); break;
+    case 1: seismicSynthetic(interp, objc, objv); break;
+    default: seismicOptimize(interp, objc, objv); break;
+    }
+  });
+}
+
+int projectCommand(void*, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+  static const char* const subcommands[] = {"open", "close", "names", nullptr};
+  int index = 0;
+  if (objc < 2) {
+    Tcl_WrongNumArgs(interp, 1, objv, "open|close|names ?arg ...?");
+    return TCL_ERROR;
+  }
+  if (Tcl_GetIndexFromObj(interp, objv[1], subcommands, "subcommand", 0, &index) != TCL_OK)
+    return TCL_ERROR;
+  return guarded(interp, [&] {
+    if (index == 2) {
+      setResultList(interp, Projects::names());
+      return;
+    }
+    if (objc < 3)
+      throw std::invalid_argument("wrong # args: should be \"project open|close NAME\"");
+    if (index == 1) {
+      Projects::close(str(objv[2]));
+      refreshTree();
+      return;
+    }
+    const auto opts = options(objc, objv, 3, {"-create"});
+    ProjectHolder holder = Projects::open(str(objv[2]), opts.count(QStringLiteral("-create")) > 0);
+    refreshTree();
+    setResultList(interp, {holder.project().name()});
+  });
+}
+
+} // namespace
+
+void registerHostSeismicCommands(Tcl_Interp* interp)
+{
+  Tcl_CreateObjCommand(interp, "seismic", seismicCommand, nullptr, nullptr);
+  Tcl_CreateObjCommand(interp, "project", projectCommand, nullptr, nullptr);
+}
+
+} // namespace Kalvor

@@ -1,0 +1,139 @@
+// The host's project and seismic Tcl commands: import, synthetic seismic,
+// bricked copies and optimisation, end to end through the interpreter.
+
+#include "DBase.h"
+#include "DBaseSeismicBrickCube.h"
+#include "DBaseSeismicCube.h"
+#include "DBaseSeismicLine.h"
+#include "HostInterp.h"
+#include "HostSeismicCommands.h"
+#include "Projects.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <vtkImageData.h>
+#include <vtkDataArray.h>
+#include <vtkPointData.h>
+
+#include <array>
+
+using namespace Kalvor;
+
+namespace {
+
+class HostSeismicCommands : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(dir.isValid());
+    registerHostSeismicCommands(host.interp());
+    QString result;
+    ASSERT_TRUE(run(QStringLiteral("project open {%1} -create").arg(dir.filePath("demo.db")), &result)) << qPrintable(result);
+    EXPECT_EQ(result, QStringLiteral("demo"));
+  }
+  void TearDown() override { Projects::closeAll(); }
+
+  bool run(const QString& script, QString* result = nullptr)
+  {
+    QString text;
+    const bool ok = host.eval(script, &text);
+    if (result)
+      *result = text;
+    return ok;
+  }
+
+  template <class T> DBaseRef<T> object(const QString& path)
+  {
+    return DBaseRef<T>(Projects::project(QStringLiteral("demo")).project().get_ref(path.split('/', Qt::SkipEmptyParts)));
+  }
+
+  static QString dataFile(const char* name) { return QStringLiteral(HUX_TEST_DATA_DIR "/") + QLatin1String(name); }
+
+  QTemporaryDir dir;
+  HostInterp host{"test_host_seismic_commands"};
+};
+
+float sampleAt(vtkImageData* image, int i, int j)
+{
+  return float(image->GetPointData()->GetScalars()->GetTuple1(image->ComputePointId(std::array<int, 3>{i, j, 0}.data())));
+}
+
+TEST_F(HostSeismicCommands, SyntheticCubeBrickAndLine)
+{
+  QString result;
+  ASSERT_TRUE(run("seismic synthetic demo Synth -size {20 30 80} -seed 3", &result)) << qPrintable(result);
+  EXPECT_EQ(result, QStringLiteral("path /Seismic/Synth"));
+  ASSERT_TRUE(run("seismic synthetic demo SynthB -as brick -size {20 30 80} -seed 3", &result)) << qPrintable(result);
+  ASSERT_TRUE(run("seismic synthetic demo SynthL -as line -size {1 40 80}", &result)) << qPrintable(result);
+
+  DBaseRef<DBaseSeismicCube> cube = object<DBaseSeismicCube>("Seismic/Synth");
+  DBaseRef<DBaseSeismicBrickCube> bricks = object<DBaseSeismicBrickCube>("Seismic/SynthB");
+  ASSERT_FALSE(cube.isNull());
+  ASSERT_FALSE(bricks.isNull());
+  EXPECT_FALSE(object<DBaseSeismicLine>("Seismic/SynthL").isNull());
+
+  // The bricked copy gives the same whole-line sections as the cube.
+  ASSERT_TRUE(run("seismic optimize demo /Seismic/Synth", &result)) << qPrintable(result);
+  int il[3], xl[3];
+  cube->inlineRange(il);
+  cube->crosslineRange(xl);
+  for (int line : {il[0], il[0] + 7, il[1]}) {
+    vtkSmartPointer<vtkImageData> a = cube->iline(line), b = bricks->iline(line);
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->GetNumberOfPoints(), b->GetNumberOfPoints());
+    for (int j : {0, 13, 29})
+      for (int i : {0, 40, 79})
+        EXPECT_FLOAT_EQ(sampleAt(a, i, j), sampleAt(b, i, j)) << line << " " << i << " " << j;
+  }
+  for (int line : {xl[0], xl[0] + 17, xl[1]}) {
+    vtkSmartPointer<vtkImageData> a = cube->crossline(line), b = bricks->crossline(line);
+    ASSERT_TRUE(a && b);
+    for (int trace : {0, 19})
+      for (int s : {0, 33, 79})
+        EXPECT_FLOAT_EQ(sampleAt(a, trace, s), sampleAt(b, trace, s)) << line;
+  }
+  EXPECT_FALSE(bricks->iline(il[1] + 1));
+}
+
+TEST_F(HostSeismicCommands, ImportsRealSegy)
+{
+  if (!QFileInfo::exists(dataFile("f3.sgy")))
+    GTEST_SKIP() << "real seismic folder " HUX_TEST_DATA_DIR " is absent";
+  QString result;
+  ASSERT_TRUE(run(QStringLiteral("seismic import demo {%1} F3").arg(dataFile("f3.sgy")), &result)) << qPrintable(result);
+  EXPECT_EQ(result, QStringLiteral("path /Seismic/F3 dead 0"));
+  ASSERT_TRUE(run(QStringLiteral("seismic import demo {%1} F3dead").arg(dataFile("f3-withdead.sgy")), &result));
+  EXPECT_EQ(result, QStringLiteral("path /Seismic/F3dead dead 175"));
+  ASSERT_TRUE(run(QStringLiteral("seismic import demo {%1} Volve -as line").arg(dataFile("volve10r12-full-twt-arb.sgy")),
+                  &result))
+      << qPrintable(result);
+  DBaseRef<DBaseSeismicCube> cube = object<DBaseSeismicCube>("Seismic/F3");
+  int il[3];
+  cube->inlineRange(il);
+  EXPECT_EQ(il[0], 111);
+  EXPECT_EQ(il[1], 133);
+}
+
+TEST_F(HostSeismicCommands, BadInputLeavesNoObject)
+{
+  const QString junk = dir.filePath("junk.sgy");
+  QFile file(junk);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray(5000, 'x'));
+  file.close();
+  QString result;
+  EXPECT_FALSE(run(QStringLiteral("seismic import demo {%1} Junk").arg(junk), &result));
+  EXPECT_TRUE(result.contains(QStringLiteral("junk.sgy"))) << qPrintable(result);
+  EXPECT_TRUE(object<DBaseObject>("Seismic/Junk").isNull());
+
+  EXPECT_FALSE(run("seismic synthetic demo Tiny -size {0 0 0}", &result));
+  EXPECT_TRUE(object<DBaseObject>("Seismic/Tiny").isNull());
+  EXPECT_FALSE(run("seismic synthetic nosuch X", &result));
+  EXPECT_TRUE(result.contains(QStringLiteral("no project"))) << qPrintable(result);
+  EXPECT_FALSE(run("seismic synthetic demo X -bogus 1", &result));
+  EXPECT_FALSE(run("seismic synthetic demo X -as volume", &result));
+}
+
+} // namespace
