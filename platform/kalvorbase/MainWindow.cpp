@@ -1,10 +1,10 @@
 #include "MainWindow.h"
 
+#include "Kv3DView.h"
 #include "TclBridge.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -28,9 +28,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
   QAction* about = m_helpMenu->addAction(tr("&About"));
   connect(about, &QAction::triggered, this, &MainWindow::showAbout);
 
-  auto* placeholder = new QLabel(this);
-  placeholder->setAlignment(Qt::AlignCenter);
-  setCentralWidget(placeholder);
+  setCentralWidget(new Kv3DView(this));
   statusBar()->showMessage(tr("Ready"));
 
   s_instance = this;
