@@ -1,5 +1,6 @@
 #include "HostInterp.h"
 
+#include "HostCommands.h"
 #include "TclBridge.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,7 @@ HostInterp::HostInterp(const char* argv0)
   if (Tcl_Init(m_interp) != TCL_OK)
     qWarning().noquote() << "Tcl library scripts not found:" << Tcl_GetStringResult(m_interp);
   Tcl_CreateObjCommand(m_interp, "exit", &HostInterp::exitCommand, this, nullptr);
+  HostCommands::registerAll(m_interp);
   // An exit from an event handler (after, fileevent) is no background error.
   Tcl_Eval(m_interp,
            "proc ::kalvor_bgerror {message options} {\n"

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSurfaceFormat>
+#include <QVTKOpenGLNativeWidget.h>
 #include <QTimer>
 #include <cstdio>
 #include <tcl.h>
@@ -29,6 +31,8 @@ QString defaultModulePath()
 
 int main(int argc, char** argv)
 {
+  // The 3D view needs its OpenGL format before the application makes any context.
+  QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("kalvor"));
 

@@ -2,6 +2,7 @@
 
 #include "ProjectTreeModel.h"
 #include "Projects.h"
+#include "Kv3DView.h"
 #include "TclBridge.h"
 
 #include <QAction>
@@ -39,9 +40,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
   QAction* about = m_helpMenu->addAction(tr("&About"));
   connect(about, &QAction::triggered, this, &MainWindow::showAbout);
 
-  auto* placeholder = new QLabel(this);
-  placeholder->setAlignment(Qt::AlignCenter);
-  setCentralWidget(placeholder);
+  setCentralWidget(new Kv3DView(this));
   statusBar()->showMessage(tr("Ready"));
 
   m_projectModel = new ProjectTreeModel(this);

@@ -1,0 +1,205 @@
+#include "HostCommands.h"
+
+#include "HostCommandLog.h"
+#include "KvActorHandling.h"
+#include "KvHostData.h"
+#include "KvPicking.h"
+#include "KvPropCollection.h"
+#include "KvWorkspace.h"
+#include "StaticWrapper.h"
+
+#include <QColor>
+#include <QMap>
+#include <QStringList>
+#include <tcl.h>
+#include <vtkBillboardTextActor3D.h>
+#include <vtkDataSet.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkTextProperty.h>
+
+#include <stdexcept>
+
+namespace Kalvor {
+
+namespace {
+
+using Words = QStringList;
+
+QString word(Tcl_Obj* obj) { return QString::fromUtf8(Tcl_GetString(obj)); }
+
+Words wordsOf(int objc, Tcl_Obj* const objv[])
+{
+  Words words;
+  for (int i = 0; i < objc; ++i)
+    words.append(word(objv[i]));
+  return words;
+}
+
+void render()
+{
+  if (vtkRenderer* renderer = StaticWrapper<vtkRenderer>::activeKvObject)
+    if (vtkRenderWindow* window = renderer->GetRenderWindow())
+      window->Render();
+}
+
+void needArgs(const Words& words, int count, const char* usage)
+{
+  if (words.size() != count + 1)
+    throw std::runtime_error(QStringLiteral("wrong # args: should be \"%1 %2\"").arg(words[0], QLatin1String(usage)).toStdString());
+}
+
+void mhi(const Words& words)
+{
+  needArgs(words, 1, "name");
+  const QString& name = words[1];
+  KvWorkspace& workspace = KvWorkspace::instance();
+  vtkDataSet* active = StaticWrapper<vtkDataSet>::activeKvObject;
+  // A data set handed over and not yet named takes this name.
+  if (active && !workspace.holds(active))
+    workspace.store(name, active);
+  if (workspace.contains(name)) {
+    if (!workspace.show(name))
+      throw std::runtime_error("mhi: no 3D view to show \"" + name.toStdString() + "\"");
+    return;
+  }
+  if (!workspace.showProjectObject(name))
+    throw std::runtime_error("mhi: no object named \"" + name.toStdString() + "\"");
+}
+
+void mlo(const Words& words)
+{
+  needArgs(words, 1, "name");
+  if (!Mlo(words[1]))
+    throw std::runtime_error("mlo: no object named \"" + words[1].toStdString() + "\"");
+}
+
+void dhi(const Words& words)
+{
+  needArgs(words, 1, "pattern");
+  KvActorHandling* handling = StaticWrapper<KvActorHandling>::activeKvObject;
+  if (!handling)
+    return;
+  const QByteArray pattern = words[1].toUtf8();
+  for (const auto& collection : handling->PropCollections()) {
+    const QByteArray name = collection->objectName().toUtf8();
+    if (pattern == "*" || Tcl_StringMatch(name.constData(), pattern.constData()))
+      collection->setVisibility(0);
+  }
+  render();
+}
+
+double number(const Words& words, int index)
+{
+  bool ok = false;
+  const double value = index < words.size() ? words[index].toDouble(&ok) : 0.0;
+  if (!ok)
+    throw std::runtime_error("tx2: expected a number but got \"" + (index < words.size() ? words[index] : QString()).toStdString() + "\"");
+  return value;
+}
+
+QColor colourOf(const QString& name)
+{
+  static const QMap<QString, QColor> colours = {
+      {QStringLiteral("bla"), Qt::black}, {QStringLiteral("whi"), Qt::white}, {QStringLiteral("red"), Qt::red},
+      {QStringLiteral("gre"), Qt::green}, {QStringLiteral("blu"), Qt::blue},  {QStringLiteral("yel"), Qt::yellow}};
+  if (!colours.contains(name))
+    throw std::runtime_error("tx2: unknown colour \"" + name.toStdString() + "\"");
+  return colours.value(name);
+}
+
+struct Label {
+  double size = 1.0;
+  QColor colour = Qt::white;
+  double position[3] = {0.0, 0.0, 0.0};
+  QString text;
+  bool hasText = false;
+};
+
+Label parseLabel(const Words& words)
+{
+  Label label;
+  label.size = number(words, 1);
+  int i = 2;
+  while (i < words.size()) {
+    const QString& key = words[i];
+    if (key == QLatin1String("col") && i + 2 < words.size()) {
+      label.colour = colourOf(words[i + 2]);
+      i += 3;
+    } else if (key == QLatin1String("coor")) {
+      for (int axis = 0; axis < 3; ++axis)
+        label.position[axis] = number(words, i + 1 + axis);
+      i += 4;
+    } else if (key == QLatin1String("txt") && i + 1 < words.size()) {
+      label.text = words[i + 1];
+      label.hasText = true;
+      i += 2;
+    } else {
+      throw std::runtime_error("tx2: unexpected word \"" + key.toStdString() + "\"");
+    }
+  }
+  if (!label.hasText)
+    throw std::runtime_error("tx2: missing txt");
+  return label;
+}
+
+void tx2(const Words& words)
+{
+  const Label label = parseLabel(words);
+  vtkRenderer* renderer = StaticWrapper<vtkRenderer>::activeKvObject;
+  KvActorHandling* handling = StaticWrapper<KvActorHandling>::activeKvObject;
+  if (!renderer || !handling)
+    throw std::runtime_error("tx2: no 3D view");
+  auto actor = vtkSmartPointer<vtkBillboardTextActor3D>::New();
+  const QByteArray text = label.text.toUtf8();
+  actor->SetInput(text.constData());
+  actor->SetPosition(label.position[0], label.position[1], label.position[2]);
+  actor->GetTextProperty()->SetFontSize(static_cast<int>(label.size * 24.0 + 0.5));
+  actor->GetTextProperty()->SetColor(label.colour.redF(), label.colour.greenF(), label.colour.blueF());
+  auto collection = vtkSmartPointer<KvPropCollection>::New();
+  collection->addProp(actor);
+  collection->setObjectName(label.text);
+  handling->AddPropCollection(collection, renderer);
+  handling->SetLastPropCollection(collection);
+  render();
+}
+
+void pab(const Words& words)
+{
+  needArgs(words, 1, "off");
+  if (words[1] != QLatin1String("off"))
+    throw std::runtime_error("pab: unknown option \"" + words[1].toStdString() + "\", must be off");
+  KvPicking::instance().stop();
+}
+
+void logged(const Words&) {}
+
+using Handler = void (*)(const Words&);
+
+int run(void* clientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+  const Words words = wordsOf(objc, objv);
+  HostCommandLog::instance().record(words);
+  try {
+    reinterpret_cast<Handler>(clientData)(words);
+  } catch (const std::exception& error) {
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(error.what(), -1));
+    return TCL_ERROR;
+  }
+  Tcl_ResetResult(interp);
+  return TCL_OK;
+}
+
+} // namespace
+
+void HostCommands::registerAll(Tcl_Interp* interp)
+{
+  const QList<QPair<const char*, Handler>> commands = {
+      {"mhi", &mhi},     {"mlo", &mlo},     {"dhi", &dhi},       {"tx2", &tx2},       {"pab", &pab},
+      {"gmm", &logged},  {"ssc", &logged},  {"rcd", &logged},    {"sto", &logged},    {"u", &logged},
+      {"pol", &logged},  {"cub", &logged},  {"c3d", &logged},    {"filt", &logged},   {"mak", &logged}};
+  for (const auto& command : commands)
+    Tcl_CreateObjCommand(interp, command.first, &run, reinterpret_cast<void*>(command.second), nullptr);
+}
+
+} // namespace Kalvor

@@ -1,0 +1,22 @@
+#pragma once
+// The host's command language, as far as modules use it:
+//   mhi name          keep the active data set under the name (when it is new)
+//                     and show the named workspace or project object
+//   mlo name          make the named object the active data set
+//   dhi pattern       hide the shown objects whose names match ("*": all)
+//   tx2 size [col mode colour] [coor x y z] txt text
+//                     show a text label; it becomes the last prop collection
+//   pab off           end picking in the 3D view
+// Commands of the host's processing tools (gmm, ssc, rcd, sto, u, pol, cub,
+// c3d, filt, mak) are accepted and logged only. Every command is logged.
+
+struct Tcl_Interp;
+
+namespace Kalvor {
+
+class HostCommands {
+public:
+  static void registerAll(Tcl_Interp* interp);
+};
+
+} // namespace Kalvor

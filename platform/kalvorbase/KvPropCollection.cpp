@@ -1,0 +1,43 @@
+#include "KvPropCollection.h"
+
+#include <vtkDataSet.h>
+#include <vtkObjectFactory.h>
+#include <vtkProp.h>
+#include <vtkPropCollection.h>
+
+namespace Kalvor {
+
+vtkStandardNewMacro(KvPropCollection);
+
+KvPropCollection::KvPropCollection() : m_props(vtkSmartPointer<vtkPropCollection>::New()) {}
+
+KvPropCollection::~KvPropCollection() = default;
+
+void KvPropCollection::addProp(vtkProp* prop)
+{
+  if (prop && !containsProp(prop))
+    m_props->AddItem(prop);
+}
+
+bool KvPropCollection::containsProp(vtkProp* prop) const
+{
+  return prop && m_props->IsItemPresent(prop) != 0;
+}
+
+void KvPropCollection::setVisibility(int on)
+{
+  m_visible = on != 0;
+  m_props->InitTraversal();
+  while (vtkProp* prop = m_props->GetNextProp())
+    prop->SetVisibility(m_visible ? 1 : 0);
+}
+
+void KvPropCollection::setDataSet(vtkDataSet* data) { m_data = data; }
+
+void KvPropCollection::setSlice(int type, int number)
+{
+  m_sliceType = type;
+  m_sliceNumber = number;
+}
+
+} // namespace Kalvor

@@ -1,0 +1,95 @@
+#include "KvVtkDisplay.h"
+
+#include "KvActorHandling.h"
+#include "KvPropCollection.h"
+#include "StaticWrapper.h"
+
+#include <vtkActor.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkProperty.h>
+#include <vtkRenderer.h>
+#include <vtkScalarsToColors.h>
+
+namespace Kalvor {
+
+KvVtkDisplay::KvVtkDisplay() = default;
+KvVtkDisplay::~KvVtkDisplay() = default;
+
+void KvVtkDisplay::setColor(double red, double green, double blue)
+{
+  m_color[0] = red;
+  m_color[1] = green;
+  m_color[2] = blue;
+}
+
+void KvVtkDisplay::setActorOrigo(double x, double y, double z)
+{
+  m_origo[0] = x;
+  m_origo[1] = y;
+  m_origo[2] = z;
+}
+
+void KvVtkDisplay::setLineWidth(double width) { m_lineWidth = width; }
+void KvVtkDisplay::setPointSize(double size) { m_pointSize = size; }
+void KvVtkDisplay::setCollectActors(bool on) { m_collect = on; }
+void KvVtkDisplay::setActorRotationZ(double degrees) { m_rotationZ = degrees; }
+
+void KvVtkDisplay::setMapRange(double low, double high)
+{
+  m_mapRange[0] = low;
+  m_mapRange[1] = high;
+  m_hasMapRange = true;
+}
+
+void KvVtkDisplay::setScalarsToColors(vtkScalarsToColors* table) { m_table = table; }
+
+vtkSmartPointer<vtkActor> KvVtkDisplay::makeActor(vtkPolyData* poly) const
+{
+  auto mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
+  mapper->SetInputData(poly);
+  // Scalars colour the display only when a table is given; else the colour holds.
+  if (m_table) {
+    mapper->SetLookupTable(m_table);
+    mapper->UseLookupTableScalarRangeOff();
+    mapper->ScalarVisibilityOn();
+    if (m_hasMapRange)
+      mapper->SetScalarRange(m_mapRange[0], m_mapRange[1]);
+  } else {
+    mapper->ScalarVisibilityOff();
+  }
+  auto actor = vtkSmartPointer<vtkActor>::New();
+  actor->SetMapper(mapper);
+  vtkProperty* property = actor->GetProperty();
+  property->SetColor(m_color[0], m_color[1], m_color[2]);
+  property->SetLineWidth(static_cast<float>(m_lineWidth));
+  property->SetPointSize(static_cast<float>(m_pointSize));
+  // The data's coordinates are relative to its local origin; the rotation
+  // turns them about that origin.
+  actor->SetOrigin(0.0, 0.0, 0.0);
+  actor->SetPosition(m_origo[0], m_origo[1], m_origo[2]);
+  actor->RotateZ(m_rotationZ);
+  return actor;
+}
+
+void KvVtkDisplay::display(vtkPolyData* poly, vtkRenderer* renderer, bool handled)
+{
+  if (!poly)
+    return;
+  m_actor = makeActor(poly);
+  m_collection = nullptr;
+  if (m_collect) {
+    m_collection = vtkSmartPointer<KvPropCollection>::New();
+    m_collection->addProp(m_actor);
+    m_collection->setDataSet(poly);
+  }
+  KvActorHandling* handling = StaticWrapper<KvActorHandling>::activeKvObject;
+  if (handled && handling && m_collection)
+    handling->AddPropCollection(m_collection, renderer);
+  else if (renderer)
+    renderer->AddViewProp(m_actor);
+  if (m_collection && !handled)
+    m_collection->setRenderer(renderer);
+}
+
+} // namespace Kalvor

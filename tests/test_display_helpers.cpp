@@ -1,0 +1,304 @@
+// The module's display helpers against the host's actor handling and a
+// renderer without a window (no OpenGL needed).
+#include "ColorTable.h"
+#include "ErrorStream.h"
+#include "HostCommandLog.h"
+#include "HostInterp.h"
+#include "core/HuxDisplay.h"
+#include "KvActorHandling.h"
+#include "KvDisplayFunctions.h"
+#include "KvPropCollection.h"
+#include "LocalOrigo.h"
+#include "StaticWrapper.h"
+
+#include <QColor>
+#include <gtest/gtest.h>
+#include <vtkActor.h>
+#include <vtkBillboardTextActor3D.h>
+#include <vtkFloatArray.h>
+#include <vtkImageData.h>
+#include <vtkLookupTable.h>
+#include <vtkMapper.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkPolyLine.h>
+#include <vtkProperty.h>
+#include <vtkPropCollection.h>
+#include <vtkRenderer.h>
+
+#include <limits>
+#include <memory>
+
+using namespace Kalvor;
+
+namespace {
+
+vtkSmartPointer<vtkPolyData> line(int count, double z = 0.0)
+{
+  auto points = vtkSmartPointer<vtkPoints>::New();
+  auto cells = vtkSmartPointer<vtkCellArray>::New();
+  cells->InsertNextCell(count);
+  for (int i = 0; i < count; ++i) {
+    points->InsertNextPoint(i, 0.0, z);
+    cells->InsertCellPoint(i);
+  }
+  auto poly = vtkSmartPointer<vtkPolyData>::New();
+  poly->SetPoints(points);
+  poly->SetLines(cells);
+  return poly;
+}
+
+void addPointArray(vtkPolyData* poly, const char* name, const std::vector<double>& values, bool active = false)
+{
+  auto array = vtkSmartPointer<vtkFloatArray>::New();
+  array->SetName(name);
+  for (double value : values)
+    array->InsertNextValue(static_cast<float>(value));
+  if (active)
+    poly->GetPointData()->SetScalars(array);
+  else
+    poly->GetPointData()->AddArray(array);
+}
+
+vtkActor* onlyActor(KvPropCollection* collection)
+{
+  vtkPropCollection* props = collection->props();
+  EXPECT_EQ(props->GetNumberOfItems(), 1);
+  props->InitTraversal();
+  return vtkActor::SafeDownCast(props->GetNextProp());
+}
+
+class DisplayHelpers : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { s_interp = std::make_unique<HostInterp>("test_display_helpers"); }
+  static void TearDownTestSuite() { s_interp.reset(); }
+
+  void SetUp() override
+  {
+    renderer = vtkSmartPointer<vtkRenderer>::New();
+    handling = vtkSmartPointer<KvActorHandling>::New();
+    StaticWrapper<vtkRenderer>::activeKvObject = renderer;
+    StaticWrapper<KvActorHandling>::activeKvObject = handling;
+    errstream.clearLines();
+    HostCommandLog::instance().clear();
+  }
+  void TearDown() override
+  {
+    StaticWrapper<vtkRenderer>::activeKvObject = nullptr;
+    StaticWrapper<KvActorHandling>::activeKvObject = nullptr;
+  }
+
+  int shownProps() { return renderer->GetViewProps()->GetNumberOfItems(); }
+
+  static std::unique_ptr<HostInterp> s_interp;
+  vtkSmartPointer<vtkRenderer> renderer;
+  vtkSmartPointer<KvActorHandling> handling;
+  PropHolder holder;
+};
+
+std::unique_ptr<HostInterp> DisplayHelpers::s_interp;
+
+TEST_F(DisplayHelpers, SecondDisplayThroughOneHolderReplacesTheFirst)
+{
+  auto first = line(3);
+  auto second = line(5);
+  const QColor red(Qt::red);
+  displayDataSet(first, holder, &red, 2);
+  ASSERT_TRUE(holder);
+  KvPropCollection* firstDisplay = holder;
+  displayDataSet(second, holder, &red, 2);
+
+  ASSERT_EQ(handling->PropCollections().size(), 1u);
+  EXPECT_NE(holder.GetPointer(), firstDisplay);
+  EXPECT_EQ(holder->dataSet(), second.GetPointer());
+  EXPECT_EQ(shownProps(), 1);
+  EXPECT_EQ(onlyActor(holder)->GetMapper()->GetInput(), second.GetPointer());
+}
+
+TEST_F(DisplayHelpers, NullDataChangesNothing)
+{
+  auto shown = line(3);
+  displayDataSet(shown, holder, nullptr, 1);
+  KvPropCollection* kept = holder;
+  const QColor red(Qt::red);
+
+  displayDataSet(nullptr, holder, &red, 1);
+  displayPoints(nullptr, holder, &red, 3);
+  displayPolyData(nullptr, holder, 10.0, &red, 1, 1);
+  displayImage(nullptr, holder, 0.0, &red);
+  displayDataSetScalars(nullptr, holder, QStringLiteral("a"));
+
+  EXPECT_EQ(holder.GetPointer(), kept);
+  EXPECT_EQ(shownProps(), 1);
+  EXPECT_EQ(handling->PropCollections().size(), 1u);
+}
+
+TEST_F(DisplayHelpers, ColourWidthsOrigoAndRotationReachTheActor)
+{
+  auto poly = line(2);
+  const double origo[3] = {1000.0, 2000.0, 3.0};
+  setLocalOrigo(poly, origo);
+  const QColor colour(255, 0, 51);
+  displayPolyData(poly, holder, 30.0, &colour, 4, 6);
+
+  vtkActor* actor = onlyActor(holder);
+  double rgb[3];
+  actor->GetProperty()->GetColor(rgb);
+  EXPECT_DOUBLE_EQ(rgb[0], 1.0);
+  EXPECT_DOUBLE_EQ(rgb[1], 0.0);
+  EXPECT_DOUBLE_EQ(rgb[2], 0.2);
+  EXPECT_FLOAT_EQ(actor->GetProperty()->GetLineWidth(), 4.0f);
+  EXPECT_FLOAT_EQ(actor->GetProperty()->GetPointSize(), 6.0f);
+  EXPECT_DOUBLE_EQ(actor->GetPosition()[0], 1000.0);
+  EXPECT_DOUBLE_EQ(actor->GetPosition()[1], 2000.0);
+  EXPECT_NEAR(actor->GetOrientation()[2], 30.0, 1e-9);
+}
+
+TEST_F(DisplayHelpers, InvalidColourAndZeroSizesKeepTheDefaults)
+{
+  const QColor invalid;
+  displayPolyData(line(2), holder, 0.0, &invalid, 0, 0);
+  vtkActor* actor = onlyActor(holder);
+  double rgb[3];
+  actor->GetProperty()->GetColor(rgb);
+  EXPECT_DOUBLE_EQ(rgb[0], 1.0);
+  EXPECT_FLOAT_EQ(actor->GetProperty()->GetLineWidth(), 1.0f);
+  EXPECT_FLOAT_EQ(actor->GetProperty()->GetPointSize(), 1.0f);
+}
+
+TEST_F(DisplayHelpers, ImageIsShownAsItsTriangulatedNodes)
+{
+  auto image = vtkSmartPointer<vtkImageData>::New();
+  image->SetDimensions(4, 3, 1);
+  image->SetOrigin(10.0, 20.0, 0.0);
+  displayImage(image, holder, 0.0, nullptr);
+  auto* poly = vtkPolyData::SafeDownCast(onlyActor(holder)->GetMapper()->GetInput());
+  ASSERT_NE(poly, nullptr);
+  EXPECT_EQ(poly->GetNumberOfPoints(), 12);
+  EXPECT_EQ(poly->GetNumberOfPolys(), 2 * 3 * 2);
+  EXPECT_DOUBLE_EQ(poly->GetPoint(0)[0], 10.0);
+  EXPECT_DOUBLE_EQ(poly->GetPoint(11)[1], 22.0);
+}
+
+TEST_F(DisplayHelpers, ScalarsUseTheDataRangeWithoutUndefinedValues)
+{
+  auto poly = line(4);
+  addPointArray(poly, "AMP", {2.0, -1.0, 2e13, 5.0});
+  ColorTable table;
+  displayDataSetScalars(poly, holder, &table, QStringLiteral("AMP"), 0.0);
+
+  vtkMapper* mapper = onlyActor(holder)->GetMapper();
+  EXPECT_DOUBLE_EQ(mapper->GetScalarRange()[0], -1.0);
+  EXPECT_DOUBLE_EQ(mapper->GetScalarRange()[1], 5.0);
+  EXPECT_EQ(mapper->GetLookupTable(), table.getVtkTable());
+  EXPECT_DOUBLE_EQ(table.getVtkTable()->GetRange()[1], 5.0);
+  EXPECT_STREQ(poly->GetPointData()->GetScalars()->GetName(), "AMP");
+}
+
+TEST_F(DisplayHelpers, RangeStyleTwoFollowsTheTableWhateverTheData)
+{
+  auto poly = line(3);
+  addPointArray(poly, "AMP", {100.0, 200.0, 300.0});
+  ColorTable table;
+  table.setRangeStyle(ColorTable::AbsoluteRangeStyle);
+  table.setAbsoluteRange(-4.0, 4.0);
+  displayDataSetScalars(poly, holder, &table, QStringLiteral("AMP"), 0.0);
+
+  vtkMapper* mapper = onlyActor(holder)->GetMapper();
+  EXPECT_DOUBLE_EQ(mapper->GetScalarRange()[0], -4.0);
+  EXPECT_DOUBLE_EQ(mapper->GetScalarRange()[1], 4.0);
+  EXPECT_DOUBLE_EQ(table.getVtkTable()->GetRange()[0], -4.0);
+  EXPECT_DOUBLE_EQ(table.getVtkTable()->GetRange()[1], 4.0);
+}
+
+TEST_F(DisplayHelpers, AllUndefinedValuesKeepTheStartRange)
+{
+  auto poly = line(2);
+  addPointArray(poly, "AMP", {2e13, 1e30});
+  displayDataSetScalars(poly, holder, QStringLiteral("AMP"));
+
+  vtkMapper* mapper = onlyActor(holder)->GetMapper();
+  EXPECT_DOUBLE_EQ(mapper->GetScalarRange()[0], static_cast<double>(1.0e38f));
+  EXPECT_DOUBLE_EQ(mapper->GetScalarRange()[1], -static_cast<double>(1.0e38f));
+}
+
+TEST_F(DisplayHelpers, WithoutTableACopyOfTheStandardTableIsUsed)
+{
+  auto poly = line(2);
+  addPointArray(poly, "AMP", {0.0, 1.0});
+  displayDataSetScalars(poly, holder, QStringLiteral("AMP"));
+  auto* lookup = vtkLookupTable::SafeDownCast(onlyActor(holder)->GetMapper()->GetLookupTable());
+  ASSERT_NE(lookup, nullptr);
+  EXPECT_NE(lookup, getActiveStandardLookupTable());
+  EXPECT_EQ(lookup->GetNumberOfTableValues(), getActiveStandardLookupTable()->GetNumberOfTableValues());
+}
+
+TEST_F(DisplayHelpers, MissingArrayWarnsAndFallsBackToActiveScalars)
+{
+  auto poly = line(3);
+  addPointArray(poly, "TIME", {1.0, 2.0, 3.0}, true);
+  displayDataSetScalars(poly, holder, QStringLiteral("RMS"));
+
+  ASSERT_EQ(errstream.lines().size(), 1);
+  EXPECT_EQ(errstream.lines().first(), QStringLiteral("Array RMS not found, use current active scalar instead."));
+  EXPECT_DOUBLE_EQ(onlyActor(holder)->GetMapper()->GetScalarRange()[1], 3.0);
+}
+
+TEST_F(DisplayHelpers, WithoutAnyScalarsTheDataIsShownPlain)
+{
+  auto poly = line(3);
+  displayDataSetScalars(poly, holder, QStringLiteral("RMS"));
+  ASSERT_TRUE(holder);
+  EXPECT_FALSE(onlyActor(holder)->GetMapper()->GetScalarVisibility());
+}
+
+QString labelText(KvPropCollection* collection)
+{
+  collection->props()->InitTraversal();
+  auto* actor = vtkBillboardTextActor3D::SafeDownCast(collection->props()->GetNextProp());
+  return actor ? QString::fromUtf8(actor->GetInput()) : QString();
+}
+
+TEST_F(DisplayHelpers, TextFillsTheHolderAndASecondTextReplacesIt)
+{
+  displayText(1.5, 2.0, -300.25, QStringLiteral("first"), holder);
+  ASSERT_TRUE(holder);
+  EXPECT_EQ(labelText(holder), QStringLiteral("first"));
+  EXPECT_EQ(HostCommandLog::instance().commands().last(),
+            QStringLiteral("tx2 0.7 col fol bla coor 1.5 2 -300.25 txt first"));
+
+  displayText(0.0, 0.0, 1234567.0, QStringLiteral("second"), holder);
+  ASSERT_EQ(handling->PropCollections().size(), 1u);
+  EXPECT_EQ(labelText(holder), QStringLiteral("second"));
+  EXPECT_EQ(shownProps(), 1);
+  EXPECT_EQ(HostCommandLog::instance().commands().last(),
+            QStringLiteral("tx2 0.7 col fol bla coor 0 0 1.23457e+06 txt second"));
+}
+
+TEST_F(DisplayHelpers, TextArrivesLiterally)
+{
+  const QStringList texts = {QStringLiteral("[exit 3]"),       QStringLiteral("$env(HOME)"),
+                             QStringLiteral("say \"hi\""),     QStringLiteral("back\\slash\\"),
+                             QStringLiteral("{open brace"),    QStringLiteral("two words; mhi x"),
+                             QStringLiteral("ends with \\"),   QString()};
+  for (const QString& text : texts) {
+    displayText(0.0, 0.0, 0.0, text, holder);
+    ASSERT_TRUE(holder) << qPrintable(text);
+    EXPECT_EQ(labelText(holder), text);
+    EXPECT_EQ(HostCommandLog::instance().entries().last().last(), text);
+  }
+  EXPECT_EQ(HostCommandLog::instance().entries().size(), texts.size());
+}
+
+TEST_F(DisplayHelpers, TextTheHostDidNotShowLeavesTheHolderEmpty)
+{
+  displayDataSet(line(2), holder, nullptr, 1);
+  handling->SetLastPropCollection(holder);
+  StaticWrapper<vtkRenderer>::activeKvObject = nullptr; // the host has no view: tx2 fails
+  PropHolder labelHolder;
+  displayText(0.0, 0.0, 0.0, QStringLiteral("lost"), labelHolder);
+  EXPECT_FALSE(labelHolder);
+}
+
+} // namespace
