@@ -7,6 +7,7 @@ const QStringList HuxColorNames = {QStringLiteral("blue"), QStringLiteral("red")
                                    QStringLiteral("green"), QStringLiteral("yellow")};
 const QStringList HuxAttributeKinds = {QStringLiteral("Amplitude"), QStringLiteral("RMS"), QStringLiteral("Facies"),
                                        QStringLiteral("Amplitude Anomaly"), QStringLiteral("User defined")};
+const DBaseRef<DBaseObject> HuxNullObjectRef;
 const QString HuxDataManagementTitle = QStringLiteral("HUX Data Management");
 
 } // namespace Kalvor

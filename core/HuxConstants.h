@@ -1,6 +1,8 @@
 #pragma once
 // Texts shared across the module, built once when the module loads.
 
+#include "DBaseRef.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +14,8 @@ extern const QString HuxDatasetDescTable;
 extern const QStringList HuxColorNames;
 // Attribute kinds of the seismic surface attribute command, in display order.
 extern const QStringList HuxAttributeKinds;
+// The shared reference to no object.
+extern const DBaseRef<DBaseObject> HuxNullObjectRef;
 // Title of the data management dialog.
 extern const QString HuxDataManagementTitle;
 
