@@ -1,0 +1,268 @@
+#include "HuxDatabase.h"
+
+#include "HuxSqlIdentifier.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace Kalvor {
+
+namespace {
+
+const char* const CatalogueTable = "DATASETDESC";
+
+QString catalogueCreation()
+{
+  return QStringLiteral("CREATE TABLE %1 (id INTEGER PRIMARY KEY, DATASET VCHAR, PARAMETERS VCHAR, INFORMATION VCHAR)")
+      .arg(QLatin1String(CatalogueTable));
+}
+
+// Object names come from users: no character of one may lead the file out
+// of the project's folder.
+QString fileSafeName(QString name)
+{
+  name.replace(QLatin1Char('/'), QLatin1Char('_'));
+  name.replace(QLatin1Char('\\'), QLatin1Char('_'));
+  return name;
+}
+
+QString columnText(sqlite3_stmt* stmt, int column)
+{
+  if (sqlite3_column_type(stmt, column) == SQLITE_NULL)
+    return QString();
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  return QString::fromLatin1(text, sqlite3_column_bytes(stmt, column));
+}
+
+void requireThreadSafeLibrary()
+{
+  if (sqlite3_threadsafe() == 0)
+    throw std::runtime_error("The SQLite library is not built thread-safe.");
+}
+
+} // namespace
+
+HuxDatabase::HuxDatabase() = default;
+
+HuxDatabase::HuxDatabase(const HuxSeismicObject& object) : m_object(object) {}
+
+HuxDatabase::~HuxDatabase() { close(); }
+
+QString HuxDatabase::fileName(const QString& projectFile, const QString& objectName)
+{
+  QString base = QFileInfo(projectFile).absoluteFilePath();
+  base.remove(QStringLiteral(".db"), Qt::CaseSensitive);
+  return base + QLatin1Char('-') + fileSafeName(objectName) + QStringLiteral("-hux.sqlite");
+}
+
+QString HuxDatabase::fileName(const HuxSeismicObject& object)
+{
+  if (object.isNull())
+    return QString();
+  return fileName(object.projectFile, object.name);
+}
+
+bool HuxDatabase::open(bool checkIntegrity)
+{
+  if (m_object.isNull())
+    return false;
+  close();
+  requireThreadSafeLibrary();
+  // The file name goes the way Qt's own file calls encode it, so that the
+  // file can be found and deleted again under the same name.
+  const QByteArray path = QFile::encodeName(fileName(m_object));
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+  if (sqlite3_open_v2(path.constData(), &m_connection, flags, nullptr) != SQLITE_OK)
+    throw std::runtime_error("Sqlite database cannot be opened.");
+  // Worker threads share the connection: it must be serialised by its own lock.
+  if (!sqlite3_db_mutex(m_connection))
+    throw std::runtime_error("Sqlite database cannot be opened in serialized mode.");
+  if (checkIntegrity && exec(QStringLiteral("PRAGMA integrity_check")) != SQLITE_OK)
+    throw std::runtime_error("Database cannot be initialized.");
+  exec(QStringLiteral("PRAGMA cache_size=%1").arg(-100000));
+  exec(QStringLiteral("PRAGMA synchronous=OFF"));
+  exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
+  exec(QStringLiteral("PRAGMA journal_mode=OFF"));
+  exec(QStringLiteral("PRAGMA automatic_index=OFF"));
+  HuxTablePtr found = query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name='%1'")
+                                .arg(QLatin1String(CatalogueTable)));
+  if (!found || found->rowCount == 0) {
+    if (exec(catalogueCreation()) != SQLITE_OK)
+      throw std::runtime_error("Database cannot be initialized.");
+  }
+  return true;
+}
+
+void HuxDatabase::close()
+{
+  if (!m_connection)
+    return;
+  sqlite3_close(m_connection);
+  m_connection = nullptr;
+}
+
+void HuxDatabase::setObject(const HuxSeismicObject& object)
+{
+  m_object = object;
+  m_connection = nullptr;
+}
+
+int HuxDatabase::exec(const QString& sql, const HuxSqlValues& values)
+{
+  if (!m_connection)
+    return 1;
+  if (values.isEmpty()) {
+    char* error = nullptr;
+    const int rc = sqlite3_exec(m_connection, sql.toLatin1().constData(), nullptr, nullptr, &error);
+    if (error) {
+      const std::string message(error);
+      sqlite3_free(error);
+      throw std::runtime_error(message);
+    }
+    return rc;
+  }
+  HuxStatement statement(m_connection, sql);
+  if (!statement.prepared())
+    throw std::runtime_error(statement.error());
+  statement.bind(values);
+  const int stepped = statement.step();
+  if (stepped != SQLITE_ROW && stepped != SQLITE_DONE)
+    throw std::runtime_error(statement.error());
+  return statement.finalize();
+}
+
+bool HuxDatabase::beginTransaction()
+{
+  if (!m_connection)
+    return false;
+  return exec(QStringLiteral("BEGIN TRANSACTION")) == SQLITE_OK;
+}
+
+bool HuxDatabase::commitTransaction()
+{
+  if (!m_connection)
+    return false;
+  return exec(QStringLiteral("COMMIT TRANSACTION")) == SQLITE_OK;
+}
+
+std::string HuxDatabase::errorText() const { return m_connection ? sqlite3_errmsg(m_connection) : std::string(); }
+
+HuxTablePtr HuxDatabase::query(const QString& sql, const HuxSqlValues& values)
+{
+  if (!m_connection)
+    return HuxTablePtr();
+  HuxTablePtr result(new HuxTable);
+  HuxStatement statement(m_connection, sql);
+  if (!statement.prepared() || statement.bind(values) != SQLITE_OK)
+    return result;
+  HuxTable table;
+  int rc;
+  while ((rc = statement.step()) == SQLITE_ROW) {
+    sqlite3_stmt* stmt = statement.handle();
+    if (table.rowCount == 0) {
+      table.columnCount = sqlite3_column_count(stmt);
+      for (int c = 0; c < table.columnCount; ++c)
+        table.columnNames.append(QString::fromLatin1(sqlite3_column_name(stmt, c)));
+    }
+    QVector<QString> row(table.columnCount);
+    for (int c = 0; c < table.columnCount; ++c)
+      row[c] = columnText(stmt, c);
+    table.rows.append(row);
+    ++table.rowCount;
+  }
+  // A failing query gives no rows and no columns, as a failed table read does.
+  if (rc != SQLITE_DONE)
+    return result;
+  table.currentRow = table.rowCount > 0 ? 0 : -1;
+  *result = std::move(table);
+  return result;
+}
+
+QStringList HuxDatabase::select(const QString& table, const QStringList& columns, const QString& condition)
+{
+  QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QLatin1Char(',')), huxQuoteIdentifier(table));
+  if (!condition.isEmpty())
+    sql += QStringLiteral(" WHERE ") + condition;
+  QStringList cells;
+  HuxTablePtr result = query(sql);
+  if (!result)
+    return cells;
+  for (const QVector<QString>& row : result->rows)
+    for (const QString& cell : row)
+      cells.append(cell);
+  return cells;
+}
+
+QStringList HuxDatabase::tableColumns(const QString& table)
+{
+  QStringList names;
+  HuxTablePtr result = query(QStringLiteral("PRAGMA table_info(%1)").arg(huxQuoteIdentifier(table)));
+  if (!result)
+    return names;
+  for (const QVector<QString>& row : result->rows)
+    names.append(row.value(1));
+  return names;
+}
+
+int HuxDatabase::readBlob(const QString& sql, QByteArray& bytes, int& size, const HuxSqlValues& values)
+{
+  if (!m_connection)
+    return 1;
+  for (;;) {
+    HuxStatement statement(m_connection, sql);
+    if (!statement.prepared())
+      throw std::runtime_error("Blob data cannot be loaded: " + statement.error());
+    statement.bind(values);
+    if (statement.step() == SQLITE_ROW) {
+      sqlite3_stmt* stmt = statement.handle();
+      const int n = sqlite3_column_bytes(stmt, 0);
+      const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
+      bytes = data ? QByteArray(data, n) : QByteArray();
+      size = bytes.size();
+    }
+    const int rc = statement.finalize();
+    if (rc != SQLITE_SCHEMA)
+      return rc;
+  }
+}
+
+int HuxDatabase::writeBlob(const QString& sql, const QByteArray& bytes, int size, const HuxSqlValues& values)
+{
+  if (!m_connection)
+    return 1;
+  for (;;) {
+    HuxStatement statement(m_connection, sql);
+    if (!statement.prepared())
+      throw std::runtime_error("Blob data cannot be written into database: " + statement.error());
+    const int blob = statement.blobIndex() > 0 ? statement.blobIndex() : 1;
+    statement.bind(values, blob);
+    statement.bindStaticBlob(blob, bytes, size);
+    statement.step();
+    const int rc = statement.finalize();
+    if (rc != SQLITE_SCHEMA)
+      return rc;
+  }
+}
+
+void HuxDatabase::runOrThrow(const QString& sql, const char* failure, const HuxSqlValues& values)
+{
+  if (exec(sql, values) != SQLITE_OK)
+    throw std::runtime_error(failure);
+}
+
+QStringList HuxDatabase::firstColumn(const QString& sql, const HuxSqlValues& values)
+{
+  QStringList cells;
+  HuxTablePtr result = query(sql, values);
+  if (!result)
+    return cells;
+  for (const QVector<QString>& row : result->rows)
+    cells.append(row.value(0));
+  return cells;
+}
+
+} // namespace Kalvor

@@ -1,0 +1,119 @@
+#pragma once
+// The connection to the module database of one host seismic object: an
+// SQLite file beside the host project holding the datasets the module
+// computed for that object. Every dataset table is named by the user and
+// always appears in statements as a quoted identifier; every name, text and
+// number from users or data is a bound value. Text travels as Latin-1.
+
+#include "HuxSeismicObject.h"
+#include "HuxStatement.h"
+#include "HuxTablePtr.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <vtkDataSet.h>
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
+#include <vtkStructuredPoints.h>
+
+#include <string>
+
+struct sqlite3;
+
+namespace Kalvor {
+
+class HuxBrickTracking;
+class HuxSlice;
+class HuxSurface;
+
+class HuxDatabase {
+public:
+  HuxDatabase();
+  explicit HuxDatabase(const HuxSeismicObject& object);
+  ~HuxDatabase();
+  HuxDatabase(const HuxDatabase&) = delete;
+  HuxDatabase& operator=(const HuxDatabase&) = delete;
+
+  // Connection.
+  static QString fileName(const QString& projectFile, const QString& objectName);
+  static QString fileName(const HuxSeismicObject& object);
+  bool open(bool checkIntegrity = false);
+  void close();
+  bool isOpen() const { return m_connection != nullptr; }
+  void setObject(const HuxSeismicObject& object);
+  const HuxSeismicObject& object() const { return m_object; }
+
+  // Statements.
+  int exec(const QString& sql, const HuxSqlValues& values = {});
+  bool beginTransaction();
+  bool commitTransaction();
+  std::string errorText() const;
+  HuxTablePtr query(const QString& sql, const HuxSqlValues& values = {});
+  QStringList select(const QString& table, const QStringList& columns, const QString& condition);
+  QStringList tableColumns(const QString& table);
+  // The blob goes to the statement's "@blob" parameter (the first parameter
+  // when it has none); values go to the others in order.
+  int readBlob(const QString& sql, QByteArray& bytes, int& size, const HuxSqlValues& values = {});
+  int writeBlob(const QString& sql, const QByteArray& bytes, int size, const HuxSqlValues& values = {});
+
+  // Catalogue.
+  QString parameters(const QString& dataset);
+  void setParameters(const QString& dataset, const QString& parameters);
+  int datasetType(const QString& dataset);
+  QStringList datasetNames();
+  bool hasTable(const QString& name);
+  void removeDataset(const QString& dataset);
+  int maxId(const QString& table);
+  void deleteRow(const QString& table, int id);
+  void vacuum();
+  void addAttributeNames(const QString& dataset, const QStringList& names);
+
+  // Tracking slice tables.
+  void createTrackingTable(const QString& name);
+  void addSlice(const QString& table, HuxSlice& slice);
+  HuxSlice loadSlice(const QString& table, const QString& sliceId);
+  vtkSmartPointer<vtkPolyData> loadVtkData(const QString& table, const QString& value, const QString& column);
+  void addTrackingRecord(const QString& table, const QString& sliceId, vtkSmartPointer<vtkPolyData> data);
+  void updateSliceVtkData(const QString& table, const QString& lineName, vtkSmartPointer<vtkPolyData> data);
+  // The key a slice is stored under in this database; empty for objects
+  // whose slices are not stored.
+  QString sliceKey(const HuxSlice& slice) const;
+
+  // Brick tracking tables.
+  void createBrickTrackingTable(const QString& name);
+  void addBrickTracking(const QString& table, HuxBrickTracking& record);
+  void loadBrickTracking(const QString& table, int brickId, int trackingType, HuxBrickTracking& out);
+
+  // Surface tables.
+  void createSurfaceTable(const QString& name);
+  void createTemporarySurfaceTable();
+  void saveSurface(const QString& table, HuxSurface& surface, vtkSmartPointer<vtkStructuredPoints> grid,
+                   bool replace, int brickId);
+  void updateSurfaceAttributes(const QString& table, const QString& surface, vtkSmartPointer<vtkDataSet> grid,
+                               const QStringList& names);
+  void updateSurfaceVtkData(const QString& table, const QString& surface, vtkSmartPointer<vtkDataSet> grid);
+  HuxSurface loadSurface(const QString& table, const QString& surface);
+  HuxSurface loadSurfaceById(const QString& table, int id);
+  vtkSmartPointer<vtkStructuredPoints> loadSurfaceVtkData(const QString& table, const QString& surface);
+  vtkSmartPointer<vtkStructuredPoints> loadSurfaceVtkDataById(const QString& table, int id);
+  bool surfaceName(const QString& table, int id, QString& name);
+  QStringList surfaceNames(const QString& table, const QString& clause);
+  QStringList orderedKeys(const QString& table, const QString& orderColumn, bool ascending, int datasetType);
+  QStringList distinctSliceIds(const QString& table, int datasetType);
+  vtkSmartPointer<vtkStructuredPoints> findSurfaceAtPoint(const QString& table, double x, double y, double time,
+                                                          double maxDifference, int* id);
+
+private:
+  void runOrThrow(const QString& sql, const char* failure, const HuxSqlValues& values = {});
+  QStringList firstColumn(const QString& sql, const HuxSqlValues& values = {});
+  HuxSurface surfaceFromRow(const QString& table, const QString& where, const HuxSqlValues& key);
+  vtkSmartPointer<vtkStructuredPoints> gridFromRow(const QString& table, const QString& where,
+                                                   const HuxSqlValues& key);
+
+  HuxSeismicObject m_object;
+  sqlite3* m_connection = nullptr;
+};
+
+} // namespace Kalvor

@@ -1,0 +1,199 @@
+// Surface tables of the module database.
+
+#include "HuxDatabase.h"
+
+#include "HuxDatasetParameters.h"
+#include "HuxDatasetType.h"
+#include "HuxSqlIdentifier.h"
+#include "HuxSurface.h"
+#include "core/HuxNumericHelpers.h"
+
+#include "VtkByteArray.h"
+
+#include <vtkPointData.h>
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace Kalvor {
+
+namespace {
+
+const char* const SurfaceInitFailure = "Surface dataset cannot be initialized.";
+const QString TemporarySurfaceTable = QStringLiteral("TMP_SUR");
+
+// Values stored in attribute columns: general format, six significant digits.
+QString numberText(double value) { return QString::number(value, 'g', 6); }
+
+int deltaOf(const QString& parameters, const char* key)
+{
+  return getInfoValue(parameters, QLatin1String(key)).toInt();
+}
+
+} // namespace
+
+void HuxDatabase::createSurfaceTable(const QString& name)
+{
+  if (name.isEmpty())
+    return;
+  const QString table = huxQuoteIdentifier(name);
+  if (hasTable(name))
+    exec(QStringLiteral("DROP TABLE %1").arg(table));
+  runOrThrow(QStringLiteral("CREATE TABLE %1 (id INTEGER PRIMARY KEY, SURFACE VCAHR(256), SNAP_MODE INTEGER, "
+                            "MIN_INLINE INTEGER, MAX_INLINE INTEGER, MIN_CROSSLINE INTEGER, MAX_CROSSLINE INTEGER, "
+                            "SIZE INTEGER, BRICK_ID INTEGER, VTK_DATA BLOB, RAW_DATA BLOB)")
+                 .arg(table),
+             SurfaceInitFailure);
+}
+
+void HuxDatabase::createTemporarySurfaceTable()
+{
+  const QString table = huxQuoteIdentifier(TemporarySurfaceTable);
+  if (hasTable(TemporarySurfaceTable))
+    exec(QStringLiteral("DROP TABLE %1").arg(table));
+  runOrThrow(QStringLiteral("CREATE TABLE %1 (id INTEGER PRIMARY KEY, SURFACE VCAHR(256), SIZE INTEGER, POINTS BLOB)")
+                 .arg(table),
+             SurfaceInitFailure);
+}
+
+void HuxDatabase::saveSurface(const QString& table, HuxSurface& surface, vtkSmartPointer<vtkStructuredPoints> grid,
+                              bool replace, int brickId)
+{
+  const QString quoted = huxQuoteIdentifier(table);
+  const QString name = QString::fromLatin1(surface.name().c_str(), int(surface.name().size()));
+  if (replace)
+    exec(QStringLiteral("DELETE FROM %1 WHERE SURFACE=?").arg(quoted), {name});
+  double b[8];
+  const int count = surface.bounds(b);
+  if (!grid)
+    grid = surface.toStructuredPoints(m_object);
+  const QByteArray gridBytes = vtkDataSetToQByteArray(grid);
+  writeBlob(QStringLiteral("INSERT INTO %1 (SURFACE, SNAP_MODE, MIN_INLINE, MAX_INLINE, MIN_CROSSLINE, MAX_CROSSLINE, "
+                           "SIZE, BRICK_ID, VTK_DATA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, @blob)")
+                .arg(quoted),
+            gridBytes, gridBytes.size(),
+            {name, surface.snapMode, int(b[0]), int(b[1]), int(b[2]), int(b[3]), count, brickId});
+  const QByteArray raw = surface.toByteArray();
+  writeBlob(QStringLiteral("UPDATE %1 SET RAW_DATA=@blob WHERE SURFACE=?").arg(quoted), raw, raw.size(), {name});
+  const QStringList names = {QStringLiteral("TIME"), QStringLiteral("AMP"), QStringLiteral("ABSAMP")};
+  updateSurfaceAttributes(table, name, grid, names);
+  addAttributeNames(table, names);
+}
+
+void HuxDatabase::updateSurfaceAttributes(const QString& table, const QString& surface, vtkSmartPointer<vtkDataSet> grid,
+                                          const QStringList& names)
+{
+  const QString quoted = huxQuoteIdentifier(table);
+  QStringList columns = tableColumns(table);
+  const char* const prefixes[3] = {"MIN_", "MAX_", "AVG_"};
+  for (const QString& name : names) {
+    if (name.isEmpty())
+      continue;
+    double range[3] = {0.0, 0.0, 0.0};
+    if (grid)
+      scalarRange(grid->GetPointData()->GetArray(name.toUtf8().constData()), range);
+    for (int p = 0; p < 3; ++p) {
+      // Attribute names are typed by users: the column is a quoted identifier too.
+      const QString column = QLatin1String(prefixes[p]) + name;
+      if (!columns.contains(column, Qt::CaseSensitive)) {
+        runOrThrow(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 DOUBLE").arg(quoted, huxQuoteIdentifier(column)),
+                   "Cannot alter SQLITE table.");
+        columns.append(column);
+      }
+      runOrThrow(QStringLiteral("UPDATE %1 SET %2=? WHERE SURFACE=?").arg(quoted, huxQuoteIdentifier(column)),
+                 "Cannot update altered SQLITE table.", {numberText(range[p]), surface});
+    }
+  }
+}
+
+void HuxDatabase::updateSurfaceVtkData(const QString& table, const QString& surface, vtkSmartPointer<vtkDataSet> grid)
+{
+  const QByteArray bytes = vtkDataSetToQByteArray(grid);
+  writeBlob(QStringLiteral("UPDATE %1 SET VTK_DATA=@blob WHERE SURFACE=?").arg(huxQuoteIdentifier(table)), bytes,
+            bytes.size(), {surface});
+}
+
+HuxSurface HuxDatabase::surfaceFromRow(const QString& table, const QString& where, const HuxSqlValues& key)
+{
+  QByteArray bytes;
+  int size = 0;
+  readBlob(QStringLiteral("SELECT RAW_DATA FROM %1 WHERE %2 ORDER BY id LIMIT 1").arg(huxQuoteIdentifier(table), where),
+           bytes, size, key);
+  HuxSurface surface;
+  surface.fromByteArray(bytes);
+  const QString info = parameters(table);
+  surface.deltaInline = deltaOf(info, "DELTA_INLINE");
+  surface.deltaCrossline = deltaOf(info, "DELTA_CROSSLINE");
+  return surface;
+}
+
+HuxSurface HuxDatabase::loadSurface(const QString& table, const QString& surface)
+{
+  return surfaceFromRow(table, QStringLiteral("SURFACE=?"), {surface});
+}
+
+HuxSurface HuxDatabase::loadSurfaceById(const QString& table, int id)
+{
+  return surfaceFromRow(table, QStringLiteral("id=?"), {id});
+}
+
+vtkSmartPointer<vtkStructuredPoints> HuxDatabase::gridFromRow(const QString& table, const QString& where,
+                                                              const HuxSqlValues& key)
+{
+  QByteArray bytes;
+  int size = 0;
+  const int rc =
+      readBlob(QStringLiteral("SELECT VTK_DATA FROM %1 WHERE %2 ORDER BY id LIMIT 1").arg(huxQuoteIdentifier(table), where),
+               bytes, size, key);
+  if (rc != SQLITE_OK || bytes.isEmpty())
+    return nullptr;
+  return vtkStructuredPoints::SafeDownCast(QByteArrayToVTKDataSet(bytes));
+}
+
+vtkSmartPointer<vtkStructuredPoints> HuxDatabase::loadSurfaceVtkData(const QString& table, const QString& surface)
+{
+  return gridFromRow(table, QStringLiteral("SURFACE=?"), {surface});
+}
+
+vtkSmartPointer<vtkStructuredPoints> HuxDatabase::loadSurfaceVtkDataById(const QString& table, int id)
+{
+  return gridFromRow(table, QStringLiteral("id=?"), {id});
+}
+
+bool HuxDatabase::surfaceName(const QString& table, int id, QString& name)
+{
+  QByteArray bytes;
+  int size = 0;
+  readBlob(QStringLiteral("SELECT SURFACE FROM %1 WHERE id=?").arg(huxQuoteIdentifier(table)), bytes, size, {id});
+  if (bytes.isEmpty())
+    return false;
+  name = QString::fromLatin1(bytes);
+  return true;
+}
+
+QStringList HuxDatabase::surfaceNames(const QString& table, const QString& clause)
+{
+  QString sql = QStringLiteral("SELECT SURFACE FROM %1").arg(huxQuoteIdentifier(table));
+  if (!clause.isEmpty())
+    sql += QLatin1Char(' ') + clause;
+  return firstColumn(sql);
+}
+
+QStringList HuxDatabase::orderedKeys(const QString& table, const QString& orderColumn, bool ascending, int datasetType)
+{
+  if (datasetType != SurfaceDataset)
+    return QStringList();
+  return firstColumn(QStringLiteral("SELECT SURFACE FROM %1 ORDER BY %2 %3")
+                         .arg(huxQuoteIdentifier(table), huxQuoteIdentifier(orderColumn),
+                              ascending ? QStringLiteral("ASC") : QStringLiteral("DESC")));
+}
+
+QStringList HuxDatabase::distinctSliceIds(const QString& table, int datasetType)
+{
+  if (datasetType != SurfaceDataset)
+    return QStringList();
+  return firstColumn(QStringLiteral("SELECT SURFACE FROM %1 GROUP BY SURFACE").arg(huxQuoteIdentifier(table)));
+}
+
+} // namespace Kalvor

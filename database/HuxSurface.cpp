@@ -1,0 +1,252 @@
+#include "HuxSurface.h"
+
+#include "DataStreamVersion.h"
+#include "StreamChecks.h"
+
+#include <cmath>
+
+namespace Kalvor {
+
+namespace {
+
+quint64 positionKey(int iline, int crossline)
+{
+  return (quint64(quint32(iline)) << 32) | quint32(crossline);
+}
+
+quint64 positionKey(const HuxPoint& p) { return positionKey(p.iline(), p.crossline()); }
+
+// -1 marks a running bound not yet set.
+void widenMin(double& bound, double value)
+{
+  if (bound == -1.0 || bound > value)
+    bound = value;
+}
+
+void widenMax(double& bound, double value)
+{
+  if (bound == -1.0 || bound < value)
+    bound = value;
+}
+
+} // namespace
+
+HuxSurface::HuxSurface() : HuxDataSet(Kind) {}
+
+HuxSurface::HuxSurface(const HuxSurface& other) = default;
+
+HuxSurface& HuxSurface::operator=(const HuxSurface& other)
+{
+  setKind(Kind);
+  if (this == &other)
+    return *this;
+  setName(other.name());
+  deltaInline = other.deltaInline;
+  deltaCrossline = other.deltaCrossline;
+  snapMode = other.snapMode;
+  m_points = other.m_points;
+  m_firstIndex = other.m_firstIndex;
+  return *this;
+}
+
+void HuxSurface::setPoint(int index, const HuxPoint& point)
+{
+  if (index < 0 || index >= m_points.size())
+    return;
+  const bool moved = !(m_points[index] == point);
+  m_points[index] = point;
+  if (moved)
+    rebuildIndex();
+}
+
+int HuxSurface::findPoint(int iline, int crossline, bool /*fromStart*/) const
+{
+  return m_firstIndex.value(positionKey(iline, crossline), -1);
+}
+
+int HuxSurface::addPoint(const HuxPoint& p)
+{
+  const int found = findPoint(p.iline(), p.crossline(), false);
+  if (found >= 0)
+    return found;
+  appendPoint(p);
+  return m_points.size() - 1;
+}
+
+int HuxSurface::updatePoint(const HuxPoint& p, int mode)
+{
+  const int found = findPoint(p.iline(), p.crossline(), true);
+  if (found < 0) {
+    appendPoint(p);
+    return m_points.size() - 1;
+  }
+  if (mode == 1 || mode == 2) {
+    removePoint(found);
+    if (mode == 1)
+      appendPoint(p);
+  }
+  return found;
+}
+
+void HuxSurface::appendPoint(const HuxPoint& p)
+{
+  m_points.append(p);
+  indexAppended();
+}
+
+void HuxSurface::removePoint(int index)
+{
+  if (index < 0 || index >= m_points.size())
+    return;
+  m_points.removeAt(index);
+  rebuildIndex();
+}
+
+void HuxSurface::setPoints(QList<HuxPoint> points)
+{
+  m_points = std::move(points);
+  rebuildIndex();
+}
+
+int HuxSurface::indexOf(const HuxPoint& p) const { return findPoint(p.iline(), p.crossline(), true); }
+
+int HuxSurface::indexAtWorld(double x, double y, const HuxSeismicObject& cube, bool fullSearch) const
+{
+  const HuxCubeGeometry& g = cube.cubeGeometry();
+  return findPoint(g.inL(x, y), g.crL(x, y), fullSearch);
+}
+
+int HuxSurface::bounds(double out[8]) const
+{
+  for (int i = 0; i < 8; ++i)
+    out[i] = -1.0;
+  for (const HuxPoint& p : m_points) {
+    const double values[4] = {double(p.iline()), double(p.crossline()), p.time(), double(p.amplitude())};
+    for (int v = 0; v < 4; ++v) {
+      widenMin(out[2 * v], values[v]);
+      widenMax(out[2 * v + 1], values[v]);
+    }
+  }
+  return m_points.size();
+}
+
+int HuxSurface::borderPoints(std::vector<HuxPoint>& out, const int inlineLimits[2], const int crosslineLimits[2],
+                             const double timeLimits[2]) const
+{
+  out.clear();
+  for (const HuxPoint& p : m_points) {
+    const bool onInline = p.iline() == inlineLimits[0] || p.iline() == inlineLimits[1];
+    const bool onCrossline = p.crossline() == crosslineLimits[0] || p.crossline() == crosslineLimits[1];
+    const bool onTime = p.time() <= timeLimits[0] || p.time() >= timeLimits[1];
+    if (onInline || onCrossline || onTime)
+      out.push_back(p);
+  }
+  return m_points.size();
+}
+
+QMap<int, HuxPoint> HuxSurface::pointsByLine(bool byInline) const
+{
+  // Multi-insertion puts the newest entry of a key first.
+  QMultiMap<int, HuxPoint> byLine;
+  for (const HuxPoint& p : m_points)
+    byLine.insert(byInline ? p.iline() : p.crossline(), p);
+  return byLine;
+}
+
+double HuxSurface::neighbourAverageTime(const HuxPoint& p) const
+{
+  double b[8];
+  bounds(b);
+  double sum = 0.0;
+  int count = 0;
+  for (int il = p.iline() - deltaInline; il <= p.iline() + deltaInline; il += deltaInline) {
+    if (il < b[0])
+      continue;
+    if (il > b[1])
+      break;
+    for (int xl = p.crossline() - deltaCrossline; xl <= p.crossline() + deltaCrossline; xl += deltaCrossline) {
+      if (xl < b[2])
+        continue;
+      if (xl > b[3])
+        break;
+      if (il == p.iline() && xl == p.crossline())
+        continue;
+      const int found = findPoint(il, xl, true);
+      if (found >= 0) {
+        sum += m_points[found].time();
+        ++count;
+      }
+    }
+  }
+  return count > 0 ? sum / count : 0.0;
+}
+
+QByteArray HuxSurface::toByteArray() const
+{
+  QByteArray bytes;
+  QDataStream stream(&bytes, QIODevice::WriteOnly);
+  stream.setVersion(qdatastream_version());
+  stream << *this;
+  return bytes;
+}
+
+void HuxSurface::fromByteArray(QByteArray bytes)
+{
+  if (bytes.isEmpty())
+    return;
+  QDataStream stream(bytes);
+  stream.setVersion(qdatastream_version());
+  stream >> *this;
+}
+
+void HuxSurface::rebuildIndex()
+{
+  m_firstIndex.clear();
+  m_firstIndex.reserve(m_points.size());
+  // Backwards, so that the first of several points at one position wins.
+  for (int i = m_points.size() - 1; i >= 0; --i)
+    m_firstIndex[positionKey(m_points[i])] = i;
+}
+
+void HuxSurface::indexAppended()
+{
+  const int last = m_points.size() - 1;
+  const quint64 key = positionKey(m_points[last]);
+  if (!m_firstIndex.contains(key))
+    m_firstIndex.insert(key, last);
+}
+
+QDataStream& operator<<(QDataStream& stream, const HuxSurface& surface)
+{
+  QString name = QString::fromUtf8(surface.name().c_str(), int(surface.name().size()));
+  if (name.isNull())
+    name = QLatin1String(""); // never the null form, whose length reads 0xffffffff
+  stream << name << qint32(surface.snapMode)
+         << qint32(surface.pointCount());
+  for (const HuxPoint& p : surface.points())
+    stream << p;
+  return stream;
+}
+
+QDataStream& operator>>(QDataStream& stream, HuxSurface& surface)
+{
+  QString name;
+  qint32 snapMode = 0;
+  stream >> name >> snapMode;
+  requireStreamOk(stream, "surface");
+  const int count = readCount(stream, HuxPoint::StreamSize, "surface points");
+  QList<HuxPoint> points;
+  points.reserve(count);
+  for (int i = 0; i < count; ++i) {
+    HuxPoint p;
+    stream >> p;
+    requireStreamOk(stream, "surface point");
+    points.append(p);
+  }
+  surface.setName(name.toUtf8().toStdString());
+  surface.snapMode = snapMode;
+  surface.setPoints(std::move(points));
+  return stream;
+}
+
+} // namespace Kalvor

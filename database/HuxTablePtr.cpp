@@ -1,0 +1,7 @@
+#include "HuxTablePtr.h"
+
+namespace Kalvor {
+
+HuxTablePtr::~HuxTablePtr() = default;
+
+} // namespace Kalvor

@@ -1,0 +1,61 @@
+// Writes a small seed corpus of valid byte forms for each fuzz target:
+// MakeSeeds <folder> makes <folder>/slice, <folder>/surface, <folder>/brick.
+
+#include "HuxBrickTracking.h"
+#include "HuxSurface.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+
+using namespace Kalvor;
+
+namespace {
+
+HuxSlice seedSlice(int horizons, int points)
+{
+  HuxSlice slice(40 + horizons, horizons % 2 ? 7 : -1);
+  slice.setTrackingType(horizons % 4);
+  for (int h = 0; h < horizons; ++h) {
+    HuxHorizon horizon(1 + h % 5);
+    horizon.setName(h % 2 ? "named" : "");
+    for (int p = 0; p < points; ++p)
+      horizon.append(HuxPoint(40, p, 100.0 + h * 8 + p * 0.5, float(p) - 2.0f, p == 0 ? 1 : 0));
+    slice.horizons().append(horizon);
+  }
+  return slice;
+}
+
+bool writeSeed(const QString& folder, const QString& name, const QByteArray& bytes)
+{
+  QDir().mkpath(folder);
+  QFile file(QDir(folder).filePath(name));
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: MakeSeeds <folder>\n");
+    return 2;
+  }
+  const QString root = QString::fromLocal8Bit(argv[1]);
+  bool ok = true;
+  for (int n = 0; n < 4; ++n) {
+    ok = ok && writeSeed(root + "/slice", QString("seed%1").arg(n), seedSlice(n, 3 * n).toByteArray());
+    HuxSurface surface;
+    surface.setName(n % 2 ? "surface" : "");
+    surface.snapMode = 1 + n;
+    for (int p = 0; p < 5 * n; ++p)
+      surface.appendPoint(HuxPoint(p / 3, p % 3, 200.0 + p, float(p)));
+    ok = ok && writeSeed(root + "/surface", QString("seed%1").arg(n), surface.toByteArray());
+    HuxBrickTracking record(n, n % 4);
+    for (int s = 0; s < n; ++s)
+      record.slices()[s * 3] = boost::shared_ptr<HuxSlice>(new HuxSlice(seedSlice(s, 2)));
+    ok = ok && writeSeed(root + "/brick", QString("seed%1").arg(n), record.toByteArray());
+  }
+  return ok ? 0 : 1;
+}

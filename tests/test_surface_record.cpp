@@ -1,0 +1,180 @@
+// The surface record: point search through its index, point list edits,
+// geometry queries and its byte form.
+
+#include "HuxSurface.h"
+
+#include "kvVtkDataPainter.h"
+
+#include <gtest/gtest.h>
+
+using namespace Kalvor;
+
+namespace {
+
+HuxSurface gridSurface(int n)
+{
+  HuxSurface s;
+  for (int i = 0; i < n; ++i)
+    s.appendPoint(HuxPoint(i / 100, i % 100, 1000.0 + i));
+  return s;
+}
+
+TEST(HuxSurfaceRecord, EveryPointIsFoundAtAnySize)
+{
+  for (int n : {9999, 10000, 10001, 25000}) {
+    HuxSurface s = gridSurface(n);
+    EXPECT_EQ(s.addPoint(HuxPoint(0, 0)), 0) << n;
+    EXPECT_EQ(s.addPoint(HuxPoint((n - 1) / 100, (n - 1) % 100)), n - 1) << n;
+    EXPECT_EQ(s.pointCount(), n) << n;
+    EXPECT_EQ(s.findPoint(5, 7, false), 507);
+    EXPECT_EQ(s.findPoint(-5, 7, false), -1);
+  }
+}
+
+TEST(HuxSurfaceRecord, UpdateRemoveAndIndexStayInStep)
+{
+  HuxSurface s = gridSurface(5); // (0,0)..(0,4)
+  EXPECT_EQ(s.updatePoint(HuxPoint(0, 1, 7.0), 1), 1);
+  EXPECT_EQ(s.pointCount(), 5);
+  EXPECT_DOUBLE_EQ(s.points().last().time(), 7.0);
+  EXPECT_EQ(s.findPoint(0, 1, true), 4);
+  EXPECT_EQ(s.findPoint(0, 2, true), 1);
+  EXPECT_EQ(s.updatePoint(HuxPoint(0, 2, 9.0), 3), 1);
+  EXPECT_DOUBLE_EQ(s.points()[1].time(), 1002.0);
+  EXPECT_EQ(s.updatePoint(HuxPoint(0, 2), 2), 1);
+  EXPECT_EQ(s.pointCount(), 4);
+  EXPECT_EQ(s.indexOf(HuxPoint(0, 2)), -1);
+  EXPECT_EQ(s.updatePoint(HuxPoint(3, 3), 2), 4);
+  s.removePoint(-1);
+  s.removePoint(99);
+  EXPECT_EQ(s.pointCount(), 5);
+  s.setPoint(0, HuxPoint(8, 8));
+  EXPECT_EQ(s.indexOf(HuxPoint(8, 8)), 0);
+  EXPECT_EQ(s.indexOf(HuxPoint(0, 0)), -1);
+  s.setPoints({HuxPoint(1, 1), HuxPoint(1, 1)});
+  EXPECT_EQ(s.findPoint(1, 1, true), 0);
+  EXPECT_FALSE(s.isLargerThanNine());
+  EXPECT_TRUE(gridSurface(10).isLargerThanNine());
+}
+
+TEST(HuxSurfaceRecord, BoundsCountMinusOneAsUnset)
+{
+  HuxSurface empty;
+  double b[8];
+  EXPECT_EQ(empty.bounds(b), 0);
+  for (double v : b)
+    EXPECT_EQ(v, -1.0);
+  HuxSurface s;
+  s.appendPoint(HuxPoint(10, 20, 100.0, -1.0f));
+  s.appendPoint(HuxPoint(14, 18, 90.0, 5.0f));
+  EXPECT_EQ(s.bounds(b), 2);
+  const double expected[8] = {10, 14, 18, 20, 90, 100, 5, 5};
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(b[i], expected[i]) << i;
+}
+
+TEST(HuxSurfaceRecord, BorderPointsAndLines)
+{
+  HuxSurface s;
+  s.appendPoint(HuxPoint(5, 5, 50.0));
+  s.appendPoint(HuxPoint(5, 6, 60.0));
+  s.appendPoint(HuxPoint(6, 6, 70.0));
+  std::vector<HuxPoint> out{HuxPoint()};
+  const int inl[2] = {0, 9}, xl[2] = {0, 9};
+  const double none[2] = {0.0, 1000.0}, some[2] = {50.0, 70.0};
+  EXPECT_EQ(s.borderPoints(out, inl, xl, none), 3);
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(s.borderPoints(out, inl, xl, some), 3);
+  EXPECT_EQ(out.size(), 2u);
+  const int inl6[2] = {6, 6};
+  s.borderPoints(out, inl6, xl, none);
+  EXPECT_EQ(out.size(), 1u);
+
+  const QMultiMap<int, HuxPoint> byInline(s.pointsByLine(true));
+  const QList<HuxPoint> five = byInline.values(5);
+  ASSERT_EQ(five.size(), 2);
+  EXPECT_EQ(five[0].crossline(), 6); // newest first
+  const QMultiMap<int, HuxPoint> byCrossline(s.pointsByLine(false));
+  EXPECT_EQ(byCrossline.values(6).size(), 2);
+}
+
+TEST(HuxSurfaceRecord, NeighbourAverageOnTheLattice)
+{
+  HuxSurface s;
+  s.deltaInline = 2;
+  s.deltaCrossline = 2;
+  s.appendPoint(HuxPoint(10, 10, 100.0));
+  s.appendPoint(HuxPoint(12, 10, 110.0));
+  s.appendPoint(HuxPoint(12, 12, 130.0));
+  s.appendPoint(HuxPoint(11, 11, 999.0)); // off the lattice
+  EXPECT_DOUBLE_EQ(s.neighbourAverageTime(HuxPoint(10, 10)), 120.0);
+  EXPECT_DOUBLE_EQ(s.neighbourAverageTime(HuxPoint(20, 20)), 0.0);
+  HuxSurface alone;
+  alone.appendPoint(HuxPoint(1, 1, 5.0));
+  EXPECT_DOUBLE_EQ(alone.neighbourAverageTime(HuxPoint(1, 1)), 0.0);
+}
+
+TEST(HuxSurfaceRecord, ByteFormIsPinnedAndRoundTrips)
+{
+  HuxSurface s;
+  s.setName("Ab");
+  s.snapMode = 2;
+  s.deltaInline = 4;
+  s.appendPoint(HuxPoint(1, 2, 1.0, 2.0f, 1));
+  const QByteArray expected = QByteArray::fromHex("00000004" "00410062" "00000002" "00000001"
+                                                  "00000001" "00000002" "3ff0000000000000" "40000000" "00000001");
+  EXPECT_EQ(s.toByteArray().toHex(), expected.toHex());
+  HuxSurface back;
+  back.fromByteArray(expected);
+  EXPECT_EQ(back.name(), "Ab");
+  EXPECT_EQ(back.snapMode, 2);
+  EXPECT_EQ(back.deltaInline, 1);
+  EXPECT_EQ(back.deltaCrossline, 1);
+  ASSERT_EQ(back.pointCount(), 1);
+  EXPECT_EQ(back.findPoint(1, 2, true), 0);
+
+  HuxSurface unnamed;
+  EXPECT_EQ(unnamed.toByteArray().left(4).toHex(), QByteArray("00000000"));
+  HuxSurface latin;
+  latin.setName("K\xc3\xbc" "bel");
+  HuxSurface latinBack;
+  latinBack.fromByteArray(latin.toByteArray());
+  EXPECT_EQ(latinBack.name(), latin.name());
+}
+
+TEST(HuxSurfaceRecord, DamagedBytesThrowAndLeaveTheSurface)
+{
+  const QByteArray good = gridSurface(3).toByteArray();
+  QByteArray huge = good;
+  huge.replace(8, 4, QByteArray::fromHex("7fffffff"));
+  QByteArray oddName = good;
+  oddName.replace(0, 4, QByteArray::fromHex("00000003"));
+  const QByteArray cases[] = {good.left(2), good.left(good.size() - 4), huge, oddName,
+                              QByteArray::fromHex("7ffffff0")};
+  for (const QByteArray& bytes : cases) {
+    HuxSurface s = gridSurface(2);
+    s.setName("keep");
+    EXPECT_THROW(s.fromByteArray(bytes), std::runtime_error) << bytes.toHex().constData();
+    EXPECT_EQ(s.name(), "keep");
+    EXPECT_EQ(s.pointCount(), 2);
+  }
+}
+
+TEST(HuxSurfaceRecord, AssignmentKeepsThePainterCopySharesIt)
+{
+  HuxSurface a = gridSurface(3);
+  a.setName("a");
+  a.setDataPainter(boost::shared_ptr<kvVtkDataPainter>(new kvVtkDataPainter));
+  HuxSurface b;
+  auto own = boost::shared_ptr<kvVtkDataPainter>(new kvVtkDataPainter);
+  b.setDataPainter(own);
+  b = a;
+  EXPECT_EQ(b.dataPainter(), own);
+  EXPECT_EQ(b.name(), "a");
+  EXPECT_EQ(b.findPoint(0, 2, true), 2);
+  const HuxSurface c(a);
+  EXPECT_EQ(c.dataPainter(), a.dataPainter());
+  EXPECT_EQ(c.kind(), 3);
+}
+
+} // namespace

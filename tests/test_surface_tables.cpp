@@ -1,0 +1,142 @@
+// Surface tables: stored rows, attribute columns, listings and picking.
+
+#include "DatabaseFixture.h"
+#include "HuxSurface.h"
+
+#include <vtkFloatArray.h>
+#include <vtkPointData.h>
+
+using namespace Kalvor;
+
+namespace {
+
+const QString Table = QStringLiteral("surfaces");
+
+HuxSurface flatSurface(const char* name, double time, int il0 = 100, int xl0 = 10, double dip = 0.0)
+{
+  HuxSurface s;
+  s.setName(name);
+  for (int il = il0; il <= il0 + 4; ++il)
+    for (int xl = xl0; xl <= xl0 + 4; ++xl)
+      s.appendPoint(HuxPoint(il, xl, time + dip * (xl - 12), float(il - xl)));
+  return s;
+}
+
+class SurfaceTableTest : public DatabaseTest {
+protected:
+  void SetUp() override
+  {
+    DatabaseTest::SetUp();
+    db.createSurfaceTable(Table);
+    db.setParameters(Table, QStringLiteral("DATASET_TYPE=SURFACE;DELTA_INLINE=1;DELTA_CROSSLINE=1;"));
+  }
+  void store(HuxSurface s) { db.saveSurface(Table, s, nullptr, false, -1); }
+};
+
+TEST_F(SurfaceTableTest, ColumnsAfterTheFirstSurface)
+{
+  store(flatSurface("a", 100.0));
+  store(flatSurface("b", 200.0));
+  EXPECT_EQ(db.tableColumns(Table),
+            (QStringList{"id", "SURFACE", "SNAP_MODE", "MIN_INLINE", "MAX_INLINE", "MIN_CROSSLINE", "MAX_CROSSLINE",
+                         "SIZE", "BRICK_ID", "VTK_DATA", "RAW_DATA", "MIN_TIME", "MAX_TIME", "AVG_TIME", "MIN_AMP",
+                         "MAX_AMP", "AVG_AMP", "MIN_ABSAMP", "MAX_ABSAMP", "AVG_ABSAMP"}));
+  EXPECT_EQ(db.select(Table, {"MIN_INLINE", "MAX_CROSSLINE", "SIZE", "BRICK_ID", "MIN_AMP", "AVG_TIME"}, "id=1"),
+            (QStringList{"100", "14", "25", "-1", "86.0", "100.0"}));
+  EXPECT_TRUE(db.parameters(Table).endsWith(QStringLiteral(";ATTRIBUTES:/TIME/AMP/ABSAMP")));
+  HuxTablePtr decl = db.query(QStringLiteral("SELECT sql FROM sqlite_master WHERE name=?"), {Table});
+  EXPECT_TRUE(decl->cell(0).contains(QStringLiteral("SURFACE VCAHR(256)")));
+  const HuxSurface back = db.loadSurface(Table, QStringLiteral("b"));
+  EXPECT_EQ(back.pointCount(), 25);
+  EXPECT_EQ(back.deltaInline, 1);
+  vtkSmartPointer<vtkStructuredPoints> grid = db.loadSurfaceVtkData(Table, QStringLiteral("b"));
+  ASSERT_TRUE(grid);
+  EXPECT_EQ(grid->GetNumberOfPoints(), 25);
+  EXPECT_FALSE(db.loadSurfaceVtkData(Table, QStringLiteral("zzz")));
+  EXPECT_EQ(db.loadSurface(Table, QStringLiteral("zzz")).pointCount(), 0);
+}
+
+TEST_F(SurfaceTableTest, NumericNamesAndSecondRowsOfOneName)
+{
+  store(flatSurface("007", 100.0));
+  EXPECT_EQ(db.surfaceNames(Table, QString()), QStringList{"7"});
+  EXPECT_EQ(db.loadSurface(Table, QStringLiteral("007")).pointCount(), 25);
+  QString name;
+  EXPECT_TRUE(db.surfaceName(Table, 1, name));
+  EXPECT_EQ(name, QStringLiteral("7"));
+  EXPECT_FALSE(db.surfaceName(Table, 9, name));
+
+  HuxSurface second = flatSurface("007", 300.0);
+  second.removePoint(0);
+  store(second);
+  EXPECT_EQ(db.loadSurfaceById(Table, 1).pointCount(), 24);
+  EXPECT_EQ(db.select(Table, {"AVG_TIME"}, QString()), (QStringList{"300.0", "300.0"}));
+  EXPECT_EQ(db.distinctSliceIds(Table, 5), QStringList{"7"});
+  EXPECT_TRUE(db.distinctSliceIds(Table, 0).isEmpty());
+  EXPECT_TRUE(db.orderedKeys(Table, QStringLiteral("MIN_TIME"), true, 2).isEmpty());
+}
+
+TEST_F(SurfaceTableTest, ListingsOrderAndClauses)
+{
+  store(flatSurface("late", 300.0));
+  store(flatSurface("early", 100.0));
+  EXPECT_EQ(db.orderedKeys(Table, QStringLiteral("MIN_TIME"), true, 5), (QStringList{"early", "late"}));
+  EXPECT_EQ(db.orderedKeys(Table, QStringLiteral("MIN_TIME"), false, 5), (QStringList{"late", "early"}));
+  EXPECT_EQ(db.surfaceNames(Table, QStringLiteral("WHERE MIN_TIME > 200")), QStringList{"late"});
+}
+
+TEST_F(SurfaceTableTest, UserAttributeNamesAreQuotedColumns)
+{
+  store(flatSurface("a", 100.0));
+  vtkSmartPointer<vtkStructuredPoints> grid = db.loadSurfaceVtkData(Table, QStringLiteral("a"));
+  const QString name = QStringLiteral("rms \"x\"; DROP TABLE surfaces");
+  auto values = vtkSmartPointer<vtkFloatArray>::New();
+  values->SetName(name.toUtf8().constData());
+  for (vtkIdType k = 0; k < grid->GetNumberOfPoints(); ++k)
+    values->InsertNextValue(k == 3 ? 1.0e38f : 3.14159265f * (k % 2));
+  grid->GetPointData()->AddArray(values);
+  db.updateSurfaceAttributes(Table, QStringLiteral("a"), grid, {name, QString()});
+  db.updateSurfaceVtkData(Table, QStringLiteral("a"), grid);
+  EXPECT_TRUE(db.hasTable(Table));
+  EXPECT_EQ(db.tableColumns(Table).size(), 23);
+  HuxTablePtr t = db.query(QStringLiteral("SELECT \"MIN_%1\", \"MAX_%1\" FROM surfaces").arg(QStringLiteral("rms \"\"x\"\"; DROP TABLE surfaces")));
+  EXPECT_EQ(t->cell(0), QStringLiteral("0.0"));
+  EXPECT_EQ(t->cell(1), QStringLiteral("3.14159"));
+  EXPECT_TRUE(db.loadSurfaceVtkData(Table, QStringLiteral("a"))->GetPointData()->GetArray(name.toUtf8().constData()));
+}
+
+TEST_F(SurfaceTableTest, PickingTheNearestSurface)
+{
+  // Both span the picked time; at the picked trace one is 3 off, the other 5.
+  store(flatSurface("three off", 103.0, 100, 10, 4.0));
+  store(flatSurface("five off", 95.0, 100, 10, 4.0));
+  const HuxCubeGeometry& g = db.object().geometry;
+  const double x = g.worldX(102, 12), y = g.worldY(102, 12);
+  int id = 0;
+  EXPECT_TRUE(db.findSurfaceAtPoint(Table, x, y, 100.0, 20.0, &id));
+  EXPECT_EQ(id, 1);
+  EXPECT_FALSE(db.findSurfaceAtPoint(Table, x, y, 100.0, 2.0, &id));
+  EXPECT_EQ(id, 1);
+  EXPECT_FALSE(db.findSurfaceAtPoint(Table, g.worldX(150, 12), y, 100.0, 20.0, &id));
+  EXPECT_EQ(id, -1);
+
+  // Without a lattice there is nothing to pick.
+  db.setParameters(Table, QStringLiteral("DATASET_TYPE=SURFACE;DELTA_INLINE=0;DELTA_CROSSLINE=1;"));
+  EXPECT_FALSE(db.findSurfaceAtPoint(Table, x, y, 100.0, 20.0, &id));
+  EXPECT_EQ(id, -1);
+}
+
+TEST_F(SurfaceTableTest, PickOutsideAStoredGridFindsNothing)
+{
+  // A row whose bounds claim more than its grid holds.
+  store(flatSurface("small", 100.0));
+  db.exec(QStringLiteral("UPDATE surfaces SET MAX_INLINE=150"));
+  const HuxCubeGeometry& g = db.object().geometry;
+  int id = 0;
+  EXPECT_FALSE(db.findSurfaceAtPoint(Table, g.worldX(140, 12), g.worldY(140, 12), 100.0, 20.0, &id));
+  EXPECT_EQ(id, -1);
+  openAs(HuxSeismicObject::SeismicLine);
+  EXPECT_THROW(db.findSurfaceAtPoint(Table, 0, 0, 100.0, 20.0, &id), std::runtime_error);
+}
+
+} // namespace
