@@ -13,6 +13,8 @@ namespace Kalvor {
 
 namespace {
 
+constexpr double DegreesToRadians = 3.14159265358979323846 / 180.0;
+
 // The snap modes of the passes of one mode.
 std::vector<int> passModes(int mode)
 {
@@ -49,10 +51,11 @@ HuxSectionTracker::DipGuide dipGuide(vtkSmartPointer<vtkImageData> dip, vtkSmart
     return {};
   vtkDataArray* dips = dip->GetPointData()->GetScalars();
   vtkDataArray* azis = azimuth->GetPointData()->GetScalars();
-  return [=](int trace, double time) {
+  // The images stay with the guide: it reads their scalars.
+  return [=, keepDip = dip, keepAzimuth = azimuth](int trace, double time) {
     const long sample = std::lround((time - start) / step);
     const vtkIdType k = vtkIdType(trace) * nx + std::clamp<long>(sample, 0, long(nx) - 1);
-    const double angle = azis->GetTuple1(k) * M_PI / 180.0;
+    const double angle = azis->GetTuple1(k) * DegreesToRadians;
     return trackingType == 0 ? dips->GetTuple1(k) * std::cos(angle) * crosslineSpacing
                              : dips->GetTuple1(k) * std::sin(angle) * inlineSpacing;
   };

@@ -81,6 +81,7 @@ public:
   HuxTrackCriteria& trackCriteria() { return m_trackCriteria; }
   const double* timeRange() const { return m_timeRange; }
   bool timeWindow() const { return m_timeWindow; }
+  const int* diagonalSteps() const { return m_diagonalSteps; }
   void setDiagonalSteps(int inlineStep, int crosslineStep);
   vtkSmartPointer<vtkPolyData> outline() const { return m_outline; }
   void setOutline(vtkSmartPointer<vtkPolyData> outline) { m_outline = std::move(outline); }

@@ -122,17 +122,16 @@ void HuxSeisLookup::addTrace(const float* s, int maxPerTrace, double highest, do
   TraceEvents e;
   findExtrema(s, m_samples, highest, lowest, e);
   findZeros(s, m_samples, highest, lowest, e);
-  std::vector<float> zeros;
-  for (const TA& z : e.rising)
-    zeros.push_back(z.first);
-  for (const TA& z : e.falling)
-    zeros.push_back(z.first);
-  std::sort(zeros.begin(), zeros.end());
-  std::vector<TA> families[FamilyCount] = {e.minima, e.maxima, lobeExtrema(e.minima, zeros, true),
-                                           lobeExtrema(e.maxima, zeros, false), e.rising, e.falling};
+  std::vector<TA> crossings(e.rising.size() + e.falling.size());
+  std::merge(e.rising.begin(), e.rising.end(), e.falling.begin(), e.falling.end(), crossings.begin());
+  std::vector<float> zeros(crossings.size());
+  std::transform(crossings.begin(), crossings.end(), zeros.begin(), [](const TA& z) { return z.first; });
+  std::vector<TA> lobeMinima = lobeExtrema(e.minima, zeros, true);
+  std::vector<TA> lobeMaxima = lobeExtrema(e.maxima, zeros, false);
+  std::vector<TA>* families[FamilyCount] = {&e.minima, &e.maxima, &lobeMinima, &lobeMaxima, &e.rising, &e.falling};
   for (int f = 0; f < FamilyCount; ++f) {
-    keepStrongest(families[f], maxPerTrace);
-    m_events[f].insert(m_events[f].end(), families[f].begin(), families[f].end());
+    keepStrongest(*families[f], maxPerTrace);
+    m_events[f].insert(m_events[f].end(), families[f]->begin(), families[f]->end());
     m_offsets[f].push_back(int(m_events[f].size()));
   }
 }
@@ -183,7 +182,18 @@ HuxSeisLookup::TimeAmplitude HuxSeisLookup::point(Family family, int trace, int 
 
 HuxSeisLookup::TimeAmplitude HuxSeisLookup::near(Family family, int trace, float position) const
 {
-  return twoNear(family, trace, position).first;
+  if (count(family, trace) == 0 || std::isnan(position))
+    return invalid();
+  const TimeAmplitude* first = begin(family, trace);
+  const TimeAmplitude* last = end(family, trace);
+  const TimeAmplitude* it = std::lower_bound(first, last, position,
+                                             [](const TimeAmplitude& e, float p) { return e.first < p; });
+  if (it == last)
+    return *(it - 1);
+  if (it == first)
+    return *it;
+  // On a tie the earlier one wins.
+  return distance(*(it - 1), position) <= distance(*it, position) ? *(it - 1) : *it;
 }
 
 std::pair<HuxSeisLookup::TimeAmplitude, HuxSeisLookup::TimeAmplitude>
