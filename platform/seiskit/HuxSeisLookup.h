@@ -1,0 +1,86 @@
+#pragma once
+// Extremum and zero-crossing searches on a grid of traces.
+//
+// setAmpGrid takes the amplitudes trace by trace (samples fastest) and finds,
+// per trace, six families of events, each sorted by position (a fractional
+// sample index):
+//  - Minima, Maxima: every local extremum, refined to a fractional sample by
+//    the parabola through the three samples around it; a flat run of equal
+//    samples gives one extremum in its middle with the run's amplitude.
+//  - LobeMinima, LobeMaxima ("between zeros"): per stretch of trace between
+//    two zero crossings (or a trace end), only the deepest minimum of a
+//    negative stretch and the highest maximum of a positive one. They leave
+//    out the "camels": positive troughs and negative peaks.
+//  - RisingZeros, FallingZeros: zero crossings from negative to positive and
+//    from positive to negative, placed by linear interpolation between the
+//    two samples, with amplitude 0. Snap mode 4 ("Min to Zero") follows the
+//    rising crossing that ends a trough lobe, snap mode 5 ("Max to Zero") the
+//    falling crossing that ends a peak lobe, snap mode 6 ("Zero") both.
+// Samples above `highest` or below `lowest` (and NaN) are dead: no event is
+// taken on them or across them. At most maxPerTrace events per family are
+// kept on a trace, the strongest ones. Searches that find nothing return an
+// answer for which invalidTimeAmplitude holds. Between-searches exclude both
+// end positions. The lookup is not shared between threads.
+
+#include <utility>
+#include <vector>
+
+namespace Kalvor {
+
+class HuxSeisLookup {
+public:
+  // (position in samples, amplitude)
+  using TimeAmplitude = std::pair<float, float>;
+  enum Family { Minima, Maxima, LobeMinima, LobeMaxima, RisingZeros, FallingZeros, FamilyCount };
+
+  void setAmpGrid(const std::vector<float>& amplitudes, int samples, int traces, int maxPerTrace,
+                  double highest, double lowest);
+  void clear();
+
+  int samples() const { return m_samples; }
+  int traces() const { return m_traces; }
+
+  static TimeAmplitude invalid();
+  static bool invalidTimeAmplitude(const TimeAmplitude& answer);
+
+  int count(Family family, int trace) const;
+  TimeAmplitude point(Family family, int trace, int n) const;
+  TimeAmplitude near(Family family, int trace, float position) const;
+  // The nearest and the second nearest.
+  std::pair<TimeAmplitude, TimeAmplitude> twoNear(Family family, int trace, float position) const;
+  // Strictly between the two positions, in position order.
+  std::vector<TimeAmplitude> between(Family family, int trace, float from, float to) const;
+
+  int getNumberOfMinPoints(int trace) const { return count(Minima, trace); }
+  TimeAmplitude getMinPoint(int trace, int n) const { return point(Minima, trace, n); }
+  TimeAmplitude getMinNear(int trace, float pos) const { return near(Minima, trace, pos); }
+  std::pair<TimeAmplitude, TimeAmplitude> get2MinNear(int trace, float pos) const { return twoNear(Minima, trace, pos); }
+  std::vector<TimeAmplitude> getMinBetween(int trace, float a, float b) const { return between(Minima, trace, a, b); }
+  int getNumberOfMaxPoints(int trace) const { return count(Maxima, trace); }
+  TimeAmplitude getMaxPoint(int trace, int n) const { return point(Maxima, trace, n); }
+  TimeAmplitude getMaxNear(int trace, float pos) const { return near(Maxima, trace, pos); }
+  std::pair<TimeAmplitude, TimeAmplitude> get2MaxNear(int trace, float pos) const { return twoNear(Maxima, trace, pos); }
+  std::vector<TimeAmplitude> getMaxBetween(int trace, float a, float b) const { return between(Maxima, trace, a, b); }
+
+  int getNumberOfMinZeroPoints(int trace) const { return count(LobeMinima, trace); }
+  TimeAmplitude getMinBtwZerosPoint(int trace, int n) const { return point(LobeMinima, trace, n); }
+  TimeAmplitude getMinBtwZerosNear(int trace, float pos) const { return near(LobeMinima, trace, pos); }
+  std::vector<TimeAmplitude> getMinBtwZerosBetween(int trace, float a, float b) const { return between(LobeMinima, trace, a, b); }
+  int getNumberOfMaxZeroPoints(int trace) const { return count(LobeMaxima, trace); }
+  TimeAmplitude getMaxBtwZerosPoint(int trace, int n) const { return point(LobeMaxima, trace, n); }
+  TimeAmplitude getMaxBtwZerosNear(int trace, float pos) const { return near(LobeMaxima, trace, pos); }
+  std::vector<TimeAmplitude> getMaxBtwZerosBetween(int trace, float a, float b) const { return between(LobeMaxima, trace, a, b); }
+
+private:
+  void addTrace(const float* s, int maxPerTrace, double highest, double lowest);
+  const TimeAmplitude* begin(Family family, int trace) const;
+  const TimeAmplitude* end(Family family, int trace) const;
+
+  int m_samples = 0;
+  int m_traces = 0;
+  // Per family all traces' events one after the other; offsets has traces + 1 entries.
+  std::vector<TimeAmplitude> m_events[FamilyCount];
+  std::vector<int> m_offsets[FamilyCount];
+};
+
+} // namespace Kalvor
