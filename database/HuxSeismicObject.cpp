@@ -1,5 +1,7 @@
 #include "HuxSeismicObject.h"
 
+#include "DBaseException.h"
+
 #include <stdexcept>
 
 namespace Kalvor {
@@ -18,9 +20,8 @@ HuxWorldPosition HuxSeismicObject::worldPosition() const
 const HuxCubeGeometry& HuxSeismicObject::cubeGeometry() const
 {
   if (!isCube())
-    throw std::runtime_error(QStringLiteral("Failed to convert %1 to %2")
-                                 .arg(typeName(), QStringLiteral("DBaseSeismicBrickCube"))
-                                 .toStdString());
+    throw DBaseException(QStringLiteral("Failed to convert %1 to %2")
+                             .arg(typeName(), QStringLiteral("DBaseSeismicBrickCube")));
   return geometry;
 }
 
@@ -30,7 +31,7 @@ QString HuxSeismicObject::typeName() const
   case SeismicCube: return QStringLiteral("DBaseSeismicCube");
   case SeismicBrickCube: return QStringLiteral("DBaseSeismicBrickCube");
   case SeismicLine: return QStringLiteral("DBaseSeismicLine");
-  case Other: return QStringLiteral("DBaseObject");
+  case Other: return hostTypeName.isEmpty() ? QStringLiteral("DBaseObject") : hostTypeName;
   case Null: break;
   }
   return QStringLiteral("null");

@@ -11,12 +11,22 @@
 
 namespace Kalvor {
 
+class DBaseRefIFace;
+
 struct HuxSeismicObject {
+  HuxSeismicObject() = default;
+  // The module's view of a host object: its kind, project file, name,
+  // geometry and (for a 2D line) trace positions, copied so that worker
+  // threads never reach back into the host. Deliberately implicit: every
+  // operation that takes the object accepts a host reference.
+  HuxSeismicObject(const DBaseRefIFace& ref);
+
   enum Kind { Null, SeismicCube, SeismicBrickCube, SeismicLine, Other };
 
   Kind kind = Null;
   QString projectFile; // the host project database file
   QString name;
+  QString hostTypeName; // the host's type name of an object of another kind
   HuxCubeGeometry geometry;
   // World position of the points of a 2D line; the cube geometry when unset.
   HuxWorldPosition linePosition;
@@ -25,7 +35,7 @@ struct HuxSeismicObject {
   bool isCube() const { return kind == SeismicCube || kind == SeismicBrickCube; }
   // Where the points of a slice on this object stand in the world.
   HuxWorldPosition worldPosition() const;
-  // The object as a cube or bricked cube; throws for any other kind.
+  // The object as a cube or bricked cube; throws DBaseException for any other kind.
   const HuxCubeGeometry& cubeGeometry() const;
   // Type name as the host spells it, for messages.
   QString typeName() const;

@@ -2,6 +2,7 @@
 
 #include "DatabaseFixture.h"
 #include "HuxGridRows.h"
+#include "DBaseException.h"
 #include "HuxSurface.h"
 
 #include <vtkFloatArray.h>
@@ -124,7 +125,7 @@ TEST(HuxSurfaceGrid, FloatMaximumNodesAndRangesAreSkipped)
   s.fromGrid(grid, cube); // inline 201 lies outside the cube
   ASSERT_EQ(s.pointCount(), 1);
   EXPECT_EQ(s.points()[0].iline(), 199);
-  EXPECT_THROW(s.fromGrid(grid, testObject(HuxSeismicObject::SeismicLine, "/p.db", "l")), std::runtime_error);
+  EXPECT_THROW(s.fromGrid(grid, testObject(HuxSeismicObject::SeismicLine, "/p.db", "l")), Kalvor::DBaseException);
 }
 
 TEST(HuxSurfaceGrid, FlipRowsLeavesTheMiddleRow)

@@ -1,6 +1,7 @@
 // Surface tables: stored rows, attribute columns, listings and picking.
 
 #include "DatabaseFixture.h"
+#include "DBaseException.h"
 #include "HuxSurface.h"
 
 #include <vtkFloatArray.h>
@@ -136,7 +137,7 @@ TEST_F(SurfaceTableTest, PickOutsideAStoredGridFindsNothing)
   EXPECT_FALSE(db.findSurfaceAtPoint(Table, g.worldX(140, 12), g.worldY(140, 12), 100.0, 20.0, &id));
   EXPECT_EQ(id, -1);
   openAs(HuxSeismicObject::SeismicLine);
-  EXPECT_THROW(db.findSurfaceAtPoint(Table, 0, 0, 100.0, 20.0, &id), std::runtime_error);
+  EXPECT_THROW(db.findSurfaceAtPoint(Table, 0, 0, 100.0, 20.0, &id), Kalvor::DBaseException);
 }
 
 } // namespace
