@@ -13,6 +13,8 @@ namespace Kalvor {
 namespace {
 
 constexpr float NoMetric = FLT_MAX;
+// Re-test sets are mostly a handful of links; a thread team pays off only on larger ones.
+constexpr int ParallelFrom = 64;
 
 // Slope of a straight bridge; coincident trace positions give a flat one
 // instead of a division by zero.
@@ -251,7 +253,7 @@ void HuxLineTracker::retest_links(const std::vector<int>& ids)
   const int count = int(ids.size());
   std::vector<char> valid(ids.size());
   test_timer_.start();
-#pragma omp parallel for schedule(static) if (count > 32)
+#pragma omp parallel for schedule(static) if (count >= ParallelFrom)
   for (int i = 0; i < count; ++i)
     valid[std::size_t(i)] = is_valid_merge(ids[std::size_t(i)]);
   test_time_ += test_timer_.elapsed();
@@ -266,7 +268,7 @@ void HuxLineTracker::retest_links(const std::vector<int>& ids)
   }
   const int keptCount = int(kept.size());
   std::vector<float> keys(kept.size());
-#pragma omp parallel for schedule(static) if (keptCount > 32)
+#pragma omp parallel for schedule(static) if (keptCount >= ParallelFrom)
   for (int i = 0; i < keptCount; ++i)
     keys[std::size_t(i)] = rescored_key(kept[std::size_t(i)]);
   recalc_time_ += recalc_timer_.elapsed();

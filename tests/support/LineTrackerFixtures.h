@@ -14,6 +14,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -67,6 +68,41 @@ inline vtkSmartPointer<vtkImageData> constantDip(const Kalvor::HuxLineInput& in,
   int dims[3];
   in.seismic->GetDimensions(dims);
   return image(dims[0], dims[1], std::vector<float>(std::size_t(dims[0]) * dims[1], dip));
+}
+
+// Dip (ms per unit of trace distance) from the lag, within +-maxLag samples,
+// that best correlates a window of each trace with the next trace; the last
+// trace takes its neighbour's.
+inline vtkSmartPointer<vtkImageData> estimatedDip(const Kalvor::HuxLineInput& in, int halfWindow = 6, int maxLag = 4)
+{
+  int dims[3];
+  in.seismic->GetDimensions(dims);
+  const int ns = dims[0], nt = dims[1];
+  vtkDataArray* a = in.seismic->GetPointData()->GetScalars();
+  auto at = [&](int i, int k) { return a->GetTuple1(vtkIdType(i) * ns + std::clamp(k, 0, ns - 1)); };
+  const double dt = in.sampleInterval / 1000.0;
+  std::vector<float> dip(std::size_t(ns) * nt, 0.0f);
+  for (int i = 0; i + 1 < nt; ++i) {
+    const double dx = std::hypot(in.x[std::size_t(i + 1)] - in.x[std::size_t(i)], in.y[std::size_t(i + 1)] - in.y[std::size_t(i)]);
+    for (int k = 0; k < ns; ++k) {
+      std::vector<double> c(std::size_t(2 * maxLag + 1));
+      for (int lag = -maxLag; lag <= maxLag; ++lag)
+        for (int w = -halfWindow; w <= halfWindow; ++w)
+          c[std::size_t(lag + maxLag)] += at(i, k + w) * at(i + 1, k + w + lag);
+      const int best = int(std::max_element(c.begin(), c.end()) - c.begin());
+      double shift = best - maxLag;
+      if (best > 0 && best < 2 * maxLag) {
+        const double y0 = c[std::size_t(best - 1)], y1 = c[std::size_t(best)], y2 = c[std::size_t(best + 1)];
+        const double den = y0 - 2 * y1 + y2;
+        if (den != 0)
+          shift += 0.5 * (y0 - y2) / den;
+      }
+      dip[std::size_t(i) * ns + std::size_t(k)] = dx > 0 ? float(shift * dt / dx) : 0.0f;
+    }
+  }
+  if (nt > 1)
+    std::copy_n(dip.begin() + std::ptrdiff_t(nt - 2) * ns, ns, dip.begin() + std::ptrdiff_t(nt - 1) * ns);
+  return image(ns, nt, dip);
 }
 
 // A peak (amplitude > 0) or trough (< 0) exactly at sample k: half the
