@@ -272,3 +272,28 @@ TEST(LineTrackerMerge, PhaseOneJoinsFlatEventsIntoOneHorizonEach)
     EXPECT_EQ(h.size(), 30);
   EXPECT_FALSE(hasNaNKey(t));
 }
+
+TEST(LineTrackerMerge, InfiniteKeyStaysInfiniteBetweenMergedNeighbours)
+{
+  // Flat troughs at 80 and 120 on both traces around a middle pair of
+  // troughs whose larger amplitude is 0: re-scored beside both merged
+  // neighbours, its infinite key must not become 0 times infinity.
+  Traces traces(2, std::vector<float>(Samples, 0.0f));
+  for (auto& trace : traces) {
+    event(trace, 80, -5.0f);
+    event(trace, 120, -5.0f);
+  }
+  event(traces[0], 100, -1.0f);
+  traces[1][101] = 1.0f;
+  traces[1][103] = 1.0f;
+  HuxLineTracker t;
+  stage(t, line(traces), 1, 10.0f);
+  t.find_merge_possibilities(false, 1);
+  const int middle = linkBetween(t, pointAt(t, 0, 100), pointAt(t, 1, 102));
+  ASSERT_GE(middle, 0);
+  t.optimize();
+  EXPECT_FALSE(hasNaNKey(t));
+  ASSERT_NE(t.mergeLinks()[std::size_t(middle)].itr, t.linkSet().end());
+  EXPECT_TRUE(std::isinf(t.mergeLinks()[std::size_t(middle)].itr->first));
+  EXPECT_EQ(t.groups()[std::size_t(pointAt(t, 0, 80))].points.size(), 2u);
+}
