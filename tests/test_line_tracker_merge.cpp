@@ -1,0 +1,299 @@
+// The line tracker's merging: link scores and their bonus, the look-ahead
+// tolerance, re-scoring beside merged neighbours, bridges that would cross
+// another horizon, gap fill, link removal and the stop at infinite keys.
+
+#include "HuxSlice.h"
+#include "LineTrackerFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+
+using namespace Kalvor;
+using namespace LineTrackerFixtures;
+
+namespace {
+
+constexpr int Samples = 200;
+
+// Traces of dt 1 ms (time = sample) with the given events (sample, amplitude).
+HuxLineInput section(const std::vector<std::vector<std::pair<int, float>>>& events)
+{
+  Traces traces(events.size(), std::vector<float>(Samples, 0.0f));
+  for (std::size_t i = 0; i < events.size(); ++i)
+    for (const auto& [k, a] : events[i])
+      event(traces[i], k, a);
+  return line(traces);
+}
+
+struct Staged {
+  HuxLineInput in;
+  HuxLineTracker t;
+};
+
+void stage(HuxLineTracker& t, const HuxLineInput& in, int mask, float tolerance)
+{
+  t.setSnapMask(mask);
+  t.setTimeTolerance(tolerance);
+  findPoints(t, in, constantDip(in));
+}
+
+bool hasNaNKey(const HuxLineTracker& t)
+{
+  for (const auto& [key, id] : t.linkSet())
+    if (std::isnan(key))
+      return true;
+  return false;
+}
+
+} // namespace
+
+TEST(LineTrackerMerge, NeighbourLinkMetric)
+{
+  struct Case {
+    const char* name;
+    std::vector<std::vector<std::pair<int, float>>> events;
+    int mask;
+    std::vector<float> keys; // in link order
+  };
+  const float m = std::sqrt(8.0f) * 0.2f; // time misfit 2 both ways, amplitudes 5 and 4
+  const std::vector<Case> cases = {
+      {"peaks", {{{100, 5}}, {{102, 4}}}, 2, {m}},
+      {"close second candidate earns the bonus", {{{100, 5}}, {{102, 4}, {106, 4.5f}}}, 2,
+       {100 + m, 100 + std::sqrt(72.0f) * 0.1f}},
+      {"distant second candidate earns none", {{{100, 5}}, {{102, 4}, {110, 4.5f}}}, 2,
+       {m, std::sqrt(200.0f) * 0.1f}},
+      {"troughs divide by the larger signed amplitude", {{{100, -5}}, {{102, -4}}}, 1, {-std::sqrt(8.0f) / 4}},
+      {"beyond the tolerance", {{{100, 5}}, {{111, 5}}}, 2, {}},
+      {"inside the tolerance", {{{100, 5}}, {{110, 5}}}, 2, {0.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HuxLineTracker t;
+    stage(t, section(c.events), c.mask, 10.0f);
+    t.find_merge_possibilities(false, 1);
+    ASSERT_EQ(t.mergeLinks().size(), c.keys.size());
+    for (std::size_t i = 0; i < c.keys.size(); ++i) {
+      EXPECT_NEAR(t.mergeLinks()[i].metric, c.keys[i], 1e-4);
+      EXPECT_EQ(t.mergeLinks()[i].itr->second, int(i));
+      EXPECT_EQ(t.mergeLinks()[i].itr->first, t.mergeLinks()[i].metric);
+    }
+  }
+}
+
+TEST(LineTrackerMerge, EveryLinkIsListedAtBothEnds)
+{
+  HuxLineTracker t;
+  stage(t, section({{{100, 5}}, {{102, 4}, {106, 4.5f}}}), 2, 10.0f);
+  t.find_merge_possibilities(false, 1);
+  for (std::size_t id = 0; id < t.mergeLinks().size(); ++id) {
+    const auto& link = t.mergeLinks()[id];
+    for (int p : {link.pointA, link.pointB})
+      EXPECT_TRUE(t.points()[std::size_t(p)].links.count(int(id)));
+    for (int g : {link.groupA, link.groupB})
+      EXPECT_TRUE(t.groups()[std::size_t(g)].links.count(int(id)));
+  }
+}
+
+TEST(LineTrackerMerge, ZeroCrossingLinksScoreTheirTimeMisfit)
+{
+  // Falling crossings half a sample after 100 and 101.
+  Traces traces(2, std::vector<float>(Samples, 1.0f));
+  for (int k = 101; k < Samples; ++k) {
+    traces[0][std::size_t(k)] = -1.0f;
+    traces[1][std::size_t(k + 1 < Samples ? k + 1 : k)] = -1.0f;
+  }
+  HuxLineTracker t;
+  stage(t, line(traces), 8, 10.0f);
+  t.find_merge_possibilities(false, 1);
+  ASSERT_EQ(t.mergeLinks().size(), 1u);
+  EXPECT_FALSE(hasNaNKey(t));
+  EXPECT_NEAR(t.mergeLinks()[0].metric, std::sqrt(2.0f), 1e-4);
+}
+
+TEST(LineTrackerMerge, LookAheadWidensToleranceAndChargesSkippedTraces)
+{
+  // Trace 0 and trace 3 only; tolerance 2 + 15 * 0.5.
+  for (auto [k, linked] : {std::pair<int, bool>{109, true}, {110, false}}) {
+    HuxLineTracker t;
+    stage(t, section({{{100, 5}}, {}, {}, {{k, 5}}}), 2, 2.0f);
+    t.find_merge_possibilities(true, 15);
+    ASSERT_EQ(t.mergeLinks().size(), linked ? 1u : 0u) << k;
+    if (linked) {
+      EXPECT_FLOAT_EQ(t.mergeLinks()[0].metric, 30.0f); // equal amplitudes; two traces skipped
+    }
+  }
+}
+
+TEST(LineTrackerMerge, ParallelNeighboursMakeALinkCheaper)
+{
+  // Upper and lower events on traces 0 to 5, a middle pair on traces 2 and 3.
+  std::vector<std::vector<std::pair<int, float>>> events(6);
+  for (int i = 0; i < 6; ++i)
+    events[std::size_t(i)] = {{80, 5}, {120, 5}};
+  events[2].insert(events[2].begin() + 1, {100, 5});
+  events[3].insert(events[3].begin() + 1, {102, 4});
+  HuxLineTracker t;
+  stage(t, section(events), 2, 10.0f);
+  t.find_merge_possibilities(false, 1);
+  const int middle = linkBetween(t, pointAt(t, 2, 100), pointAt(t, 3, 102));
+  const int upper = linkBetween(t, pointAt(t, 2, 80), pointAt(t, 3, 80));
+  const int lower = linkBetween(t, pointAt(t, 2, 120), pointAt(t, 3, 120));
+  ASSERT_GE(middle, 0);
+  const float metric = t.mergeLinks()[std::size_t(middle)].metric;
+  EXPECT_FLOAT_EQ(t.rescored_key(middle), metric);
+
+  t.merge(upper);
+  EXPECT_FLOAT_EQ(t.mergeLinks()[std::size_t(middle)].itr->first, float(double(metric) * double(0.01f)));
+  t.merge(lower);
+  EXPECT_EQ(t.mergeLinks()[std::size_t(middle)].itr->first, 0.0f);
+  EXPECT_EQ(t.mergeLinks()[std::size_t(middle)].metric, metric); // the creation score stays
+}
+
+TEST(LineTrackerMerge, BridgeAcrossAnotherHorizonIsInvalid)
+{
+  // X runs over all traces at 100; Y ends on trace 4 at 120; Z starts on
+  // trace 7, above X (70) or still below it (118).
+  for (auto [zTime, valid] : {std::pair<int, bool>{70, false}, {118, true}}) {
+    std::vector<std::vector<std::pair<int, float>>> events(11);
+    for (int i = 0; i <= 10; ++i) {
+      auto& e = events[std::size_t(i)];
+      if (i >= 7)
+        e.push_back({zTime, 5});
+      e.push_back({100, 5});
+      if (i <= 4)
+        e.push_back({120, 5});
+    }
+    HuxLineTracker t;
+    stage(t, section(events), 2, 10.0f);
+    t.find_merge_possibilities(false, 1);
+    t.optimize();
+    t.setTimeTolerance(50.0f);
+    const std::size_t before = t.mergeLinks().size();
+    t.find_merge_possibilities(true, 15);
+    ASSERT_EQ(t.mergeLinks().size(), before + 1) << zTime;
+    EXPECT_EQ(t.is_valid_merge(int(before)), valid) << zTime;
+  }
+}
+
+TEST(LineTrackerMerge, GapIsFilledWithInterpolatedPoints)
+{
+  // Peaks at 100 on traces 0 to 10 and at 108 on traces 14 to 20.
+  std::vector<std::vector<std::pair<int, float>>> events(21);
+  for (int i = 0; i <= 10; ++i)
+    events[std::size_t(i)] = {{100, 5}};
+  for (int i = 14; i <= 20; ++i)
+    events[std::size_t(i)] = {{108, 5}};
+  const HuxLineInput in = section(events);
+  HuxLineTracker t;
+  t.setLine(in);
+  t.setDip(constantDip(in));
+  t.setSnapMask(2);
+  t.setTimeTolerance(10.0f);
+  t.setLookAhead(15);
+  HuxSlice slice;
+  QString message;
+  ASSERT_TRUE(t.run(message, &slice));
+  ASSERT_EQ(slice.size(), 1);
+  const HuxHorizon& h = slice.horizons()[0];
+  ASSERT_EQ(h.size(), 21);
+  double previous = 100.0;
+  for (int i = 0; i <= 20; ++i) {
+    const HuxPoint& p = h.points()[i];
+    EXPECT_EQ(p.crossline(), i);
+    const bool filled = i >= 11 && i <= 13;
+    EXPECT_EQ(p.amplitude(), filled ? 0.0f : 5.0f) << i;
+    EXPECT_GE(p.time(), previous) << i;
+    EXPECT_LE(p.time(), 108.0) << i;
+    previous = p.time();
+  }
+  ASSERT_EQ(t.points().size(), 18u + 3u);
+  for (int k = 18; k < 21; ++k) {
+    EXPECT_EQ(t.points()[std::size_t(k)].dip, 0.0f);
+    EXPECT_EQ(t.points()[std::size_t(k)].kind, 2);
+  }
+}
+
+TEST(LineTrackerMerge, RemovingALinkTwiceChangesNothing)
+{
+  HuxLineTracker t;
+  stage(t, section({{{100, 5}}, {{102, 4}, {106, 4.5f}}}), 2, 10.0f);
+  t.find_merge_possibilities(false, 1);
+  t.remove_link(0);
+  const std::size_t left = t.linkSet().size();
+  EXPECT_EQ(t.mergeLinks()[0].itr, t.linkSet().end());
+  EXPECT_FALSE(t.points()[std::size_t(t.mergeLinks()[0].pointA)].links.count(0));
+  t.remove_link(0);
+  EXPECT_EQ(t.linkSet().size(), left);
+  EXPECT_FALSE(t.is_valid_merge(0));
+}
+
+TEST(LineTrackerMerge, InfiniteKeyStopsTheLoopAndUndefinedScoresAreNotLinked)
+{
+  // Troughs of amplitude -1 and 0: the larger amplitude is 0.
+  auto troughs = [](int secondTime) {
+    Traces traces(2, std::vector<float>(Samples, 0.0f));
+    event(traces[0], 100, -1.0f);
+    traces[1][std::size_t(secondTime - 1)] = 1.0f;
+    traces[1][std::size_t(secondTime + 1)] = 1.0f;
+    return line(traces);
+  };
+  HuxLineTracker t;
+  stage(t, troughs(102), 1, 10.0f);
+  t.find_merge_possibilities(false, 1);
+  ASSERT_EQ(t.linkSet().size(), 1u);
+  EXPECT_TRUE(std::isinf(t.linkSet().begin()->first));
+  t.optimize();
+  EXPECT_EQ(t.linkSet().size(), 1u);
+  EXPECT_EQ(t.groups()[0].points.size(), 1u);
+
+  HuxLineTracker same; // equal times: 0 times infinity
+  stage(same, troughs(100), 1, 10.0f);
+  same.find_merge_possibilities(false, 1);
+  EXPECT_TRUE(same.linkSet().empty());
+}
+
+TEST(LineTrackerMerge, PhaseOneJoinsFlatEventsIntoOneHorizonEach)
+{
+  std::vector<std::vector<std::pair<int, float>>> events(30);
+  for (int i = 0; i < 30; ++i)
+    events[std::size_t(i)] = {{50, 5}, {90, float(-4 - i % 3)}, {130, float(3 + i % 2)}};
+  const HuxLineInput in = section(events);
+  HuxLineTracker t;
+  t.setLine(in);
+  t.setDip(constantDip(in));
+  t.setSnapMask(3);
+  HuxSlice slice;
+  QString message;
+  ASSERT_TRUE(t.run(message, &slice));
+  ASSERT_EQ(slice.size(), 3);
+  for (const HuxHorizon& h : slice.horizons())
+    EXPECT_EQ(h.size(), 30);
+  EXPECT_FALSE(hasNaNKey(t));
+}
+
+TEST(LineTrackerMerge, InfiniteKeyStaysInfiniteBetweenMergedNeighbours)
+{
+  // Flat troughs at 80 and 120 on both traces around a middle pair of
+  // troughs whose larger amplitude is 0: re-scored beside both merged
+  // neighbours, its infinite key must not become 0 times infinity.
+  Traces traces(2, std::vector<float>(Samples, 0.0f));
+  for (auto& trace : traces) {
+    event(trace, 80, -5.0f);
+    event(trace, 120, -5.0f);
+  }
+  event(traces[0], 100, -1.0f);
+  traces[1][101] = 1.0f;
+  traces[1][103] = 1.0f;
+  HuxLineTracker t;
+  stage(t, line(traces), 1, 10.0f);
+  t.find_merge_possibilities(false, 1);
+  const int middle = linkBetween(t, pointAt(t, 0, 100), pointAt(t, 1, 102));
+  ASSERT_GE(middle, 0);
+  t.optimize();
+  EXPECT_FALSE(hasNaNKey(t));
+  ASSERT_NE(t.mergeLinks()[std::size_t(middle)].itr, t.linkSet().end());
+  EXPECT_TRUE(std::isinf(t.mergeLinks()[std::size_t(middle)].itr->first));
+  EXPECT_EQ(t.groups()[std::size_t(pointAt(t, 0, 80))].points.size(), 2u);
+}
