@@ -64,7 +64,7 @@ TEST(LineTrackerMerge, NeighbourLinkMetric)
        {100 + m, 100 + std::sqrt(72.0f) * 0.1f}},
       {"distant second candidate earns none", {{{100, 5}}, {{102, 4}, {110, 4.5f}}}, 2,
        {m, std::sqrt(200.0f) * 0.1f}},
-      {"troughs divide by the larger signed amplitude", {{{100, -5}}, {{102, -4}}}, 1, {-std::sqrt(8.0f) / 4}},
+      {"troughs divide by the larger magnitude, like peaks", {{{100, -5}}, {{102, -4}}}, 1, {m}},
       {"beyond the tolerance", {{{100, 5}}, {{111, 5}}}, 2, {}},
       {"inside the tolerance", {{{100, 5}}, {{110, 5}}}, 2, {0.0f}},
   };
@@ -229,9 +229,10 @@ TEST(LineTrackerMerge, RemovingALinkTwiceChangesNothing)
   EXPECT_FALSE(t.is_valid_merge(0));
 }
 
-TEST(LineTrackerMerge, InfiniteKeyStopsTheLoopAndUndefinedScoresAreNotLinked)
+TEST(LineTrackerMerge, TroughOfZeroAmplitudeIsScoredAndMerged)
 {
-  // Troughs of amplitude -1 and 0: the larger amplitude is 0.
+  // Troughs of amplitude -1 and 0: the larger magnitude is 1, so the link
+  // has a finite score (time misfit 2 both ways, ratio 1) and merges.
   auto troughs = [](int secondTime) {
     Traces traces(2, std::vector<float>(Samples, 0.0f));
     event(traces[0], 100, -1.0f);
@@ -243,15 +244,15 @@ TEST(LineTrackerMerge, InfiniteKeyStopsTheLoopAndUndefinedScoresAreNotLinked)
   stage(t, troughs(102), 1, 10.0f);
   t.find_merge_possibilities(false, 1);
   ASSERT_EQ(t.linkSet().size(), 1u);
-  EXPECT_TRUE(std::isinf(t.linkSet().begin()->first));
+  EXPECT_NEAR(t.linkSet().begin()->first, std::sqrt(8.0f), 1e-4);
   t.optimize();
-  EXPECT_EQ(t.linkSet().size(), 1u);
-  EXPECT_EQ(t.groups()[0].points.size(), 1u);
+  EXPECT_EQ(t.groups()[std::size_t(t.points()[0].group)].points.size(), 2u);
 
-  HuxLineTracker same; // equal times: 0 times infinity
+  HuxLineTracker same; // equal times: no misfit, score 0
   stage(same, troughs(100), 1, 10.0f);
   same.find_merge_possibilities(false, 1);
-  EXPECT_TRUE(same.linkSet().empty());
+  ASSERT_EQ(same.linkSet().size(), 1u);
+  EXPECT_EQ(same.linkSet().begin()->first, 0.0f);
 }
 
 TEST(LineTrackerMerge, PhaseOneJoinsFlatEventsIntoOneHorizonEach)
@@ -273,27 +274,22 @@ TEST(LineTrackerMerge, PhaseOneJoinsFlatEventsIntoOneHorizonEach)
   EXPECT_FALSE(hasNaNKey(t));
 }
 
-TEST(LineTrackerMerge, InfiniteKeyStaysInfiniteBetweenMergedNeighbours)
+TEST(LineTrackerMerge, BetterTroughMatchMergesFirst)
 {
-  // Flat troughs at 80 and 120 on both traces around a middle pair of
-  // troughs whose larger amplitude is 0: re-scored beside both merged
-  // neighbours, its infinite key must not become 0 times infinity.
+  // A trough with two candidates on the next trace: the one of equal
+  // amplitude (score 0) must win over a weaker, later one (score > 0), as
+  // for peaks. A signed divisor would score the weak one negative and merge it first.
   Traces traces(2, std::vector<float>(Samples, 0.0f));
-  for (auto& trace : traces) {
-    event(trace, 80, -5.0f);
-    event(trace, 120, -5.0f);
-  }
-  event(traces[0], 100, -1.0f);
-  traces[1][101] = 1.0f;
-  traces[1][103] = 1.0f;
+  event(traces[0], 100, -5.0f);
+  event(traces[1], 101, -5.0f);
+  event(traces[1], 108, -2.0f);
   HuxLineTracker t;
   stage(t, line(traces), 1, 10.0f);
   t.find_merge_possibilities(false, 1);
-  const int middle = linkBetween(t, pointAt(t, 0, 100), pointAt(t, 1, 102));
-  ASSERT_GE(middle, 0);
   t.optimize();
+  const int first = pointAt(t, 0, 100);
+  const std::deque<int>& joined = t.groups()[std::size_t(t.points()[std::size_t(first)].group)].points;
+  ASSERT_EQ(joined.size(), 2u);
+  EXPECT_EQ(joined.back(), pointAt(t, 1, 101));
   EXPECT_FALSE(hasNaNKey(t));
-  ASSERT_NE(t.mergeLinks()[std::size_t(middle)].itr, t.linkSet().end());
-  EXPECT_TRUE(std::isinf(t.mergeLinks()[std::size_t(middle)].itr->first));
-  EXPECT_EQ(t.groups()[std::size_t(pointAt(t, 0, 80))].points.size(), 2u);
 }

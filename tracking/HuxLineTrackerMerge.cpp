@@ -101,7 +101,9 @@ float HuxLineTracker::link_metric(int p, int q, int k, float tol, bool& accepted
   const double e2 = double(P.time) - (double(Q.time) - double(Q.dip) * D);
   if (std::fabs(float(e2)) > tol)
     return NoMetric;
-  const float divisor = std::max(P.amplitude, Q.amplitude);
+  // The larger magnitude: a signed divisor would make every trough link
+  // negative and merge the worst trough matches first.
+  const float divisor = std::max(std::fabs(P.amplitude), std::fabs(Q.amplitude));
   const float difference = std::fabs(P.amplitude - Q.amplitude);
   // Zero crossings carry no amplitude: they are scored by their time misfit
   // alone rather than by 0/0.
