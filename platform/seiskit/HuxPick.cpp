@@ -141,6 +141,12 @@ void HuxPick::trackPasses(const std::vector<float>& amplitudes, unsigned nx, uns
 
 void HuxPick::trackSlice(double start, double end, double step, HuxSlice* slice)
 {
+  trackSliceGuided(start, end, step, slice, {});
+}
+
+void HuxPick::trackSliceGuided(double start, double end, double step, HuxSlice* slice,
+                               const std::function<double(int, double)>& guide)
+{
   if (!slice)
     return;
   std::vector<float> amplitudes;
@@ -149,7 +155,7 @@ void HuxPick::trackSlice(double start, double end, double step, HuxSlice* slice)
   if (!usable(amplitudes, nx, ny))
     return;
   QList<HuxHorizon> horizons;
-  trackPasses(amplitudes, nx, ny, start, step, {}, horizons);
+  trackPasses(amplitudes, nx, ny, start, step, guide, horizons);
   placeOnLines(horizons, *slice);
   slice->horizons().append(horizons);
 }

@@ -97,6 +97,9 @@ public:
   const int* crosslineRange() const { return m_crosslineRange; }
 
 protected:
+  // trackSlice with the projections following a dip guide (none when empty).
+  void trackSliceGuided(double start, double end, double step, HuxSlice* slice,
+                        const std::function<double(int trace, double time)>& guide);
   // The pick classes set these from their objects.
   void setTimeRangeValues(double start, double end, double step);
   void setTimeWindow(bool on) { m_timeWindow = on; }
