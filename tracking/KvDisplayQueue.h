@@ -4,6 +4,8 @@
 // display out of the host's 3D view. The queue never shows anything itself;
 // destroying it leaves the displays still queued in the view.
 
+#include <vtkPropCollection.h>
+
 #include "KvPropCollection.h"
 
 #include <QList>
