@@ -123,11 +123,13 @@ TEST_F(ReviewDialogs, TableViewKeepsChecksAcrossDatasetsAndSortsWithOneOrder)
   EXPECT_FALSE(labels.contains("VTK_DATA"));
   EXPECT_FALSE(labels.contains("RAW_DATA"));
   EXPECT_EQ(model.columnCount(), 3); // id, SURFACE and BRICK_ID
-  for (QCheckBox* box : view.columnChecks())
-    if (box->text() == "id" || box->text() == "SURFACE" || box->text() == "BRICK_ID")
+  for (QCheckBox* box : view.columnChecks()) {
+    if (box->text() == "id" || box->text() == "SURFACE" || box->text() == "BRICK_ID") {
       EXPECT_FALSE(box->isEnabled());
-    else if (box->text() == "MIN_TIME")
+    } else if (box->text() == "MIN_TIME") {
       box->click();
+    }
+  }
   EXPECT_EQ(model.statement(), "SELECT \"id\",\"SURFACE\",\"BRICK_ID\",\"MIN_TIME\" FROM \"surf\"");
 
   view.tableView()->sortByColumn(3, Qt::AscendingOrder);
