@@ -141,9 +141,11 @@ TEST_F(ReviewDialogs, TableViewKeepsChecksAcrossDatasetsAndSortsWithOneOrder)
   model.clear();
   model.setTableName("other");
   view.setModel(&model);
-  for (QCheckBox* box : view.columnChecks())
-    if (box->text() == "MIN_TIME")
+  for (QCheckBox* box : view.columnChecks()) {
+    if (box->text() == "MIN_TIME") {
       EXPECT_TRUE(box->isChecked());
+    }
+  }
   EXPECT_EQ(model.columnCount(), 4);
   EXPECT_EQ(model.rowCount(), 1);
 
