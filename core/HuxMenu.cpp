@@ -2,6 +2,9 @@
 
 #include "HuxModule.h"
 
+#include "HuxSurfMagDlg.h"
+#include "HuxTrackingDisplayDlg.h"
+#include "HuxTrackingMovieDlg.h"
 #include "MainWindow.h"
 
 #include <QAction>
@@ -37,9 +40,12 @@ struct HuxDialogs {
 // Dialogs built before the menus, each parented to the main window. Those
 // without an entry (gradient tracking, attribute generation, attribute-grid
 // filter) are built here too, for the handlers their constructors install.
-HuxDialogs createDialogs(QMainWindow* /*mainWindow*/)
+HuxDialogs createDialogs(QMainWindow* mainWindow)
 {
   HuxDialogs dialogs;
+  dialogs.surfMag = new HuxSurfMagDlg(mainWindow);
+  dialogs.trackingDisplay = new HuxTrackingDisplayDlg(mainWindow);
+  dialogs.trackingMovie = new HuxTrackingMovieDlg(mainWindow);
   return dialogs;
 }
 

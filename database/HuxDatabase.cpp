@@ -1,5 +1,6 @@
 #include "HuxDatabase.h"
 
+#include "HuxDatabaseFiles.h"
 #include "HuxSqlIdentifier.h"
 
 #include <QFile>
@@ -76,7 +77,10 @@ bool HuxDatabase::open(bool checkIntegrity)
   // file can be found and deleted again under the same name.
   const QByteArray path = QFile::encodeName(fileName(m_object));
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-  if (sqlite3_open_v2(path.constData(), &m_connection, flags, nullptr) != SQLITE_OK)
+  const int opened = sqlite3_open_v2(path.constData(), &m_connection, flags, nullptr);
+  if (m_connection)
+    HuxDatabaseFiles::opened(m_connection, fileName(m_object));
+  if (opened != SQLITE_OK)
     throw std::runtime_error("Sqlite database cannot be opened.");
   // Worker threads share the connection: it must be serialised by its own lock.
   if (!sqlite3_db_mutex(m_connection))
@@ -102,6 +106,7 @@ void HuxDatabase::close()
   if (!m_connection)
     return;
   sqlite3_close(m_connection);
+  HuxDatabaseFiles::closed(m_connection);
   m_connection = nullptr;
 }
 

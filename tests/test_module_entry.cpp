@@ -5,6 +5,7 @@
 #include "TclBridge.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -157,6 +158,41 @@ TEST_F(ModuleEntry, IconsAreRegisteredAtTheirSizes)
     ASSERT_FALSE(image.isNull()) << icon.path;
     EXPECT_EQ(image.size(), QSize(icon.size, icon.size)) << icon.path;
     EXPECT_TRUE(image.hasAlphaChannel()) << icon.path;
+  }
+}
+
+} // namespace
+
+namespace {
+
+// The review and management entries show their one dialog, the same each time.
+TEST_F(ModuleEntry, ReviewAndManagementEntriesShowTheirDialogs)
+{
+  ASSERT_TRUE(s_loaded);
+  QMenu* hux = huxMenu();
+  QMenu* visualization = submenu(hux, QStringLiteral("HUX Data Visualization"));
+  ASSERT_NE(visualization, nullptr);
+  QAction* management = hux->actions().last();
+  const struct {
+    QAction* entry;
+    const char* title;
+  } table[] = {{visualization->actions().value(2), "Display From List"},
+               {visualization->actions().value(3), "HUX Tracking Scan"},
+               {management, "HUX Data Management"}};
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.title);
+    ASSERT_NE(row.entry, nullptr);
+    EXPECT_TRUE(row.entry->isEnabled());
+    row.entry->trigger();
+    QWidget* shown = nullptr;
+    for (QWidget* w : s_window->findChildren<QDialog*>())
+      if (w->isVisible() && w->windowTitle() == QLatin1String(row.title))
+        shown = w;
+    ASSERT_NE(shown, nullptr);
+    shown->hide();
+    row.entry->trigger();
+    EXPECT_TRUE(shown->isVisible());
+    shown->hide();
   }
 }
 
