@@ -2,6 +2,7 @@
 
 #include "HuxModule.h"
 
+#include "HuxTrackingDlg.h"
 #include "MainWindow.h"
 
 #include <QAction>
@@ -37,9 +38,10 @@ struct HuxDialogs {
 // Dialogs built before the menus, each parented to the main window. Those
 // without an entry (gradient tracking, attribute generation, attribute-grid
 // filter) are built here too, for the handlers their constructors install.
-HuxDialogs createDialogs(QMainWindow* /*mainWindow*/)
+HuxDialogs createDialogs(QMainWindow* mainWindow)
 {
   HuxDialogs dialogs;
+  dialogs.tracking = new HuxTrackingDlg(mainWindow, {});
   return dialogs;
 }
 
