@@ -18,7 +18,11 @@ HuxDatabaseExplorer::HuxDatabaseExplorer()
   setWindowTitle(QStringLiteral("HUX Database View"));
   model->setParent(this);
   view->setModel(model);
-  connect(view, &QListView::doubleClicked, this, &HuxDatabaseExplorer::accept);
+  // A double click takes the row it hit, whatever was selected before.
+  connect(view, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
+    view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+    accept();
+  });
   hintLabel->setText(tr("Select the dataset name from the list and press OK"));
   auto* layout = new QVBoxLayout(contentsArea());
   layout->addWidget(new QLabel(QStringLiteral("Dataset selection")));
