@@ -11,6 +11,7 @@
 #include "DBaseSeismicLine.h"
 #include "HostCommandLog.h"
 #include "HostInterp.h"
+#include "HuxSliceTracker.h"
 #include "HuxTrackStopCriteriaWidget.h"
 #include "HuxTrackingDlg.h"
 #include "HuxTrackingInputPage.h"
@@ -355,6 +356,34 @@ TEST_F(TrackingWizard, AFailingRunIsReportedAndGivesTheButtonsBack)
   EXPECT_TRUE(dlg->finishButton()->isEnabled());
   EXPECT_TRUE(dlg->cancelButton()->isEnabled());
   EXPECT_FALSE(dlg->isRunning());
+}
+
+TEST_F(TrackingWizard, ThePreviewTracksOnlyWhileEvaluationIsOn)
+{
+  pickInline(2);
+  next();
+  ASSERT_TRUE(para().isVisible());
+  HuxSliceTracker* tracker = para().preview().tracker();
+  ASSERT_NE(tracker, nullptr);
+  EXPECT_EQ(para().preview().outline()->GetNumberOfPoints(), 60) << "a top and a bottom point per crossline";
+  criteria().snapModeCombo()->setCurrentText("Max");
+  EXPECT_EQ(tracker->result().size(), 0) << "criteria only gather while evaluation is off";
+  EXPECT_EQ(para().previewDisplay(), nullptr);
+
+  para().evaluateParameters()->setChecked(true);
+  EXPECT_EQ(tracker->mode(), 2);
+  ASSERT_GT(tracker->result().size(), 0);
+  ASSERT_NE(para().previewDisplay(), nullptr);
+  EXPECT_TRUE(para().previewDisplay()->isVisible());
+  para().evaluateParameters()->setChecked(false);
+  EXPECT_FALSE(para().previewDisplay()->isVisible());
+
+  // A picked timeslice loads nothing: the inline stays under preview.
+  back();
+  HuxTrackingInputPage::seismicField()->setText("survey : /cube->Timeslice40");
+  next();
+  EXPECT_EQ(para().preview().tracker(), tracker);
+  EXPECT_EQ(para().preview().outline()->GetNumberOfPoints(), 60);
 }
 
 TEST_F(TrackingWizard, BrowsingBeforeAnyChoiceDoesNothing)
