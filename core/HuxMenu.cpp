@@ -4,6 +4,7 @@
 
 #include "HuxSurfMagDlg.h"
 #include "HuxTrackingDisplayDlg.h"
+#include "HuxTrackingDlg.h"
 #include "HuxTrackingMovieDlg.h"
 #include "MainWindow.h"
 
@@ -45,6 +46,7 @@ HuxDialogs createDialogs(QMainWindow* mainWindow)
   HuxDialogs dialogs;
   dialogs.surfMag = new HuxSurfMagDlg(mainWindow);
   dialogs.trackingDisplay = new HuxTrackingDisplayDlg(mainWindow);
+  dialogs.tracking = new HuxTrackingDlg(mainWindow, {});
   dialogs.trackingMovie = new HuxTrackingMovieDlg(mainWindow);
   return dialogs;
 }

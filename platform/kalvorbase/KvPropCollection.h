@@ -2,8 +2,12 @@
 // The props of one display in the 3D view, with what they show: the data set,
 // the host object's name and, for a section of a cube, which slice it is.
 
+#include "DBaseRef.h"
+
 #include <QString>
 #include <vtkObject.h>
+#include <vtkDataSet.h>
+#include <vtkPropCollection.h>
 #include <vtkSmartPointer.h>
 
 class vtkDataSet;
@@ -35,6 +39,10 @@ public:
   vtkDataSet* dataSet() const { return m_data; }
   void setDataSet(vtkDataSet* data);
 
+  // The project object shown; null for data that belongs to no object.
+  const DBaseRef<DBaseObject>& ref() const { return m_ref; }
+  void setRef(const DBaseRef<DBaseObject>& ref) { m_ref = ref; }
+
   const QString& objectName() const { return m_objectName; }
   void setObjectName(const QString& name) { m_objectName = name; }
 
@@ -54,6 +62,7 @@ private:
   vtkSmartPointer<vtkPropCollection> m_props;
   vtkSmartPointer<vtkDataSet> m_data;
   vtkRenderer* m_renderer = nullptr;
+  DBaseRef<DBaseObject> m_ref;
   QString m_objectName;
   int m_sliceType = NoSlice;
   int m_sliceNumber = 0;

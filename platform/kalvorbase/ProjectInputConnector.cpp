@@ -1,0 +1,47 @@
+#include "ProjectInputConnector.h"
+
+#include "DBase.h"
+#include "DataBrowser.h"
+#include "Projects.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace Kalvor {
+
+ProjectInputConnector::ProjectInputConnector(QPushButton* button, QLineEdit* field, const QStringList& typeNames)
+    : QObject(button), m_field(field), m_typeNames(typeNames)
+{
+  connect(button, &QPushButton::clicked, this, &ProjectInputConnector::browse);
+}
+
+void ProjectInputConnector::choose(const DBaseRef<DBaseObject>& ref)
+{
+  if (ref.null())
+    return;
+  bool allowed = m_typeNames.isEmpty();
+  for (const QString& type : m_typeNames)
+    allowed = allowed || ref.is_a(type);
+  if (!allowed)
+    return;
+  if (m_field)
+    m_field->setText(projectName(ref.dbase()) + QStringLiteral(" : ") + ref.path_as_string());
+  emit valueChanged(ref);
+}
+
+void ProjectInputConnector::browse()
+{
+  DataBrowser browser(m_field ? m_field->window() : nullptr);
+  browser.setSeismicsDataFilter();
+  browser.browseProjects();
+  if (browser.validSelection())
+    choose(browser.getRef());
+}
+
+ProjectInputConnector* connect_project_input_button(QPushButton* button, QLineEdit* field,
+                                                    const QStringList& typeNames)
+{
+  return new ProjectInputConnector(button, field, typeNames);
+}
+
+} // namespace Kalvor
