@@ -2,6 +2,7 @@
 // loaded through it. Usage: kalvor [project.db] [--script file.tcl] [--module lib]
 
 #include "HostInterp.h"
+#include "HostProjectDisplay.h"
 #include "HostSeismicCommands.h"
 #include "MainWindow.h"
 
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
 
   Kalvor::HostInterp interp(argv[0]);
   Kalvor::registerHostSeismicCommands(interp.interp());
+  Kalvor::registerHostProjectDisplay();
   Kalvor::MainWindow window;
   window.show();
   // A project named on the command line is opened, or made when it does not exist yet.

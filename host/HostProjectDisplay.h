@@ -1,0 +1,12 @@
+#pragma once
+// Connects the workspace's "mhi"/"mlo" to project objects: a name that is no
+// workspace data set is looked up in the loaded projects, as a path
+// ("/Seismic/Cube", or "project/Seismic/Cube") or as the first object of that
+// name. Cubes show their middle inline, 2D lines their outline, data sets
+// themselves.
+
+namespace Kalvor {
+
+void registerHostProjectDisplay();
+
+} // namespace Kalvor
