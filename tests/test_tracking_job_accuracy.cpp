@@ -1,0 +1,189 @@
+// Accuracy of the full-cube and bricked-cube tracking runs against the truth
+// of the host's synthetic generator: every inline, crossline and both
+// diagonals of a cube at a signal-to-noise ratio of 5, and a bricked copy of
+// the same cube that must find the same horizons inside its bricks.
+
+#include "TrackingJobFixture.h"
+
+#include "HuxBrickTracking.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
+
+using namespace Kalvor;
+
+namespace {
+
+const char* const Tables[] = {"INL", "XL", "ILDIA", "XLDIA"};
+const char* const Names[] = {"inline", "crossline", "inline diagonal", "crossline diagonal"};
+constexpr double Dt = 4.0;
+
+struct Score {
+  long points = 0, quarter = 0;
+  double worstCoverage = 1.0;
+  double fraction() const { return points ? double(quarter) / double(points) : 0.0; }
+};
+
+// The main lobe of each reflector: its peak (positive coefficient) or its
+// trough. On each slice, the reflector's horizons are those of its snap mode
+// whose points lie mostly within a sample of its time, taken longest first
+// and never two through the same cell: a noisy lobe may also seed a short
+// horizon on a second extremum beside the event, which follows noise, not
+// the reflector. All points of the chosen horizons are scored.
+void scoreSlice(const QList<HuxHorizon>& horizons, const SyntheticTruth& truth, Score& s, std::vector<long>& covered)
+{
+  std::vector<const HuxHorizon*> order;
+  for (const HuxHorizon& h : horizons)
+    order.push_back(&h);
+  std::stable_sort(order.begin(), order.end(), [](const HuxHorizon* a, const HuxHorizon* b) { return a->size() > b->size(); });
+  for (size_t r = 0; r < truth.reflectors.size(); ++r) {
+    const int mode = truth.reflectors[r].peak ? 2 : 1;
+    std::set<std::pair<int, int>> taken;
+    for (const HuxHorizon* h : order) {
+      if (h->snapMode() != mode)
+        continue;
+      long near = 0;
+      bool overlaps = false;
+      for (const HuxPoint& p : h->points()) {
+        near += std::fabs(p.time() - truth.time(r, p.iline(), p.crossline())) <= Dt;
+        overlaps = overlaps || taken.count({p.iline(), p.crossline()});
+      }
+      if (2 * near <= h->size() || overlaps)
+        continue;
+      covered[r] += h->size();
+      for (const HuxPoint& p : h->points()) {
+        taken.insert({p.iline(), p.crossline()});
+        ++s.points;
+        s.quarter += std::fabs(p.time() - truth.time(r, p.iline(), p.crossline())) <= 0.25 * Dt;
+      }
+    }
+  }
+}
+
+Score score(const std::vector<QList<HuxHorizon>>& slices, const SyntheticTruth& truth)
+{
+  Score s;
+  std::vector<long> covered(truth.reflectors.size(), 0);
+  for (const QList<HuxHorizon>& horizons : slices)
+    scoreSlice(horizons, truth, s, covered);
+  const double cells = double(truth.nInlines) * truth.nCrosslines;
+  for (long c : covered)
+    s.worstCoverage = std::min(s.worstCoverage, c / cells);
+  return s;
+}
+
+// The horizons of each slice of a tracking table.
+std::vector<QList<HuxHorizon>> cubeSlices(const std::map<QString, TableRow>& rows)
+{
+  std::vector<QList<HuxHorizon>> out;
+  for (const auto& [key, row] : rows) {
+    HuxSlice slice;
+    slice.fromByteArray(row.raw);
+    out.push_back(slice.horizons());
+  }
+  return out;
+}
+
+// The horizons of each slice of each brick of a brick tracking table.
+std::vector<QList<HuxHorizon>> brickSlices(const std::map<QString, TableRow>& rows)
+{
+  std::vector<QList<HuxHorizon>> out;
+  for (const auto& [key, row] : rows) {
+    HuxBrickTracking record;
+    record.fromByteArray(row.raw);
+    for (const auto& [id, slice] : record.slices())
+      out.push_back(slice->horizons());
+  }
+  return out;
+}
+
+using Cell = std::tuple<int, int, int>; // inline, crossline, snap mode
+
+std::multimap<Cell, double> pointTimes(const std::vector<QList<HuxHorizon>>& slices)
+{
+  std::multimap<Cell, double> out;
+  for (const QList<HuxHorizon>& horizons : slices)
+    for (const HuxHorizon& h : horizons)
+      for (const HuxPoint& p : h.points())
+        out.emplace(Cell{p.iline(), p.crossline(), h.snapMode()}, p.time());
+  return out;
+}
+
+} // namespace
+
+class TrackingJobAccuracy : public TrackingJobFixture {
+protected:
+  void runAll(const DBaseRefIFace& object)
+  {
+    HuxTrackingJob job(nullptr, nullptr);
+    prepare(job, object);
+    // A user's run: MinMax, segments shorter than 10 traces deleted, dT 8 ms
+    // growing 1.5 ms per second, dA/A 30 %. Without an amplitude test the
+    // horizons of the editor's defaults run on past the fault along noise
+    // extrema (camels on): the points that follow a reflector are as exact,
+    // but up to a fifth of a horizon's points follow no reflector.
+    job.trackCriteria.deletion = true;
+    job.trackCriteria.deletionLimit = 10;
+    job.stopCriteria.dTIncrease = 0.0015;
+    job.stopCriteria.useRelativeAmplitude = true;
+    job.stopCriteria.relativeAmplitudeLimit = 30;
+    job.inlineEnabled = job.crosslineEnabled = job.inlineDiagonalEnabled = job.crosslineDiagonalEnabled = true;
+    job.run();
+  }
+};
+
+// A 30 Hz wavelet at 4 ms and the criteria editor's defaults in MinMax mode.
+TEST_F(TrackingJobAccuracy, EveryDirectionOfACubeAtSnr5)
+{
+  const SeismicVolumeData volume = makeVolume(60, 60, 250, 5.0, 11);
+  const auto cube = storeCube(volume, "cube", true);
+  runAll(cube);
+  for (int d = 0; d < 4; ++d) {
+    const Score s = score(cubeSlices(rows(cube, Tables[d])), truth);
+    std::printf("cube %-18s main lobes: %ld points, %.4f within 0.25 sample, coverage >= %.3f\n", Names[d], s.points,
+                s.fraction(), s.worstCoverage);
+    EXPECT_GE(s.fraction(), 0.99) << Names[d];
+    EXPECT_GE(s.worstCoverage, 0.9) << Names[d];
+  }
+}
+
+TEST_F(TrackingJobAccuracy, ABrickedCopyFindsTheCubesHorizonsInsideItsBricks)
+{
+  const SeismicVolumeData volume = makeVolume(60, 60, 250, 5.0, 11);
+  const auto cube = storeCube(volume, "cube", true);
+  const auto bricks = storeBricks(volume, "bricks", 32, 2);
+  runAll(cube);
+  runAll(bricks);
+  for (int d = 0; d < 4; ++d) {
+    const auto fromBricks = brickSlices(rows(bricks, Tables[d], true));
+    const Score s = score(fromBricks, truth);
+    // Points of the cube's horizons found again at the same time.
+    const auto cubeTimes = pointTimes(cubeSlices(rows(cube, Tables[d])));
+    long same = 0, total = 0;
+    for (const auto& [cell, time] : pointTimes(fromBricks)) {
+      ++total;
+      const auto range = cubeTimes.equal_range(cell);
+      for (auto it = range.first; it != range.second; ++it)
+        if (std::fabs(it->second - time) < 1e-3) {
+          ++same;
+          break;
+        }
+    }
+    const double sameFraction = total ? double(same) / double(total) : 0.0;
+    std::printf("bricks %-18s main lobes: %ld points, %.4f within 0.25 sample, coverage >= %.3f; "
+                "%.4f of %ld brick points at a cube point's time\n",
+                Names[d], s.points, s.fraction(), s.worstCoverage, sameFraction, total);
+    EXPECT_GE(s.fraction(), 0.99) << Names[d];
+    // Diagonals shorter than the deletion limit at the bricks' corners go.
+    EXPECT_GE(s.worstCoverage, 0.7) << Names[d];
+    // Extrema on a brick's first or last sample cannot be refined, and
+    // horizons seeded inside a brick may differ near its edges.
+    EXPECT_GE(sameFraction, 0.85) << Names[d];
+  }
+}

@@ -1,0 +1,216 @@
+// Tracking of a regular cube: a single picked slice with display data, or
+// every slice of each enabled direction into its tracking dataset.
+
+#include "HuxTrackingJob.h"
+
+#include "HuxDatabase.h"
+#include "HuxJobMonitor.h"
+#include "HuxPickCubeCrl.h"
+#include "HuxPickCubeCrlDia.h"
+#include "HuxPickCubeInl.h"
+#include "HuxPickCubeInlDia.h"
+#include "HuxWorkerFailure.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace Kalvor {
+
+namespace {
+
+struct Ranges {
+  int IF, IL, IS, CF, CL, CS;
+  explicit Ranges(const DBaseRef<DBaseSeismicCube>& cube)
+  {
+    int il[3], xl[3];
+    cube->inlineRange(il);
+    cube->crosslineRange(xl);
+    IF = il[0], IL = il[1], IS = il[2], CF = xl[0], CL = xl[1], CS = xl[2];
+  }
+};
+
+const char* const DirectionInfo[] = {"inline tracking...", "crossline tracking...", "inline diagonal tracking...",
+                                     "crossline diagonal tracking..."};
+const char* const DirectionName[] = {"inline", "crossline", "inline diagonal", "crossline diagonal"};
+
+QString sliceInfo(int type, int id, int second)
+{
+  switch (type) {
+  case 0:
+    return QStringLiteral("tracking inline %1...").arg(id);
+  case 1:
+    return QStringLiteral("tracking crossline %1...").arg(id);
+  case 2:
+    return QStringLiteral("tracking inline diagonal from inline %1, crossline %2...").arg(id).arg(second);
+  default:
+    return QStringLiteral("tracking crossline diagonal from inline %1, crossline %2...").arg(id).arg(second);
+  }
+}
+
+template <class Pick>
+void trackWith(const HuxTrackingJob& job, const DBaseRef<DBaseObject>& object, HuxSlice& slice)
+{
+  Pick pick(object, std::string());
+  job.configurePick(pick);
+  pick.trackSliceNoDisplay(&slice);
+}
+
+bool crosslineAccess(const DBaseRef<DBaseSeismicCube>& cube, const Ranges& r)
+{
+  return cube->optimized() || (cube->optimizedCrl(r.CF) && cube->optimizedCrl(r.CL));
+}
+
+// One direction's slices on one shared connection inside its transaction.
+class DirectionRun {
+public:
+  DirectionRun(const HuxTrackingJob& job, const DBaseRef<DBaseObject>& object, HuxDatabase& db, int type,
+               const QString& dataset, int total)
+      : m_job(job), m_object(object), m_db(db), m_type(type), m_dataset(dataset), m_total(std::max(1, total))
+  {
+  }
+
+  void track(int id, int second)
+  {
+    m_failure.guard([&] { trackSlice(id, second); }, [this](const QString& line) { m_job.info(line); });
+  }
+  bool failed() const { return m_failure.failed(); }
+
+private:
+  void trackSlice(int id, int second)
+  {
+    m_job.info(sliceInfo(m_type, id, second));
+    const int n = m_counter.fetch_add(1);
+    // A total below the slices tracked cannot take the bar past 100.
+    m_job.progress(std::min(100, n * 100 / m_total));
+    HuxSlice slice(id, second);
+    slice.setTrackingType(m_type);
+    switch (m_type) {
+    case 0:
+      trackWith<HuxPickCubeInl>(m_job, m_object, slice);
+      break;
+    case 1:
+      trackWith<HuxPickCubeCrl>(m_job, m_object, slice);
+      break;
+    case 2:
+      trackWith<HuxPickCubeInlDia>(m_job, m_object, slice);
+      break;
+    default:
+      trackWith<HuxPickCubeCrlDia>(m_job, m_object, slice);
+      break;
+    }
+    m_db.addSlice(m_dataset, slice);
+  }
+
+  const HuxTrackingJob& m_job;
+  const DBaseRef<DBaseObject>& m_object;
+  HuxDatabase& m_db;
+  int m_type;
+  QString m_dataset;
+  int m_total;
+  std::atomic<int> m_counter{0};
+  HuxWorkerFailure m_failure;
+};
+
+} // namespace
+
+void HuxTrackingJob::trackCube(DBaseRef<DBaseSeismicCube> cube, QString slice, DBaseRef<DBaseObject> object)
+{
+  if (!slice.isEmpty()) {
+    trackCubeSlice(object, slice);
+    return;
+  }
+  const bool enabled[] = {inlineEnabled, crosslineEnabled, inlineDiagonalEnabled, crosslineDiagonalEnabled};
+  for (int type = 0; type < 4; ++type) {
+    if (!enabled[type])
+      continue;
+    if (type >= 1 && !crosslineAccess(cube, Ranges(cube))) {
+      info(type == 1 ? QStringLiteral("Please run optimization on this dataset before crossline tracking")
+                     : QStringLiteral("Please run optimization on this dataset before diagonal tracking"));
+      return;
+    }
+    if (!trackCubeDirection(cube, object, type))
+      return;
+  }
+}
+
+void HuxTrackingJob::trackCubeSlice(const DBaseRef<DBaseObject>& object, const QString& slice)
+{
+  const std::string text = slice.toStdString();
+  const auto [type, id] = HuxPick::slicetypeIdFromText(text);
+  std::unique_ptr<HuxPickCube> pick;
+  if (type == "Inline")
+    pick = std::make_unique<HuxPickCubeInl>(object, text);
+  else if (type == "Crossline")
+    pick = std::make_unique<HuxPickCubeCrl>(object, text);
+  else
+    return;
+  configurePick(*pick);
+  pick->setRunningPage(monitor());
+  HuxSlice s(id, -1);
+  s.setTrackingType(type == "Inline" ? 0 : 1);
+  pick->trackSlice(&s);
+  displayData = pick->data();
+}
+
+bool HuxTrackingJob::trackCubeDirection(const DBaseRef<DBaseSeismicCube>& cube, const DBaseRef<DBaseObject>& object,
+                                        int type)
+{
+  const QString* const names[] = {&inlineDataset, &crosslineDataset, &inlineDiagonalDataset,
+                                  &crosslineDiagonalDataset};
+  const QString& dataset = *names[type];
+  const Ranges r(cube);
+  HuxDatabase db(object);
+  db.open(false);
+  db.createTrackingTable(dataset);
+  db.setParameters(dataset, trackingParameters(object, type));
+  db.beginTransaction();
+  info(QLatin1String(DirectionInfo[type]));
+
+  const int total = type == 0   ? (r.IL - r.IF) / r.IS + 1
+                    : type == 1 ? (r.CL - r.CF) / r.CS + 1
+                                : (r.IL - r.IF) / r.IS + (r.CL - r.CF) / r.CS - r.CS + 2;
+  DirectionRun runner(*this, object, db, type, dataset, total);
+  if (type <= 1) {
+    const int first = type == 0 ? r.IF : r.CF, last = type == 0 ? r.IL : r.CL, step = type == 0 ? r.IS : r.CS;
+    const int count = last < first ? 0 : (last - first) / step + 1;
+#pragma omp parallel for schedule(static)
+    for (int k = 0; k < count; ++k)
+      runner.track(first + k * step, -1);
+  } else {
+    const bool inlineDiagonal = type == 2;
+    const bool skipShort = trackCriteria.deletion && !trackCriteria.deleteLonger;
+    const auto skipped = [&](int length) { return skipShort && length < trackCriteria.deletionLimit; };
+    // The diagonals from the first inline, but the corner's, in this thread.
+    if (inlineDiagonal) {
+      for (int c = r.CL - r.CS; c > r.CF; c -= r.CS)
+        if (!skipped((r.CL - c) / r.CS + 1))
+          runner.track(r.IF, c);
+    } else {
+      for (int c = r.CF + r.CS; c < r.CL; c += r.CS)
+        if (!skipped((c - r.CF) / r.CS + 1))
+          runner.track(r.IF, c);
+    }
+    const int startCrossline = inlineDiagonal ? r.CF : r.CL;
+    const int count = r.IF < r.IL ? (r.IL - 1 - r.IF) / r.IS + 1 : 0;
+#pragma omp parallel for schedule(static)
+    for (int k = 0; k < count; ++k) {
+      const int i = r.IF + k * r.IS;
+      if (!skipped((r.IL - i) / r.IS + 1))
+        runner.track(i, startCrossline);
+    }
+  }
+
+  progress(99);
+  info(QStringLiteral("synchronizing with database..."));
+  db.commitTransaction();
+  progress(100);
+  db.close();
+  if (runner.failed()) {
+    info(QStringLiteral("%1 tracking ended after an error; the slices tracked before it are stored.")
+             .arg(QLatin1String(DirectionName[type])));
+    return false;
+  }
+  return true;
+}
+
+} // namespace Kalvor

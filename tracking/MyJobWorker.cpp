@@ -1,0 +1,7 @@
+#include "MyJobWorker.h"
+
+namespace Kalvor {
+
+MyJobWorker::~MyJobWorker() = default;
+
+} // namespace Kalvor
