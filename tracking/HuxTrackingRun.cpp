@@ -1,12 +1,22 @@
 #include "HuxTrackingRun.h"
 
-#include "HuxTrackingStandInJob.h"
+#include "HuxTrackStopCriteriaWidget.h"
+#include "HuxTrackingDlg.h"
+#include "HuxTrackingInputPage.h"
+#include "HuxTrackingJob.h"
+#include "HuxTrackingOutputPage.h"
+#include "HuxTrackingParaPage.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
 
 namespace Kalvor {
 
 struct HuxTrackingRun::Job {
-  HuxTrackingStandInJob job;
-  Job(HuxTrackingDlg* wizard, JobWizardRunningPage* page) : job(wizard, page) {}
+  HuxTrackingDlg* wizard;
+  HuxTrackingJob job;
+  Job(HuxTrackingDlg* w, JobWizardRunningPage* page) : wizard(w), job(w, page) {}
 };
 
 HuxTrackingRun::HuxTrackingRun(HuxTrackingDlg* wizard, JobWizardRunningPage* runningPage)
@@ -16,7 +26,31 @@ HuxTrackingRun::HuxTrackingRun(HuxTrackingDlg* wizard, JobWizardRunningPage* run
 
 HuxTrackingRun::~HuxTrackingRun() = default;
 
-void HuxTrackingRun::setup() { m_job->job.setup(); }
+// The job's inputs, copied from the wizard's pages before it runs.
+void HuxTrackingRun::setup()
+{
+  HuxTrackingJob& job = m_job->job;
+  const HuxTrackingInputPage& input = *m_job->wizard->trackingInputPage();
+  const HuxTrackingOutputPage& output = *m_job->wizard->trackingOutputPage();
+  job.seismicReference = HuxTrackingInputPage::seismicField()->text();
+  job.extraStep = input.extraStep();
+  job.useNewLineTracker = input.newLineTracker()->isChecked();
+  job.guidingEnabled = input.dipSteering()->isChecked();
+  job.dipGuide = input.dipGuide();
+  job.azimuthGuide = DBaseRef<DBaseSeismicBrickCube>(input.azimuthGuide());
+  using P = HuxTrackingOutputPage;
+  job.line2DDataset = output.nameField(P::Line2D)->text();
+  const auto direction = [&output](P::Dataset d, bool& enabled, QString& name) {
+    name = output.nameField(d)->text();
+    enabled = output.directionSwitch(d)->isChecked() && !name.isEmpty();
+  };
+  direction(P::Inline, job.inlineEnabled, job.inlineDataset);
+  direction(P::Crossline, job.crosslineEnabled, job.crosslineDataset);
+  direction(P::InlineDiagonal, job.inlineDiagonalEnabled, job.inlineDiagonalDataset);
+  direction(P::CrosslineDiagonal, job.crosslineDiagonalEnabled, job.crosslineDiagonalDataset);
+  HuxTrackStopCriteriaWidget::getCriteria(job.trackCriteria, job.stopCriteria, job.snapMode,
+                                          *m_job->wizard->trackingParaPage()->criteriaWidget());
+}
 
 void HuxTrackingRun::run() { m_job->job.run(); }
 
