@@ -9,17 +9,23 @@
 #include "HuxTableModel.h"
 #include "HuxTableView.h"
 #include "HuxTrackingDisplayDlg.h"
+#include "HuxTrackingMovieDlg.h"
+#include "HuxTrackingScanLoader.h"
 #include "KvActorHandling.h"
 #include "KvDisplayQueue.h"
 #include "KvWorkspace.h"
 #include "ReviewFixture.h"
 #include "StaticWrapper.h"
+#include "Streamer3DGridReader.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLCDNumber>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <vtkPropCollection.h>
 #include <vtkRenderer.h>
@@ -263,6 +269,287 @@ TEST_F(FromList, DeletingTheFileClosesTheDialogsConnections)
   selectRows({0});
   QMetaObject::invokeMethod(dialog.get(), "trackingDisplay");
   EXPECT_EQ(shownProps(), 0);
+}
+
+// One step of the film at a time: where the index goes, whether the step
+// showed (moved onto a position, possibly beyond an end) and whether the film
+// stops.
+TEST(TrackingFilm, StepsMoveFirstThenWrapAtEitherEnd)
+{
+  struct Case {
+    int index, indexStep;
+    bool loop, forward;
+    int count;
+    bool moved;
+    int after;
+    bool stops;
+  };
+  const Case cases[] = {
+      {0, 1, false, true, 4, true, 1, false},   // the first tick after a rewind shows entry 1
+      {0, 2, false, true, 4, true, 2, false},   // ... or entry indexStep
+      {3, 1, false, true, 4, true, 0, true},    // beyond the end: wraps to 0 and stops
+      {3, 1, true, true, 4, true, 0, false},    // ... unless looping
+      {2, 3, false, true, 4, true, 0, true},    // a long step past the end
+      {0, 1, false, true, 0, false, 0, true},   // nothing loaded
+      {-1, 1, false, true, 4, false, 0, false}, // off the entries: no move, index back to 0
+      {0, 1, false, false, 4, true, 3, true},   // backward beyond the start: wraps to the last, stops
+      {0, 1, true, false, 4, true, 3, false},
+      {3, 1, false, false, 4, true, 2, false},
+      {5, 1, false, false, 4, false, 3, false}, // beyond the end: no move, index back to the last
+      {-1, 1, true, false, 0, false, -1, false},
+  };
+  for (const Case& c : cases) {
+    HuxTrackingFilm film;
+    film.index = c.index;
+    film.indexStep = c.indexStep;
+    film.loop = c.loop;
+    SCOPED_TRACE(testing::Message() << "index " << c.index << " step " << c.indexStep << " loop " << c.loop
+                                    << (c.forward ? " forward" : " backward") << " count " << c.count);
+    EXPECT_EQ(film.move(c.forward, c.count), c.moved);
+    EXPECT_EQ(film.wrap(c.forward, c.count), c.stops);
+    EXPECT_EQ(film.index, c.after);
+  }
+}
+
+TEST(TrackingScanLoader, AStepOfZeroOrLessReadsNothing)
+{
+  for (int type : {0, 1, 2, 3})
+    for (int step : {0, -1}) {
+      HuxTrackingScanLoader loader;
+      loader.type = type;
+      loader.start = 1;
+      loader.end = 6;
+      loader.step = step;
+      loader.crosslineStart = 1;
+      loader.crosslineEnd = 8;
+      EXPECT_TRUE(loader.ids().empty()) << "type " << type << " step " << step;
+      EXPECT_EQ(loader.positions(), 0);
+    }
+}
+
+class TrackingScan : public ReviewDialogs {
+protected:
+  void SetUp() override
+  {
+    ReviewDialogs::SetUp();
+    dialog = std::make_unique<HuxTrackingMovieDlg>();
+    dialog->hooks = answering(0);
+  }
+  void TearDown() override
+  {
+    dialog.reset();
+    ReviewDialogs::TearDown();
+  }
+  void load(const DBaseRef<DBaseObject>& object, const QString& dataset)
+  {
+    spinWithSuffix()->setValue(10000); // the test ticks itself
+
+    chosen = object;
+    button(dialog.get(), "Browse")->click();
+    chosenDataset = dataset;
+    dialog->findChildren<QPushButton*>().at(1)->click();
+    button(dialog.get(), "Load Data")->click();
+  }
+  void tick() { QMetaObject::invokeMethod(dialog.get(), "updateDisplay"); }
+  QSpinBox* spinWithSuffix()
+  {
+    for (QSpinBox* s : dialog->findChildren<QSpinBox*>())
+      if (s->suffix() == " ms")
+        return s;
+    return nullptr;
+  }
+  // The film's displays in the view; the workspace shows the last slice
+  // handed to it as well.
+  int filmProps() { return shownProps() - (KvWorkspace::instance().contains("tracklines") ? 1 : 0); }
+  int number() { return dialog->findChild<QLCDNumber*>()->intValue(); }
+  std::unique_ptr<HuxTrackingMovieDlg> dialog;
+};
+
+TEST_F(TrackingScan, PlaysOnTheTimerAndStopsAtTheEndWithoutLoop)
+{
+  EXPECT_EQ(dialog->windowTitle(), "HUX Tracking Scan");
+  QMetaObject::invokeMethod(dialog.get(), "moviePlay");
+  EXPECT_FALSE(dialog->timer().isActive());
+  EXPECT_FALSE(button(dialog.get(), "Load Data")->isEnabled());
+
+  addInlineDataset("inl", {1, 2, 3, 5}); // 4 and 6 missing
+  load(cube, "inl");
+  EXPECT_EQ(dialog->loadedCount(), 4);
+  EXPECT_EQ(dialog->index(), 0) << "after load";
+  EXPECT_TRUE(dialog->timer().isActive());
+  tick();
+  EXPECT_EQ(dialog->index(), 1);
+  EXPECT_EQ(filmProps(), 1);
+  EXPECT_EQ(number(), 2);
+  ASSERT_TRUE(KvWorkspace::instance().data("tracklines"));
+  EXPECT_GT(KvWorkspace::instance().data("tracklines")->GetNumberOfPoints(), 0);
+  tick();
+  tick();
+  tick(); // beyond the end: nothing shown, wraps and stops
+  EXPECT_EQ(dialog->index(), 0);
+  EXPECT_EQ(filmProps(), 3);
+  EXPECT_EQ(number(), 5) << "left on the position beyond the end";
+  EXPECT_FALSE(dialog->timer().isActive());
+
+  QMetaObject::invokeMethod(dialog.get(), "moviePlay");
+  ASSERT_TRUE(dialog->timer().isActive());
+  button(dialog.get(), "Load Data")->click();
+  EXPECT_FALSE(dialog->timer().isActive()) << "loading while the film runs stops it";
+}
+
+TEST_F(TrackingScan, ReverseOrderRightAfterALoadWrapsToTheLastEntry)
+{
+  addInlineDataset("inl", {1, 2, 3, 4});
+  load(cube, "inl");
+  for (QComboBox* c : dialog->findChildren<QComboBox*>())
+    if (c->findText("Max->Min") >= 0)
+      c->setCurrentIndex(c->findText("Max->Min"));
+  tick();
+  EXPECT_EQ(dialog->index(), 3);
+  EXPECT_FALSE(dialog->timer().isActive());
+  EXPECT_EQ(filmProps(), 0) << "the wrap shows nothing";
+  QMetaObject::invokeMethod(dialog.get(), "moviePlay");
+  tick();
+  tick();
+  EXPECT_EQ(dialog->index(), 1);
+  EXPECT_EQ(number(), 2);
+  EXPECT_EQ(filmProps(), 2);
+}
+
+TEST_F(TrackingScan, LoopsAndKeepsTheQueueBounded)
+{
+  addInlineDataset("inl", {1, 2, 3, 4, 5, 6});
+  load(cube, "inl");
+  for (QPushButton* b : dialog->findChildren<QPushButton*>())
+    if (b->isCheckable())
+      b->setChecked(true); // loop
+  for (int i = 0; i < 20; ++i)
+    tick();
+  EXPECT_EQ(filmProps(), 10);
+  for (QSpinBox* s : dialog->findChildren<QSpinBox*>())
+    if (s->maximum() == 50000)
+      s->setValue(3); // takes the oldest out at once
+  EXPECT_EQ(filmProps(), 3);
+  for (int i = 0; i < 20; ++i)
+    tick();
+  EXPECT_TRUE(dialog->timer().isActive());
+  EXPECT_EQ(dialog->queue().size(), 3);
+  EXPECT_EQ(filmProps(), 3);
+  button(dialog.get(), "Clear")->click();
+  EXPECT_EQ(filmProps(), 0);
+  EXPECT_TRUE(dialog->timer().isActive());
+}
+
+TEST_F(TrackingScan, SpeedStaysWithinItsLimits)
+{
+  QSpinBox* interval = spinWithSuffix();
+  ASSERT_TRUE(interval);
+
+  for (int i = 0; i < 20; ++i)
+    QMetaObject::invokeMethod(dialog.get(), "movieSpeedUp");
+  EXPECT_EQ(interval->value(), 1);
+  EXPECT_EQ(dialog->timer().interval(), 1);
+  for (int i = 0; i < 13; ++i)
+    QMetaObject::invokeMethod(dialog.get(), "movieSlowDown");
+  EXPECT_EQ(interval->value(), 8192);
+  QMetaObject::invokeMethod(dialog.get(), "movieSlowDown");
+  EXPECT_EQ(interval->value(), 10000); // the spin box keeps it at its maximum
+  QMetaObject::invokeMethod(dialog.get(), "movieSlowDown");
+  EXPECT_EQ(interval->value(), 10000);
+  EXPECT_EQ(dialog->timer().interval(), 10000);
+}
+
+// Brick tracking records of the bricked cube (core 4: inlines 1-4 in the
+// first inline brick, 5-8 in the second): local slice j of a brick is line
+// p * 4 + 1 + j.
+class TrackingScanBricks : public TrackingScan {
+protected:
+  void SetUp() override
+  {
+    TrackingScan::SetUp();
+    reader = bricks->get_brick_reader();
+    ASSERT_TRUE(reader);
+    HuxScopedDatabase db(bricks);
+    ASSERT_TRUE(db.open(false));
+    db.createBrickTrackingTable("bt");
+    db.setParameters("bt", trackingParameters("INLINE_TRACKING", 1, 6, 1, 8));
+    add(db, brick(0, 0, 0), 0, {{0, 1}, {1, 2}, {2, 3}});
+    add(db, brick(3, 1, 0), 0, {{1, 2}}); // line 2 again, another part of it
+    add(db, brick(0, 0, 1), 0, {{1, 6}, {3, 8}}); // line 8 is beyond the range
+    add(db, brick(0, 0, 0), 1, {{0, 4}}); // crossline tracking: not read
+  }
+  int brick(unsigned time, unsigned crossline, unsigned inl)
+  {
+    return int(reader->pos2id(vec<unsigned int, 3>(time, crossline, inl)));
+  }
+  void add(HuxDatabase& db, int id, int type, const std::map<int, int>& lines)
+  {
+    HuxBrickTracking record(id, type);
+    for (const auto& l : lines)
+      record.slices()[l.first] = boost::make_shared<HuxSlice>(slice(l.second));
+    db.addBrickTracking("bt", record);
+  }
+  std::vector<vtkIdType> points(int start, int end, int step, std::vector<int>* read = nullptr,
+                                int type = 0, int stopAt = -1)
+  {
+    HuxScopedDatabase db(bricks);
+    EXPECT_TRUE(db.open(false));
+    HuxTrackingScanLoader loader;
+    loader.dataset = "bt";
+    loader.type = type;
+    loader.start = start;
+    loader.end = end;
+    loader.step = step;
+    int calls = 0;
+    std::vector<vtkIdType> out;
+    for (const auto& poly : loader.loadBricks(db, bricks, *reader, 1, [&](int b) {
+           if (read)
+             read->push_back(b);
+           return calls++ != stopAt;
+         }))
+      out.push_back(poly->GetNumberOfPoints());
+    return out;
+  }
+  std::shared_ptr<Streamer3DGridReader> reader;
+};
+
+TEST_F(TrackingScanBricks, CollectsEachLineAcrossBricks)
+{
+  const std::vector<vtkIdType> all = points(1, 6, 1);
+  ASSERT_EQ(all.size(), 6u);
+  const vtkIdType one = all[0];
+  ASSERT_GT(one, 0);
+  EXPECT_EQ(all, (std::vector<vtkIdType>{one, 2 * one, one, 0, 0, one}));
+  EXPECT_EQ(points(1, 6, 2), (std::vector<vtkIdType>{one, one, 0})) << "lines 1, 3 and 5";
+  EXPECT_EQ(points(1, 6, 1, nullptr, 2), std::vector<vtkIdType>(6, 0)) << "diagonal: nothing read";
+  EXPECT_EQ(points(1, 6, 1, nullptr, 0, 0), std::vector<vtkIdType>(6, 0)) << "cancelled at once";
+}
+
+TEST_F(TrackingScanBricks, ReadsOnlyTheBricksThatMeetTheRange)
+{
+  std::vector<int> read;
+  EXPECT_EQ(points(6, 6, 1, &read).size(), 1u);
+  ASSERT_FALSE(read.empty());
+  for (int b : read)
+    EXPECT_EQ(reader->id2pos(BrickKey(0, unsigned(b)))[2], 1u) << "brick " << b;
+  EXPECT_EQ(read.size(), reader->info().bricks.size() / 2);
+}
+
+TEST_F(TrackingScanBricks, LoadDataPlaysTheBrickRecords)
+{
+  load(bricks, "bt");
+  EXPECT_EQ(dialog->loadedCount(), 6);
+  EXPECT_TRUE(dialog->timer().isActive());
+  tick(); // line 2
+  tick(); // line 3
+  tick(); // line 4: empty, nothing shown
+  EXPECT_EQ(filmProps(), 2);
+  EXPECT_EQ(number(), 4);
+
+  ASSERT_TRUE(QFile::remove(bricks->kvfPath()));
+  button(dialog.get(), "Load Data")->click();
+  ASSERT_FALSE(messages.isEmpty());
+  EXPECT_TRUE(messages.last().text.startsWith("Cannot read the brick file")) << messages.last().text.toStdString();
 }
 
 } // namespace

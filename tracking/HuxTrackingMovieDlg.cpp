@@ -8,8 +8,10 @@
 #include "HuxScopedDatabase.h"
 #include "HuxTrackingScanLoader.h"
 #include "KvHostData.h"
+#include "ProgressBar.h"
 #include "Projects.h"
 #include "StaticWrapper.h"
+#include "Streamer3DGridReader.h"
 #include "core/HuxDisplay.h"
 
 #include <QCloseEvent>
@@ -27,7 +29,6 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QVBoxLayout>
-#include <QtDebug>
 #include <vtkPropCollection.h>
 
 namespace Kalvor {
@@ -87,6 +88,9 @@ void HuxTrackingMovieDlg::buildWidgets()
   m_status = new QStatusBar;
   m_maximum = spin(1, 50000, 10, tr("maximum number of trackings displayed in the windows at the same time"));
   m_step = spin(1, 10000, 10, tr("tracking interval between trackings display"));
+  // Never placed: owned by the dialog only so that it is released with it.
+  m_step->setParent(this);
+  m_step->hide();
   m_interval = spin(1, 10000, 10, tr("time interval between surfaces display"));
   m_interval->setSuffix(tr(" ms"));
   m_order = new QComboBox;
@@ -433,7 +437,8 @@ void HuxTrackingMovieDlg::loadData()
     loader.crosslineStart = m_crosslineStart;
     loader.crosslineEnd = m_crosslineEnd;
     if (m_object.is_a(dbase_typename<DBaseSeismicBrickCube>())) {
-      qDebug() << "brick track movie is not implemented";
+      if (!loadBricks(db, loader))
+        return;
     } else {
       for (const auto& poly : loader.load(db, [this](const QString& id) {
              m_status->showMessage(QStringLiteral("Loading %1").arg(id));
@@ -448,6 +453,44 @@ void HuxTrackingMovieDlg::loadData()
       timerChanged();
     }
   });
+}
+
+bool HuxTrackingMovieDlg::loadBricks(HuxDatabase& db, const HuxTrackingScanLoader& loader)
+{
+  const DBaseRef<DBaseSeismicBrickCube> cube(m_object);
+  std::shared_ptr<Streamer3DGridReader> reader;
+  Streamer3DGridBase noBricks;
+  if (loader.type == 0 || loader.type == 1) {
+    reader = cube->get_brick_reader();
+    if (!reader) {
+      HuxMessage m;
+      m.kind = HuxMessage::Warning;
+      m.title = QStringLiteral("kalvor");
+      m.text = QStringLiteral("Cannot read the brick file %1").arg(cube->kvfPath());
+      hooks.message(m);
+      return false;
+    }
+  }
+  int range[3] = {0, 0, 0};
+  if (loader.type == 1)
+    cube->crosslineRange(range);
+  else
+    cube->inlineRange(range);
+  const Streamer3DGridBase& grid = reader ? *reader : noBricks;
+  // The progress bar lets events run: a tick of a running film must not step
+  // it (and perhaps stop it) while the entries are being replaced.
+  const QSignalBlocker noTicks(&m_timer);
+  ProgressBar progress;
+  progress.set_total_number_of_steps(int(grid.info().bricks.size()));
+  const auto proceed = [&progress](int brick) {
+    if (progress.was_canceled())
+      return false;
+    progress.set_progress(brick);
+    return true;
+  };
+  for (const auto& poly : loader.loadBricks(db, cube, grid, range[0], proceed))
+    m_slices->AddItem(poly);
+  return true;
 }
 
 void HuxTrackingMovieDlg::closeEvent(QCloseEvent* event)

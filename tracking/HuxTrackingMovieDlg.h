@@ -26,6 +26,8 @@ class QStatusBar;
 namespace Kalvor {
 
 class ColorPaletteWidget;
+class HuxDatabase;
+struct HuxTrackingScanLoader;
 
 class HuxTrackingMovieDlg : public QDialog {
   Q_OBJECT
@@ -63,6 +65,7 @@ private slots:
   void loadData();
 
 private:
+  bool loadBricks(HuxDatabase& db, const HuxTrackingScanLoader& loader);
   void rewind();
   void showCurrentSlice();
   void step(bool forward);

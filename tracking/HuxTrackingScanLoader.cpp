@@ -1,6 +1,13 @@
 #include "HuxTrackingScanLoader.h"
 
+#include "HuxBrickTracking.h"
 #include "HuxDatabase.h"
+#include "Streamer3DGridBase.h"
+
+#include <QtDebug>
+#include <vtkAppendPolyData.h>
+
+#include <cstdlib>
 
 namespace Kalvor {
 
@@ -9,6 +16,59 @@ namespace {
 QString pair(int a, int b) { return QStringLiteral("%1-%2").arg(a).arg(b); }
 
 } // namespace
+
+int HuxTrackingScanLoader::positions() const { return step <= 0 ? 0 : std::abs((end - start) / step) + 1; }
+
+std::vector<vtkSmartPointer<vtkPolyData>> HuxTrackingScanLoader::loadBricks(
+    HuxDatabase& db, const HuxSeismicObject& cube, const Streamer3DGridBase& grid, int axisStart,
+    const std::function<bool(int brick)>& proceed) const
+{
+  const int n = positions();
+  std::vector<vtkSmartPointer<vtkAppendPolyData>> appenders;
+  for (int e = 0; e < n; ++e)
+    appenders.push_back(vtkSmartPointer<vtkAppendPolyData>::New());
+  if (type == 2 || type == 3)
+    qDebug() << (type == 2 ? "inline diag track movie is not implemented"
+                           : "crossline diag track movie is not implemented");
+  else if (n > 0)
+    collectBricks(db, cube, grid, axisStart, proceed, appenders);
+  std::vector<vtkSmartPointer<vtkPolyData>> slices;
+  for (const auto& appender : appenders) {
+    if (appender->GetNumberOfInputConnections(0) > 0) {
+      appender->Update();
+      slices.push_back(appender->GetOutput());
+    } else {
+      slices.push_back(vtkSmartPointer<vtkPolyData>::New());
+    }
+  }
+  return slices;
+}
+
+void HuxTrackingScanLoader::collectBricks(HuxDatabase& db, const HuxSeismicObject& cube,
+                                          const Streamer3DGridBase& grid, int axisStart,
+                                          const std::function<bool(int brick)>& proceed,
+                                          std::vector<vtkSmartPointer<vtkAppendPolyData>>& appenders) const
+{
+  const int core = int(grid.info().core());
+  const int bricks = int(grid.info().bricks.size());
+  const unsigned axis = type == 0 ? Info3DGrid::DIM_INLINE : Info3DGrid::DIM_CROSSLINE;
+  for (int b = 0; b < bricks; ++b) {
+    const int first = int(grid.id2pos(BrickKey(0, unsigned(b)))[axis]) * core + axisStart;
+    if (first + core < start || first > end)
+      continue;
+    if (proceed && !proceed(b))
+      break;
+    HuxBrickTracking record;
+    db.loadBrickTracking(dataset, b, type, record);
+    for (const auto& entry : record.slices()) {
+      const int j = entry.first;
+      const int line = first + j;
+      if (j < 0 || j >= core || line < start || line > end || (line - start) % step != 0)
+        continue;
+      appenders[std::size_t((line - start) / step)]->AddInputData(record.sliceDisplayData(cube, j));
+    }
+  }
+}
 
 std::vector<QString> HuxTrackingScanLoader::ids() const
 {

@@ -1,9 +1,11 @@
 #pragma once
-// Reads the display data of the slices of a regular cube's tracking dataset
-// between a start and an end slice, in film order. Slices without a row are
-// skipped; a step of 0 or less reads nothing.
+// Reads the display data of the slices of a tracking dataset between a start
+// and an end slice, in film order. A regular cube's slices without a row are
+// skipped; a bricked cube gives one entry per position, empty where no brick
+// holds the line. A step of 0 or less reads nothing.
 
 #include <QString>
+#include <vtkAppendPolyData.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 
@@ -13,6 +15,8 @@
 namespace Kalvor {
 
 class HuxDatabase;
+class HuxSeismicObject;
+class Streamer3DGridBase;
 
 struct HuxTrackingScanLoader {
   QString dataset;
@@ -26,8 +30,24 @@ struct HuxTrackingScanLoader {
   // Told the id text of each slice found.
   std::vector<vtkSmartPointer<vtkPolyData>> load(HuxDatabase& db,
                                                  const std::function<void(const QString&)>& found) const;
+  // A bricked cube's brick tracking records: the bricks whose lines meet the
+  // range are read, lines on the step from start are collected per position
+  // across the bricks. axisStart is the first inline (inline tracking) or
+  // crossline (crossline tracking) of the cube. proceed is told each brick
+  // index before it is read and ends the brick loop when it answers false;
+  // the entries collected so far are kept.
+  std::vector<vtkSmartPointer<vtkPolyData>> loadBricks(HuxDatabase& db, const HuxSeismicObject& cube,
+                                                       const Streamer3DGridBase& grid, int axisStart,
+                                                       const std::function<bool(int brick)>& proceed) const;
+  // Number of film positions from start to end.
+  int positions() const;
   // The slice ids in film order.
   std::vector<QString> ids() const;
+
+private:
+  void collectBricks(HuxDatabase& db, const HuxSeismicObject& cube, const Streamer3DGridBase& grid, int axisStart,
+                     const std::function<bool(int brick)>& proceed,
+                     std::vector<vtkSmartPointer<vtkAppendPolyData>>& appenders) const;
 };
 
 } // namespace Kalvor

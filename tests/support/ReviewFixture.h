@@ -1,7 +1,8 @@
 #pragma once
-// A loaded project with a small synthetic cube, a 2D line, a bricked cube and
-// a generic folder, and helpers that fill the objects' module databases with
-// tracking, brick and surface datasets as the generation jobs leave them.
+// A loaded project with a small synthetic cube, a 2D line, the same cube
+// bricked (with its brick file) and a generic folder, and helpers that fill
+// the objects' module databases with tracking, brick and surface datasets as
+// the generation jobs leave them.
 
 #include "DBase.h"
 #include "DBaseSeismicBrickCube.h"
@@ -14,6 +15,7 @@
 #include "HuxSlice.h"
 #include "HuxSurface.h"
 #include "Projects.h"
+#include "Streamer3DGridWriter.h"
 #include "SyntheticSeismic.h"
 #include "core/HuxDialogHooks.h"
 
@@ -36,13 +38,31 @@ protected:
     synthetic.nSamples = 40;
     synthetic.addDefaultModel();
     SyntheticTruth truth;
-    cube = DBaseSeismicCube::createFromVolume(project.root(), "Cube", synthetic.generateCube(truth));
+    const SeismicVolumeData volume = synthetic.generateCube(truth);
+    cube = DBaseSeismicCube::createFromVolume(project.root(), "Cube", volume);
     line = DBaseSeismicLine::createFromVolume(project.root(), "Line", synthetic.generateLine(truth));
-    bricks = DBaseSeismicBrickCube::create(project.root(), "Bricks", SeismicCubeGeometry(), "bricks");
+    bricks = DBaseSeismicBrickCube::create(project.root(), "Bricks", SeismicCubeGeometry::fromVolume(volume), "bricks");
+    writeBricks(volume);
     folder = project.root().create_child(GenericDBaseCategoryGroup<EmptyDBaseCategoryGeneric>::staticTypeName(),
                                          "Folder", QString(), false);
   }
   void TearDown() override { Projects::closeAll(); }
+
+  // The bricked cube's file: small bricks, so that the 6 inlines and 8
+  // crosslines span two bricks each (core 4) and time ten.
+  void writeBricks(const SeismicVolumeData& volume)
+  {
+    CreateInputParams params;
+    params.filename = bricks->kvfPath().toStdString();
+    params.size = vec<unsigned int, 3>(unsigned(volume.nSamples), unsigned(volume.nCrosslines()),
+                                       unsigned(volume.nInlines()));
+    params.brickSize = brickSize;
+    params.border = brickBorder;
+    Streamer3DGridWriter writer;
+    writer.create(params);
+    writer.write_grid(volume.samples.data());
+    writer.close();
+  }
 
   // The head of a tracking dataset's parameters on the fixture's cube.
   static QString trackingParameters(const QString& type, int il0, int il1, int xl0, int xl1, int step = 1)
@@ -131,6 +151,9 @@ protected:
     };
     return hooks;
   }
+
+  static constexpr unsigned brickSize = 8;
+  static constexpr unsigned brickBorder = 2;
 
   QTemporaryDir dir;
   DBaseRef<DBaseSeismicCube> cube;
