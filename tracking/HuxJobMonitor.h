@@ -12,6 +12,8 @@ class HuxJobMonitor : public HuxPickMonitor {
 public:
   // progressType: 2235 inside one step (JobProgressEventType).
   virtual void postProgress(int percent, int progressType) = 0;
+  // A modal warning for the user; called in the GUI thread only.
+  virtual void showWarning(const QString& /*title*/, const QString& /*text*/) {}
 };
 
 } // namespace Kalvor

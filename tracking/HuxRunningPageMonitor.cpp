@@ -2,6 +2,8 @@
 
 #include "JobWizardRunningPage.h"
 
+#include <QMessageBox>
+
 namespace Kalvor {
 
 void HuxRunningPageMonitor::postInfo(const QString& line)
@@ -14,6 +16,11 @@ void HuxRunningPageMonitor::postProgress(int percent, int progressType)
 {
   if (m_page)
     m_page->setProgress(percent, progressType);
+}
+
+void HuxRunningPageMonitor::showWarning(const QString& title, const QString& text)
+{
+  QMessageBox::warning(nullptr, title, text, QMessageBox::Ok);
 }
 
 } // namespace Kalvor

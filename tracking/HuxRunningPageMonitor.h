@@ -14,6 +14,7 @@ public:
 
   void postInfo(const QString& line) override;
   void postProgress(int percent, int progressType) override;
+  void showWarning(const QString& title, const QString& text) override;
   JobWizardRunningPage* page() const { return m_page; }
 
 private:

@@ -135,9 +135,4 @@ void HuxTrackingJob::configurePick(HuxPick& pick) const
   pick.trackCriteria() = trackCriteria;
 }
 
-void HuxTrackingJob::trackLine(DBaseRef<DBaseSeismicLine>, DBaseRef<DBaseObject>)
-{
-  info(QStringLiteral("Tracking of 2D lines is not available in this version."));
-}
-
 } // namespace Kalvor

@@ -60,6 +60,7 @@ public:
   // The run's inputs, copied from the wizard's pages.
   QString seismicReference; // "<project> : /<path>", optionally "->Inline120" and the like
   QString line2DDataset;
+  QString lineAttribute; // the seismic attribute the line pick reads; empty: the line's seismic
   bool inlineEnabled = false;
   QString inlineDataset;
   bool crosslineEnabled = false;

@@ -6,6 +6,7 @@
 #include "HuxTrackingJob.h"
 #include "HuxTrackingOutputPage.h"
 #include "HuxTrackingParaPage.h"
+#include "SeismicAttributeWidget.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -40,6 +41,7 @@ void HuxTrackingRun::setup()
   job.azimuthGuide = DBaseRef<DBaseSeismicBrickCube>(input.azimuthGuide());
   using P = HuxTrackingOutputPage;
   job.line2DDataset = output.nameField(P::Line2D)->text();
+  job.lineAttribute = HuxTrackingInputPage::attributeChooser()->currentText();
   const auto direction = [&output](P::Dataset d, bool& enabled, QString& name) {
     name = output.nameField(d)->text();
     enabled = output.directionSwitch(d)->isChecked() && !name.isEmpty();

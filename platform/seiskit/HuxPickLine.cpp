@@ -18,6 +18,14 @@ HuxPickLine::HuxPickLine(DBaseRef<DBaseSeismicLine> line, const QString& attribu
 
 void HuxPickLine::setDip(DipImageRef dip) { m_dip = std::move(dip); }
 
+void HuxPickLine::updateRanges()
+{
+  if (m_line.null())
+    return;
+  stopCriteria().setStartTime(m_line->zMin());
+  stopCriteria().setAmplitudeRange(m_line->sMin(), m_line->sMax());
+}
+
 void HuxPickLine::sliceData(std::vector<float>& amplitudes, unsigned int& nx, unsigned int& ny, int, int, double,
                             double)
 {

@@ -29,6 +29,8 @@ public:
   // snap mode and criteria, and draws the horizons into the pick's data.
   void track2DLine(HuxSlice* slice);
 
+  // The line's start time and amplitude range into the stop criteria.
+  void updateRanges() override;
   void sliceData(std::vector<float>& amplitudes, unsigned int& nx, unsigned int& ny, int line, int secondLine,
                  double tmin, double tmax) override;
   double x(int trace) override;
