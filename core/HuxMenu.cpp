@@ -3,6 +3,8 @@
 #include "HuxModule.h"
 
 #include "MainWindow.h"
+#include "surfaces/HuxDataGenSurfacePostProcessDlg.h"
+#include "surfaces/HuxSurfaceImportDlg.h"
 
 #include <QAction>
 #include <QMenu>
@@ -37,9 +39,11 @@ struct HuxDialogs {
 // Dialogs built before the menus, each parented to the main window. Those
 // without an entry (gradient tracking, attribute generation, attribute-grid
 // filter) are built here too, for the handlers their constructors install.
-HuxDialogs createDialogs(QMainWindow* /*mainWindow*/)
+HuxDialogs createDialogs(QMainWindow* mainWindow)
 {
   HuxDialogs dialogs;
+  dialogs.surfacePostProcess = new HuxDataGenSurfacePostProcessDlg(mainWindow);
+  dialogs.surfaceImport = new HuxSurfaceImportDlg(mainWindow);
   return dialogs;
 }
 
