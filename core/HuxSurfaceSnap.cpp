@@ -45,15 +45,6 @@ InlinePoints collectInline(const QList<HuxPoint>& points, int first)
   return line;
 }
 
-// A half-step remainder rounds down.
-double onSampleGrid(double t, double start, double dt)
-{
-  const double r = std::fmod(t - start, dt);
-  if (r > 0.0)
-    return r <= dt / 2.0 ? t - r : t + dt - r;
-  return t;
-}
-
 void timeRange(const DBaseRef<DBaseObject>& cube, double range[3])
 {
   if (DBaseSeismicCube* regular = dynamic_cast<DBaseSeismicCube*>(cube.get()))
@@ -122,6 +113,14 @@ void snapInline(HuxSurface& surface, const InlinePoints& line, const HuxSeisLook
 
 } // namespace
 
+double snapTimeToSampleGrid(double t, double start, double dt)
+{
+  const double r = std::fmod(t - start, dt);
+  if (r > 0.0)
+    return r <= dt / 2.0 ? t - r : t + dt - r;
+  return t;
+}
+
 void snapSurfaceToExtrema(HuxSurface& surface, DBaseRef<DBaseObject> cube, int tolerance)
 {
   const int n = surface.pointCount();
@@ -135,8 +134,8 @@ void snapSurfaceToExtrema(HuxSurface& surface, DBaseRef<DBaseObject> cube, int t
     double range[3];
     timeRange(cube, range);
     const double dt = range[2];
-    const double t0 = onSampleGrid(std::max(line.tmin - 20.0 * dt, range[0]), range[0], dt);
-    const double t1 = onSampleGrid(std::min(line.tmax + 20.0 * dt, range[1]), range[0], dt);
+    const double t0 = snapTimeToSampleGrid(std::max(line.tmin - 20.0 * dt, range[0]), range[0], dt);
+    const double t1 = snapTimeToSampleGrid(std::min(line.tmax + 20.0 * dt, range[1]), range[0], dt);
     vtkSmartPointer<vtkImageData> image = section(cube, il, line.xmin, line.xmax, t0, t1);
     HuxSeisLookup lookup;
     if (!image || !makeLookup(image, lookup))

@@ -15,6 +15,10 @@ class HuxSurface;
 // span widened by 20 samples each side. Snap modes other than 1, 2, 4 and 5
 // change nothing. Throws DBaseException for an object that is no cube and
 // DBaseNullRefException for a vanished one, before any point changes.
+// t moved onto the sample grid start + k * dt; a remainder of exactly half a
+// step rounds down.
+double snapTimeToSampleGrid(double t, double start, double dt);
+
 void snapSurfaceToExtrema(HuxSurface& surface, DBaseRef<DBaseObject> cube, int tolerance);
 
 } // namespace Kalvor

@@ -110,7 +110,8 @@ std::vector<double> contourLevelsByIncrement(vtkImageData* grid, double incremen
   double range[2];
   if (!definedRange(values, range))
     return levels;
-  for (double level = std::ceil(range[0] / increment) * increment; level <= range[1]; level += increment)
+  // A level at the range's very end would only touch the grid.
+  for (double level = std::floor(range[0] / increment + 1.0) * increment; level < range[1]; level += increment)
     levels.push_back(level);
   return levels;
 }

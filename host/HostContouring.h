@@ -1,7 +1,7 @@
 #pragma once
 // The host's contouring of a grid: iso-lines of its values over the cells
 // whose four nodes are all defined, at levels given by an increment (every
-// multiple of it inside the value range) or by a count (that many levels
+// multiple of it strictly inside the value range) or by a count (that many levels
 // evenly inside the range), and the ortho lines of a grid: its node rows and
 // columns every frequency-th node, broken where a node is undefined. Lines
 // lie in the grid's plane and carry the grid's values as scalars.

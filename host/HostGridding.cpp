@@ -22,7 +22,7 @@ namespace {
 
 const char* const ValueName = "value";
 
-// Nodes as points in the map plane (z = 0), with the listed values.
+// Nodes as points in the map plane (z = 0), with their values when given.
 vtkSmartPointer<vtkPolyData> nodePoints(vtkImageData* grid, const std::vector<vtkIdType>& nodes,
                                         vtkDataArray* values)
 {
@@ -34,11 +34,15 @@ vtkSmartPointer<vtkPolyData> nodePoints(vtkImageData* grid, const std::vector<vt
     double x[3];
     grid->GetPoint(node, x);
     points->InsertNextPoint(x[0], x[1], 0.0);
-    array->InsertNextValue(values ? float(values->GetComponent(node, 0)) : 0.0f);
+    if (values)
+      array->InsertNextValue(float(values->GetComponent(node, 0)));
   }
   auto poly = vtkSmartPointer<vtkPolyData>::New();
   poly->SetPoints(points);
-  poly->GetPointData()->SetScalars(array);
+  // Nodes to fill carry no values: the filters pass input arrays through,
+  // which would hide the computed ones.
+  if (values)
+    poly->GetPointData()->SetScalars(array);
   return poly;
 }
 
