@@ -88,6 +88,10 @@ void HuxDataGenSurfacePostProcessDlg::run_post_processing()
     progress.close();
     QMessageBox::warning(this, tr("Surface post processing"), QString::fromLocal8Bit(error.what()));
     return;
+  } catch (...) {
+    progress.close();
+    QMessageBox::warning(this, tr("Surface post processing"), tr("The surfaces could not be processed"));
+    return;
   }
   qDebug() << "Surface processing done.";
   done(0);

@@ -5,6 +5,7 @@
 #include "SurfaceCubes.h"
 
 #include "HostInterp.h"
+#include "TclBridge.h"
 #include "HuxDatasetType.h"
 #include "HuxScopedDatabase.h"
 #include "HuxSeismicChooser.h"
@@ -15,6 +16,8 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -173,6 +176,45 @@ TEST_F(SurfacePostProcess, TheDialogRunsOnABrickedCubeAndOnlyWarnsForARegularOne
   qInstallMessageHandler(previous);
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(result("trough").pointCount(), 26);
+}
+
+TEST_F(SurfacePostProcess, AGridTheHostDoesNotReturnIsReportedNotUsed)
+{
+  Tcl_Interp* host = tcl_interp();
+  set_tcl_interp(nullptr);
+  HuxSurfacePostProcessOptions options;
+  options.interpolate = true;
+  options.backsnap = false;
+  try {
+    HuxSurfacePostProcess::run(bricks, "SURF", DBaseRef<DBaseObject>(), options, keepGoing);
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "The host could not grid the surface far");
+  }
+  set_tcl_interp(host);
+}
+
+TEST_F(SurfacePostProcess, AnErrorDuringTheRunBecomesAWarningAndTheDialogStaysOpen)
+{
+  HuxDataGenSurfacePostProcessDlg dialog;
+  HuxSeismicChooser* input = dialog.findChildren<HuxSeismicChooser*>().value(0);
+  input->seismicEdit()->setText("survey : " + bricks.path_as_string());
+  input->datasetEdit()->setText("SURF");
+  dialog.show();
+  // Back-snap is checked but no back-snap object was chosen.
+  QString shown;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&shown] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      shown = box->text();
+      box->accept();
+    }
+  });
+  closer.start(10);
+  QTest::mouseClick(dialog.findChild<QPushButton*>(), Qt::LeftButton);
+  closer.stop();
+  EXPECT_FALSE(shown.isEmpty());
+  EXPECT_TRUE(dialog.isVisible());
 }
 
 } // namespace
