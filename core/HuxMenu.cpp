@@ -7,6 +7,8 @@
 #include "HuxTrackingDlg.h"
 #include "HuxTrackingMovieDlg.h"
 #include "MainWindow.h"
+#include "surfaces/HuxDataGenSurfacePostProcessDlg.h"
+#include "surfaces/HuxSurfaceImportDlg.h"
 
 #include <QAction>
 #include <QMenu>
@@ -47,6 +49,8 @@ HuxDialogs createDialogs(QMainWindow* mainWindow)
   dialogs.surfMag = new HuxSurfMagDlg(mainWindow);
   dialogs.trackingDisplay = new HuxTrackingDisplayDlg(mainWindow);
   dialogs.tracking = new HuxTrackingDlg(mainWindow, {});
+  dialogs.surfacePostProcess = new HuxDataGenSurfacePostProcessDlg(mainWindow);
+  dialogs.surfaceImport = new HuxSurfaceImportDlg(mainWindow);
   dialogs.trackingMovie = new HuxTrackingMovieDlg(mainWindow);
   return dialogs;
 }

@@ -1,6 +1,8 @@
 #include "HostCommands.h"
 
 #include "HostCommandLog.h"
+#include "HostContouring.h"
+#include "HostGridding.h"
 #include "KvActorHandling.h"
 #include "KvHostData.h"
 #include "KvPicking.h"
@@ -14,6 +16,8 @@
 #include <tcl.h>
 #include <vtkBillboardTextActor3D.h>
 #include <vtkDataSet.h>
+#include <vtkImageData.h>
+#include <vtkPolyData.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 #include <vtkTextProperty.h>
@@ -172,6 +176,77 @@ void pab(const Words& words)
   KvPicking::instance().stop();
 }
 
+// The data set the module handed over for a processing command; the command
+// consumes it, so a failure leaves no active data set behind.
+vtkSmartPointer<vtkImageData> takeActiveGrid(const char* command)
+{
+  vtkSmartPointer<vtkDataSet> active = StaticWrapper<vtkDataSet>::activeKvObject;
+  StaticWrapper<vtkDataSet>::activeKvObject = nullptr;
+  vtkImageData* grid = vtkImageData::SafeDownCast(active);
+  if (!grid)
+    throw std::runtime_error(std::string(command) + ": the active data set is not a grid");
+  return grid;
+}
+
+// grp [int] [ext] surf: grids the active grid's undefined nodes.
+void grp(const Words& words)
+{
+  HostGridOptions options;
+  for (int i = 1; i < words.size(); ++i) {
+    if (words[i] == QLatin1String("int"))
+      options.interpolate = true;
+    else if (words[i] == QLatin1String("ext"))
+      options.extrapolate = true;
+    else if (words[i] != QLatin1String("surf"))
+      throw std::runtime_error("grp: unknown option \"" + words[i].toStdString() + "\"");
+  }
+  if (!options.interpolate && !options.extrapolate)
+    throw std::runtime_error("grp: give int, ext or both");
+  vtkSmartPointer<vtkImageData> grid = takeActiveGrid("grp");
+  StaticWrapper<vtkDataSet>::activeKvObject = hostGrid(grid, options);
+}
+
+int positiveNumber(const Words& words, int index)
+{
+  bool ok = false;
+  const int value = index < words.size() ? words[index].toInt(&ok) : 0;
+  if (!ok)
+    throw std::runtime_error("ssc: expected an integer but got \"" +
+                             (index < words.size() ? words[index] : QString()).toStdString() + "\"");
+  return value;
+}
+
+void keepResult(vtkSmartPointer<vtkPolyData> lines, bool draw)
+{
+  StaticWrapper<vtkDataSet>::activeKvObject = lines;
+  if (draw)
+    TreatData(QString());
+}
+
+// ssc nog i INCREMENT|n LEVELS [sav] [nodraw]: contours of the active grid.
+// ssc nog frq FREQUENCY [nodraw]: its ortho lines, kept as "ortholines".
+// Other forms are the host's tool settings and are only logged.
+void ssc(const Words& words)
+{
+  if (words.size() < 4 || words[1] != QLatin1String("nog"))
+    return;
+  const QString& mode = words[2];
+  if (mode != QLatin1String("i") && mode != QLatin1String("n") && mode != QLatin1String("frq"))
+    return;
+  const int value = positiveNumber(words, 3);
+  const bool draw = !words.contains(QStringLiteral("nodraw"));
+  vtkSmartPointer<vtkImageData> grid = takeActiveGrid("ssc");
+  if (mode == QLatin1String("frq")) {
+    vtkSmartPointer<vtkPolyData> lines = hostOrthoLines(grid, value);
+    KvWorkspace::instance().store(QStringLiteral("ortholines"), lines);
+    keepResult(lines, draw);
+    return;
+  }
+  const std::vector<double> levels =
+      mode == QLatin1String("i") ? contourLevelsByIncrement(grid, value) : contourLevelsByCount(grid, value);
+  keepResult(hostContour(grid, levels), draw);
+}
+
 void logged(const Words&) {}
 
 using Handler = void (*)(const Words&);
@@ -196,8 +271,8 @@ void HostCommands::registerAll(Tcl_Interp* interp)
 {
   const QList<QPair<const char*, Handler>> commands = {
       {"mhi", &mhi},     {"mlo", &mlo},     {"dhi", &dhi},       {"tx2", &tx2},       {"pab", &pab},
-      {"gmm", &logged},  {"ssc", &logged},  {"rcd", &logged},    {"sto", &logged},    {"u", &logged},
-      {"pol", &logged},  {"cub", &logged},  {"c3d", &logged},    {"filt", &logged},   {"mak", &logged}};
+      {"gmm", &logged},  {"ssc", &ssc},  {"rcd", &logged},    {"sto", &logged},    {"u", &logged},
+      {"pol", &logged},  {"cub", &logged},  {"c3d", &logged},    {"filt", &logged},   {"mak", &logged}, {"grp", &grp}};
   for (const auto& command : commands)
     Tcl_CreateObjCommand(interp, command.first, &run, reinterpret_cast<void*>(command.second), nullptr);
 }

@@ -7,7 +7,15 @@
 //   tx2 size [col mode colour] [coor x y z] txt text
 //                     show a text label; it becomes the last prop collection
 //   pab off           end picking in the 3D view
-// Commands of the host's processing tools (gmm, ssc, rcd, sto, u, pol, cub,
+//   grp [int] [ext] surf
+//                     grid the active grid's undefined nodes: interpolate
+//                     inside the defined nodes' outline, extrapolate outside
+//   ssc nog i|n VALUE [sav] [nodraw]
+//                     contour the active grid by increment or level count
+//   ssc nog frq N [nodraw]
+//                     ortho lines of the active grid, kept as "ortholines"
+// The processing commands leave their result as the active data set. Other
+// commands of the host's tools (gmm, other ssc forms, rcd, sto, u, pol, cub,
 // c3d, filt, mak) are accepted and logged only. Every command is logged.
 
 struct Tcl_Interp;

@@ -62,6 +62,10 @@ public:
   // dimension 0). Null when the line is off the grid or the file cannot be read.
   vtkSmartPointer<vtkImageData> iline(int inlineNo) const;
   vtkSmartPointer<vtkImageData> crossline(int crosslineNo) const;
+  // The crosslines first..last and the samples from tmin to tmax of an
+  // inline; null when nothing of the cube is inside.
+  vtkSmartPointer<vtkImageData> iline(int inlineNo, int firstCrossline, int lastCrossline, double tmin,
+                                      double tmax) const;
 
   QJsonObject attributes() const override;
   void setAttributes(const QJsonObject& attributes) override;

@@ -99,6 +99,26 @@ vtkSmartPointer<vtkImageData> DBaseSeismicBrickCube::iline(int inlineNo) const
                    g.timesliceRange[0], g.timesliceRange[2]);
 }
 
+vtkSmartPointer<vtkImageData> DBaseSeismicBrickCube::iline(int inlineNo, int firstCrossline, int lastCrossline,
+                                                           double tmin, double tmax) const
+{
+  const SeismicCubeGeometry& g = m_geometry;
+  int s0 = 0, s1 = 0;
+  if (!g.hasInline(inlineNo) || !sampleWindow(g, tmin, tmax, s0, s1))
+    return nullptr;
+  const std::vector<int> lines = linesInWindow(g.crosslineRange, firstCrossline, lastCrossline, g.crosslineRange[2]);
+  std::shared_ptr<Streamer3DGridReader> reader = lines.empty() ? nullptr : get_brick_reader();
+  if (!reader)
+    return nullptr;
+  const std::vector<float> samples = lineSamples(*reader, Info3DGrid::DIM_INLINE, g.inlineIndex(inlineNo));
+  const std::size_t ns = static_cast<std::size_t>(g.nSamples());
+  std::vector<const float*> traces;
+  for (int xl : lines)
+    traces.push_back(samples.data() + static_cast<std::size_t>(g.crosslineIndex(xl)) * ns);
+  return makeSection(traces, s0, s1, false, lines.front(), g.crosslineRange[2], g.sampleTime(s0),
+                     g.timesliceRange[2]);
+}
+
 vtkSmartPointer<vtkImageData> DBaseSeismicBrickCube::crossline(int crosslineNo) const
 {
   const SeismicCubeGeometry& g = m_geometry;

@@ -1,0 +1,9 @@
+#include "UndefinedValue.h"
+
+#include <cmath>
+
+namespace Kalvor {
+
+bool isUndefined(double value) { return std::isnan(value) || value > UndefinedThreshold; }
+
+} // namespace Kalvor

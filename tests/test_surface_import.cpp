@@ -1,0 +1,277 @@
+// Surface import from a project folder of point sets and grids: lattice
+// snapping, deltas, messages and progress of the job, then the wizard driven
+// as a user would.
+#include "ProjectFixture.h"
+
+#include "DBaseGenericVTKDataSet.h"
+#include "DBaseSeismicCube.h"
+#include "EmptyDBaseCategoryGeneric.h"
+#include "GenericDBaseCategoryGroup.h"
+#include "HuxDatasetType.h"
+#include "HuxScopedDatabase.h"
+#include "HuxSeismicChooser.h"
+#include "HuxSurface.h"
+#include "HuxSurfaceImportDlg.h"
+#include "HuxSurfaceImportInputPage.h"
+#include "HuxSurfaceImportJob.h"
+#include "HuxSurfaceImportOutputPage.h"
+#include "HuxSurfaceImportParaPage.h"
+#include "JobInfoEvent.h"
+#include "JobProgressEvent.h"
+#include "JobWizardRunningPage.h"
+
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <vtkFloatArray.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkStructuredPoints.h>
+
+using namespace Kalvor;
+
+namespace {
+
+using Folder = GenericDBaseCategoryGroup<EmptyDBaseCategoryGeneric>;
+// What storing a surface adds to its dataset's parameters.
+const std::string Attributes = ";ATTRIBUTES:/TIME/AMP/ABSAMP";
+using PolyObject = DBaseGenericVTKDataSet<vtkPolyData, DBaseVTKDataSet>;
+using GridObject = DBaseGenericVTKDataSet<vtkStructuredPoints, DBaseGenericVTKDataSet<vtkImageData, DBaseVTKDataSet>>;
+
+// The fixture cube: inlines 100..120 by 2, crosslines 400..430, times 100..296;
+// x = 25 inline + 1000, y = 12.5 crossline + 5000.
+double xOf(int il) { return 25.0 * il + 1000.0; }
+double yOf(int xl) { return 12.5 * xl + 5000.0; }
+
+struct Sample {
+  int il, xl;
+  double time;
+};
+
+vtkSmartPointer<vtkPolyData> pointSet(const std::vector<Sample>& samples)
+{
+  auto points = vtkSmartPointer<vtkPoints>::New();
+  for (const Sample& s : samples)
+    points->InsertNextPoint(xOf(s.il), yOf(s.xl), s.time);
+  auto poly = vtkSmartPointer<vtkPolyData>::New();
+  poly->SetPoints(points);
+  return poly;
+}
+
+// nx by ny nodes from (inline 100, crossline 400), spacing 50 by 12.5, all at time.
+vtkSmartPointer<vtkStructuredPoints> timeGrid(int nx, int ny, float time)
+{
+  auto grid = vtkSmartPointer<vtkStructuredPoints>::New();
+  grid->SetDimensions(nx, ny, 1);
+  grid->SetOrigin(xOf(100), yOf(400), 0.0);
+  grid->SetSpacing(50.0, 12.5, 1.0);
+  auto values = vtkSmartPointer<vtkFloatArray>::New();
+  for (int k = 0; k < nx * ny; ++k)
+    values->InsertNextValue(time);
+  grid->GetPointData()->SetScalars(values);
+  return grid;
+}
+
+class Recorder : public QObject {
+public:
+  QStringList lines;
+  QList<int> progress;
+  bool event(QEvent* e) override
+  {
+    if (e->type() == JobInfoEvent::InfoEventType)
+      lines.append(static_cast<JobInfoEvent*>(e)->text());
+    else if (e->type() == QEvent::Type(JobProgressInStep))
+      progress.append(static_cast<JobProgressEvent*>(e)->percentage());
+    else
+      return QObject::event(e);
+    return true;
+  }
+};
+
+class SurfaceImport : public ProjectFixture {
+protected:
+  void SetUp() override
+  {
+    ProjectFixture::SetUp();
+    cube = DBaseSeismicCube::createFromVolume(project().root(), "cube", namedSamplesVolume(100, 120, 2, 400, 430, 1, 50));
+    folder = project().root().create_child(dbase_typename<Folder>(), "Interp", QString(), true);
+  }
+
+  DBaseRef<DBaseObject> addChild(const QString& type, const QString& name, vtkDataSet* data)
+  {
+    DBaseRef<DBaseObject> child = folder.create_child(type, name, QString(), true);
+    if (data)
+      DBaseRef<DBaseVTKDataSet>(child)->setVtkData(data);
+    return child;
+  }
+
+  // Runs the job to its end and delivers what it posted.
+  void runJob(HuxSurfaceImportInputs inputs)
+  {
+    if (inputs.interpretation.isEmpty())
+      inputs.interpretation = "survey : " + folder.path_as_string();
+    inputs.seismic = cube;
+    inputs.output = "IMPORTED";
+    HuxSurfaceImportJob job(nullptr);
+    job.setEventReceiver(&recorder);
+    job.inputs = inputs;
+    job.start();
+    job.wait();
+    QCoreApplication::processEvents();
+  }
+
+  QStringList surfaces()
+  {
+    HuxScopedDatabase db(cube);
+    EXPECT_TRUE(db.open(false));
+    return db.hasTable("IMPORTED") ? db.distinctSliceIds("IMPORTED", SurfaceDataset) : QStringList({"<no table>"});
+  }
+
+  HuxSurface surface(const QString& name)
+  {
+    HuxScopedDatabase db(cube);
+    EXPECT_TRUE(db.open(false));
+    return db.loadSurface("IMPORTED", name);
+  }
+
+  std::string parameters()
+  {
+    HuxScopedDatabase db(cube);
+    EXPECT_TRUE(db.open(false));
+    return db.parameters("IMPORTED").toStdString();
+  }
+
+  DBaseRef<DBaseObject> cube, folder;
+  Recorder recorder;
+};
+
+TEST_F(SurfaceImport, PointSetsSnapDownToTheLatticeAndDropSamplesOutsideTheCube)
+{
+  addChild(dbase_typename<PolyObject>(), "a",
+           pointSet({{103, 417, 150.0}, {106, 418, 150.0}, {110, 417, 150.0}, {106, 418, 999.0}, {130, 417, 150.0}}));
+  runJob({});
+  const HuxSurface a = surface("/Interp/a");
+  ASSERT_EQ(a.pointCount(), 3);
+  EXPECT_EQ(a.points()[0], HuxPoint(102, 417, 150.0));
+  EXPECT_EQ(a.points()[1].iline(), 106);
+  EXPECT_EQ(a.points()[2].iline(), 110);
+  EXPECT_EQ(a.snapMode, 1);
+  EXPECT_EQ(parameters(), "DATASET_TYPE=SURFACE;DELTA_INLINE=4;DELTA_CROSSLINE=1;" + Attributes);
+  EXPECT_EQ(recorder.lines, QStringList({"/Interp/a", "storing..."}));
+  EXPECT_EQ(recorder.progress, QList<int>({20, 40, 60, 80, 100}));
+}
+
+TEST_F(SurfaceImport, GridsStartFromTheirSpacingAndEveryChildKeepsItsPointsOnTheDatasetsLattice)
+{
+  addChild(dbase_typename<GridObject>(), "grid", timeGrid(4, 3, 200.0f));
+  addChild(dbase_typename<PolyObject>(), "b", pointSet({{104, 420, 150.0}, {106, 423, 150.0}}));
+  runJob({});
+  EXPECT_EQ(surfaces().size(), 2);
+  // The grid: spacing 50 on inlines 25 apart gives ceil(2) + 1 = 3, spacing 12.5 gives 2.
+  const HuxSurface grid = surface("/Interp/grid");
+  EXPECT_EQ(grid.pointCount(), 12);
+  EXPECT_EQ(recorder.progress.mid(0, 4), QList<int>({25, 50, 75, 100}));
+  // b alone would have deltas 2 and 3: the dataset takes what fits both children.
+  EXPECT_EQ(parameters(), "DATASET_TYPE=SURFACE;DELTA_INLINE=1;DELTA_CROSSLINE=1;" + Attributes);
+}
+
+TEST_F(SurfaceImport, AGridEntirelyOutsideTheTimeRangeIsStoredEmpty)
+{
+  addChild(dbase_typename<GridObject>(), "late", timeGrid(4, 3, 5000.0f));
+  runJob({});
+  EXPECT_EQ(surfaces(), QStringList({"/Interp/late"}));
+  EXPECT_EQ(surface("/Interp/late").pointCount(), 0);
+  EXPECT_EQ(parameters(), "DATASET_TYPE=SURFACE;DELTA_INLINE=3;DELTA_CROSSLINE=2;" + Attributes);
+}
+
+TEST_F(SurfaceImport, ChildrenWithoutDataOrOfAnotherKindAreReportedAndTheRestGoIn)
+{
+  addChild(dbase_typename<PolyObject>(), "empty", nullptr);
+  addChild(dbase_typename<Folder>(), "sub", nullptr);
+  addChild(dbase_typename<PolyObject>(), "a", pointSet({{102, 417, 150.0}}));
+  runJob({});
+  EXPECT_EQ(surfaces(), QStringList({"/Interp/a"}));
+  ASSERT_GE(recorder.lines.size(), 2);
+  EXPECT_EQ(recorder.lines[0], QStringLiteral("VTK data is not available"));
+  EXPECT_TRUE(recorder.lines[1].startsWith("/Interp/sub: Failed to convert")) << recorder.lines[1].toStdString();
+  // One point leaves no spacing: the cube's steps stand in.
+  EXPECT_EQ(parameters(), "DATASET_TYPE=SURFACE;DELTA_INLINE=2;DELTA_CROSSLINE=1;" + Attributes);
+}
+
+TEST_F(SurfaceImport, UserDeltasAreUsedAndADeltaBelowOneIsRefused)
+{
+  addChild(dbase_typename<PolyObject>(), "a", pointSet({{102, 417, 150.0}, {110, 420, 150.0}}));
+  HuxSurfaceImportInputs inputs;
+  inputs.userGridding = true;
+  inputs.deltaInline = "0";
+  inputs.deltaCrossline = "1";
+  runJob(inputs);
+  EXPECT_EQ(surfaces(), QStringList({"<no table>"}));
+  EXPECT_EQ(recorder.lines, QStringList({"Delta Inline and Delta Crossline must be whole numbers of at least 1"}));
+
+  inputs.deltaInline = "6";
+  inputs.deltaCrossline = "2";
+  runJob(inputs);
+  EXPECT_EQ(parameters(), "DATASET_TYPE=SURFACE;DELTA_INLINE=6;DELTA_CROSSLINE=2;" + Attributes);
+}
+
+TEST_F(SurfaceImport, ATextThatNamesNoFolderLeavesAnEmptyTableAndALine)
+{
+  HuxSurfaceImportInputs inputs;
+  inputs.interpretation = "survey : " + cube.path_as_string();
+  runJob(inputs);
+  EXPECT_EQ(surfaces(), QStringList());
+  EXPECT_EQ(recorder.lines.value(0), "survey : /cube is not a folder of interpretation data");
+}
+
+TEST_F(SurfaceImport, TheWizardFillsTheDeltasRunsTheJobAndReports)
+{
+  addChild(dbase_typename<PolyObject>(), "a", pointSet({{102, 417, 150.0}, {106, 418, 150.0}}));
+  HuxSurfaceImportDlg wizard;
+  EXPECT_EQ(wizard.windowTitle(), QStringLiteral("HUX Surface Import"));
+  HuxSurfaceImportParaPage* para = wizard.importParaPage();
+  EXPECT_FALSE(para->deltaInlineEdit()->isEnabled());
+  wizard.show();
+
+  wizard.importInputPage()->chooser()->seismicEdit()->setText("survey : /cube");
+  EXPECT_EQ(para->deltaInlineEdit()->text(), "2");
+  EXPECT_EQ(para->deltaCrosslineEdit()->text(), "1");
+  EXPECT_EQ(para->messageBar()->currentMessage(), "Current grid increments: DX 50.0 DY 12.5");
+  EXPECT_FALSE(wizard.nextButton()->isEnabled());
+  QTest::keyClicks(wizard.importInputPage()->interpretationEdit(), "survey : /Interp");
+  ASSERT_TRUE(wizard.nextButton()->isEnabled());
+  QTest::mouseClick(wizard.nextButton(), Qt::LeftButton);
+
+  para->griddingGroup()->setChecked(true);
+  para->deltaInlineEdit()->setText("8");
+  para->griddingGroup()->setChecked(false);
+  EXPECT_EQ(para->deltaInlineEdit()->text(), "2");
+  QTest::mouseClick(wizard.nextButton(), Qt::LeftButton);
+  QTest::keyClicks(wizard.importOutputPage()->outputEdit(), "IMPORTED");
+  QTest::mouseClick(wizard.nextButton(), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  const QString description = wizard.runningPage()->messageView()->toPlainText();
+  EXPECT_TRUE(description.startsWith("JOB DESCRIPTION\nInput seismic dataset : cube\n"
+                                     "Input interpretation dataset : survey : /Interp\nOutput dataset : IMPORTED\n"))
+      << description.toStdString();
+
+  QTest::mouseClick(wizard.finishButton(), Qt::LeftButton);
+  QElapsedTimer clock;
+  clock.start();
+  while (!wizard.runningPage()->messageView()->toPlainText().contains("Job is finished at ") && clock.elapsed() < 20000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  const QString log = wizard.runningPage()->messageView()->toPlainText();
+  EXPECT_TRUE(log.contains("Job is started at "));
+  EXPECT_TRUE(log.contains("/Interp/a\nstoring...\n")) << log.toStdString();
+  EXPECT_EQ(wizard.cancelButton()->text(), "Finish");
+  EXPECT_EQ(surfaces(), QStringList({"/Interp/a"}));
+  EXPECT_EQ(parameters(), "DATASET_TYPE=SURFACE;DELTA_INLINE=4;DELTA_CROSSLINE=1;" + Attributes);
+}
+
+} // namespace

@@ -1,0 +1,56 @@
+// The menu entries of surface post-processing and surface import, from the
+// module loaded by the host: each shows its dialog, a child of the main window.
+#include "HostInterp.h"
+#include "MainWindow.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+QAction* entry(const QMenu* menu, const QString& text)
+{
+  for (QAction* action : menu->actions()) {
+    if (action->text() == text)
+      return action;
+    if (action->menu())
+      if (QAction* found = entry(action->menu(), text))
+        return found;
+  }
+  return nullptr;
+}
+
+TEST(SurfaceMenu, PostProcessingAndImportEntriesShowTheirDialogs)
+{
+  Kalvor::MainWindow window;
+  Kalvor::HostInterp interp("test_surface_menu");
+  QString error;
+  ASSERT_TRUE(interp.loadModule(QStringLiteral(HUX_MODULE_PATH), QStringLiteral("Hux"), &error)) << error.toStdString();
+  QMenu* hux = nullptr;
+  for (QAction* action : window.menuBar()->actions())
+    if (action->text() == QLatin1String("HUX"))
+      hux = action->menu();
+  ASSERT_TRUE(hux);
+  const struct {
+    const char* text;
+    const char* dialogClass;
+  } entries[] = {{"Surface post processing", "Kalvor::HuxDataGenSurfacePostProcessDlg"},
+                 {"Based on Interpretation", "Kalvor::HuxSurfaceImportDlg"}};
+  for (const auto& e : entries) {
+    QAction* action = entry(hux, QString::fromLatin1(e.text));
+    ASSERT_TRUE(action) << e.text;
+    ASSERT_TRUE(action->isEnabled()) << e.text;
+    action->trigger();
+    QWidget* shown = nullptr;
+    for (QWidget* child : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      if (QLatin1String(child->metaObject()->className()) == QLatin1String(e.dialogClass))
+        shown = child;
+    ASSERT_TRUE(shown) << e.dialogClass;
+    EXPECT_TRUE(shown->isVisible());
+    shown->hide();
+  }
+}
+
+} // namespace
