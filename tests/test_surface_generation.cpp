@@ -1,0 +1,96 @@
+// Surfaces merged from the four tracking directions of synthetic cubes,
+// against the generator's truth.
+
+#include "SurfaceFixture.h"
+
+#include "HuxPickCubeSurf.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Kalvor;
+
+namespace {
+
+class SurfaceGeneration : public SurfaceFixture {
+protected:
+  std::vector<HuxSurface> merge(const QString& output = QStringLiteral("SURF"))
+  {
+    HuxPickCubeSurf pick{DBaseRef<DBaseObject>(m_cube)};
+    pick.updateRanges();
+    pick.setRunningPage(&m_lines);
+    pick.inlineDataset = QStringLiteral("INL_TRACK");
+    pick.crosslineDataset = QStringLiteral("CRL_TRACK");
+    pick.inlineDiagonalDataset = QStringLiteral("INLDIA_TRACK");
+    pick.crosslineDiagonalDataset = QStringLiteral("CRLDIA_TRACK");
+    pick.outputDataset = output;
+    pick.criteria().deleteSmall = 20;
+    pick.mergeSurfaces();
+    return storedSurfaces(output);
+  }
+
+  // The surfaces whose points mostly lie within a sample of the reflector.
+  std::vector<const HuxSurface*> surfacesOf(const std::vector<HuxSurface>& all, std::size_t reflector) const
+  {
+    std::vector<const HuxSurface*> out;
+    for (const HuxSurface& s : all)
+      if (fit(s, reflector).near * 2 > s.pointCount())
+        out.push_back(&s);
+    return out;
+  }
+
+  LineCollector m_lines;
+};
+
+} // namespace
+
+TEST_F(SurfaceGeneration, EveryContinuousReflectorBecomesOneSurfaceOnItsTrueTimes)
+{
+  SyntheticSeismic model = peaksModel(48, 56, 140);
+  SyntheticReflector r;
+  r.t0 = 100.0; r.dipInline = 0.6; r.dipCrossline = -0.3; r.coefficient = 1.0;
+  model.reflectors.push_back(r);
+  r = SyntheticReflector();
+  r.t0 = 250.0; r.foldAmplitude = 14.0; r.foldWavelengthInline = 40; r.foldWavelengthCrossline = 50; r.coefficient = 0.8;
+  model.reflectors.push_back(r);
+  r = SyntheticReflector();
+  r.t0 = 420.0; r.dipCrossline = 0.5; r.coefficient = 0.6;
+  model.reflectors.push_back(r);
+  makeCube(model);
+  const std::vector<HuxSurface> surfaces = merge();
+  const int area = m_volume.nInlines() * m_volume.nCrosslines();
+  for (std::size_t k = 0; k < model.reflectors.size(); ++k) {
+    const auto mine = surfacesOf(surfaces, k);
+    ASSERT_EQ(mine.size(), 1u) << "reflector " << k;
+    const Fit f = fit(*mine[0], k);
+    std::printf("reflector %zu: %d of %d positions, %d points within 0.25 sample\n", k, mine[0]->pointCount(), area,
+                f.quarter);
+    EXPECT_GE(mine[0]->pointCount(), 0.95 * area) << "reflector " << k;
+    EXPECT_EQ(f.quarter, mine[0]->pointCount()) << "reflector " << k;
+  }
+}
+
+TEST_F(SurfaceGeneration, AFaultedReflectorGivesOneSurfacePerFaultBlock)
+{
+  SyntheticSeismic model = peaksModel(48, 48, 120);
+  SyntheticReflector r;
+  r.t0 = 160.0; r.dipCrossline = 0.4; r.coefficient = 1.0;
+  model.reflectors.push_back(r);
+  SyntheticFault fault;
+  fault.normalInline = 1.0; fault.normalCrossline = 0.0; fault.offset = 23.5; fault.throwMs = 24.0;
+  model.faults.push_back(fault);
+  makeCube(model);
+  const std::vector<HuxSurface> surfaces = merge();
+  const auto mine = surfacesOf(surfaces, 0);
+  ASSERT_EQ(mine.size(), 2u);
+  const int blockArea = 24 * m_volume.nCrosslines();
+  for (const HuxSurface* s : mine) {
+    int moved = 0;
+    for (const HuxPoint& p : s->points())
+      moved += fault.moves(p.iline() - model.firstInline, p.crossline() - model.firstCrossline);
+    EXPECT_TRUE(moved == 0 || moved == s->pointCount()) << "a surface crosses the fault";
+    EXPECT_GE(s->pointCount(), 0.95 * blockArea);
+    EXPECT_EQ(fit(*s, 0).quarter, s->pointCount());
+  }
+}
