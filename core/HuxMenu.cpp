@@ -2,6 +2,9 @@
 
 #include "HuxModule.h"
 
+#include "HuxDataGenSurface3DDiaDlg.h"
+#include "HuxDataGenSurface3DDiaDlgGrow.h"
+
 #include "MainWindow.h"
 
 #include <QAction>
@@ -37,9 +40,11 @@ struct HuxDialogs {
 // Dialogs built before the menus, each parented to the main window. Those
 // without an entry (gradient tracking, attribute generation, attribute-grid
 // filter) are built here too, for the handlers their constructors install.
-HuxDialogs createDialogs(QMainWindow* /*mainWindow*/)
+HuxDialogs createDialogs(QMainWindow* mainWindow)
 {
   HuxDialogs dialogs;
+  dialogs.surface3D = new HuxDataGenSurface3DDiaDlg(mainWindow);
+  dialogs.surface3DGrow = new HuxDataGenSurface3DDiaDlgGrow(mainWindow);
   return dialogs;
 }
 
