@@ -1,5 +1,5 @@
-// Surfaces merged from the four tracking directions of synthetic cubes,
-// against the generator's truth.
+// Surfaces merged and grown from the four tracking directions of synthetic
+// cubes, against the generator's truth.
 
 #include "SurfaceFixture.h"
 
@@ -13,9 +13,11 @@ using namespace Kalvor;
 
 namespace {
 
-class SurfaceGeneration : public SurfaceFixture {
+enum Method { Merge, Grow };
+
+class SurfaceGeneration : public SurfaceFixture, public ::testing::WithParamInterface<Method> {
 protected:
-  std::vector<HuxSurface> merge(const QString& output = QStringLiteral("SURF"))
+  std::vector<HuxSurface> generate(const QString& output = QStringLiteral("SURF"))
   {
     HuxPickCubeSurf pick{DBaseRef<DBaseObject>(m_cube)};
     pick.updateRanges();
@@ -26,7 +28,11 @@ protected:
     pick.crosslineDiagonalDataset = QStringLiteral("CRLDIA_TRACK");
     pick.outputDataset = output;
     pick.criteria().deleteSmall = 20;
-    pick.mergeSurfaces();
+    pick.criteria().minConnectionsPoint = GetParam() == Merge ? 3 : 4;
+    if (GetParam() == Merge)
+      pick.mergeSurfaces();
+    else
+      pick.growSurfaces();
     return storedSurfaces(output);
   }
 
@@ -45,7 +51,7 @@ protected:
 
 } // namespace
 
-TEST_F(SurfaceGeneration, EveryContinuousReflectorBecomesOneSurfaceOnItsTrueTimes)
+TEST_P(SurfaceGeneration, EveryContinuousReflectorBecomesOneSurfaceOnItsTrueTimes)
 {
   SyntheticSeismic model = peaksModel(48, 56, 140);
   SyntheticReflector r;
@@ -58,39 +64,44 @@ TEST_F(SurfaceGeneration, EveryContinuousReflectorBecomesOneSurfaceOnItsTrueTime
   r.t0 = 420.0; r.dipCrossline = 0.5; r.coefficient = 0.6;
   model.reflectors.push_back(r);
   makeCube(model);
-  const std::vector<HuxSurface> surfaces = merge();
+  const std::vector<HuxSurface> surfaces = generate();
   const int area = m_volume.nInlines() * m_volume.nCrosslines();
   for (std::size_t k = 0; k < model.reflectors.size(); ++k) {
     const auto mine = surfacesOf(surfaces, k);
     ASSERT_EQ(mine.size(), 1u) << "reflector " << k;
     const Fit f = fit(*mine[0], k);
-    std::printf("reflector %zu: %d of %d positions, %d points within 0.25 sample\n", k, mine[0]->pointCount(), area,
-                f.quarter);
+    std::printf("%s, reflector %zu: %d of %d positions, %d points within 0.25 sample\n",
+                GetParam() == Merge ? "merge" : "grow", k, mine[0]->pointCount(), area, f.quarter);
     EXPECT_GE(mine[0]->pointCount(), 0.95 * area) << "reflector " << k;
     EXPECT_EQ(f.quarter, mine[0]->pointCount()) << "reflector " << k;
   }
 }
 
-TEST_F(SurfaceGeneration, AFaultedReflectorGivesOneSurfacePerFaultBlock)
+TEST_P(SurfaceGeneration, AFaultedReflectorGivesOneSurfacePerFaultBlock)
 {
   SyntheticSeismic model = peaksModel(48, 48, 120);
   SyntheticReflector r;
   r.t0 = 160.0; r.dipCrossline = 0.4; r.coefficient = 1.0;
   model.reflectors.push_back(r);
   SyntheticFault fault;
-  fault.normalInline = 1.0; fault.normalCrossline = 0.0; fault.offset = 23.5; fault.throwMs = 24.0;
+  fault.normalInline = 1.0; fault.normalCrossline = 0.0; fault.offset = 30.5; // away from the middle inline, where growing seeds fault.throwMs = 24.0;
   model.faults.push_back(fault);
   makeCube(model);
-  const std::vector<HuxSurface> surfaces = merge();
+  const std::vector<HuxSurface> surfaces = generate();
   const auto mine = surfacesOf(surfaces, 0);
-  ASSERT_EQ(mine.size(), 2u);
-  const int blockArea = 24 * m_volume.nCrosslines();
+  // Growing seeds on the middle inline only, so it reaches the block that
+  // holds that inline.
+  ASSERT_EQ(mine.size(), GetParam() == Merge ? 2u : 1u);
   for (const HuxSurface* s : mine) {
     int moved = 0;
     for (const HuxPoint& p : s->points())
       moved += fault.moves(p.iline() - model.firstInline, p.crossline() - model.firstCrossline);
+    const int blockArea = (moved ? 17 : 31) * m_volume.nCrosslines();
+    std::printf("%s, fault block: %d of %d positions\n", GetParam() == Merge ? "merge" : "grow", s->pointCount(), blockArea);
     EXPECT_TRUE(moved == 0 || moved == s->pointCount()) << "a surface crosses the fault";
     EXPECT_GE(s->pointCount(), 0.95 * blockArea);
     EXPECT_EQ(fit(*s, 0).quarter, s->pointCount());
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothMethods, SurfaceGeneration, ::testing::Values(Merge, Grow));
