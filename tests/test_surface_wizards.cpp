@@ -126,7 +126,7 @@ protected:
   void expectOneSurfacePerReflector(const std::vector<HuxSurface>& surfaces)
   {
     const int area = m_volume.nInlines() * m_volume.nCrosslines();
-    for (std::size_t k = 0; k < surfaces.size(); ++k) {
+    for (std::size_t k = 0; k < m_truth.reflectors.size(); ++k) {
       int best = -1, count = 0;
       for (std::size_t s = 0; s < surfaces.size(); ++s)
         if (fit(surfaces[s], k).near * 2 > surfaces[s].pointCount()) {
