@@ -281,34 +281,6 @@ bool onLattice(int value, const int range[3])
   return value >= range[0] && value <= range[1] && (value - range[0]) % range[2] == 0;
 }
 
-// Points of a conflicting surface join where the result has none and their
-// time lies within dT of the result's neighbours there. Positions are taken
-// in the order of a scan over the ranges, inline by inline, so the result
-// grows as a scan over the whole cube would grow it, at the cost of T alone.
-void mergeConflicting(const Generation& g, const HuxSurface& t, HuxSurface& r)
-{
-  std::vector<int> order;
-  order.reserve(std::size_t(t.pointCount()));
-  for (int i = 0; i < t.pointCount(); ++i) {
-    const HuxPoint& p = t.points()[i];
-    if (onLattice(p.iline(), g.il) && onLattice(p.crossline(), g.xl) && t.findPoint(p.iline(), p.crossline(), true) == i)
-      order.push_back(i);
-  }
-  std::sort(order.begin(), order.end(), [&t](int a, int b) {
-    const HuxPoint& p = t.points()[a];
-    const HuxPoint& q = t.points()[b];
-    return p.iline() != q.iline() ? p.iline() < q.iline() : p.crossline() < q.crossline();
-  });
-  for (int i : order) {
-    const HuxPoint& p = t.points()[i];
-    if (r.findPoint(p.iline(), p.crossline(), true) >= 0)
-      continue;
-    const double avg = neighbourAverage(r, p.iline(), p.crossline());
-    if (std::fabs(avg) > 1e-6 && g.criteria.deltaT() > std::fabs(p.time() - avg))
-      r.appendPoint(p);
-  }
-}
-
 // Steps F3 to F6; returns whether the cycle made a surface.
 bool closeCycle(Generation& g)
 {
@@ -332,7 +304,7 @@ bool closeCycle(Generation& g)
         if (r.indexOf(p) < 0)
           r.appendPoint(p);
     if (relation == 2 && g.criteria.mergeTemps())
-      mergeConflicting(g, t, r);
+      mergeConflictingSurface(t, r, g.il, g.xl, g.criteria.deltaT());
   }
   if (g.criteria.storeTemps()) {
     static const char* const prefixes[] = {"isurface", "csurface", "idiasurface", "cdiasurface"};
@@ -363,6 +335,30 @@ void runCycle(Generation& g, int seed)
 }
 
 } // namespace
+
+void mergeConflictingSurface(const HuxSurface& t, HuxSurface& r, const int il[3], const int xl[3], double deltaT)
+{
+  std::vector<int> order;
+  order.reserve(std::size_t(t.pointCount()));
+  for (int i = 0; i < t.pointCount(); ++i) {
+    const HuxPoint& p = t.points()[i];
+    if (onLattice(p.iline(), il) && onLattice(p.crossline(), xl) && t.findPoint(p.iline(), p.crossline(), true) == i)
+      order.push_back(i);
+  }
+  std::sort(order.begin(), order.end(), [&t](int a, int b) {
+    const HuxPoint& p = t.points()[a];
+    const HuxPoint& q = t.points()[b];
+    return p.iline() != q.iline() ? p.iline() < q.iline() : p.crossline() < q.crossline();
+  });
+  for (int i : order) {
+    const HuxPoint& p = t.points()[i];
+    if (r.findPoint(p.iline(), p.crossline(), true) >= 0)
+      continue;
+    const double avg = neighbourAverage(r, p.iline(), p.crossline());
+    if (std::fabs(avg) > 1e-6 && deltaT > std::fabs(p.time() - avg))
+      r.appendPoint(p);
+  }
+}
 
 void generateSurfacesFromHorizons(HuxHorizonsByKind& horizons, const HuxSurfGenCriteria& criteria,
                                   const int inlineRange[3], const int crosslineRange[3], int stride, int snapMode,

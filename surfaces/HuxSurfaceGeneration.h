@@ -40,6 +40,15 @@ void generateSurfacesFromHorizons(HuxHorizonsByKind& horizons, const HuxSurfGenC
 // becomes -1 (h unchanged when the step leaves the horizon, 0 otherwise).
 void stepToNeighbourHorizon(HuxHorizonsByKind& horizons, int from, int to, int stride, int& horizon, int& point);
 
+// Points of t join r where r has no point and t's time lies strictly within
+// deltaT of the mean time of r's neighbours one line number away (positions
+// without neighbours never join). Positions on the ranges' lattice are taken
+// inline by inline, crossline by crossline, as a scan over the whole cube
+// would take them, so earlier joins count as neighbours of later ones; the
+// cost is that of t alone.
+void mergeConflictingSurface(const HuxSurface& t, HuxSurface& r, const int inlineRange[3],
+                             const int crosslineRange[3], double deltaT);
+
 // (index, point count) pairs by descending count; equal counts in no set order.
 void sortHorizonsBySize(const QList<HuxHorizon>& horizons, QList<QPair<int, int>>& order);
 

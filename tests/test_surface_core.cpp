@@ -309,3 +309,36 @@ TEST(SurfaceCore, ABrokenPlaneGivesOneSurfacePerSide)
     EXPECT_TRUE(high == 0 || high == 200);
   }
 }
+
+TEST(SurfaceCore, ConflictingPointsJoinWithinDeltaTOfTheirNeighboursInScanOrder)
+{
+  HuxSurface r; // inlines 4 to 6 on crosslines 4 and 6, at 100 ms
+  for (int il = 4; il <= 6; ++il)
+    for (int xl = 4; xl <= 6; xl += 2)
+      r.appendPoint(HuxPoint(il, xl, 100.0));
+  HuxSurface t;
+  t.appendPoint(HuxPoint(4, 4, 90.0));    // r has the position: r keeps its own
+  t.appendPoint(HuxPoint(6, 10, 100.5));  // no neighbour in r: never joins
+  t.appendPoint(HuxPoint(5, 5, 101.5));   // neighbours at 100: joins
+  t.appendPoint(HuxPoint(6, 8, 102.5));   // only (6, 7) is near, once it has joined
+  t.appendPoint(HuxPoint(6, 7, 101.9));   // neighbours (5, 6) and (6, 6): joins
+  t.appendPoint(HuxPoint(5, 3, 102.0));   // exactly dT away: stays out
+  t.appendPoint(HuxPoint(6, 9, 100.2));   // 2.3 from (6, 8)
+  const int il[3] = {1, 20, 1}, xl[3] = {1, 20, 1};
+  mergeConflictingSurface(t, r, il, xl, 2.0);
+  auto has = [&r](int a, int b) { return r.findPoint(a, b, true) >= 0; };
+  EXPECT_DOUBLE_EQ(r.points()[r.findPoint(4, 4, true)].time(), 100.0);
+  EXPECT_TRUE(has(5, 5));
+  EXPECT_TRUE(has(6, 7));
+  EXPECT_TRUE(has(6, 8)); // taken after (6, 7) as a scan takes it, not in t's order
+  EXPECT_FALSE(has(5, 3));
+  EXPECT_FALSE(has(6, 9));
+  EXPECT_FALSE(has(6, 10));
+  EXPECT_EQ(r.pointCount(), 9);
+  // A position off the ranges' lattice never joins.
+  HuxSurface off;
+  off.appendPoint(HuxPoint(5, 7, 100.0));
+  const int evenCrosslines[3] = {2, 20, 2};
+  mergeConflictingSurface(off, r, il, evenCrosslines, 2.0);
+  EXPECT_EQ(r.pointCount(), 9);
+}
