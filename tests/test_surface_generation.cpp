@@ -51,29 +51,35 @@ protected:
 
 } // namespace
 
+// Clean, every point lies within a quarter sample of the truth; at a
+// signal-to-noise ratio of 6 at least 99 % of them do.
 TEST_P(SurfaceGeneration, EveryContinuousReflectorBecomesOneSurfaceOnItsTrueTimes)
 {
-  SyntheticSeismic model = peaksModel(48, 56, 140);
-  SyntheticReflector r;
-  r.t0 = 100.0; r.dipInline = 0.6; r.dipCrossline = -0.3; r.coefficient = 1.0;
-  model.reflectors.push_back(r);
-  r = SyntheticReflector();
-  r.t0 = 250.0; r.foldAmplitude = 14.0; r.foldWavelengthInline = 40; r.foldWavelengthCrossline = 50; r.coefficient = 0.8;
-  model.reflectors.push_back(r);
-  r = SyntheticReflector();
-  r.t0 = 420.0; r.dipCrossline = 0.5; r.coefficient = 0.6;
-  model.reflectors.push_back(r);
-  makeCube(model);
-  const std::vector<HuxSurface> surfaces = generate();
-  const int area = m_volume.nInlines() * m_volume.nCrosslines();
-  for (std::size_t k = 0; k < model.reflectors.size(); ++k) {
-    const auto mine = surfacesOf(surfaces, k);
-    ASSERT_EQ(mine.size(), 1u) << "reflector " << k;
-    const Fit f = fit(*mine[0], k);
-    std::printf("%s, reflector %zu: %d of %d positions, %d points within 0.25 sample\n",
-                GetParam() == Merge ? "merge" : "grow", k, mine[0]->pointCount(), area, f.quarter);
-    EXPECT_GE(mine[0]->pointCount(), 0.95 * area) << "reflector " << k;
-    EXPECT_EQ(f.quarter, mine[0]->pointCount()) << "reflector " << k;
+  for (double snr : {0.0, 6.0}) {
+    SyntheticSeismic model = peaksModel(48, 56, 140);
+    model.snr = snr;
+    SyntheticReflector r;
+    r.t0 = 100.0; r.dipInline = 0.6; r.dipCrossline = -0.3; r.coefficient = 1.0;
+    model.reflectors.push_back(r);
+    r = SyntheticReflector();
+    r.t0 = 250.0; r.foldAmplitude = 14.0; r.foldWavelengthInline = 40; r.foldWavelengthCrossline = 50;
+    r.coefficient = 0.8;
+    model.reflectors.push_back(r);
+    r = SyntheticReflector();
+    r.t0 = 420.0; r.dipCrossline = 0.5; r.coefficient = 0.6;
+    model.reflectors.push_back(r);
+    makeCube(model, QStringLiteral("cube%1").arg(snr));
+    const std::vector<HuxSurface> surfaces = generate();
+    const int area = m_volume.nInlines() * m_volume.nCrosslines();
+    for (std::size_t k = 0; k < model.reflectors.size(); ++k) {
+      const auto mine = surfacesOf(surfaces, k);
+      ASSERT_EQ(mine.size(), 1u) << "reflector " << k << ", snr " << snr;
+      const Fit f = fit(*mine[0], k);
+      std::printf("%s, snr %g, reflector %zu: %d of %d positions, %d points within 0.25 sample\n",
+                  GetParam() == Merge ? "merge" : "grow", snr, k, mine[0]->pointCount(), area, f.quarter);
+      EXPECT_GE(mine[0]->pointCount(), 0.95 * area) << "reflector " << k << ", snr " << snr;
+      EXPECT_GE(f.quarter, (snr > 0.0 ? 0.99 : 1.0) * mine[0]->pointCount()) << "reflector " << k << ", snr " << snr;
+    }
   }
 }
 
