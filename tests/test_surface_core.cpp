@@ -342,3 +342,21 @@ TEST(SurfaceCore, ConflictingPointsJoinWithinDeltaTOfTheirNeighboursInScanOrder)
   mergeConflictingSurface(off, r, il, evenCrosslines, 2.0);
   EXPECT_EQ(r.pointCount(), 9);
 }
+
+TEST(SurfaceCore, EveryKindConfirmsThePointsOfAFullPlane)
+{
+  // Each point of an inline horizon gains 1 of its own and 2 from each other
+  // kind: 1 for the crossing point and 1 more because that point is interior
+  // or its horizon has to end there (at the border, or in a single-trace
+  // corner of a diagonal).
+  PlaneGrid g;
+  HuxHorizonsByKind m = byKind(planeHorizons(g, 1, [](int, int il, int xl) { return 80.0 + 0.2 * il - 0.1 * xl; }));
+  HuxSurfGenCriteria c;
+  std::vector<HuxSurface> out;
+  unsigned counter = 0;
+  generateSurfacesFromHorizons(m, c, g.il, g.xl, 1, 2, out, counter);
+  ASSERT_EQ(out.size(), 1u);
+  ASSERT_EQ(out[0].pointCount(), 400);
+  for (const HuxPoint& p : out[0].points())
+    EXPECT_EQ(p.connections(), 7) << p.iline() << " " << p.crossline();
+}
