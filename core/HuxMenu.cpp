@@ -2,6 +2,8 @@
 
 #include "HuxModule.h"
 
+#include "HuxDataGenSurface3DDiaDlg.h"
+#include "HuxDataGenSurface3DDiaDlgGrow.h"
 #include "HuxSurfMagDlg.h"
 #include "HuxTrackingDisplayDlg.h"
 #include "HuxTrackingDlg.h"
@@ -50,6 +52,8 @@ HuxDialogs createDialogs(QMainWindow* mainWindow)
   dialogs.trackingDisplay = new HuxTrackingDisplayDlg(mainWindow);
   dialogs.tracking = new HuxTrackingDlg(mainWindow, {});
   dialogs.surfacePostProcess = new HuxDataGenSurfacePostProcessDlg(mainWindow);
+  dialogs.surface3D = new HuxDataGenSurface3DDiaDlg(mainWindow);
+  dialogs.surface3DGrow = new HuxDataGenSurface3DDiaDlgGrow(mainWindow);
   dialogs.surfaceImport = new HuxSurfaceImportDlg(mainWindow);
   dialogs.trackingMovie = new HuxTrackingMovieDlg(mainWindow);
   return dialogs;

@@ -9,9 +9,12 @@ namespace Kalvor {
 
 namespace {
 
+// One key per position. Qt hashes a 64-bit key by folding its halves with an
+// xor, which sends the positions of a grid to a few hundred buckets; an odd
+// multiplier keeps the keys distinct and spreads them.
 quint64 positionKey(int iline, int crossline)
 {
-  return (quint64(quint32(iline)) << 32) | quint32(crossline);
+  return ((quint64(quint32(iline)) << 32) | quint32(crossline)) * 0x9E3779B97F4A7C15ull;
 }
 
 quint64 positionKey(const HuxPoint& p) { return positionKey(p.iline(), p.crossline()); }

@@ -1,0 +1,417 @@
+#include "HuxSurfaceGeneration.h"
+
+#include "HuxHorizonLookup.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+namespace Kalvor {
+
+namespace {
+
+// Whether the lookup of kind k finds nothing for a point of this kind (the
+// two diagonal kinds do not step into each other).
+bool diagonalPair(int from, int to) { return (from == 2 && to == 3) || (from == 3 && to == 2); }
+
+// Shared settings and the mutable state of one call.
+struct Generation {
+  HuxHorizonsByKind& horizons;
+  const HuxSurfGenCriteria& criteria;
+  const int* il;
+  const int* xl;
+  int stride;
+  int snapMode;
+  std::vector<HuxSurface>& output;
+  unsigned int& counter;
+  QMutex counterMutex;
+
+  // One cycle.
+  QMap<int, HuxSurface> surfaces;
+  QMap<int, std::set<int>> visited;
+  QMap<int, std::set<int>> accepted;
+  int start[4] = {0, -1, -1, -1};
+
+  bool onBorder(const HuxPoint& p) const
+  {
+    return p.iline() == il[0] || p.iline() == il[1] || p.crossline() == xl[0] || p.crossline() == xl[1];
+  }
+  // Whether a horizon of the kind has to end at the point's position.
+  bool endsHere(int kind, const HuxPoint& p) const
+  {
+    if (kind == 0)
+      return p.crossline() == xl[0] || p.crossline() == xl[1];
+    if (kind == 1)
+      return p.iline() == il[0] || p.iline() == il[1];
+    return onBorder(p);
+  }
+  // Corners where a diagonal of the kind is a single trace.
+  bool singleTraceCorner(int kind, const HuxPoint& p) const
+  {
+    const int a = p.iline(), b = p.crossline();
+    if (kind == 2)
+      return (a == il[0] && b == xl[1]) || (a == il[1] && b == xl[0]);
+    return (a == il[0] && b == xl[0]) || (a == il[1] && b == xl[1]);
+  }
+
+  unsigned int takeNumber()
+  {
+    QMutexLocker lock(&counterMutex);
+    return counter++;
+  }
+  void finish(HuxSurface& s, const QString& name)
+  {
+    s.setName(name.toStdString());
+    s.deltaInline = stride * il[2];
+    s.deltaCrossline = stride * xl[2];
+    s.snapMode = snapMode;
+    output.push_back(s);
+  }
+  void outputNamed(HuxSurface& s) { finish(s, QStringLiteral("surface%1").arg(takeNumber())); }
+};
+
+// State of one kind's pass.
+struct Pass {
+  int kind;
+  int direction;
+  QList<int> queue;
+  std::unordered_set<int> queued;
+  bool branch = false;
+  std::set<int> branchVisited;
+  HuxSurface pending;
+
+  void enqueue(int h)
+  {
+    if (queued.insert(h).second)
+      queue.append(h);
+  }
+  void dequeue(int h)
+  {
+    const int at = queue.indexOf(h);
+    if (at >= 0) {
+      queue.removeAt(at);
+      if (!queue.contains(h))
+        queued.erase(h);
+    }
+  }
+  void clearQueue()
+  {
+    queue.clear();
+    queued.clear();
+  }
+};
+
+// Step C: the connections of one point and the horizons it leads to.
+void confirmPoint(Generation& g, Pass& pass, int t, int i, QList<int>& candidates)
+{
+  const int m = pass.kind;
+  HuxPoint& p = g.horizons[m][t].points()[i];
+  if (p.type() == HuxPoint::Interior || g.endsHere(m, p))
+    p.incrConnections();
+  QList<int> found;
+  for (int k = 0; k < 4; ++k) {
+    if (k == m)
+      continue;
+    int hk = 0;
+    const int pk = findPointInHorizons(k, p.iline(), p.crossline(), p.time(), g.horizons[k], &hk);
+    if (pk < 0) {
+      if ((k == 2 || k == 3) && g.singleTraceCorner(k, p)) {
+        p.incrConnections();
+        p.incrConnections();
+      }
+      continue;
+    }
+    p.incrConnections();
+    if (g.horizons[k][hk].points()[pk].type() == HuxPoint::Interior || g.endsHere(k, p))
+      p.incrConnections();
+    int h = hk, q = pk;
+    stepToNeighbourHorizon(g.horizons, k, m, pass.direction, h, q);
+    if (q < 0)
+      continue;
+    const bool fresh = pass.branch ? pass.branchVisited.count(h) == 0
+                                   : pass.queued.count(h) == 0 && g.visited[m].count(h) == 0;
+    if (fresh)
+      found.append(h);
+  }
+  if (p.connections() >= g.criteria.minConnectionsP() && !found.isEmpty()) {
+    candidates.append(found);
+    for (int h : found)
+      g.accepted[m].insert(h);
+  }
+}
+
+// Appends every stride-th well-connected point of a horizon that the surface lacks.
+void addConnectedPoints(const Generation& g, const HuxHorizon& h, HuxSurface& s)
+{
+  for (int i = 0; i < h.size(); i += g.stride) {
+    const HuxPoint& p = h.points()[i];
+    if (p.connections() >= g.criteria.minConnectionsP() && s.indexOf(p) < 0)
+      s.appendPoint(p);
+  }
+}
+
+void visitBranchHorizon(Generation& g, Pass& pass, int t, QList<int>& candidates)
+{
+  const int m = pass.kind;
+  HuxSurface& surface = g.surfaces[m];
+  pass.dequeue(t);
+  if (g.visited[m].count(t)) {
+    for (const HuxPoint& p : pass.pending.points())
+      if (p.connections() >= g.criteria.minConnectionsP() && surface.indexOf(p) < 0)
+        surface.appendPoint(p);
+    g.visited[m].insert(pass.branchVisited.begin(), pass.branchVisited.end());
+    candidates.clear();
+  } else if (compareHorizonWithSurface(g.horizons[m][t], surface) == 2) {
+    candidates.clear();
+  } else {
+    addConnectedPoints(g, g.horizons[m][t], pass.pending);
+  }
+}
+
+// The most frequent candidate (first to reach the top count wins), or -1.
+int nextHorizon(const Generation& g, Pass& pass, const QList<int>& candidates)
+{
+  QHash<int, int> counts;
+  int best = -1, bestCount = 0;
+  for (int c : candidates) {
+    const int n = ++counts[c];
+    if (n > bestCount) {
+      bestCount = n;
+      best = c;
+    }
+  }
+  if (best < 0 || bestCount < g.criteria.minConnectionsH())
+    return -1;
+  if (!pass.branch || g.criteria.iterations() >= 3)
+    for (int c : candidates)
+      if (c != best)
+        pass.enqueue(c);
+  return best;
+}
+
+// Where a pass goes when its chain ends: side branches, backwards, or the end.
+int chainEnded(const Generation& g, Pass& pass)
+{
+  const int m = pass.kind;
+  if (g.criteria.iterations() < 2) {
+    pass.clearQueue();
+  } else {
+    pass.pending = HuxSurface();
+    pass.branchVisited.clear();
+    if (!pass.queue.isEmpty()) {
+      pass.branch = true;
+      return pass.queue.first();
+    }
+    pass.branch = false;
+  }
+  if (pass.direction > 0) {
+    pass.direction = -g.stride;
+    return g.start[m];
+  }
+  return -1;
+}
+
+// Step D.
+void runPass(Generation& g, int m, int t)
+{
+  Pass pass;
+  pass.kind = m;
+  pass.direction = g.stride;
+  while (t >= 0) {
+    (pass.branch ? pass.branchVisited : g.visited[m]).insert(t);
+    QList<int> candidates;
+    const int n = g.horizons[m][t].size();
+    for (int i = 0; i < n; i += g.stride)
+      confirmPoint(g, pass, t, i, candidates);
+    if (pass.branch)
+      visitBranchHorizon(g, pass, t, candidates);
+    else if (!(pass.direction < 0 && t == g.start[m]))
+      addConnectedPoints(g, g.horizons[m][t], g.surfaces[m]);
+    const int next = nextHorizon(g, pass, candidates);
+    t = next >= 0 ? next : chainEnded(g, pass);
+  }
+}
+
+// Step E: the largest horizon of the kind through a point of the inline surface.
+int startOfKind(Generation& g, int kind)
+{
+  const int nI = (g.il[1] - g.il[0]) / g.il[2];
+  const int nC = (g.xl[1] - g.xl[0]) / g.xl[2];
+  const int limit = kind == 1 ? nC + 1 : std::min(nI, nC) + 1;
+  const QList<HuxHorizon>& list = g.horizons[kind];
+  int best = 0, start = -1;
+  for (const HuxPoint& p : g.surfaces[0].points()) {
+    int h = 0;
+    const int at = findPointInHorizons(kind, p.iline(), p.crossline(), p.time(), list, &h);
+    const int size = at >= 0 ? list[h].size() : 0;
+    if (size > best) {
+      best = size;
+      start = h;
+    }
+    if (best >= limit)
+      break;
+  }
+  return start;
+}
+
+// The mean time of the eight neighbours one line number away that the
+// surface has, 0 without any.
+double neighbourAverage(const HuxSurface& s, int iline, int crossline)
+{
+  double sum = 0.0;
+  int count = 0;
+  for (int a = iline - 1; a <= iline + 1; ++a)
+    for (int b = crossline - 1; b <= crossline + 1; ++b) {
+      if (a == iline && b == crossline)
+        continue;
+      const int at = s.findPoint(a, b, true);
+      if (at >= 0) {
+        sum += s.points()[at].time();
+        ++count;
+      }
+    }
+  return count > 0 ? sum / count : 0.0;
+}
+
+bool onLattice(int value, const int range[3])
+{
+  return value >= range[0] && value <= range[1] && (value - range[0]) % range[2] == 0;
+}
+
+// Steps F3 to F6; returns whether the cycle made a surface.
+bool closeCycle(Generation& g)
+{
+  auto count = [&g](int k) { return g.surfaces.contains(k) ? g.surfaces[k].pointCount() : 0; };
+  int main = 0;
+  for (int k = 1; k < 4; ++k)
+    if (count(k) > count(main))
+      main = k;
+  HuxSurface r = g.surfaces.value(main);
+  for (int k = 0; k < 4; ++k) {
+    g.visited[k].insert(g.accepted[k].begin(), g.accepted[k].end());
+    removeHorizonsByIndex(g.visited[k], g.horizons[k]);
+    if (k == main || !g.surfaces.contains(k))
+      continue;
+    HuxSurface t = g.surfaces[k];
+    const int relation = compareSurfaces(t, r);
+    if (relation == 0 && t.isLargerThanNine())
+      g.outputNamed(t);
+    else if (relation == 1)
+      for (const HuxPoint& p : t.points())
+        if (r.indexOf(p) < 0)
+          r.appendPoint(p);
+    if (relation == 2 && g.criteria.mergeTemps())
+      mergeConflictingSurface(t, r, g.il, g.xl, g.criteria.deltaT());
+  }
+  if (g.criteria.storeTemps()) {
+    static const char* const prefixes[] = {"isurface", "csurface", "idiasurface", "cdiasurface"};
+    for (int k = 0; k < 4; ++k)
+      if (g.surfaces.contains(k) && g.surfaces[k].isLargerThanNine()) {
+        HuxSurface temp = g.surfaces[k];
+        g.finish(temp, QString::fromLatin1(prefixes[k]) + QString::number(g.counter));
+      }
+  }
+  if (!r.isLargerThanNine())
+    return false;
+  g.outputNamed(r);
+  return true;
+}
+
+void runCycle(Generation& g, int seed)
+{
+  g.surfaces.clear();
+  g.visited.clear();
+  g.accepted.clear();
+  g.start[0] = seed;
+  g.start[1] = g.start[2] = g.start[3] = -1;
+  runPass(g, 0, seed);
+  for (int k = 1; k < 4; ++k) {
+    g.start[k] = startOfKind(g, k);
+    runPass(g, k, g.start[k]);
+  }
+}
+
+} // namespace
+
+void mergeConflictingSurface(const HuxSurface& t, HuxSurface& r, const int il[3], const int xl[3], double deltaT)
+{
+  std::vector<int> order;
+  order.reserve(std::size_t(t.pointCount()));
+  for (int i = 0; i < t.pointCount(); ++i) {
+    const HuxPoint& p = t.points()[i];
+    if (onLattice(p.iline(), il) && onLattice(p.crossline(), xl) && t.findPoint(p.iline(), p.crossline(), true) == i)
+      order.push_back(i);
+  }
+  std::sort(order.begin(), order.end(), [&t](int a, int b) {
+    const HuxPoint& p = t.points()[a];
+    const HuxPoint& q = t.points()[b];
+    return p.iline() != q.iline() ? p.iline() < q.iline() : p.crossline() < q.crossline();
+  });
+  for (int i : order) {
+    const HuxPoint& p = t.points()[i];
+    if (r.findPoint(p.iline(), p.crossline(), true) >= 0)
+      continue;
+    const double avg = neighbourAverage(r, p.iline(), p.crossline());
+    if (std::fabs(avg) > 1e-6 && deltaT > std::fabs(p.time() - avg))
+      r.appendPoint(p);
+  }
+}
+
+void generateSurfacesFromHorizons(HuxHorizonsByKind& horizons, const HuxSurfGenCriteria& criteria,
+                                  const int inlineRange[3], const int crosslineRange[3], int stride, int snapMode,
+                                  std::vector<HuxSurface>& output, unsigned int& counter)
+{
+  for (int k = 0; k < 4; ++k)
+    horizons[k].detach(); // point references below must stay in the caller's lists
+  Generation g{horizons, criteria, inlineRange, crosslineRange, std::max(1, stride), snapMode, output, counter, {},
+               {},       {},       {},          {}};
+  QList<QPair<int, int>> order;
+  sortHorizonsBySize(horizons[0], order);
+  int made = 0;
+  while (!order.isEmpty() && made < criteria.maxSurfs()) {
+    runCycle(g, order.first().first);
+    made += closeCycle(g) ? 1 : 0;
+    sortHorizonsBySize(horizons[0], order);
+  }
+}
+
+void stepToNeighbourHorizon(HuxHorizonsByKind& horizons, int from, int to, int stride, int& horizon, int& point)
+{
+  if (from == to)
+    return;
+  const HuxHorizon& h = horizons[from][horizon];
+  const bool reversed = (from == 3 && to == 1) || (from == 1 && to == 2);
+  const int j = reversed ? point - stride : point + stride;
+  if (j < 0 || j >= h.size()) {
+    point = -1;
+    return;
+  }
+  const HuxPoint& p = h.points()[j];
+  horizon = 0;
+  point = -1;
+  if (diagonalPair(from, to))
+    return;
+  point = findPointInHorizons(to, p.iline(), p.crossline(), p.time(), horizons[to], &horizon);
+}
+
+void sortHorizonsBySize(const QList<HuxHorizon>& horizons, QList<QPair<int, int>>& order)
+{
+  order.clear();
+  order.reserve(horizons.size());
+  for (int i = 0; i < horizons.size(); ++i)
+    order.append(qMakePair(i, horizons[i].size()));
+  std::sort(order.begin(), order.end(),
+            [](const QPair<int, int>& a, const QPair<int, int>& b) { return a.second > b.second; });
+}
+
+void removeHorizonsByIndex(const std::set<int>& indices, QList<HuxHorizon>& horizons)
+{
+  for (auto it = indices.rbegin(); it != indices.rend(); ++it)
+    if (*it >= 0 && *it < horizons.size())
+      horizons.removeAt(*it);
+}
+
+} // namespace Kalvor
