@@ -4,6 +4,8 @@
 #include "DataBrowser.h"
 #include "HuxDatabase.h"
 
+#include "HuxDatabaseExplorer.h"
+
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -52,25 +54,20 @@ HuxHostChoice browseHostModal(QWidget* parent, HuxDialogHooks::BrowseFilter filt
   return choice;
 }
 
-// The datasets of one kind, with an editable line for a new name.
+// The dataset explorer: the datasets of one kind, with an empty row for a new name.
 bool chooseDatasetModal(QWidget* parent, const DBaseRef<DBaseObject>& object, int type, QString& name)
 {
   if (object.null())
     return false;
-  QStringList names;
-  {
-    HuxDatabase db(object);
-    db.open(false);
-    for (const QString& dataset : db.datasetNames())
-      if (db.datasetType(dataset) == type)
-        names << dataset;
-  }
-  bool ok = false;
-  const QString chosen = QInputDialog::getItem(parent, QStringLiteral("HUX Database View"),
-                                               QStringLiteral("Dataset selection"), names, 0, true, &ok);
-  if (!ok || chosen.isEmpty())
+  HuxDatabaseExplorer explorer;
+  if (parent)
+    explorer.setParent(parent, explorer.windowFlags() | Qt::Dialog);
+  explorer.object = object;
+  explorer.wantedType = type;
+  explorer.populate();
+  if (explorer.exec() != QDialog::Accepted || explorer.datasetName.isEmpty())
     return false;
-  name = chosen;
+  name = explorer.datasetName;
   return true;
 }
 
