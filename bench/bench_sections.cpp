@@ -7,6 +7,8 @@
 #include "Projects.h"
 #include "SyntheticSeismic.h"
 
+#include "BenchCopy.h"
+
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <vtkImageData.h>
@@ -87,14 +89,7 @@ BENCHMARK(BM_CrosslineDiagonal)->MinTime(0.3);
 // One section's bytes copied plainly.
 void BM_PlainCopyOfASection(benchmark::State& state)
 {
-  const std::size_t bytes = std::size_t(Crosslines) * Samples * sizeof(float);
-  std::vector<char> from(bytes, 1), to(bytes);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), bytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes));
+  copyBytes(state, std::size_t(Crosslines) * Samples * sizeof(float));
 }
 BENCHMARK(BM_PlainCopyOfASection)->MinTime(0.3);
 

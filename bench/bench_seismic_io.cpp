@@ -7,6 +7,8 @@
 #include "Streamer3DGridWriter.h"
 #include "SyntheticSeismic.h"
 
+#include "BenchCopy.h"
+
 #include <benchmark/benchmark.h>
 #include <vtkImageData.h>
 
@@ -19,17 +21,6 @@ using namespace Kalvor;
 namespace {
 
 const std::string kSegy = std::string(HUX_TEST_DATA_DIR) + "/volve10r12-full-z-il10117sub.sgy";
-
-void copyBytes(benchmark::State& state, std::size_t bytes)
-{
-  std::vector<char> from(bytes, 1), to(bytes);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), bytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes));
-}
 
 void BM_SegyImportLine(benchmark::State& state)
 {

@@ -9,7 +9,7 @@
 #include "HuxSurfMagDlg.h"
 #include "KvActorHandling.h"
 #include "KvWorkspace.h"
-#include "ReviewFixture.h"
+#include "ReviewViewFixture.h"
 #include "StaticWrapper.h"
 
 #include <QApplication>
@@ -31,30 +31,22 @@ using namespace Kalvor;
 
 namespace {
 
-class DataManagement : public ReviewFixture {
+class DataManagement : public ReviewViewFixture {
 protected:
   static void SetUpTestSuite() { s_interp = std::make_unique<HostInterp>("test_data_management"); }
   static void TearDownTestSuite() { s_interp.reset(); }
 
   void SetUp() override
   {
-    ReviewFixture::SetUp();
-    renderer = vtkSmartPointer<vtkRenderer>::New();
-    handling = vtkSmartPointer<KvActorHandling>::New();
-    StaticWrapper<vtkRenderer>::activeKvObject = renderer;
-    StaticWrapper<KvActorHandling>::activeKvObject = handling;
-    HostCommandLog::instance().clear();
+    ReviewViewFixture::SetUp();
     dialog = std::make_unique<HuxSurfMagDlg>();
     dialog->hooks = answering(0);
   }
   void TearDown() override
   {
     dialog.reset();
-    KvWorkspace::instance().clear();
     StaticWrapper<vtkDataSet>::activeKvObject = nullptr;
-    StaticWrapper<vtkRenderer>::activeKvObject = nullptr;
-    StaticWrapper<KvActorHandling>::activeKvObject = nullptr;
-    ReviewFixture::TearDown();
+    ReviewViewFixture::TearDown();
   }
 
   QPushButton* button(const QString& text)
@@ -108,13 +100,8 @@ protected:
   }
   QString lastMessage() { return messages.isEmpty() ? QString() : messages.last().text; }
 
-  static std::unique_ptr<HostInterp> s_interp;
-  vtkSmartPointer<vtkRenderer> renderer;
-  vtkSmartPointer<KvActorHandling> handling;
   std::unique_ptr<HuxSurfMagDlg> dialog;
 };
-
-std::unique_ptr<HostInterp> DataManagement::s_interp;
 
 TEST_F(DataManagement, StartsWithTitleAndOnlyTheGeneralButtons)
 {

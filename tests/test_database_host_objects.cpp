@@ -10,6 +10,7 @@
 #include "HuxDatabase.h"
 #include "HuxSlice.h"
 #include "Projects.h"
+#include "SmallSurveyFixture.h"
 #include "SyntheticSeismic.h"
 #include "kvVtkDataPainter.h"
 
@@ -22,25 +23,8 @@ using namespace Kalvor;
 
 namespace {
 
-class DatabaseOnHostObjects : public ::testing::Test {
+class DatabaseOnHostObjects : public SmallSurveyFixture {
 protected:
-  void SetUp() override
-  {
-    ASSERT_TRUE(dir.isValid());
-    DBase& project = Projects::open(dir.filePath("survey.db"), true).project();
-    SyntheticSeismic synthetic;
-    synthetic.nInlines = 6;
-    synthetic.nCrosslines = 8;
-    synthetic.nSamples = 40;
-    synthetic.addDefaultModel();
-    SyntheticTruth truth;
-    cube = DBaseSeismicCube::createFromVolume(project.root(), "Cube", synthetic.generateCube(truth));
-    line = DBaseSeismicLine::createFromVolume(project.root(), "Line", synthetic.generateLine(truth));
-    folder = project.root().create_child(GenericDBaseCategoryGroup<EmptyDBaseCategoryGeneric>::staticTypeName(),
-                                         "Folder", QString(), false);
-  }
-  void TearDown() override { Projects::closeAll(); }
-
   static HuxSlice oneHorizon(int iline, int firstCrossline, int count)
   {
     HuxSlice slice(iline, -1);
@@ -50,11 +34,6 @@ protected:
     slice.horizons().append(h);
     return slice;
   }
-
-  QTemporaryDir dir;
-  DBaseRef<DBaseSeismicCube> cube;
-  DBaseRef<DBaseSeismicLine> line;
-  DBaseRef<DBaseObject> folder;
 };
 
 TEST_F(DatabaseOnHostObjects, FileIsNamedFromTheProjectAndObject)

@@ -14,7 +14,7 @@
 #include "KvActorHandling.h"
 #include "KvDisplayQueue.h"
 #include "KvWorkspace.h"
-#include "ReviewFixture.h"
+#include "ReviewViewFixture.h"
 #include "StaticWrapper.h"
 #include "Streamer3DGridReader.h"
 
@@ -36,26 +36,10 @@ using namespace Kalvor;
 
 namespace {
 
-class ReviewDialogs : public ReviewFixture {
+class ReviewDialogs : public ReviewViewFixture {
 protected:
   static void SetUpTestSuite() { s_interp = std::make_unique<HostInterp>("test_review_dialogs"); }
   static void TearDownTestSuite() { s_interp.reset(); }
-  void SetUp() override
-  {
-    ReviewFixture::SetUp();
-    renderer = vtkSmartPointer<vtkRenderer>::New();
-    handling = vtkSmartPointer<KvActorHandling>::New();
-    StaticWrapper<vtkRenderer>::activeKvObject = renderer;
-    StaticWrapper<KvActorHandling>::activeKvObject = handling;
-    HostCommandLog::instance().clear();
-  }
-  void TearDown() override
-  {
-    KvWorkspace::instance().clear();
-    StaticWrapper<vtkRenderer>::activeKvObject = nullptr;
-    StaticWrapper<KvActorHandling>::activeKvObject = nullptr;
-    ReviewFixture::TearDown();
-  }
   int shownProps() { return renderer->GetViewProps()->GetNumberOfItems(); }
   vtkSmartPointer<KvPropCollection> shownCollection()
   {
@@ -73,13 +57,7 @@ protected:
         return b;
     return nullptr;
   }
-
-  static std::unique_ptr<HostInterp> s_interp;
-  vtkSmartPointer<vtkRenderer> renderer;
-  vtkSmartPointer<KvActorHandling> handling;
 };
-
-std::unique_ptr<HostInterp> ReviewDialogs::s_interp;
 
 TEST_F(ReviewDialogs, DisplayQueueBoundsTheShownDisplays)
 {

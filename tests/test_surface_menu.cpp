@@ -2,6 +2,7 @@
 // module loaded by the host: each shows its dialog, a child of the main window.
 #include "HostInterp.h"
 #include "MainWindow.h"
+#include "MenuEntry.h"
 
 #include <QAction>
 #include <QMenu>
@@ -9,18 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QAction* entry(const QMenu* menu, const QString& text)
-{
-  for (QAction* action : menu->actions()) {
-    if (action->text() == text)
-      return action;
-    if (action->menu())
-      if (QAction* found = entry(action->menu(), text))
-        return found;
-  }
-  return nullptr;
-}
 
 TEST(SurfaceMenu, PostProcessingAndImportEntriesShowTheirDialogs)
 {
@@ -39,7 +28,7 @@ TEST(SurfaceMenu, PostProcessingAndImportEntriesShowTheirDialogs)
   } entries[] = {{"Surface post processing", "Kalvor::HuxDataGenSurfacePostProcessDlg"},
                  {"Based on Interpretation", "Kalvor::HuxSurfaceImportDlg"}};
   for (const auto& e : entries) {
-    QAction* action = entry(hux, QString::fromLatin1(e.text));
+    QAction* action = menuEntry(hux, QString::fromLatin1(e.text));
     ASSERT_TRUE(action) << e.text;
     ASSERT_TRUE(action->isEnabled()) << e.text;
     action->trigger();

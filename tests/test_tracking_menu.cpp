@@ -2,6 +2,7 @@
 
 #include "HostInterp.h"
 #include "MainWindow.h"
+#include "MenuEntry.h"
 
 #include <QAction>
 #include <QDialog>
@@ -10,18 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QAction* entry(QMenu* menu, const QString& text)
-{
-  for (QAction* action : menu->actions()) {
-    if (action->text() == text)
-      return action;
-    if (action->menu())
-      if (QAction* found = entry(action->menu(), text))
-        return found;
-  }
-  return nullptr;
-}
 
 TEST(TrackingMenu, TheEntryShowsTheTrackingWizardKeptBetweenUses)
 {
@@ -33,7 +22,7 @@ TEST(TrackingMenu, TheEntryShowsTheTrackingWizardKeptBetweenUses)
   QAction* tracking = nullptr;
   for (QAction* top : window.menuBar()->actions())
     if (!tracking && top->menu())
-      tracking = entry(top->menu(), QStringLiteral("HUX Tracking"));
+      tracking = menuEntry(top->menu(), QStringLiteral("HUX Tracking"));
   ASSERT_NE(tracking, nullptr);
   EXPECT_TRUE(tracking->isEnabled());
 

@@ -3,6 +3,7 @@
 #include "HuxPickCube.h"
 #include "HuxSliceImage.h"
 #include "HuxSnapPasses.h"
+#include "HuxTimeWindow.h"
 
 #include <vtkDataArray.h>
 #include <vtkFieldData.h>
@@ -81,15 +82,8 @@ void HuxPickBrickCube::setTimeRange(const double range[3])
     return;
   double own[3];
   m_cube->timesliceRange(own);
-  double t[3] = {timeRange()[0], timeRange()[1], timeRange()[2]};
-  bool changed = false;
-  for (int k = 0; k < 3; ++k) {
-    if (k == 1 ? range[k] < own[k] : range[k] > own[k]) {
-      t[k] = range[k];
-      changed = true;
-    }
-  }
-  if (!changed)
+  double t[3];
+  if (!narrowedTimeWindow(timeRange(), own, range, t))
     return;
   setTimeRangeValues(t[0], t[1], t[2]);
   setTimeWindow(true);

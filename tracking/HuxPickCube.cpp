@@ -4,6 +4,7 @@
 #include "HuxPickCubeInl.h"
 #include "HuxSeismicObject.h"
 #include "HuxSnapPasses.h"
+#include "HuxTimeWindow.h"
 
 #include "DBaseSeismicBrickCube.h"
 #include "DBaseSeismicCube.h"
@@ -105,16 +106,8 @@ void HuxPickCube::setTimeRange(const double range[3])
   float amp[2];
   if (!objectRanges(il, xl, own, amp))
     return;
-  double t[3] = {timeRange()[0], timeRange()[1], timeRange()[2]};
-  bool changed = false;
-  for (int k = 0; k < 3; ++k) {
-    const bool narrower = k == 1 ? range[k] < own[k] : range[k] > own[k];
-    if (narrower) {
-      t[k] = range[k];
-      changed = true;
-    }
-  }
-  if (!changed)
+  double t[3];
+  if (!narrowedTimeWindow(timeRange(), own, range, t))
     return;
   setTimeRangeValues(t[0], t[1], t[2]);
   setTimeWindow(true);

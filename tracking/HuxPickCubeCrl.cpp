@@ -1,21 +1,11 @@
 #include "HuxPickCubeCrl.h"
 
-#include "HuxLineOutline.h"
 #include "HuxSliceImage.h"
 
 #include "DBaseSeismicBrickCube.h"
 #include "DBaseSeismicCube.h"
 
 namespace Kalvor {
-
-vtkSmartPointer<vtkPolyData> HuxPickCubeCrl::sliceOutline(int line)
-{
-  double tx[3], ty[3];
-  if (!objectTransform(tx, ty))
-    return vtkSmartPointer<vtkPolyData>::New();
-  const int* il = inlineRange();
-  return lineOutline(line, il[0], il[1], il[2], true, tx, ty, timeRange()[0]);
-}
 
 void HuxPickCubeCrl::sliceData(std::vector<float>& amplitudes, unsigned int& nx, unsigned int& ny, int line, int,
                                double tmin, double tmax)
@@ -39,16 +29,6 @@ void HuxPickCubeCrl::sliceData(std::vector<float>& amplitudes, unsigned int& nx,
     }
   }
   sliceDataFromImage(image, amplitudes, nx, ny);
-}
-
-void HuxPickCubeCrl::trackSlice(HuxSlice* slice)
-{
-  trackWithOutline(slice, sliceOutline(slice->id()), true);
-}
-
-void HuxPickCubeCrl::trackSliceNoDisplay(HuxSlice* slice)
-{
-  trackWithOutline(slice, sliceOutline(slice->id()), false);
 }
 
 } // namespace Kalvor

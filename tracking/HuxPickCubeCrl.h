@@ -1,23 +1,19 @@
 #pragma once
-// The pick of a crossline of a regular cube or a bricked cube. A slice's first id
-// is the crossline number; its outline runs over the pick's line range.
+// The pick of a crossline of a regular cube or a bricked cube.
 
-#include "HuxPickCube.h"
+#include "HuxPickCubeLine.h"
 
 namespace Kalvor {
 
-class HuxPickCubeCrl : public HuxPickCube {
+class HuxPickCubeCrl : public HuxPickCubeLine {
 public:
-  HuxPickCubeCrl(DBaseRef<DBaseObject> object, std::string sliceInfo) : HuxPickCube(std::move(object), std::move(sliceInfo)) {}
+  HuxPickCubeCrl(DBaseRef<DBaseObject> object, std::string sliceInfo)
+      : HuxPickCubeLine(std::move(object), std::move(sliceInfo), true)
+  {
+  }
 
-  vtkSmartPointer<vtkPolyData> sliceOutline(int line) override;
   void sliceData(std::vector<float>& amplitudes, unsigned int& nx, unsigned int& ny, int line, int secondLine,
                  double tmin, double tmax) override;
-  // Tracks the slice and keeps its display data as the result.
-  void trackSlice(HuxSlice* slice) override;
-  using HuxPick::trackSlice;
-  // The same without display data; the result stays as it was.
-  void trackSliceNoDisplay(HuxSlice* slice);
 };
 
 } // namespace Kalvor

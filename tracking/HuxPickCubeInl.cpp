@@ -1,21 +1,11 @@
 #include "HuxPickCubeInl.h"
 
-#include "HuxLineOutline.h"
 #include "HuxSliceImage.h"
 
 #include "DBaseSeismicBrickCube.h"
 #include "DBaseSeismicCube.h"
 
 namespace Kalvor {
-
-vtkSmartPointer<vtkPolyData> HuxPickCubeInl::sliceOutline(int line)
-{
-  double tx[3], ty[3];
-  if (!objectTransform(tx, ty))
-    return vtkSmartPointer<vtkPolyData>::New();
-  const int* xl = crosslineRange();
-  return lineOutline(line, xl[0], xl[1], xl[2], false, tx, ty, timeRange()[0]);
-}
 
 void HuxPickCubeInl::sliceData(std::vector<float>& amplitudes, unsigned int& nx, unsigned int& ny, int line, int,
                                double tmin, double tmax)
@@ -37,16 +27,6 @@ void HuxPickCubeInl::sliceData(std::vector<float>& amplitudes, unsigned int& nx,
     }
   }
   sliceDataFromImage(image, amplitudes, nx, ny);
-}
-
-void HuxPickCubeInl::trackSlice(HuxSlice* slice)
-{
-  trackWithOutline(slice, sliceOutline(slice->id()), true);
-}
-
-void HuxPickCubeInl::trackSliceNoDisplay(HuxSlice* slice)
-{
-  trackWithOutline(slice, sliceOutline(slice->id()), false);
 }
 
 } // namespace Kalvor

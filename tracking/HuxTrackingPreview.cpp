@@ -6,13 +6,12 @@
 #include "DBaseVTKDataSet.h"
 #include "DataBounds.h"
 #include "core/HuxReferenceText.h"
+#include "HuxSliceImage.h"
 #include "HuxSliceTracker.h"
 #include "LocalOrigo.h"
 #include "kvVtkDataPainter.h"
 
 #include <vtkExtractVOI.h>
-#include <vtkImageChangeInformation.h>
-#include <vtkImagePermute.h>
 #include <vtkPoints.h>
 
 #include <algorithm>
@@ -43,23 +42,6 @@ CubeGrid gridOf(const Cube& cube)
   cube.transX(g.tx);
   cube.transY(g.ty);
   return g;
-}
-
-// Crossline sections hold their traces along dimension 0: swap to samples first.
-vtkSmartPointer<vtkImageData> tracesAlongSecond(vtkSmartPointer<vtkImageData> crossline)
-{
-  if (!crossline)
-    return nullptr;
-  auto centre = vtkSmartPointer<vtkImageChangeInformation>::New();
-  centre->SetInputData(crossline);
-  centre->CenterImageOn();
-  centre->Update();
-  auto permute = vtkSmartPointer<vtkImagePermute>::New();
-  permute->SetInputConnection(centre->GetOutputPort());
-  permute->SetFilteredAxes(1, 0, 2);
-  permute->Update();
-  vtkSmartPointer<vtkImageData> image = permute->GetOutput();
-  return image;
 }
 
 // Tops then bottoms of the traces (inline, crossline) = line(t), in trace order.
@@ -104,7 +86,8 @@ bool loadSlice(const Cube& cube, const QString& slice, int coordinateType, vtkSm
     const int n = (g.crl[1] - g.crl[0]) / g.crl[2] + 1;
     lines = cubeOutline(g, n, [&](int t, int& il, int& xl) { il = number; xl = g.crl[0] + t * g.crl[2]; }, coordinateType);
   } else if (kind == QLatin1String("Crossline")) {
-    section = tracesAlongSecond(cube.crossline(number));
+    // Crossline sections hold their traces along dimension 0: swap to samples first.
+    section = swapFirstAxes(cube.crossline(number));
     const int n = (g.inl[1] - g.inl[0]) / g.inl[2] + 1;
     lines = cubeOutline(g, n, [&](int t, int& il, int& xl) { il = g.inl[0] + t * g.inl[2]; xl = number; }, coordinateType);
   }

@@ -73,6 +73,22 @@ void reverseToTraceOrder(QList<HuxHorizon>& horizons)
   }
 }
 
+// Coordinate axis of an outline point; 0 for a trace outside the outline.
+double outlineCoordinate(vtkPolyData* outline, int trace, int axis)
+{
+  if (!outline || trace < 0 || trace >= outline->GetNumberOfPoints())
+    return 0.0;
+  return outline->GetPoint(trace)[axis];
+}
+
+template <class T>
+void setTriple(T target[], T first, T second, T third)
+{
+  target[0] = first;
+  target[1] = second;
+  target[2] = third;
+}
+
 } // namespace
 
 HuxPick::HuxPick(std::string sliceInfo) : m_sliceInfo(std::move(sliceInfo)) {}
@@ -109,16 +125,12 @@ vtkSmartPointer<vtkImageData> HuxPick::aziSliceFromId(int, int, double, double)
 
 double HuxPick::x(int trace)
 {
-  if (!m_outline || trace < 0 || trace >= m_outline->GetNumberOfPoints())
-    return 0.0;
-  return m_outline->GetPoint(trace)[0];
+  return outlineCoordinate(m_outline, trace, 0);
 }
 
 double HuxPick::y(int trace)
 {
-  if (!m_outline || trace < 0 || trace >= m_outline->GetNumberOfPoints())
-    return 0.0;
-  return m_outline->GetPoint(trace)[1];
+  return outlineCoordinate(m_outline, trace, 1);
 }
 
 void HuxPick::trackSlice(HuxSlice* /*slice*/) {}
@@ -267,9 +279,7 @@ void HuxPick::setDiagonalSteps(int inlineStep, int crosslineStep)
 
 void HuxPick::setTimeRangeValues(double start, double end, double step)
 {
-  m_timeRange[0] = start;
-  m_timeRange[1] = end;
-  m_timeRange[2] = step;
+  setTriple(m_timeRange, start, end, step);
 }
 
 void HuxPick::setLineSpacings(double inlineSpacing, double crosslineSpacing)
@@ -280,16 +290,12 @@ void HuxPick::setLineSpacings(double inlineSpacing, double crosslineSpacing)
 
 void HuxPick::setInlineRange(int first, int last, int step)
 {
-  m_inlineRange[0] = first;
-  m_inlineRange[1] = last;
-  m_inlineRange[2] = step;
+  setTriple(m_inlineRange, first, last, step);
 }
 
 void HuxPick::setCrosslineRange(int first, int last, int step)
 {
-  m_crosslineRange[0] = first;
-  m_crosslineRange[1] = last;
-  m_crosslineRange[2] = step;
+  setTriple(m_crosslineRange, first, last, step);
 }
 
 } // namespace Kalvor

@@ -15,6 +15,7 @@
 #include "HuxSlice.h"
 #include "HuxSurface.h"
 #include "Projects.h"
+#include "SmallSurveyFixture.h"
 #include "Streamer3DGridWriter.h"
 #include "SyntheticSeismic.h"
 #include "core/HuxDialogHooks.h"
@@ -26,27 +27,13 @@
 
 namespace Kalvor {
 
-class ReviewFixture : public ::testing::Test {
+class ReviewFixture : public SmallSurveyFixture {
 protected:
-  void SetUp() override
+  void addObjects(DBase& project, const SeismicVolumeData& volume) override
   {
-    ASSERT_TRUE(dir.isValid());
-    DBase& project = Projects::open(dir.filePath("survey.db"), true).project();
-    SyntheticSeismic synthetic;
-    synthetic.nInlines = 6;
-    synthetic.nCrosslines = 8;
-    synthetic.nSamples = 40;
-    synthetic.addDefaultModel();
-    SyntheticTruth truth;
-    const SeismicVolumeData volume = synthetic.generateCube(truth);
-    cube = DBaseSeismicCube::createFromVolume(project.root(), "Cube", volume);
-    line = DBaseSeismicLine::createFromVolume(project.root(), "Line", synthetic.generateLine(truth));
     bricks = DBaseSeismicBrickCube::create(project.root(), "Bricks", SeismicCubeGeometry::fromVolume(volume), "bricks");
     writeBricks(volume);
-    folder = project.root().create_child(GenericDBaseCategoryGroup<EmptyDBaseCategoryGeneric>::staticTypeName(),
-                                         "Folder", QString(), false);
   }
-  void TearDown() override { Projects::closeAll(); }
 
   // The bricked cube's file: small bricks, so that the 6 inlines and 8
   // crosslines span two bricks each (core 4) and time ten.
@@ -155,11 +142,7 @@ protected:
   static constexpr unsigned brickSize = 8;
   static constexpr unsigned brickBorder = 2;
 
-  QTemporaryDir dir;
-  DBaseRef<DBaseSeismicCube> cube;
-  DBaseRef<DBaseSeismicLine> line;
   DBaseRef<DBaseSeismicBrickCube> bricks;
-  DBaseRef<DBaseObject> folder;
 
   // What the answering hooks saw and give.
   QList<HuxMessage> messages;
