@@ -2,7 +2,7 @@
 
 #include "DBaseException.h"
 #include "DataBrowser.h"
-#include "HuxDatabase.h"
+#include "HuxDatabaseExplorer.h"
 
 #include <QInputDialog>
 #include <QMessageBox>
@@ -52,25 +52,19 @@ HuxHostChoice browseHostModal(QWidget* parent, HuxDialogHooks::BrowseFilter filt
   return choice;
 }
 
-// The datasets of one kind, with an editable line for a new name.
-bool chooseDatasetModal(QWidget* parent, const DBaseRef<DBaseObject>& object, int type, QString& name)
+// The module's dataset explorer: the datasets of one kind, and an empty row
+// for a new name.
+bool chooseDatasetModal(const DBaseRef<DBaseObject>& object, int type, QString& name)
 {
   if (object.null())
     return false;
-  QStringList names;
-  {
-    HuxDatabase db(object);
-    db.open(false);
-    for (const QString& dataset : db.datasetNames())
-      if (db.datasetType(dataset) == type)
-        names << dataset;
-  }
-  bool ok = false;
-  const QString chosen = QInputDialog::getItem(parent, QStringLiteral("HUX Database View"),
-                                               QStringLiteral("Dataset selection"), names, 0, true, &ok);
-  if (!ok || chosen.isEmpty())
+  HuxDatabaseExplorer explorer;
+  explorer.object = object;
+  explorer.wantedType = type;
+  explorer.populate();
+  if (explorer.exec() != QDialog::Accepted || explorer.datasetName.isEmpty())
     return false;
-  name = chosen;
+  name = explorer.datasetName;
   return true;
 }
 
@@ -82,8 +76,8 @@ HuxDialogHooks HuxDialogHooks::modal(QWidget* parent)
   hooks.message = [parent](const HuxMessage& m) { return showMessage(parent, m); };
   hooks.askText = [parent](const QString& t, const QString& l, QString& a) { return askTextModal(parent, t, l, a); };
   hooks.browseHost = [parent](BrowseFilter f, const QString& p) { return browseHostModal(parent, f, p); };
-  hooks.chooseDataset = [parent](const DBaseRef<DBaseObject>& o, int type, QString& n) {
-    return chooseDatasetModal(parent, o, type, n);
+  hooks.chooseDataset = [](const DBaseRef<DBaseObject>& o, int type, QString& n) {
+    return chooseDatasetModal(o, type, n);
   };
   return hooks;
 }
