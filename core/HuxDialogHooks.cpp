@@ -2,8 +2,6 @@
 
 #include "DBaseException.h"
 #include "DataBrowser.h"
-#include "HuxDatabase.h"
-
 #include "HuxDatabaseExplorer.h"
 
 #include <QInputDialog>
@@ -54,14 +52,13 @@ HuxHostChoice browseHostModal(QWidget* parent, HuxDialogHooks::BrowseFilter filt
   return choice;
 }
 
-// The dataset explorer: the datasets of one kind, with an empty row for a new name.
-bool chooseDatasetModal(QWidget* parent, const DBaseRef<DBaseObject>& object, int type, QString& name)
+// The module's dataset explorer: the datasets of one kind, and an empty row
+// for a new name.
+bool chooseDatasetModal(const DBaseRef<DBaseObject>& object, int type, QString& name)
 {
   if (object.null())
     return false;
   HuxDatabaseExplorer explorer;
-  if (parent)
-    explorer.setParent(parent, explorer.windowFlags() | Qt::Dialog);
   explorer.object = object;
   explorer.wantedType = type;
   explorer.populate();
@@ -79,8 +76,8 @@ HuxDialogHooks HuxDialogHooks::modal(QWidget* parent)
   hooks.message = [parent](const HuxMessage& m) { return showMessage(parent, m); };
   hooks.askText = [parent](const QString& t, const QString& l, QString& a) { return askTextModal(parent, t, l, a); };
   hooks.browseHost = [parent](BrowseFilter f, const QString& p) { return browseHostModal(parent, f, p); };
-  hooks.chooseDataset = [parent](const DBaseRef<DBaseObject>& o, int type, QString& n) {
-    return chooseDatasetModal(parent, o, type, n);
+  hooks.chooseDataset = [](const DBaseRef<DBaseObject>& o, int type, QString& n) {
+    return chooseDatasetModal(o, type, n);
   };
   return hooks;
 }

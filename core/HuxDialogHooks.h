@@ -1,6 +1,7 @@
 #pragma once
 // What the module's dialogs ask of the user through modal windows: message
-// boxes, a line of text, the host's object browser and the dataset chooser.
+// boxes, a line of text, the host's object browser and the module's dataset
+// explorer.
 // Each dialog holds one set, made with the real modal windows; tests replace
 // them with functions that answer as a user would.
 

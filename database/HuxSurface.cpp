@@ -158,20 +158,15 @@ QMap<int, HuxPoint> HuxSurface::pointsByLine(bool byInline) const
 
 double HuxSurface::neighbourAverageTime(const HuxPoint& p) const
 {
-  double b[8];
-  bounds(b);
+  // A lattice without spacing has no neighbours (and would never end).
+  if (deltaInline == 0 || deltaCrossline == 0)
+    return 0.0;
+  // The position index answers each of the eight positions at once; a
+  // position outside the surface's bounds simply holds no point.
   double sum = 0.0;
   int count = 0;
-  for (int il = p.iline() - deltaInline; il <= p.iline() + deltaInline; il += deltaInline) {
-    if (il < b[0])
-      continue;
-    if (il > b[1])
-      break;
+  for (int il = p.iline() - deltaInline; il <= p.iline() + deltaInline; il += deltaInline)
     for (int xl = p.crossline() - deltaCrossline; xl <= p.crossline() + deltaCrossline; xl += deltaCrossline) {
-      if (xl < b[2])
-        continue;
-      if (xl > b[3])
-        break;
       if (il == p.iline() && xl == p.crossline())
         continue;
       const int found = findPoint(il, xl, true);
@@ -180,7 +175,6 @@ double HuxSurface::neighbourAverageTime(const HuxPoint& p) const
         ++count;
       }
     }
-  }
   return count > 0 ? sum / count : 0.0;
 }
 

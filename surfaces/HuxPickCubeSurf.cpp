@@ -17,18 +17,17 @@ const char* const KindNames[] = {"inline", "crossline", "inline diagonal", "cros
 } // namespace
 
 HuxPickCubeSurf::HuxPickCubeSurf(DBaseRef<DBaseObject> object, std::string sliceInfo)
-    : HuxPick(std::move(sliceInfo)), m_object(std::move(object))
+    : HuxPickCube(std::move(object), std::move(sliceInfo))
 {
 }
 
 void HuxPickCubeSurf::updateRanges()
 {
-  if (m_object.isNull() || !m_object.is_a(DBaseSeismicCube::staticTypeName()))
+  if (object().isNull() || !object().is_a(DBaseSeismicCube::staticTypeName()))
     return;
-  const DBaseRef<DBaseSeismicCube> cube(m_object);
-  int il[3], xl[3];
-  cube->inlineRange(il);
-  cube->crosslineRange(xl);
+  HuxPickCube::updateRanges();
+  const int* il = inlineRange();
+  const int* xl = crosslineRange();
   setInlineRange(il[0], il[1], std::max(1, il[2]));
   setCrosslineRange(xl[0], xl[1], std::max(1, xl[2]));
 }
@@ -126,8 +125,8 @@ void HuxPickCubeSurf::runReportingDatabaseErrors(const std::function<void()>& bo
 
 void HuxPickCubeSurf::mergeSurfaces()
 {
-  const DBaseRef<DBaseSeismicCube> cube(m_object);
-  HuxScopedDatabase db{HuxSeismicObject(m_object)};
+  const DBaseRef<DBaseSeismicCube> cube(object());
+  HuxScopedDatabase db{HuxSeismicObject(object())};
   runReportingDatabaseErrors([&] {
     db.open(false);
     if (!inputsPresent(db))

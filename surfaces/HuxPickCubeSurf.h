@@ -11,7 +11,7 @@
 // named and every named tracking dataset must exist, else a line says which
 // one is missing and nothing is written.
 
-#include "HuxPick.h"
+#include "HuxPickCube.h"
 #include "HuxSurface.h"
 #include "HuxSurfGenCriteria.h"
 
@@ -39,12 +39,12 @@ using HuxKindLists = std::array<QList<HuxHorizon>, 4>;
 // A point of the lists waiting to join a grown surface, with its score.
 using HuxGrowQueue = QList<QPair<const HuxPoint*, int>>;
 
-class HuxPickCubeSurf : public HuxPick {
+class HuxPickCubeSurf : public HuxPickCube {
 public:
   explicit HuxPickCubeSurf(DBaseRef<DBaseObject> object = DBaseRef<DBaseObject>(),
                            std::string sliceInfo = std::string());
 
-  // Reads the cube's inline and crossline ranges.
+  // Reads the ranges of a regular cube only; a step read as 0 counts as 1.
   void updateRanges() override;
 
   void mergeSurfaces();
@@ -73,7 +73,6 @@ public:
   int growStep(const HuxPoint& p, const HuxKindLists& lists, std::vector<unsigned char>& visited,
                HuxSurface& surface, HuxGrowQueue* queue) const;
 
-  DBaseRef<DBaseObject> object() const { return m_object; }
   HuxSurfGenCriteria& criteria() { return m_criteria; }
   const HuxSurfGenCriteria& criteria() const { return m_criteria; }
 
@@ -95,7 +94,6 @@ private:
   int cellOf(const HuxPoint& p) const;
   void runReportingDatabaseErrors(const std::function<void()>& body);
 
-  DBaseRef<DBaseObject> m_object;
   HuxSurfGenCriteria m_criteria;
 };
 

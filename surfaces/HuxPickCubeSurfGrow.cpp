@@ -235,8 +235,8 @@ void HuxPickCubeSurf::growSnapMode(HuxScopedDatabase& db, const HuxKindLists& li
 
 void HuxPickCubeSurf::growSurfaces()
 {
-  const DBaseRef<DBaseSeismicCube> cube(m_object);
-  HuxScopedDatabase db{HuxSeismicObject(m_object)};
+  const DBaseRef<DBaseSeismicCube> cube(object());
+  HuxScopedDatabase db{HuxSeismicObject(object())};
   runReportingDatabaseErrors([&] {
     db.open(false);
     if (!inputsPresent(db))

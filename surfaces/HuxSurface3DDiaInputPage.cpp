@@ -1,18 +1,15 @@
 #include "HuxSurface3DDiaInputPage.h"
 
-#include "HuxDatasetChoice.h"
 #include "HuxSurfaceReference.h"
 
 #include "DBaseSeismicBrickCube.h"
 #include "DBaseSeismicCube.h"
-#include "DataBrowser.h"
 #include "Projects.h"
 
 #include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -23,10 +20,22 @@ namespace {
 const char* const Labels[] = {"Seismic Dataset:", "Inline Tracking:", "Crossline Tracking:",
                               "Inline Diagonal Tracking:", "Crossline Diagonal Tracking:"};
 
+const QString Title = QStringLiteral("HUX Data Generation");
+
+HuxMessage message(HuxMessage::Kind kind, const QString& text)
+{
+  HuxMessage m;
+  m.kind = kind;
+  m.title = Title;
+  m.text = text;
+  return m;
+}
+
 } // namespace
 
 HuxSurface3DDiaInputPage::HuxSurface3DDiaInputPage(QWidget* parent, bool alignTop) : JobWizardInputPage(parent)
 {
+  hooks = HuxDialogHooks::modal(this);
   auto* grid = new QGridLayout;
   void (HuxSurface3DDiaInputPage::*const browseSlots[])() = {
       &HuxSurface3DDiaInputPage::seismicBrowserClicked, &HuxSurface3DDiaInputPage::inlTrackingBrowserClicked,
@@ -60,37 +69,35 @@ bool HuxSurface3DDiaInputPage::pageIsFinished() const
 
 void HuxSurface3DDiaInputPage::seismicBrowserClicked()
 {
-  if (Projects::empty()) {
-    QMessageBox::information(this, QStringLiteral("HUX Data Generation"), QStringLiteral("No projects loaded"),
-                             QMessageBox::Ok);
-    return;
-  }
-  DataBrowser browser(this);
-  browser.setSeismicsDataFilter();
-  browser.setBrowseInfo(QStringLiteral("Select seismic dataset"));
-  browser.browseProjects();
-  if (!browser.validSelection() || browser.getProject().isEmpty())
-    return;
-  const DBaseRef<DBaseObject> ref = browser.getRef();
-  if (ref.is_a(DBaseSeismicCube::staticTypeName()) || ref.is_a(DBaseSeismicBrickCube::staticTypeName())) {
-    m_seismic->setText(browser.getProject() + QStringLiteral(" : ") + ref.path_as_string());
-    return;
-  }
-  QMessageBox::warning(this, QStringLiteral("HUX Data Generation"),
-                       QStringLiteral("You did not select a seismic dataset\n") + QStringLiteral("Selection cancelled"),
-                       QMessageBox::Ok);
+  huxGuarded(hooks, Title, [this] {
+    if (Projects::empty()) {
+      hooks.message(message(HuxMessage::Information, QStringLiteral("No projects loaded")));
+      return;
+    }
+    const HuxHostChoice choice = hooks.browseHost(HuxDialogHooks::Seismics, QStringLiteral("Select seismic dataset"));
+    if (!choice.valid || choice.project.isEmpty())
+      return;
+    if (choice.ref.is_a(DBaseSeismicCube::staticTypeName()) || choice.ref.is_a(DBaseSeismicBrickCube::staticTypeName())) {
+      m_seismic->setText(choice.project + QStringLiteral(" : ") + choice.ref.path_as_string());
+      return;
+    }
+    hooks.message(message(HuxMessage::Warning, QStringLiteral("You did not select a seismic dataset\n") +
+                                                   QStringLiteral("Selection cancelled")));
+  });
 }
 
 void HuxSurface3DDiaInputPage::browseTracking(int kind)
 {
-  if (m_seismic->text().isEmpty())
-    return;
-  const DBaseRef<DBaseObject> object = resolveSeismicReference(m_seismic->text());
-  if (object.isNull())
-    return;
-  QString name;
-  if (chooseDataset(this, object, kind, name))
-    m_tracking[kind]->setText(name);
+  huxGuarded(hooks, Title, [this, kind] {
+    if (m_seismic->text().isEmpty())
+      return;
+    const DBaseRef<DBaseObject> object = resolveSeismicReference(m_seismic->text());
+    if (object.isNull())
+      return;
+    QString name;
+    if (hooks.chooseDataset(object, kind, name))
+      m_tracking[kind]->setText(name);
+  });
 }
 
 void HuxSurface3DDiaInputPage::inlTrackingBrowserClicked() { browseTracking(0); }

@@ -6,6 +6,8 @@
 
 #include "JobWizardInputPage.h"
 
+#include "core/HuxDialogHooks.h"
+
 class QLineEdit;
 
 namespace Kalvor {
@@ -21,6 +23,9 @@ public:
   QLineEdit* seismicField() const { return m_seismic; }
   // Kinds 0 inline, 1 crossline, 2 inline diagonal, 3 crossline diagonal.
   QLineEdit* trackingField(int kind) const { return m_tracking[kind]; }
+
+  // The host's object browser, the dataset explorer and the message boxes.
+  HuxDialogHooks hooks;
 
 public slots:
   void seismicBrowserClicked();

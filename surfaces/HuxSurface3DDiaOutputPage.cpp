@@ -1,7 +1,6 @@
 #include "HuxSurface3DDiaOutputPage.h"
 
 #include "HuxDatasetType.h"
-#include "HuxDatasetChoice.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -14,6 +13,7 @@ namespace Kalvor {
 
 HuxSurface3DDiaOutputPage::HuxSurface3DDiaOutputPage(QWidget* parent) : JobWizardOutputPage(parent)
 {
+  hooks = HuxDialogHooks::modal(this);
   m_output = new QLineEdit(this);
   auto* browse = new QPushButton(QIcon(QStringLiteral(":/folderopen")), QStringLiteral("Browse"), this);
   connect(browse, &QPushButton::clicked, this, &HuxSurface3DDiaOutputPage::surfaceBrowserClicked);
@@ -32,11 +32,13 @@ bool HuxSurface3DDiaOutputPage::pageIsFinished() const { return !m_output->text(
 
 void HuxSurface3DDiaOutputPage::surfaceBrowserClicked()
 {
-  if (m_seismic.isNull())
-    return;
-  QString name;
-  if (chooseDataset(this, m_seismic, SurfaceDataset, name))
-    m_output->setText(name);
+  huxGuarded(hooks, QStringLiteral("HUX Data Generation"), [this] {
+    if (m_seismic.isNull())
+      return;
+    QString name;
+    if (hooks.chooseDataset(m_seismic, SurfaceDataset, name))
+      m_output->setText(name);
+  });
 }
 
 } // namespace Kalvor

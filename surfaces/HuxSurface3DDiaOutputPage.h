@@ -5,6 +5,7 @@
 #include "JobWizardOutputPage.h"
 
 #include "DBaseRef.h"
+#include "core/HuxDialogHooks.h"
 
 class QLineEdit;
 
@@ -21,6 +22,9 @@ public:
   QLineEdit* outputField() const { return m_output; }
   void setSeismic(const DBaseRef<DBaseObject>& seismic) { m_seismic = seismic; }
   const DBaseRef<DBaseObject>& seismic() const { return m_seismic; }
+
+  // The dataset explorer and the message boxes.
+  HuxDialogHooks hooks;
 
 public slots:
   void surfaceBrowserClicked();

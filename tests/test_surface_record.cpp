@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <random>
+
 using namespace Kalvor;
 
 namespace {
@@ -112,6 +116,75 @@ TEST(HuxSurfaceRecord, NeighbourAverageOnTheLattice)
   HuxSurface alone;
   alone.appendPoint(HuxPoint(1, 1, 5.0));
   EXPECT_DOUBLE_EQ(alone.neighbourAverageTime(HuxPoint(1, 1)), 0.0);
+}
+
+namespace {
+
+// The neighbour average as a scan of every point would give it: the 3 by 3
+// lattice positions around p inside the surface's bounds.
+double scannedNeighbourAverage(const HuxSurface& s, const HuxPoint& p)
+{
+  if (s.pointCount() == 0)
+    return 0.0;
+  int b[4] = {INT_MAX, INT_MIN, INT_MAX, INT_MIN};
+  for (const HuxPoint& q : s.points()) {
+    b[0] = std::min(b[0], q.iline());
+    b[1] = std::max(b[1], q.iline());
+    b[2] = std::min(b[2], q.crossline());
+    b[3] = std::max(b[3], q.crossline());
+  }
+  double sum = 0.0;
+  int count = 0;
+  for (int il = p.iline() - s.deltaInline; il <= p.iline() + s.deltaInline; il += s.deltaInline) {
+    if (il < b[0] || il > b[1])
+      continue;
+    for (int xl = p.crossline() - s.deltaCrossline; xl <= p.crossline() + s.deltaCrossline; xl += s.deltaCrossline) {
+      if (xl < b[2] || xl > b[3] || (il == p.iline() && xl == p.crossline()))
+        continue;
+      for (const HuxPoint& q : s.points())
+        if (q.iline() == il && q.crossline() == xl) {
+          sum += q.time();
+          ++count;
+          break;
+        }
+    }
+  }
+  return count > 0 ? sum / count : 0.0;
+}
+
+} // namespace
+
+TEST(HuxSurfaceRecord, NeighbourAverageThroughTheIndexEqualsTheFullScan)
+{
+  std::mt19937 random(17);
+  for (int delta = 1; delta <= 3; ++delta) {
+    HuxSurface s;
+    s.deltaInline = delta;
+    s.deltaCrossline = 4 - delta;
+    // A patchy surface: about half the positions of a 30 x 30 area, some
+    // twice (the first point counts), then some removed again.
+    for (int il = 100; il < 130; ++il)
+      for (int xl = 200; xl < 230; ++xl)
+        if (random() % 2)
+          s.appendPoint(HuxPoint(il, xl, 400.0 + double(random() % 1000) / 7.0));
+    for (int k = 0; k < 40; ++k)
+      s.appendPoint(HuxPoint(100 + int(random() % 30), 200 + int(random() % 30), 50.0 * k));
+    for (int k = 0; k < 60; ++k)
+      s.removePoint(int(random() % unsigned(s.pointCount())));
+    int compared = 0, withNeighbours = 0;
+    for (int il = 95; il < 135; ++il) // also beyond every border
+      for (int xl = 195; xl < 235; ++xl) {
+        const double scanned = scannedNeighbourAverage(s, HuxPoint(il, xl));
+        EXPECT_EQ(s.neighbourAverageTime(HuxPoint(il, xl)), scanned) << il << " " << xl << " delta " << delta;
+        ++compared;
+        withNeighbours += scanned != 0.0;
+      }
+    EXPECT_GT(withNeighbours, compared / 2); // the table is not all zeros
+  }
+  HuxSurface flat;
+  flat.deltaInline = 0; // no lattice: no neighbours, and the call returns
+  flat.appendPoint(HuxPoint(1, 1, 5.0));
+  EXPECT_EQ(flat.neighbourAverageTime(HuxPoint(1, 2)), 0.0);
 }
 
 TEST(HuxSurfaceRecord, ByteFormIsPinnedAndRoundTrips)

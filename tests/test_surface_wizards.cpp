@@ -14,6 +14,10 @@
 #include "HuxSurface3DDiaOutputPage.h"
 #include "HuxSurface3DDiaParaPage.h"
 
+#include "HuxDatabaseExplorer.h"
+#include "core/HuxDialogHooks.h"
+
+#include "DBaseSeismicBrickCube.h"
 #include "DoubleLineEdit.h"
 #include "EmptyDBaseCategoryGeneric.h"
 #include "GenericDBaseCategoryGroup.h"
@@ -24,13 +28,13 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
-#include <QInputDialog>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTest>
 #include <QThread>
@@ -45,23 +49,32 @@ using namespace Kalvor;
 
 namespace {
 
-// Answers the next dataset choice with a name, noting what was offered.
-void answerChoice(const QString& name, QStringList* offered)
-{
-  auto* timer = new QTimer;
-  QObject::connect(timer, &QTimer::timeout, [timer, name, offered] {
-    auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-    if (!dialog)
-      return;
-    timer->stop();
-    timer->deleteLater();
-    if (offered)
-      *offered = dialog->comboBoxItems();
-    dialog->setTextValue(name);
-    dialog->accept();
-  });
-  timer->start(5);
-}
+// Answers every dataset choice of the hooks with the explorer's first
+// listed row, noting the kinds asked for and the names the real explorer
+// offered for them.
+struct ExplorerAnswers {
+  QList<int> kinds;
+  QList<QStringList> offered;
+  QString typed; // chosen instead of the first row when not empty
+
+  void install(HuxDialogHooks& hooks)
+  {
+    hooks.chooseDataset = [this](const DBaseRef<DBaseObject>& object, int type, QString& name) {
+      HuxDatabaseExplorer explorer;
+      explorer.object = object;
+      explorer.wantedType = type;
+      explorer.populate();
+      QStringList rows;
+      for (int r = 0; r < explorer.model->rowCount(); ++r)
+        if (!explorer.model->item(r)->text().isEmpty())
+          rows << explorer.model->item(r)->text();
+      kinds << type;
+      offered << rows;
+      name = typed.isEmpty() ? rows.value(0) : typed;
+      return !name.isEmpty();
+    };
+  }
+};
 
 // Processes events until the running page shows the text or 60 s pass.
 bool waitForLine(JobWizardRunningPage* page, const QString& text)
@@ -104,11 +117,13 @@ protected:
     const QList<QPushButton*> buttons = browseButtons(page);
     ASSERT_EQ(buttons.size(), 5);
     const TrackingDatasetNames names;
+    ExplorerAnswers answers;
+    answers.install(page->hooks);
     for (int kind = 0; kind < 4; ++kind) {
-      QStringList offered;
-      answerChoice(names.of(kind), &offered);
       buttons[kind + 1]->click();
-      EXPECT_EQ(offered, QStringList{names.of(kind)}) << "kind " << kind;
+      ASSERT_EQ(answers.kinds.size(), kind + 1);
+      EXPECT_EQ(answers.kinds.last(), kind);
+      EXPECT_EQ(answers.offered.last(), QStringList{names.of(kind)}) << "kind " << kind;
       EXPECT_EQ(page->trackingField(kind)->text(), names.of(kind));
     }
   }
@@ -331,6 +346,120 @@ TEST_F(SurfaceWizards, InputPageClearsTrackingOnEveryKeystrokeAndNeedsInlineAndO
   QTest::keyClick(page.seismicField(), Qt::Key_Backspace);
   for (int k = 0; k < 4; ++k)
     EXPECT_TRUE(page.trackingField(k)->text().isEmpty());
+}
+
+TEST_F(SurfaceWizards, SeismicBrowseTakesCubesAndBrickedCubesOnly)
+{
+  const auto folder = project().root().create_child(
+      GenericDBaseCategoryGroup<EmptyDBaseCategoryGeneric>::staticTypeName(), QStringLiteral("Folder"));
+  const auto bricks = DBaseSeismicBrickCube::create(project().root(), QStringLiteral("Bricks"),
+                                                    SeismicCubeGeometry::fromVolume(m_volume), QStringLiteral("bricks"));
+  const QString projectName = Projects::names().first();
+  HuxSurface3DDiaInputPage page;
+  QList<HuxMessage> shown;
+  page.hooks.message = [&shown](const HuxMessage& m) {
+    shown << m;
+    return 0;
+  };
+  HuxHostChoice answer;
+  QStringList prompts;
+  page.hooks.browseHost = [&](HuxDialogHooks::BrowseFilter filter, const QString& prompt) {
+    EXPECT_EQ(filter, HuxDialogHooks::Seismics);
+    prompts << prompt;
+    return answer;
+  };
+  struct Case {
+    bool valid;
+    QString project;
+    DBaseRef<DBaseObject> ref;
+    QString field; // the seismic text afterwards
+    bool warned;
+  };
+  const QString cubeText = reference();
+  const QString bricksText = projectName + QStringLiteral(" : ") + bricks.path_as_string();
+  const Case cases[] = {
+      {false, projectName, m_cube, QString(), false},  // cancelled
+      {true, QString(), m_cube, QString(), false},     // no project named
+      {true, projectName, folder, QString(), true},    // not seismic
+      {true, projectName, m_cube, cubeText, false},
+      {true, projectName, folder, cubeText, true},     // a wrong choice keeps the field
+      {true, projectName, bricks, bricksText, false},
+  };
+  QPushButton* browse = browseButtons(&page).first();
+  for (const Case& c : cases) {
+    shown.clear();
+    answer.valid = c.valid;
+    answer.project = c.project;
+    answer.ref = c.ref;
+    browse->click();
+    EXPECT_EQ(page.seismicField()->text(), c.field);
+    ASSERT_EQ(shown.size(), c.warned ? 1 : 0);
+    if (c.warned) {
+      EXPECT_EQ(shown[0].kind, HuxMessage::Warning);
+      EXPECT_EQ(shown[0].title, QStringLiteral("HUX Data Generation"));
+      EXPECT_EQ(shown[0].text, QStringLiteral("You did not select a seismic dataset\nSelection cancelled"));
+    }
+  }
+  EXPECT_EQ(prompts.size(), 6);
+  EXPECT_EQ(prompts.filter(QStringLiteral("Select seismic dataset")).size(), 6);
+
+  Projects::closeAll();
+  shown.clear();
+  browse->click();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_EQ(shown[0].kind, HuxMessage::Information);
+  EXPECT_EQ(shown[0].text, QStringLiteral("No projects loaded"));
+  EXPECT_EQ(prompts.size(), 6);
+}
+
+TEST_F(SurfaceWizards, TrackingAndSurfaceBrowseAskTheExplorerForTheirKind)
+{
+  {
+    HuxDatabase db{HuxSeismicObject(m_cube)};
+    db.open();
+    db.createSurfaceTable(QStringLiteral("OLD_SURF"));
+    db.setParameters(QStringLiteral("OLD_SURF"), QStringLiteral("DATASET_TYPE=SURFACE;"));
+  }
+  HuxSurface3DDiaOutputPage output;
+  ExplorerAnswers answers;
+  answers.install(output.hooks);
+  QPushButton* browse = browseButtons(&output).first();
+  browse->click(); // no seismic object yet
+  EXPECT_TRUE(answers.kinds.isEmpty());
+
+  output.setSeismic(m_cube);
+  browse->click();
+  EXPECT_EQ(answers.kinds, QList<int>{5});
+  EXPECT_EQ(answers.offered.last(), QStringList{QStringLiteral("OLD_SURF")});
+  EXPECT_EQ(output.outputField()->text(), QStringLiteral("OLD_SURF"));
+  answers.typed = QStringLiteral("NEW_SURF"); // typed into the explorer's empty row
+  browse->click();
+  EXPECT_EQ(output.outputField()->text(), QStringLiteral("NEW_SURF"));
+
+  // An unreadable database becomes a warning, not an escaping exception.
+  QList<HuxMessage> shown;
+  output.hooks.message = [&shown](const HuxMessage& m) {
+    shown << m;
+    return 0;
+  };
+  output.hooks.chooseDataset = [](const DBaseRef<DBaseObject>&, int, QString&) -> bool {
+    throw std::runtime_error("database is locked");
+  };
+  browse->click();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_EQ(shown[0].title, QStringLiteral("HUX Data Generation"));
+  EXPECT_EQ(shown[0].text, QStringLiteral("database is locked"));
+  EXPECT_EQ(output.outputField()->text(), QStringLiteral("NEW_SURF"));
+
+  // The tracking buttons ask nothing until the seismic text names an object.
+  HuxSurface3DDiaInputPage input;
+  ExplorerAnswers none;
+  none.install(input.hooks);
+  QList<QPushButton*> buttons = browseButtons(&input);
+  buttons[1]->click();
+  input.seismicField()->setText(QStringLiteral("nowhere : /cube"));
+  buttons[2]->click();
+  EXPECT_TRUE(none.kinds.isEmpty());
 }
 
 TEST_F(SurfaceWizards, DefaultOutputNameIsRewrittenByEachNext)

@@ -41,7 +41,7 @@ protected:
   {
     m_volume = model.generateCube(m_truth);
     m_cube = Kalvor::DBaseSeismicCube::createFromVolume(project().root(), name, m_volume);
-    Kalvor::storeCubeTrackings(m_cube, m_volume, 2);
+    Kalvor::storeCubeTrackings(m_cube, 2);
   }
 
   static Kalvor::SyntheticSeismic peaksModel(int inlines, int crosslines, int samples)

@@ -1,125 +1,65 @@
 #include "SyntheticTracking.h"
 
-#include "HuxDatabase.h"
-#include "HuxPick.h"
-#include "HuxStopCriteria.h"
-#include "HuxTrackCriteria.h"
+#include "HuxJobMonitor.h"
+#include "HuxTrackingJob.h"
 
+#include "Projects.h"
+
+#include <QStringList>
+
+#include <mutex>
 #include <stdexcept>
 
 namespace Kalvor {
 
 namespace {
 
-// Hands the pick the traces of one slice of the volume.
-class VolumeSlicePick : public HuxPick {
+class LineKeeper : public HuxJobMonitor {
 public:
-  VolumeSlicePick(const SeismicVolumeData& volume, int kind) : m_volume(volume), m_kind(kind)
+  void postInfo(const QString& line) override
   {
-    const double last = volume.firstSample + volume.sampleInterval * (volume.nSamples - 1);
-    setTimeRangeValues(volume.firstSample, last, volume.sampleInterval);
-    setInlineRange(volume.inlineRange[0], volume.inlineRange[1], volume.inlineRange[2]);
-    setCrosslineRange(volume.crosslineRange[0], volume.crosslineRange[1], volume.crosslineRange[2]);
-    setDiagonalSteps(volume.inlineRange[2], volume.crosslineRange[2]);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    lines << line;
   }
+  void postProgress(int, int) override {}
 
-  void sliceData(std::vector<float>& amplitudes, unsigned int& nx, unsigned int& ny, int line, int secondLine,
-                 double, double) override
-  {
-    const SeismicVolumeData& v = m_volume;
-    const int* il = v.inlineRange;
-    const int* xl = v.crosslineRange;
-    int a = m_kind == 1 ? il[0] : line;
-    int b = m_kind == 0 ? xl[0] : m_kind == 1 ? line : secondLine;
-    const int da = m_kind == 0 ? 0 : il[2];
-    const int db = m_kind == 0 ? xl[2] : m_kind == 1 ? 0 : m_kind == 2 ? xl[2] : -xl[2];
-    amplitudes.clear();
-    ny = 0;
-    for (; a >= il[0] && a <= il[1] && b >= xl[0] && b <= xl[1]; a += da, b += db, ++ny) {
-      const float* trace = v.trace(a, b);
-      amplitudes.insert(amplitudes.end(), trace, trace + v.nSamples);
-    }
-    nx = unsigned(v.nSamples);
-  }
-
-  void track(HuxSlice& slice) { HuxPick::trackSlice(timeRange()[0], timeRange()[1], timeRange()[2], &slice); }
+  QStringList lines;
 
 private:
-  const SeismicVolumeData& m_volume;
-  int m_kind;
+  std::mutex m_mutex;
 };
 
-QString trackingParameters(const SeismicVolumeData& v, int kind, int snapMode)
+bool reportsFailure(const QStringList& lines)
 {
-  static const char* const types[] = {"INLINE_TRACKING", "CROSSLINE_TRACKING", "INLINE_DIAGONAL_TRACKING",
-                                      "CROSSLINE_DIAGONAL_TRACKING"};
-  const double lastTime = v.firstSample + v.sampleInterval * (v.nSamples - 1);
-  return QStringLiteral("DATASET_TYPE=%1;").arg(QLatin1String(types[kind])) +
-         QStringLiteral("START_INLINE=%1;END_INLINE=%2;INT_INLINE=%3;")
-             .arg(v.inlineRange[0]).arg(v.inlineRange[1]).arg(v.inlineRange[2]) +
-         QStringLiteral("START_CROSSLINE=%1;END_CROSSLINE=%2;INT_CROSSLINE=%3;")
-             .arg(v.crosslineRange[0]).arg(v.crosslineRange[1]).arg(v.crosslineRange[2]) +
-         QStringLiteral("START_TIME=%1;END_TIME=%2;INT_TIME=%3;")
-             .arg(v.firstSample, 0, 'g', -1).arg(lastTime, 0, 'g', -1).arg(v.sampleInterval, 0, 'g', -1) +
-         QStringLiteral("SNAP_MODE=%1;").arg(snapMode) + QString::fromStdString(HuxTrackCriteria().asString()) +
-         QString::fromStdString(HuxStopCriteria(v.firstSample).asString(snapMode));
+  for (const QString& line : lines)
+    if (line.contains(QStringLiteral("ended after an error")) || line.startsWith(QStringLiteral("Please run")) ||
+        line.contains(QStringLiteral("is not loaded")))
+      return true;
+  return false;
 }
 
 } // namespace
 
-HuxSlice trackVolumeSlice(const SeismicVolumeData& volume, int kind, int id, int secondId, int snapMode)
+void storeCubeTrackings(const DBaseRef<DBaseSeismicCube>& cube, int snapMode, const TrackingDatasetNames& names)
 {
-  VolumeSlicePick pick(volume, kind);
-  pick.setSnapMode(snapMode);
-  HuxSlice slice(id, secondId);
-  slice.setTrackingType(kind);
-  pick.track(slice);
-  return slice;
-}
-
-std::vector<std::pair<int, int>> volumeSliceIds(const SeismicVolumeData& v, int kind)
-{
-  const int* il = v.inlineRange;
-  const int* xl = v.crosslineRange;
-  std::vector<std::pair<int, int>> ids;
-  if (kind == 0)
-    for (int i = il[0]; i <= il[1]; i += il[2])
-      ids.emplace_back(i, -1);
-  else if (kind == 1)
-    for (int x = xl[0]; x <= xl[1]; x += xl[2])
-      ids.emplace_back(x, -1);
-  else {
-    for (int x = xl[0]; x <= xl[1]; x += xl[2])
-      ids.emplace_back(il[0], x);
-    for (int i = il[0] + il[2]; i <= il[1]; i += il[2])
-      ids.emplace_back(i, kind == 2 ? xl[0] : xl[1]);
-  }
-  return ids;
-}
-
-void storeCubeTrackings(const DBaseRef<DBaseSeismicCube>& cube, const SeismicVolumeData& volume, int snapMode,
-                        const TrackingDatasetNames& names)
-{
-  HuxDatabase db{HuxSeismicObject(cube)};
-  if (!db.open())
-    throw std::runtime_error("The module database cannot be opened.");
-  for (int kind = 0; kind < 4; ++kind) {
-    const QString& table = names.of(kind);
-    if (table.isEmpty())
-      continue;
-    const auto ids = volumeSliceIds(volume, kind);
-    std::vector<HuxSlice> slices(ids.size());
-#pragma omp parallel for schedule(static)
-    for (int i = 0; i < int(ids.size()); ++i)
-      slices[std::size_t(i)] = trackVolumeSlice(volume, kind, ids[std::size_t(i)].first, ids[std::size_t(i)].second, snapMode);
-    db.createTrackingTable(table);
-    db.setParameters(table, trackingParameters(volume, kind, snapMode));
-    db.beginTransaction();
-    for (HuxSlice& s : slices)
-      db.addSlice(table, s);
-    db.commitTransaction();
-  }
-  db.close();
+  // Crosslines and diagonals are read from the crossline-ordered copy.
+  cube->optimize();
+  LineKeeper lines;
+  HuxTrackingJob job(nullptr, nullptr);
+  job.setMonitor(&lines);
+  job.seismicReference = projectName(cube.dbase()) + QStringLiteral(" : ") + cube.path_as_string();
+  job.snapMode = snapMode;
+  job.inlineDataset = names.inlines;
+  job.crosslineDataset = names.crosslines;
+  job.inlineDiagonalDataset = names.inlineDiagonals;
+  job.crosslineDiagonalDataset = names.crosslineDiagonals;
+  job.inlineEnabled = !names.inlines.isEmpty();
+  job.crosslineEnabled = !names.crosslines.isEmpty();
+  job.inlineDiagonalEnabled = !names.inlineDiagonals.isEmpty();
+  job.crosslineDiagonalEnabled = !names.crosslineDiagonals.isEmpty();
+  job.run();
+  if (reportsFailure(lines.lines))
+    throw std::runtime_error(("The tracking job failed:\n" + lines.lines.join('\n')).toStdString());
 }
 
 } // namespace Kalvor

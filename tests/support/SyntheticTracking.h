@@ -1,14 +1,10 @@
 #pragma once
-// Tracking datasets for tests of surface generation: every inline, crossline
-// and diagonal of a cube's samples (held in memory) is tracked with the core
-// tracker and stored, slice by slice, in the four tracking tables of the
-// cube's module database, with the catalogue rows a tracking run writes.
-// Stands in for the tracking job until tests can run that job itself.
+// Tracking datasets for tests of surface generation: the tracking job, run
+// as the tracking wizard runs it, fills the four tracking tables of a cube's
+// module database, so that surfaces are built from what users get.
 
 #include "DBaseRef.h"
 #include "DBaseSeismicCube.h"
-#include "HuxSlice.h"
-#include "SeismicVolumeData.h"
 
 #include <QString>
 
@@ -25,15 +21,11 @@ struct TrackingDatasetNames {
   }
 };
 
-// One slice of the volume tracked with the snap mode and default criteria:
-// kind 0 inline id, 1 crossline id, 2 / 3 the diagonal starting at (id, secondId).
-HuxSlice trackVolumeSlice(const SeismicVolumeData& volume, int kind, int id, int secondId, int snapMode);
-
-// The slice ids of a kind as the tracking stores them: (id, secondId) pairs.
-std::vector<std::pair<int, int>> volumeSliceIds(const SeismicVolumeData& volume, int kind);
-
-// Tracks and stores the kinds whose name is not empty.
-void storeCubeTrackings(const DBaseRef<DBaseSeismicCube>& cube, const SeismicVolumeData& volume, int snapMode,
+// Optimises the cube, as a user must before crossline or diagonal
+// tracking, and tracks the kinds whose name is not empty with the snap mode
+// and the criteria editor's defaults. Throws std::runtime_error when the job reports
+// a failure.
+void storeCubeTrackings(const DBaseRef<DBaseSeismicCube>& cube, int snapMode,
                         const TrackingDatasetNames& names = TrackingDatasetNames());
 
 } // namespace Kalvor
