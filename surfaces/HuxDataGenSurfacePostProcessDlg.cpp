@@ -1,7 +1,7 @@
 #include "HuxDataGenSurfacePostProcessDlg.h"
 
 #include "DBaseSeismicBrickCube.h"
-#include "HuxSeismicChooser.h"
+#include "HuxDataBrowser.h"
 #include "HuxSurfacePostProcess.h"
 
 #include <QApplication>
@@ -19,10 +19,16 @@
 namespace Kalvor {
 
 HuxDataGenSurfacePostProcessDlg::HuxDataGenSurfacePostProcessDlg(QWidget* parent, Qt::WindowFlags flags)
-    : QDialog(parent, flags), m_input(new HuxSeismicChooser), m_extrapolate(new QCheckBox(tr("Extrapolate surface"))),
+    : QDialog(parent, flags), m_input(new HuxDataBrowser), m_extrapolate(new QCheckBox(tr("Extrapolate surface"))),
       m_interpolate(new QCheckBox(tr("Interpolate surface"))), m_backsnap(new QGroupBox(tr("Backsnap"))),
-      m_maxShift(new QSpinBox), m_backsnapChooser(new HuxSeismicChooser), m_run(new QPushButton(tr("Run")))
+      m_maxShift(new QSpinBox), m_backsnapChooser(new HuxDataBrowser), m_run(new QPushButton(tr("Run")))
 {
+  // Both choose a cube or a bricked cube; the first one a surface dataset of it.
+  m_input->objectKind = 0;
+  m_input->setTrackingTypeVisible(false);
+  m_input->setTrackingType(5);
+  m_backsnapChooser->objectKind = 0;
+  m_backsnapChooser->setTrackingTypeVisible(false);
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   grid->addWidget(m_input, 0, 0);
@@ -49,10 +55,10 @@ HuxDataGenSurfacePostProcessDlg::HuxDataGenSurfacePostProcessDlg(QWidget* parent
   layout->addLayout(buttons);
   setModal(true);
 
-  connect(m_input, &HuxSeismicChooser::seismicDataChanged, this, &HuxDataGenSurfacePostProcessDlg::setSeismicDataset);
-  connect(m_input, &HuxSeismicChooser::trackingDataChanged, this,
+  connect(m_input, &HuxDataBrowser::seismicDataChanged, this, &HuxDataGenSurfacePostProcessDlg::setSeismicDataset);
+  connect(m_input, &HuxDataBrowser::trackingDataChanged, this,
           &HuxDataGenSurfacePostProcessDlg::setTrackingDataChanged);
-  connect(m_backsnapChooser, &HuxSeismicChooser::seismicDataChanged, this,
+  connect(m_backsnapChooser, &HuxDataBrowser::seismicDataChanged, this,
           &HuxDataGenSurfacePostProcessDlg::setExtSeismicDataset);
   connect(m_run, &QPushButton::clicked, this, &HuxDataGenSurfacePostProcessDlg::run_post_processing);
 }

@@ -14,7 +14,7 @@ class QSpinBox;
 
 namespace Kalvor {
 
-class HuxSeismicChooser;
+class HuxDataBrowser;
 
 class HuxDataGenSurfacePostProcessDlg : public QDialog {
   Q_OBJECT
@@ -31,12 +31,12 @@ private:
   DBaseRef<DBaseObject> m_seismic;
   QString m_dataset;
   DBaseRef<DBaseObject> m_backsnapSeismic;
-  HuxSeismicChooser* m_input;
+  HuxDataBrowser* m_input;
   QCheckBox* m_extrapolate;
   QCheckBox* m_interpolate;
   QGroupBox* m_backsnap;
   QSpinBox* m_maxShift;
-  HuxSeismicChooser* m_backsnapChooser;
+  HuxDataBrowser* m_backsnapChooser;
   QPushButton* m_run;
 };
 

@@ -14,12 +14,30 @@ HuxSurface3DDiaJob::~HuxSurface3DDiaJob() { wait(); }
 void HuxSurface3DDiaJob::setupPick(DBaseRef<DBaseObject> seismic)
 {
   m_cubePick.reset();
-  if (seismic.isNull() || !seismic.is_a(DBaseSeismicCube::staticTypeName()))
+  m_brickPick.reset();
+  if (seismic.isNull())
     return;
-  m_cubePick = std::make_unique<HuxPickCubeSurf>(seismic, std::string());
-  m_cubePick->setRunningPage(&m_monitor);
-  m_cubePick->updateRanges();
-  writeCriteria(m_cubePick->criteria());
+  if (seismic.is_a(DBaseSeismicCube::staticTypeName())) {
+    m_cubePick = std::make_unique<HuxPickCubeSurf>(seismic, std::string());
+    m_cubePick->setRunningPage(&m_monitor);
+    m_cubePick->updateRanges();
+    writeCriteria(m_cubePick->criteria());
+  } else if (seismic.is_a(DBaseSeismicBrickCube::staticTypeName())) {
+    m_brickPick = std::make_unique<HuxPickBrickCubeSurf>(seismic, std::string());
+    m_brickPick->setRunningPage(&m_monitor);
+    m_brickPick->updateRanges();
+    writeCriteria(m_brickPick->criteria());
+  }
+}
+
+template <class Pick>
+void HuxSurface3DDiaJob::copyNames(Pick& pick) const
+{
+  pick.inlineDataset = m_inputs.tracking[0];
+  pick.crosslineDataset = m_inputs.tracking[1];
+  pick.inlineDiagonalDataset = m_inputs.tracking[2];
+  pick.crosslineDiagonalDataset = m_inputs.tracking[3];
+  pick.outputDataset = m_inputs.output;
 }
 
 void HuxSurface3DDiaJob::writeCriteria(HuxSurfGenCriteria& c) const
@@ -55,17 +73,13 @@ void HuxSurface3DDiaJob::generate()
   const DBaseRef<DBaseObject> seismic = resolveSeismicReference(m_inputs.seismic);
   setupPick(seismic);
   if (m_cubePick) {
-    m_cubePick->inlineDataset = m_inputs.tracking[0];
-    m_cubePick->crosslineDataset = m_inputs.tracking[1];
-    m_cubePick->inlineDiagonalDataset = m_inputs.tracking[2];
-    m_cubePick->crosslineDiagonalDataset = m_inputs.tracking[3];
-    m_cubePick->outputDataset = m_inputs.output;
+    copyNames(*m_cubePick);
     runDriver(*m_cubePick);
+  } else if (m_brickPick) {
+    copyNames(*m_brickPick);
+    m_brickPick->mergeSurfaces();
   } else if (seismic.isNull()) {
     updateRunningInfo(tr("The seismic dataset \"%1\" cannot be found: no surface is generated.").arg(m_inputs.seismic));
-  } else if (seismic.is_a(DBaseSeismicBrickCube::staticTypeName())) {
-    updateRunningInfo(tr("Surfaces cannot be generated on the bricked cube \"%1\" here: no surface is generated.")
-                          .arg(m_inputs.seismic));
   } else {
     updateRunningInfo(tr("\"%1\" is not a seismic cube: no surface is generated.").arg(m_inputs.seismic));
   }

@@ -1,6 +1,6 @@
 #include "HuxSurfaceImportDlg.h"
 
-#include "HuxSeismicChooser.h"
+#include "HuxDataBrowser.h"
 #include "HuxSurfaceImportInputPage.h"
 #include "HuxSurfaceImportJob.h"
 #include "HuxSurfaceImportOutputPage.h"
@@ -24,13 +24,13 @@ HuxSurfaceImportDlg::HuxSurfaceImportDlg(QWidget* parent, Qt::WindowFlags flags)
 {
   setWindowTitle(tr("HUX Surface Import"));
   setupInputPage(m_input);
-  HuxSeismicChooser* chooser = m_input->chooser();
-  connect(chooser, &HuxSeismicChooser::seismicDataChanged, this, &JobWizard::inputPageChanged);
+  HuxDataBrowser* chooser = m_input->chooser();
+  connect(chooser, &HuxDataBrowser::seismicDataChanged, this, &JobWizard::inputPageChanged);
   connect(m_input->interpretationEdit(), &QLineEdit::textChanged, this, &JobWizard::inputPageChanged);
   setupParaPage(m_para);
   setupOutputPage(m_output);
-  connect(chooser, &HuxSeismicChooser::seismicDataChanged, m_para, &HuxSurfaceImportParaPage::setSeismicDataset);
-  connect(chooser, &HuxSeismicChooser::seismicDataChanged, m_output, &HuxSurfaceImportOutputPage::setSeismicDataset);
+  connect(chooser, &HuxDataBrowser::seismicDataChanged, m_para, &HuxSurfaceImportParaPage::setSeismicDataset);
+  connect(chooser, &HuxDataBrowser::seismicDataChanged, m_output, &HuxSurfaceImportOutputPage::setSeismicDataset);
   connect(m_output->outputEdit(), &QLineEdit::textChanged, this, &JobWizard::outputPageChanged);
   setupRunningPage(new JobWizardRunningPage);
   m_job = new HuxSurfaceImportJob(this);
@@ -54,7 +54,7 @@ void HuxSurfaceImportDlg::showJobDescription()
   runningPage()->stepProgressBar()->hide();
   runningPage()->itemProgressBar()->hide();
   const QString end = tr("\n");
-  post(tr("JOB DESCRIPTION") + end + tr("Input seismic dataset : ") + m_input->chooser()->seismicObject().name() + end +
+  post(tr("JOB DESCRIPTION") + end + tr("Input seismic dataset : ") + m_input->chooser()->object().name() + end +
        tr("Input interpretation dataset : ") + m_input->interpretationEdit()->text() + end +
        tr("Output dataset : ") + m_output->outputEdit()->text() + end);
 }
@@ -63,7 +63,7 @@ void HuxSurfaceImportDlg::runJob()
 {
   HuxSurfaceImportInputs& inputs = m_job->inputs;
   inputs.interpretation = m_input->interpretationEdit()->text();
-  inputs.seismic = m_input->chooser()->seismicObject();
+  inputs.seismic = m_input->chooser()->object();
   inputs.output = m_output->outputEdit()->text();
   inputs.userGridding = m_para->griddingGroup()->isChecked();
   inputs.deltaInline = m_para->deltaInlineEdit()->text();

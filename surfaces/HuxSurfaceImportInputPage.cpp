@@ -3,7 +3,7 @@
 #include "DataBrowser.h"
 #include "EmptyDBaseCategoryGeneric.h"
 #include "GenericDBaseCategoryGroup.h"
-#include "HuxSeismicChooser.h"
+#include "HuxDataBrowser.h"
 
 #include <QGridLayout>
 #include <QIcon>
@@ -16,11 +16,13 @@
 namespace Kalvor {
 
 HuxSurfaceImportInputPage::HuxSurfaceImportInputPage(QWidget* parent)
-    : JobWizardInputPage(parent), m_chooser(new HuxSeismicChooser), m_interpretation(new QLineEdit),
+    : JobWizardInputPage(parent), m_chooser(new HuxDataBrowser), m_interpretation(new QLineEdit),
       m_browse(new QPushButton(QIcon(QStringLiteral(":/folderopen")), QStringLiteral("Browse")))
 {
+  m_chooser->objectKind = 0;
+  m_chooser->setTrackingTypeVisible(false);
   m_chooser->setTrackingDataVisible(false);
-  QGridLayout* grid = m_chooser->gridLayout();
+  auto* grid = qobject_cast<QGridLayout*>(m_chooser->layout());
   const int row = grid->rowCount();
   grid->addWidget(new QLabel(tr("Interpretation:  ")), row, 0);
   grid->addWidget(m_interpretation, row, 1);
@@ -34,7 +36,7 @@ HuxSurfaceImportInputPage::~HuxSurfaceImportInputPage() = default;
 
 bool HuxSurfaceImportInputPage::pageIsFinished() const
 {
-  return !m_chooser->seismicObject().null() && !m_interpretation->text().isEmpty();
+  return !m_chooser->object().null() && !m_interpretation->text().isEmpty();
 }
 
 void HuxSurfaceImportInputPage::interpretationBrowserClicked()

@@ -9,7 +9,7 @@ class QPushButton;
 
 namespace Kalvor {
 
-class HuxSeismicChooser;
+class HuxDataBrowser;
 
 class HuxSurfaceImportInputPage : public JobWizardInputPage {
   Q_OBJECT
@@ -18,14 +18,14 @@ public:
   ~HuxSurfaceImportInputPage() override;
 
   bool pageIsFinished() const override;
-  HuxSeismicChooser* chooser() const { return m_chooser; }
+  HuxDataBrowser* chooser() const { return m_chooser; }
   QLineEdit* interpretationEdit() const { return m_interpretation; }
 
 public slots:
   void interpretationBrowserClicked();
 
 private:
-  HuxSeismicChooser* m_chooser;
+  HuxDataBrowser* m_chooser;
   QLineEdit* m_interpretation;
   QPushButton* m_browse;
 };

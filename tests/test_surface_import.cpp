@@ -9,7 +9,7 @@
 #include "GenericDBaseCategoryGroup.h"
 #include "HuxDatasetType.h"
 #include "HuxScopedDatabase.h"
-#include "HuxSeismicChooser.h"
+#include "HuxDataBrowser.h"
 #include "HuxSurface.h"
 #include "HuxSurfaceImportDlg.h"
 #include "HuxSurfaceImportInputPage.h"
@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QGridLayout>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -33,6 +34,34 @@
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkStructuredPoints.h>
+
+namespace {
+
+// Chooses the object, and a dataset of it, in a data browser as a user
+// would: Browse, and the windows it opens answered.
+void chooseInBrowser(Kalvor::HuxDataBrowser* browser, const Kalvor::DBaseRef<Kalvor::DBaseObject>& object,
+                     const QString& dataset = QString())
+{
+  browser->hooks.browseHost = [object](Kalvor::HuxDialogHooks::BrowseFilter, const QString&) {
+    Kalvor::HuxHostChoice choice;
+    choice.valid = true;
+    choice.project = "survey";
+    choice.ref = object;
+    return choice;
+  };
+  // Only surface datasets are offered.
+  browser->hooks.chooseDataset = [dataset](const Kalvor::DBaseRef<Kalvor::DBaseObject>&, int type, QString& name) {
+    name = dataset;
+    return type == 5;
+  };
+  const QList<QPushButton*> buttons = browser->findChildren<QPushButton*>();
+  buttons.first()->click();
+  if (!dataset.isEmpty())
+    buttons.last()->click();
+}
+
+} // namespace
+
 
 using namespace Kalvor;
 
@@ -239,7 +268,11 @@ TEST_F(SurfaceImport, TheWizardFillsTheDeltasRunsTheJobAndReports)
   EXPECT_FALSE(para->deltaInlineEdit()->isEnabled());
   wizard.show();
 
-  wizard.importInputPage()->chooser()->seismicEdit()->setText("survey : /cube");
+  // The interpretation row sits in the browser's own grid.
+  auto* grid = qobject_cast<QGridLayout*>(wizard.importInputPage()->chooser()->layout());
+  ASSERT_TRUE(grid);
+  EXPECT_GE(grid->indexOf(wizard.importInputPage()->interpretationEdit()), 0);
+  chooseInBrowser(wizard.importInputPage()->chooser(), cube);
   EXPECT_EQ(para->deltaInlineEdit()->text(), "2");
   EXPECT_EQ(para->deltaCrosslineEdit()->text(), "1");
   EXPECT_EQ(para->messageBar()->currentMessage(), "Current grid increments: DX 50.0 DY 12.5");
@@ -253,7 +286,20 @@ TEST_F(SurfaceImport, TheWizardFillsTheDeltasRunsTheJobAndReports)
   para->griddingGroup()->setChecked(false);
   EXPECT_EQ(para->deltaInlineEdit()->text(), "2");
   QTest::mouseClick(wizard.nextButton(), Qt::LeftButton);
-  QTest::keyClicks(wizard.importOutputPage()->outputEdit(), "IMPORTED");
+  // The output's Browse asks the dataset explorer for a surface dataset of the cube.
+  HuxSurfaceImportOutputPage* output = wizard.importOutputPage();
+  DBaseRef<DBaseObject> asked;
+  int askedType = -1;
+  output->hooks.chooseDataset = [&](const DBaseRef<DBaseObject>& object, int type, QString& name) {
+    asked = object;
+    askedType = type;
+    name = "IMPORTED";
+    return true;
+  };
+  QTest::mouseClick(output->browseButton(), Qt::LeftButton);
+  EXPECT_EQ(output->outputEdit()->text(), "IMPORTED");
+  EXPECT_EQ(askedType, 5);
+  EXPECT_EQ(asked.path_as_string(), "/cube");
   QTest::mouseClick(wizard.nextButton(), Qt::LeftButton);
   QCoreApplication::processEvents();
   const QString description = wizard.runningPage()->messageView()->toPlainText();

@@ -8,7 +8,7 @@
 #include "TclBridge.h"
 #include "HuxDatasetType.h"
 #include "HuxScopedDatabase.h"
-#include "HuxSeismicChooser.h"
+#include "HuxDataBrowser.h"
 #include "HuxSurface.h"
 #include "HuxDataGenSurfacePostProcessDlg.h"
 #include "HuxSurfacePostProcess.h"
@@ -24,6 +24,34 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+namespace {
+
+// Chooses the object, and a dataset of it, in a data browser as a user
+// would: Browse, and the windows it opens answered.
+void chooseInBrowser(Kalvor::HuxDataBrowser* browser, const Kalvor::DBaseRef<Kalvor::DBaseObject>& object,
+                     const QString& dataset = QString())
+{
+  browser->hooks.browseHost = [object](Kalvor::HuxDialogHooks::BrowseFilter, const QString&) {
+    Kalvor::HuxHostChoice choice;
+    choice.valid = true;
+    choice.project = "survey";
+    choice.ref = object;
+    return choice;
+  };
+  // Only surface datasets are offered.
+  browser->hooks.chooseDataset = [dataset](const Kalvor::DBaseRef<Kalvor::DBaseObject>&, int type, QString& name) {
+    name = dataset;
+    return type == 5;
+  };
+  const QList<QPushButton*> buttons = browser->findChildren<QPushButton*>();
+  buttons.first()->click();
+  if (!dataset.isEmpty())
+    buttons.last()->click();
+}
+
+} // namespace
+
 
 using namespace Kalvor;
 
@@ -149,7 +177,7 @@ TEST_F(SurfacePostProcess, TheDialogRunsOnABrickedCubeAndOnlyWarnsForARegularOne
   EXPECT_EQ(spin->text(), QStringLiteral("Maximum of 4 ms adjustment in time."));
   EXPECT_EQ(spin->minimum(), 1);
   EXPECT_EQ(spin->maximum(), 50);
-  const QList<HuxSeismicChooser*> choosers = dialog.findChildren<HuxSeismicChooser*>();
+  const QList<HuxDataBrowser*> choosers = dialog.findChildren<HuxDataBrowser*>();
   ASSERT_EQ(choosers.size(), 2);
   const QList<QCheckBox*> boxes = dialog.findChildren<QCheckBox*>();
   ASSERT_EQ(boxes.size(), 2);
@@ -161,15 +189,14 @@ TEST_F(SurfacePostProcess, TheDialogRunsOnABrickedCubeAndOnlyWarnsForARegularOne
     if (type == QtWarningMsg)
       warnings.append(m);
   });
-  choosers[0]->seismicEdit()->setText("survey : " + cube.path_as_string());
-  choosers[0]->datasetEdit()->setText("SURF");
+  chooseInBrowser(choosers[0], cube, "SURF");
+  EXPECT_EQ(choosers[0]->trackingDataset(), "SURF");
   dialog.show();
   QTest::mouseClick(run, Qt::LeftButton);
   EXPECT_TRUE(warnings.contains("no cube selected"));
   EXPECT_TRUE(dialog.isVisible());
 
-  choosers[0]->seismicEdit()->setText("survey : " + bricks.path_as_string());
-  choosers[0]->datasetEdit()->setText("SURF");
+  chooseInBrowser(choosers[0], bricks, "SURF");
   boxes[1]->setChecked(true); // "Interpolate surface"
   dialog.findChild<QGroupBox*>()->setChecked(false);
   QTest::mouseClick(run, Qt::LeftButton);
@@ -197,9 +224,7 @@ TEST_F(SurfacePostProcess, AGridTheHostDoesNotReturnIsReportedNotUsed)
 TEST_F(SurfacePostProcess, AnErrorDuringTheRunBecomesAWarningAndTheDialogStaysOpen)
 {
   HuxDataGenSurfacePostProcessDlg dialog;
-  HuxSeismicChooser* input = dialog.findChildren<HuxSeismicChooser*>().value(0);
-  input->seismicEdit()->setText("survey : " + bricks.path_as_string());
-  input->datasetEdit()->setText("SURF");
+  chooseInBrowser(dialog.findChildren<HuxDataBrowser*>().value(0), bricks, "SURF");
   dialog.show();
   // Back-snap is checked but no back-snap object was chosen.
   QString shown;

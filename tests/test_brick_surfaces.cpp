@@ -1,0 +1,367 @@
+// Surfaces of bricked cubes: the brick order, neighbours, bounds and border
+// matching of the merge, and the merged surfaces of a bricked copy of a
+// synthetic cube against the surfaces of the regular cube, both tracked by
+// the tracking job.
+
+#include "TrackingJobFixture.h"
+
+#include "HuxBrickMerge.h"
+#include "HuxPickBrickCubeSurf.h"
+#include "HuxPickCubeSurf.h"
+#include "HuxSurface3DDiaJob.h"
+#include "HuxSurfaceJobInputs.h"
+#include "SurfaceFixture.h"
+
+#include "DBaseException.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+using namespace Kalvor;
+
+namespace {
+
+using Pair = vec<unsigned int, 2>;
+
+std::vector<std::pair<unsigned, unsigned>> spiral(unsigned a, unsigned c)
+{
+  std::vector<Pair> order;
+  spiralBrickOrder(Pair(a, c), order);
+  std::vector<std::pair<unsigned, unsigned>> out;
+  for (const Pair& p : order)
+    out.emplace_back(p[0], p[1]);
+  return out;
+}
+
+// A grid of the given size in samples, crosslines and inlines.
+class Grid : public Streamer3DGridBase {
+public:
+  Grid(unsigned samples, unsigned crosslines, unsigned inlines, unsigned brickSize, unsigned border)
+  {
+    grid_.size = vec<unsigned int, 3>(samples, crosslines, inlines);
+    grid_.brickSize = brickSize;
+    grid_.border = border;
+    grid_.makeBrickList();
+  }
+};
+
+HuxBrickBorder line(int iline, int firstCrossline, int count, double time)
+{
+  HuxBrickBorder out;
+  for (int k = 0; k < count; ++k)
+    out.push_back(HuxPoint(iline, firstCrossline + k, time, 1.0f));
+  return out;
+}
+
+} // namespace
+
+TEST(BrickMerge, SpiralOrders)
+{
+  using V = std::vector<std::pair<unsigned, unsigned>>;
+  EXPECT_EQ(spiral(3, 3), (V{{1, 1}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}, {0, 0}, {1, 0}, {2, 0}}));
+  EXPECT_EQ(spiral(5, 1), (V{{2, 0}, {3, 0}, {1, 0}, {4, 0}, {0, 0}}));
+  EXPECT_EQ(spiral(2, 2), (V{{1, 1}, {0, 1}, {0, 0}, {1, 0}}));
+  EXPECT_EQ(spiral(1, 1), (V{{0, 0}}));
+  // Every column once, whatever the shape.
+  for (auto [a, c] : {std::pair<unsigned, unsigned>{4, 7}, {7, 2}, {1, 6}}) {
+    const V order = spiral(a, c);
+    const std::set<std::pair<unsigned, unsigned>> distinct(order.begin(), order.end());
+    EXPECT_EQ(distinct.size(), std::size_t(a * c));
+    EXPECT_EQ(order.size(), std::size_t(a * c));
+  }
+}
+
+TEST(BrickMerge, NeighboursShareAFaceOrAnEdge)
+{
+  const Grid grid(84, 84, 84, 32, 2); // 3 x 3 x 3 bricks of core 28
+  std::vector<int> ids;
+  brickNeighbours(grid, vec<unsigned int, 3>(1u, 1u, 1u), ids);
+  EXPECT_EQ(ids.size(), 18u);
+  for (int id : ids) {
+    const vec<unsigned int, 3> p = grid.id2pos(BrickKey(0, unsigned(id)));
+    const int changed = (p[0] != 1) + (p[1] != 1) + (p[2] != 1);
+    EXPECT_TRUE(changed == 1 || changed == 2) << id;
+  }
+  ids.clear();
+  brickNeighbours(grid, vec<unsigned int, 3>(0u, 0u, 0u), ids);
+  EXPECT_EQ(ids.size(), 6u); // 3 faces and 3 edges inside the grid
+  ids.clear();
+  brickNeighbours(Grid(28, 28, 28, 32, 2), vec<unsigned int, 3>(0u, 0u, 0u), ids);
+  EXPECT_TRUE(ids.empty());
+}
+
+TEST(BrickMerge, BoundsReachTheNextBricksFirstLineUnclamped)
+{
+  const int il[3] = {100, 200, 2}, xl[3] = {10, 50, 1};
+  const double t[3] = {500.0, 900.0, 4.0};
+  int ilOut[2], xlOut[2];
+  double tOut[2];
+  brickBounds(vec<unsigned int, 3>(1u, 2u, 3u), 28, il, xl, t, ilOut, xlOut, tOut);
+  EXPECT_EQ(ilOut[0], 100 + 2 * 3 * 28);
+  EXPECT_EQ(ilOut[1], 100 + 2 * 4 * 28); // past the cube's last inline
+  EXPECT_EQ(xlOut[0], 10 + 56);
+  EXPECT_EQ(xlOut[1], 10 + 84);
+  EXPECT_DOUBLE_EQ(tOut[0], 500.0 + 28 * 4.0);
+  EXPECT_DOUBLE_EQ(tOut[1], 500.0 + 56 * 4.0);
+}
+
+TEST(BrickMerge, BorderMatchesAndMisses)
+{
+  struct Case {
+    double shift;
+    unsigned matches, misses;
+  };
+  // 50 shared positions; the counters are raised, not reset.
+  for (const Case& c : {Case{0.0, 50, 0}, Case{0.09, 50, 0}, Case{0.1, 0, 50}, Case{9.9, 0, 50}, Case{10.0, 0, 0}}) {
+    unsigned int matches = 1, misses = 1;
+    countBorderMatches(line(7, 0, 50, 100.0), line(7, 0, 50, 100.0 + c.shift), matches, misses);
+    EXPECT_EQ(matches, c.matches + 1) << c.shift;
+    EXPECT_EQ(misses, c.misses + 1) << c.shift;
+  }
+  // Only the same inline and crossline compare.
+  unsigned int matches = 0, misses = 0;
+  countBorderMatches(line(7, 0, 50, 100.0), line(8, 0, 50, 100.0), matches, misses);
+  EXPECT_EQ(matches + misses, 0u);
+  HuxBrickBorder a = line(7, 0, 50, 100.0), b = line(7, 0, 50, 100.0);
+  for (int k = 0; k < 6; ++k)
+    b[std::size_t(k)] = HuxPoint(7, k, 101.0, 1.0f);
+  countBorderMatches(a, b, matches, misses);
+  EXPECT_EQ(matches, 44u);
+  EXPECT_EQ(misses, 6u);
+}
+
+TEST(BrickMerge, BoundaryPointsOfTheNextBricksGo)
+{
+  QList<HuxPoint> points;
+  for (int il = 0; il < 3; ++il)
+    for (int xl = 0; xl < 3; ++xl)
+      points.append(HuxPoint(il, xl, 10.0, 1.0f));
+  removeBoundaryPoints(points, 2, 2);
+  EXPECT_EQ(points.size(), 4);
+  for (const HuxPoint& p : points)
+    EXPECT_TRUE(p.iline() < 2 && p.crossline() < 2);
+}
+
+class BrickSurfaces : public TrackingJobFixture {
+protected:
+  void track(const DBaseRefIFace& object)
+  {
+    HuxTrackingJob job(nullptr, nullptr);
+    prepare(job, object);
+    job.trackCriteria.deletion = true;
+    job.trackCriteria.deletionLimit = 10;
+    job.inlineEnabled = job.crosslineEnabled = job.inlineDiagonalEnabled = job.crosslineDiagonalEnabled = true;
+    job.run();
+  }
+  template <class Pick>
+  void name(Pick& pick)
+  {
+    pick.setRunningPage(&lines);
+    pick.inlineDataset = "INL";
+    pick.crosslineDataset = "XL";
+    pick.inlineDiagonalDataset = "ILDIA";
+    pick.crosslineDiagonalDataset = "XLDIA";
+    pick.outputDataset = "SURF";
+    pick.criteria().deleteSmall = 20;
+    pick.criteria().maxSurfaces = 1000;
+  }
+  std::unique_ptr<HuxPickBrickCubeSurf> brickPick(const DBaseRef<DBaseSeismicBrickCube>& bricks)
+  {
+    auto pick = std::make_unique<HuxPickBrickCubeSurf>(DBaseRef<DBaseObject>(bricks));
+    pick->updateRanges();
+    name(*pick);
+    return pick;
+  }
+  static std::vector<HuxSurface> stored(const DBaseRefIFace& object, std::vector<int>* brickIds = nullptr)
+  {
+    HuxDatabase db{HuxSeismicObject(object)};
+    db.open();
+    std::vector<HuxSurface> out;
+    const int last = db.maxId("SURF");
+    for (int id = 1; id <= last; ++id) {
+      out.push_back(db.loadSurfaceById("SURF", id));
+      if (brickIds) {
+        const HuxTablePtr r = db.query("SELECT BRICK_ID FROM SURF WHERE id=?", {id});
+        brickIds->push_back(r->rows.isEmpty() ? -2 : r->rows[0][0].toInt());
+      }
+    }
+    return out;
+  }
+  // The reflector a surface mostly lies on (within one sample), -1 for none.
+  int reflectorOf(const HuxSurface& s, double sampleInterval) const
+  {
+    for (std::size_t k = 0; k < truth.reflectors.size(); ++k) {
+      int near = 0;
+      for (const HuxPoint& p : s.points())
+        near += std::fabs(p.time() - truth.time(k, p.iline(), p.crossline())) <= sampleInterval;
+      if (near * 2 > s.pointCount())
+        return int(k);
+    }
+    return -1;
+  }
+  LineCollector lines;
+};
+
+// The bricked copy of a 56 x 56 cube in bricks of core 28 (2 x 2 columns, 4
+// layers) gives the regular cube's reflectors, merged across the bricks with
+// the coverage of the cube's surfaces and on the same times.
+TEST_F(BrickSurfaces, MergedSurfacesOfABrickedCopyMatchTheCubesSurfaces)
+{
+  const SeismicVolumeData volume = makeVolume(56, 56, 100, 0.0);
+  const auto cube = storeCube(volume, "cube", true);
+  const auto bricks = storeBricks(volume, "bricks", 32, 2);
+  track(cube);
+  track(bricks);
+
+  HuxPickCubeSurf cubePick{DBaseRef<DBaseObject>(cube)};
+  cubePick.updateRanges();
+  name(cubePick);
+  cubePick.mergeSurfaces();
+  brickPick(bricks)->mergeSurfaces();
+
+  const std::vector<HuxSurface> fromCube = stored(cube), fromBricks = stored(bricks);
+  ASSERT_FALSE(fromBricks.empty()) << lines.lines().join('\n').toStdString();
+  for (std::size_t k = 0; k < fromBricks.size(); ++k)
+    EXPECT_EQ(QString::fromStdString(fromBricks[k].name()), QString("merge_surf_%1").arg(k + 1));
+
+  // Per reflector: the cells covered and the times of the largest surface.
+  using Cells = std::map<std::pair<int, int>, double>;
+  auto byReflector = [&](const std::vector<HuxSurface>& all) {
+    std::map<int, Cells> covered;
+    std::map<int, int> largest;
+    for (const HuxSurface& s : all) {
+      const int k = reflectorOf(s, volume.sampleInterval);
+      if (k < 0)
+        continue;
+      for (const HuxPoint& p : s.points())
+        covered[k].emplace(std::make_pair(p.iline(), p.crossline()), p.time());
+      largest[k] = std::max(largest[k], s.pointCount());
+    }
+    return std::make_pair(covered, largest);
+  };
+  const auto [cubeCells, cubeLargest] = byReflector(fromCube);
+  const auto [brickCells, brickLargest] = byReflector(fromBricks);
+  ASSERT_EQ(cubeCells.size(), truth.reflectors.size());
+  ASSERT_EQ(brickCells.size(), cubeCells.size()) << "the same reflectors";
+  const int area = volume.nInlines() * volume.nCrosslines();
+  for (const auto& [k, cells] : cubeCells) {
+    const Cells& mine = brickCells.at(k);
+    int same = 0, shared = 0;
+    for (const auto& [cell, time] : mine) {
+      const auto it = cells.find(cell);
+      if (it == cells.end())
+        continue;
+      ++shared;
+      same += std::fabs(it->second - time) <= 0.25 * volume.sampleInterval;
+    }
+    std::printf("reflector %d: cube %zu of %d positions (largest surface %d), bricks %zu (largest %d), "
+                "%d shared, %d on the same time\n",
+                k, cells.size(), area, cubeLargest.at(k), mine.size(), brickLargest.at(k), shared, same);
+    // What the bricks miss lies along the fault.
+    EXPECT_GE(double(mine.size()), 0.95 * double(cells.size())) << "reflector " << k;
+    EXPECT_GE(double(same), 0.98 * double(shared)) << "reflector " << k;
+    // Joined across bricks: far larger than one brick's core of 28 x 28.
+    EXPECT_GE(double(brickLargest.at(k)), 0.9 * double(cubeLargest.at(k))) << "reflector " << k;
+  }
+  EXPECT_EQ(lines.lines().first(), "Surface generation...");
+  EXPECT_TRUE(lines.lines().contains("Surface generation and merge ..."));
+  EXPECT_EQ(lines.lines().last(), "Done.");
+  EXPECT_TRUE(lines.lines().contains("25 % done"));
+}
+
+TEST_F(BrickSurfaces, ASingleBrickStoresItsSurfacesInOrderAndTheBrickSurfacesFirst)
+{
+  const auto bricks = storeBricks(makeVolume(28, 28, 28, 0.0), "one", 32, 2);
+  track(bricks);
+  auto pick = brickPick(bricks);
+  pick->criteria().storeTemporaryBrickSurfaces = true;
+  pick->mergeSurfaces();
+  std::vector<int> brickIds;
+  const std::vector<HuxSurface> all = stored(bricks, &brickIds);
+  int temporary = 0, merged = 0;
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    const QString name = QString::fromStdString(all[k].name());
+    if (brickIds[k] == 0) {
+      EXPECT_EQ(merged, 0) << "brick surfaces come before the merged ones";
+      EXPECT_TRUE(name.startsWith("surface")) << name.toStdString();
+      ++temporary;
+    } else {
+      EXPECT_EQ(brickIds[k], -1);
+      EXPECT_EQ(name, QString("merge_surf_%1").arg(++merged));
+    }
+  }
+  EXPECT_GE(temporary, 2);
+  EXPECT_GE(merged, 2);
+  EXPECT_LE(merged, temporary);
+  EXPECT_EQ(pick->criteria().maxSurfs(), 1000) << "set back after the run";
+}
+
+TEST_F(BrickSurfaces, AMaximumOfZeroWritesTheEmptyDatasetOnly)
+{
+  const auto bricks = storeBricks(makeVolume(40, 30, 40, 0.0), "bricks", 32, 2);
+  track(bricks);
+  auto pick = brickPick(bricks);
+  pick->criteria().maxSurfaces = 0;
+  pick->mergeSurfaces();
+  EXPECT_TRUE(stored(bricks).empty());
+  EXPECT_EQ(lines.lines(), (QStringList{"Surface generation and merge ...", "Done."}));
+  EXPECT_EQ(parameters(bricks, "SURF"),
+            "DATASET_TYPE=SURFACE;INLINE_TRACKING_DATASET=INL;CROSSLINE_TRACKING_DATASET=XL;"
+            "INLINE_DIAGONAL_TRACKING_DATASET=ILDIA;CROSSLINE_DIAGONAL_TRACKING_DATASET=XLDIA;"
+            "DELTA_INLINE=1;DELTA_CROSSLINE=1;DELETE_SMALL=20");
+  EXPECT_EQ(pick->criteria().maxSurfs(), 0);
+}
+
+TEST_F(BrickSurfaces, AMissingTrackingDatasetWritesNothing)
+{
+  const auto bricks = storeBricks(makeVolume(40, 30, 40, 0.0), "bricks", 32, 2);
+  auto pick = brickPick(bricks);
+  pick->mergeSurfaces();
+  EXPECT_EQ(lines.lines(), QStringList{"Tracking dataset \"INL\" does not exist: no surface is generated."});
+  EXPECT_FALSE(datasets(bricks).contains("SURF"));
+}
+
+TEST_F(BrickSurfaces, BothJobsRunTheBrickMergeOnABrickedCube)
+{
+  const auto bricks = storeBricks(makeVolume(40, 30, 40, 0.0), "bricks", 32, 2);
+  track(bricks);
+  HuxSurfaceJobInputs in;
+  in.seismic = reference(bricks);
+  const char* const names[] = {"INL", "XL", "ILDIA", "XLDIA"};
+  for (int k = 0; k < 4; ++k)
+    in.tracking[k] = names[k];
+  in.output = "SURF";
+  in.values.maxSurfaces = 50;
+  in.values.ignoreSmallBrickPercent = 33;
+  HuxSurface3DDiaJob job(nullptr);
+  job.setInputs(in);
+  job.start();
+  ASSERT_TRUE(job.wait(120000));
+  ASSERT_TRUE(job.brickPick());
+  EXPECT_EQ(job.cubePick(), nullptr);
+  EXPECT_EQ(job.brickPick()->criteria().ignoreSmallBrickPercent, 33);
+  EXPECT_EQ(job.brickPick()->criteria().maxSurfs(), 50);
+  const std::vector<HuxSurface> all = stored(bricks);
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all[0].name(), "merge_surf_1");
+
+  // A regular cube afterwards gets a fresh pick of its own family.
+  const auto cube = storeCube(makeVolume(20, 20, 40, 0.0), "cube", false);
+  job.setupPick(DBaseRef<DBaseObject>(cube));
+  EXPECT_TRUE(job.cubePick());
+  EXPECT_EQ(job.brickPick(), nullptr);
+}
+
+TEST_F(BrickSurfaces, ABrickPickOnARegularCubeIsRefused)
+{
+  const auto cube = storeCube(makeVolume(20, 20, 40, 0.0), "cube", false);
+  try {
+    HuxPickBrickCubeSurf pick{DBaseRef<DBaseObject>(cube)};
+    ADD_FAILURE() << "no exception";
+  } catch (const DBaseException& e) {
+    EXPECT_STREQ(e.what(), "Failed to convert DBaseSeismicCube to DBaseSeismicBrickCube");
+  }
+}
