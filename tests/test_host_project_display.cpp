@@ -6,11 +6,13 @@
 #include "KvActorHandling.h"
 #include "KvPropCollection.h"
 #include "MainWindow.h"
+#include "ProjectTreeModel.h"
 #include "Projects.h"
 #include "StaticWrapper.h"
 
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QVTKOpenGLNativeWidget.h>
 #include <gtest/gtest.h>
 
@@ -55,5 +57,15 @@ TEST(HostProjectDisplay, MhiShowsProjectObjectsByNameOrPath)
     ASSERT_NE(last, nullptr) << c.command;
     EXPECT_EQ(last->objectName(), QString::fromLatin1(c.shown)) << c.command;
   }
+
+  // A double click in the project tree shows the object too.
+  auto* model = qobject_cast<ProjectTreeModel*>(window.projectTree()->model());
+  ASSERT_NE(model, nullptr);
+  const QModelIndex line = model->indexOf(QStringLiteral("p"), {QStringLiteral("Seismic"), QStringLiteral("Line")});
+  ASSERT_TRUE(line.isValid());
+  emit window.projectTree()->doubleClicked(line);
+  KvPropCollection* last = StaticWrapper<KvActorHandling>::activeKvObject->GetLastPropCollection();
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->objectName(), QStringLiteral("p/Seismic/Line"));
   Projects::closeAll();
 }

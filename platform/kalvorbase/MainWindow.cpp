@@ -3,6 +3,9 @@
 #include "ProjectTreeModel.h"
 #include "Projects.h"
 #include "Kv3DView.h"
+#include "KvWorkspace.h"
+
+#include <vtkDataSet.h>
 #include "TclBridge.h"
 
 #include <QAction>
@@ -52,6 +55,15 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
   dock->setWidget(m_projectTree);
   addDockWidget(Qt::LeftDockWidgetArea, dock);
   connect(Projects::instance(), &Projects::changed, this, &MainWindow::refreshProjectTree);
+  // A double click shows the object in the 3D view.
+  connect(m_projectTree, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+    const DBaseRef<DBaseObject> ref = m_projectModel->refAt(index);
+    if (ref.null())
+      return;
+    const QString path = m_projectModel->projectAt(index) + ref.path_as_string();
+    if (!KvWorkspace::instance().showProjectObject(path))
+      statusBar()->showMessage(tr("%1 cannot be shown in the 3D view").arg(ref.name()), 5000);
+  });
   refreshProjectTree();
 
   s_instance = this;
