@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkCallbackCommand.h>
+#include <vtkCamera.h>
 #include <vtkCommand.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkPNGWriter.h>
@@ -32,6 +33,11 @@ Kv3DView::Kv3DView(QWidget* parent)
   layout->addWidget(m_widget);
 
   m_renderer->SetBackground(0.1, 0.1, 0.15);
+  // Seismic is looked at from the side, time growing downwards.
+  vtkCamera* camera = m_renderer->GetActiveCamera();
+  camera->SetFocalPoint(0.0, 0.0, 0.0);
+  camera->SetPosition(0.0, -1.0, 0.0);
+  camera->SetViewUp(0.0, 0.0, -1.0);
   m_window->AddRenderer(m_renderer);
 #if VTK_MAJOR_VERSION >= 9
   m_widget->setRenderWindow(m_window);

@@ -83,6 +83,8 @@ void KvVtkDisplay::display(vtkPolyData* poly, vtkRenderer* renderer, bool handle
     m_collection->addProp(m_actor);
     m_collection->setDataSet(poly);
   }
+  // The first thing shown in an empty view brings the camera to it.
+  const bool emptyView = renderer && renderer->VisibleActorCount() == 0;
   KvActorHandling* handling = StaticWrapper<KvActorHandling>::activeKvObject;
   if (handled && handling && m_collection)
     handling->AddPropCollection(m_collection, renderer);
@@ -90,6 +92,8 @@ void KvVtkDisplay::display(vtkPolyData* poly, vtkRenderer* renderer, bool handle
     renderer->AddViewProp(m_actor);
   if (m_collection && !handled)
     m_collection->setRenderer(renderer);
+  if (emptyView)
+    renderer->ResetCamera();
 }
 
 } // namespace Kalvor
