@@ -22,7 +22,7 @@
 #include "KvActorHandling.h"
 #include "ProjectFixture.h"
 #include "StaticWrapper.h"
-#include "SyntheticSeismic.h"
+#include "DefaultSynthetic.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -74,11 +74,7 @@ protected:
   void SetUp() override
   {
     ProjectFixture::SetUp();
-    SyntheticSeismic synthetic;
-    synthetic.nInlines = 6;
-    synthetic.nCrosslines = 30;
-    synthetic.nSamples = 100;
-    synthetic.addDefaultModel();
+    const SyntheticSeismic synthetic = defaultSynthetic(6, 30, 100);
     SyntheticTruth truth;
     cube = DBaseSeismicCube::createFromVolume(project().root(), "cube", synthetic.generateCube(truth));
     line = DBaseSeismicLine::createFromVolume(project().root(), "line", synthetic.generateLine(truth));
