@@ -2,9 +2,7 @@
 // "Based on 3D Tracking (grow)": the job wizard that grows surfaces point by
 // point from the tracked horizons of a seismic cube's four tracking datasets.
 
-#include "JobWizard.h"
-
-#include "HuxSurfaceJobInputs.h"
+#include "HuxSurface3DDiaWizard.h"
 
 namespace Kalvor {
 
@@ -13,7 +11,7 @@ class HuxSurface3DDiaGrowJob;
 class HuxSurface3DDiaGrowOutputPage;
 class HuxSurface3DDiaGrowParaPage;
 
-class HuxDataGenSurface3DDiaDlgGrow : public JobWizard {
+class HuxDataGenSurface3DDiaDlgGrow : public HuxSurface3DDiaWizard {
   Q_OBJECT
 public:
   explicit HuxDataGenSurface3DDiaDlgGrow(QWidget* parent = nullptr);
@@ -23,18 +21,15 @@ public:
   HuxSurface3DDiaGrowParaPage* surfaceParaPage() const { return m_para; }
   HuxSurface3DDiaGrowOutputPage* surfaceOutputPage() const { return m_output; }
   HuxSurface3DDiaGrowJob* job() const { return m_job; }
-  HuxSurfaceJobInputs jobInputs() const;
-
-public slots:
-  void inputSeismicChanged(const QString& text);
-  void runJob() override;
-  void nextButtonPushed(QWidget* page) override;
-  void postProcess() override;
 
 protected:
-  void showJobDescription() override;
+  void seismicChosen(const DBaseRef<DBaseObject>& seismic) override;
+  void readParameters(HuxSurfGenCriteria& values) const override;
+  QString outputName() const override;
+  QString parameterDescription(const QString& nl) const override;
 
 private:
+  // The grow types of what the shared wizard holds.
   HuxSurface3DDiaGrowInputPage* m_input = nullptr;
   HuxSurface3DDiaGrowParaPage* m_para = nullptr;
   HuxSurface3DDiaGrowOutputPage* m_output = nullptr;

@@ -1,5 +1,7 @@
 #include "HuxPickBrickCubeSurf.h"
 
+#include "HuxSurfaceTrackingInputs.h"
+
 #include "HuxBrickContribution.h"
 #include "HuxBrickMerge.h"
 #include "HuxDatasetParameters.h"
@@ -90,26 +92,20 @@ HuxPickBrickCubeSurf::~HuxPickBrickCubeSurf() = default;
 
 QString HuxPickBrickCubeSurf::outputParameters() const
 {
-  return QStringLiteral("DATASET_TYPE=SURFACE;") +
-         QStringLiteral("INLINE_TRACKING_DATASET=%1;CROSSLINE_TRACKING_DATASET=%2;")
-             .arg(inlineDataset, crosslineDataset) +
-         QStringLiteral("INLINE_DIAGONAL_TRACKING_DATASET=%1;CROSSLINE_DIAGONAL_TRACKING_DATASET=%2;")
-             .arg(inlineDiagonalDataset, crosslineDiagonalDataset) +
-         QStringLiteral("DELTA_INLINE=%1;DELTA_CROSSLINE=%2;").arg(inlineRange()[2]).arg(crosslineRange()[2]) +
-         QStringLiteral("DELETE_SMALL=%1").arg(m_criteria.delSmall());
+  return surfaceOutputParameters({inlineDataset, crosslineDataset, inlineDiagonalDataset, crosslineDiagonalDataset},
+                                 inlineRange()[2], crosslineRange()[2], m_criteria.delSmall());
 }
 
 // A missing tracking dataset would end the run after the output was dropped:
 // check before anything is written.
 bool HuxPickBrickCubeSurf::inputsPresent(HuxScopedDatabase& db)
 {
-  const QStringList names = db.datasetNames();
-  for (const QString& name : {inlineDataset, crosslineDataset, inlineDiagonalDataset, crosslineDiagonalDataset})
-    if (!name.isEmpty() && !names.contains(name)) {
-      updateMonitor(QStringLiteral("Tracking dataset \"%1\" does not exist: no surface is generated.").arg(name));
-      return false;
-    }
-  return true;
+  const QString missing = missingTrackingDataset(
+      {inlineDataset, crosslineDataset, inlineDiagonalDataset, crosslineDiagonalDataset}, db.datasetNames());
+  if (missing.isEmpty())
+    return true;
+  updateMonitor(missingTrackingMessage(missing));
+  return false;
 }
 
 void HuxPickBrickCubeSurf::prepareOutput(HuxScopedDatabase& db)

@@ -1,5 +1,7 @@
 #include "HuxPickCubeSurf.h"
 
+#include "HuxSurfaceTrackingInputs.h"
+
 #include "HuxDatasetParameters.h"
 #include "HuxScopedDatabase.h"
 #include "HuxSurfaceGeneration.h"
@@ -34,13 +36,8 @@ void HuxPickCubeSurf::updateRanges()
 
 QString HuxPickCubeSurf::outputParameters() const
 {
-  return QStringLiteral("DATASET_TYPE=SURFACE;") +
-         QStringLiteral("INLINE_TRACKING_DATASET=%1;CROSSLINE_TRACKING_DATASET=%2;")
-             .arg(inlineDataset, crosslineDataset) +
-         QStringLiteral("INLINE_DIAGONAL_TRACKING_DATASET=%1;CROSSLINE_DIAGONAL_TRACKING_DATASET=%2;")
-             .arg(inlineDiagonalDataset, crosslineDiagonalDataset) +
-         QStringLiteral("DELTA_INLINE=%1;DELTA_CROSSLINE=%2;").arg(inlineRange()[2]).arg(crosslineRange()[2]) +
-         QStringLiteral("DELETE_SMALL=%1").arg(m_criteria.delSmall());
+  return surfaceOutputParameters({inlineDataset, crosslineDataset, inlineDiagonalDataset, crosslineDiagonalDataset},
+                                 inlineRange()[2], crosslineRange()[2], m_criteria.delSmall());
 }
 
 bool HuxPickCubeSurf::inputsPresent(HuxScopedDatabase& db)
@@ -49,13 +46,12 @@ bool HuxPickCubeSurf::inputsPresent(HuxScopedDatabase& db)
     updateMonitor(QStringLiteral("No inline tracking dataset is given: no surface is generated."));
     return false;
   }
-  const QStringList names = db.datasetNames();
-  for (const QString& name : {inlineDataset, crosslineDataset, inlineDiagonalDataset, crosslineDiagonalDataset})
-    if (!name.isEmpty() && !names.contains(name)) {
-      updateMonitor(QStringLiteral("Tracking dataset \"%1\" does not exist: no surface is generated.").arg(name));
-      return false;
-    }
-  return true;
+  const QString missing = missingTrackingDataset(
+      {inlineDataset, crosslineDataset, inlineDiagonalDataset, crosslineDiagonalDataset}, db.datasetNames());
+  if (missing.isEmpty())
+    return true;
+  updateMonitor(missingTrackingMessage(missing));
+  return false;
 }
 
 void HuxPickCubeSurf::prepareOutput(HuxScopedDatabase& db)
@@ -105,6 +101,16 @@ void HuxPickCubeSurf::readTracking(HuxScopedDatabase& db, int kind, const QStrin
       updateMonitor(QStringLiteral("N %1 horizons for %2: %3").arg(QLatin1String(KindNames[kind])).arg(mode).arg(map[mode].size()));
 }
 
+bool HuxPickCubeSurf::openInputs(HuxScopedDatabase& db, std::array<QMap<int, QList<HuxHorizon>>, 4>& maps)
+{
+  db.open(false);
+  if (!inputsPresent(db))
+    return false;
+  prepareOutput(db);
+  readTrackings(db, maps);
+  return true;
+}
+
 void HuxPickCubeSurf::readTrackings(HuxScopedDatabase& db, std::array<QMap<int, QList<HuxHorizon>>, 4>& maps)
 {
   const QString names[4] = {inlineDataset, crosslineDataset, inlineDiagonalDataset, crosslineDiagonalDataset};
@@ -128,12 +134,9 @@ void HuxPickCubeSurf::mergeSurfaces()
   const DBaseRef<DBaseSeismicCube> cube(object());
   HuxScopedDatabase db{HuxSeismicObject(object())};
   runReportingDatabaseErrors([&] {
-    db.open(false);
-    if (!inputsPresent(db))
-      return;
-    prepareOutput(db);
     std::array<QMap<int, QList<HuxHorizon>>, 4> maps;
-    readTrackings(db, maps);
+    if (!openInputs(db, maps))
+      return;
     const int stride = std::max(1, getInfoValue(db.parameters(inlineDataset), QStringLiteral("EXTRA_STEP")).toInt());
     unsigned int counter = 0;
     std::vector<HuxSurface> surfaces;

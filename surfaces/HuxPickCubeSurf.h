@@ -88,6 +88,9 @@ private:
   void prepareOutput(HuxScopedDatabase& db);
   QString outputParameters() const;
   void readTrackings(HuxScopedDatabase& db, std::array<QMap<int, QList<HuxHorizon>>, 4>& maps);
+  // Opens the database, checks the inputs, prepares the output and reads the
+  // trackings; false when the run cannot go on.
+  bool openInputs(HuxScopedDatabase& db, std::array<QMap<int, QList<HuxHorizon>>, 4>& maps);
   void readTracking(HuxScopedDatabase& db, int kind, const QString& table, QMap<int, QList<HuxHorizon>>& map);
   QStringList sliceIds(int kind) const;
   void growSnapMode(HuxScopedDatabase& db, const HuxKindLists& lists, int snapMode, unsigned int& counter);

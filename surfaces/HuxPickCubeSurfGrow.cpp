@@ -238,12 +238,9 @@ void HuxPickCubeSurf::growSurfaces()
   const DBaseRef<DBaseSeismicCube> cube(object());
   HuxScopedDatabase db{HuxSeismicObject(object())};
   runReportingDatabaseErrors([&] {
-    db.open(false);
-    if (!inputsPresent(db))
-      return;
-    prepareOutput(db);
     std::array<QMap<int, QList<HuxHorizon>>, 4> maps;
-    readTrackings(db, maps);
+    if (!openInputs(db, maps))
+      return;
     unsigned int counter = 0;
     for (int mode = 1; mode <= 5; ++mode) {
       HuxKindLists lists;

@@ -1,5 +1,6 @@
 // The module's display helpers against the host's actor handling and a
 // renderer without a window (no OpenGL needed).
+#include "ActiveView.h"
 #include "ColorTable.h"
 #include "ErrorStream.h"
 #include "HostCommandLog.h"
@@ -69,31 +70,25 @@ vtkActor* onlyActor(KvPropCollection* collection)
   return vtkActor::SafeDownCast(props->GetNextProp());
 }
 
-class DisplayHelpers : public ::testing::Test {
+class DisplayHelpers : public ::testing::Test, protected ActiveView {
 protected:
   static void SetUpTestSuite() { s_interp = std::make_unique<HostInterp>("test_display_helpers"); }
   static void TearDownTestSuite() { s_interp.reset(); }
 
   void SetUp() override
   {
-    renderer = vtkSmartPointer<vtkRenderer>::New();
-    handling = vtkSmartPointer<KvActorHandling>::New();
-    StaticWrapper<vtkRenderer>::activeKvObject = renderer;
-    StaticWrapper<KvActorHandling>::activeKvObject = handling;
+    activateView();
     errstream.clearLines();
     HostCommandLog::instance().clear();
   }
   void TearDown() override
   {
-    StaticWrapper<vtkRenderer>::activeKvObject = nullptr;
-    StaticWrapper<KvActorHandling>::activeKvObject = nullptr;
+    deactivateView();
   }
 
   int shownProps() { return renderer->GetViewProps()->GetNumberOfItems(); }
 
   static std::unique_ptr<HostInterp> s_interp;
-  vtkSmartPointer<vtkRenderer> renderer;
-  vtkSmartPointer<KvActorHandling> handling;
   PropHolder holder;
 };
 

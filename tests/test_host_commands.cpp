@@ -1,4 +1,5 @@
 // The host's command language as modules use it, through the host interpreter.
+#include "ActiveView.h"
 #include "HostCommandLog.h"
 #include "HostInterp.h"
 #include "KvActorHandling.h"
@@ -33,17 +34,14 @@ vtkSmartPointer<vtkPolyData> points(int count)
   return poly;
 }
 
-class HostCommands : public ::testing::Test {
+class HostCommands : public ::testing::Test, protected ActiveView {
 protected:
   static void SetUpTestSuite() { s_interp = std::make_unique<HostInterp>("test_host_commands"); }
   static void TearDownTestSuite() { s_interp.reset(); }
 
   void SetUp() override
   {
-    renderer = vtkSmartPointer<vtkRenderer>::New();
-    handling = vtkSmartPointer<KvActorHandling>::New();
-    StaticWrapper<vtkRenderer>::activeKvObject = renderer;
-    StaticWrapper<KvActorHandling>::activeKvObject = handling;
+    activateView();
     StaticWrapper<vtkDataSet>::activeKvObject = nullptr;
     KvWorkspace::instance().clear();
     KvWorkspace::instance().setProjectShow(nullptr);
@@ -53,8 +51,7 @@ protected:
   void TearDown() override
   {
     KvWorkspace::instance().clear();
-    StaticWrapper<vtkRenderer>::activeKvObject = nullptr;
-    StaticWrapper<KvActorHandling>::activeKvObject = nullptr;
+    deactivateView();
     StaticWrapper<vtkDataSet>::activeKvObject = nullptr;
   }
 
@@ -67,8 +64,6 @@ protected:
   }
 
   static std::unique_ptr<HostInterp> s_interp;
-  vtkSmartPointer<vtkRenderer> renderer;
-  vtkSmartPointer<KvActorHandling> handling;
 };
 
 std::unique_ptr<HostInterp> HostCommands::s_interp;

@@ -1,6 +1,7 @@
 // Surface post-processing on a bricked synthetic cube: gridding by the host
 // (interpolation, extrapolation or both), back-snap within the maximum shift,
 // and the "_NEW" dataset; then the dialog driven as a user would.
+#include "ChooseInBrowser.h"
 #include "ProjectFixture.h"
 #include "SurfaceCubes.h"
 
@@ -24,34 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-namespace {
-
-// Chooses the object, and a dataset of it, in a data browser as a user
-// would: Browse, and the windows it opens answered.
-void chooseInBrowser(Kalvor::HuxDataBrowser* browser, const Kalvor::DBaseRef<Kalvor::DBaseObject>& object,
-                     const QString& dataset = QString())
-{
-  browser->hooks.browseHost = [object](Kalvor::HuxDialogHooks::BrowseFilter, const QString&) {
-    Kalvor::HuxHostChoice choice;
-    choice.valid = true;
-    choice.project = "survey";
-    choice.ref = object;
-    return choice;
-  };
-  // Only surface datasets are offered.
-  browser->hooks.chooseDataset = [dataset](const Kalvor::DBaseRef<Kalvor::DBaseObject>&, int type, QString& name) {
-    name = dataset;
-    return type == 5;
-  };
-  const QList<QPushButton*> buttons = browser->findChildren<QPushButton*>();
-  buttons.first()->click();
-  if (!dataset.isEmpty())
-    buttons.last()->click();
-}
-
-} // namespace
-
 
 using namespace Kalvor;
 

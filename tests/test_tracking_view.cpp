@@ -18,7 +18,7 @@
 #include "ProjectFixture.h"
 #include "SeisPlaneWidget.h"
 #include "StaticWrapper.h"
-#include "SyntheticSeismic.h"
+#include "DefaultSynthetic.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -59,11 +59,7 @@ protected:
   void SetUp() override
   {
     ProjectFixture::SetUp();
-    SyntheticSeismic synthetic;
-    synthetic.nInlines = 5;
-    synthetic.nCrosslines = 60;
-    synthetic.nSamples = 150;
-    synthetic.addDefaultModel();
+    const SyntheticSeismic synthetic = defaultSynthetic(5, 60, 150);
     SyntheticTruth truth;
     cube = DBaseSeismicCube::createFromVolume(project().root(), "cube", synthetic.generateCube(truth));
     view = std::make_unique<Kv3DView>();

@@ -2,6 +2,7 @@
 // the enabling rules of the pages, the default output names, the job
 // description, a run on a picked slice with its lines and display, and a
 // failing run that still gives the buttons back.
+#include "ActiveView.h"
 #include "ColorPaletteWidget.h"
 #include "DBase.h"
 #include "DoubleLineEdit.h"
@@ -21,7 +22,7 @@
 #include "KvActorHandling.h"
 #include "ProjectFixture.h"
 #include "StaticWrapper.h"
-#include "SyntheticSeismic.h"
+#include "DefaultSynthetic.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -65,7 +66,7 @@ private:
   QTimer m_timer;
 };
 
-class TrackingWizard : public ProjectFixture {
+class TrackingWizard : public ProjectFixture, protected ActiveView {
 protected:
   static void SetUpTestSuite() { s_interp = std::make_unique<HostInterp>("test_tracking_wizard"); }
   static void TearDownTestSuite() { s_interp.reset(); }
@@ -73,18 +74,11 @@ protected:
   void SetUp() override
   {
     ProjectFixture::SetUp();
-    SyntheticSeismic synthetic;
-    synthetic.nInlines = 6;
-    synthetic.nCrosslines = 30;
-    synthetic.nSamples = 100;
-    synthetic.addDefaultModel();
+    const SyntheticSeismic synthetic = defaultSynthetic(6, 30, 100);
     SyntheticTruth truth;
     cube = DBaseSeismicCube::createFromVolume(project().root(), "cube", synthetic.generateCube(truth));
     line = DBaseSeismicLine::createFromVolume(project().root(), "line", synthetic.generateLine(truth));
-    renderer = vtkSmartPointer<vtkRenderer>::New();
-    handling = vtkSmartPointer<KvActorHandling>::New();
-    StaticWrapper<vtkRenderer>::activeKvObject = renderer;
-    StaticWrapper<KvActorHandling>::activeKvObject = handling;
+    activateView();
     HostCommandLog::instance().clear();
     dlg = std::make_unique<HuxTrackingDlg>();
     dlg->show();
@@ -92,8 +86,7 @@ protected:
   void TearDown() override
   {
     dlg.reset();
-    StaticWrapper<vtkRenderer>::activeKvObject = nullptr;
-    StaticWrapper<KvActorHandling>::activeKvObject = nullptr;
+    deactivateView();
     StaticWrapper<vtkDataSet>::activeKvObject = nullptr;
     ProjectFixture::TearDown();
   }
@@ -125,8 +118,6 @@ protected:
   static std::unique_ptr<HostInterp> s_interp;
   DBaseRef<DBaseObject> cube;
   DBaseRef<DBaseObject> line;
-  vtkSmartPointer<vtkRenderer> renderer;
-  vtkSmartPointer<KvActorHandling> handling;
   std::unique_ptr<HuxTrackingDlg> dlg;
 };
 

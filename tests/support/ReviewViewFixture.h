@@ -3,6 +3,7 @@
 // handling as the active ones, an empty host command log and a cleared
 // workspace after each test. A suite makes its own host interpreter in s_interp.
 
+#include "ActiveView.h"
 #include "HostCommandLog.h"
 #include "HostInterp.h"
 #include "KvActorHandling.h"
@@ -17,28 +18,22 @@
 
 namespace Kalvor {
 
-class ReviewViewFixture : public ReviewFixture {
+class ReviewViewFixture : public ReviewFixture, protected ActiveView {
 protected:
   void SetUp() override
   {
     ReviewFixture::SetUp();
-    renderer = vtkSmartPointer<vtkRenderer>::New();
-    handling = vtkSmartPointer<KvActorHandling>::New();
-    StaticWrapper<vtkRenderer>::activeKvObject = renderer;
-    StaticWrapper<KvActorHandling>::activeKvObject = handling;
+    activateView();
     HostCommandLog::instance().clear();
   }
   void TearDown() override
   {
     KvWorkspace::instance().clear();
-    StaticWrapper<vtkRenderer>::activeKvObject = nullptr;
-    StaticWrapper<KvActorHandling>::activeKvObject = nullptr;
+    deactivateView();
     ReviewFixture::TearDown();
   }
 
   inline static std::unique_ptr<HostInterp> s_interp;
-  vtkSmartPointer<vtkRenderer> renderer;
-  vtkSmartPointer<KvActorHandling> handling;
 };
 
 } // namespace Kalvor

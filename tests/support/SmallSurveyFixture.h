@@ -8,7 +8,7 @@
 #include "EmptyDBaseCategoryGeneric.h"
 #include "GenericDBaseCategoryGroup.h"
 #include "Projects.h"
-#include "SyntheticSeismic.h"
+#include "DefaultSynthetic.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -21,11 +21,7 @@ protected:
   {
     ASSERT_TRUE(dir.isValid());
     DBase& project = Projects::open(dir.filePath("survey.db"), true).project();
-    SyntheticSeismic synthetic;
-    synthetic.nInlines = 6;
-    synthetic.nCrosslines = 8;
-    synthetic.nSamples = 40;
-    synthetic.addDefaultModel();
+    const SyntheticSeismic synthetic = defaultSynthetic(6, 8, 40);
     SyntheticTruth truth;
     const SeismicVolumeData volume = synthetic.generateCube(truth);
     cube = DBaseSeismicCube::createFromVolume(project.root(), "Cube", volume);

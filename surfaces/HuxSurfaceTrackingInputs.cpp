@@ -1,0 +1,29 @@
+#include "HuxSurfaceTrackingInputs.h"
+
+namespace Kalvor {
+
+QString surfaceOutputParameters(const HuxTrackingNames& tracking, int deltaInline, int deltaCrossline,
+                                int deleteSmall)
+{
+  return QStringLiteral("DATASET_TYPE=SURFACE;") +
+         QStringLiteral("INLINE_TRACKING_DATASET=%1;CROSSLINE_TRACKING_DATASET=%2;").arg(tracking[0], tracking[1]) +
+         QStringLiteral("INLINE_DIAGONAL_TRACKING_DATASET=%1;CROSSLINE_DIAGONAL_TRACKING_DATASET=%2;")
+             .arg(tracking[2], tracking[3]) +
+         QStringLiteral("DELTA_INLINE=%1;DELTA_CROSSLINE=%2;").arg(deltaInline).arg(deltaCrossline) +
+         QStringLiteral("DELETE_SMALL=%1").arg(deleteSmall);
+}
+
+QString missingTrackingDataset(const HuxTrackingNames& tracking, const QStringList& existing)
+{
+  for (const QString& name : tracking)
+    if (!name.isEmpty() && !existing.contains(name))
+      return name;
+  return QString();
+}
+
+QString missingTrackingMessage(const QString& name)
+{
+  return QStringLiteral("Tracking dataset \"%1\" does not exist: no surface is generated.").arg(name);
+}
+
+} // namespace Kalvor

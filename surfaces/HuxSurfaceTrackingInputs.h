@@ -1,0 +1,22 @@
+#pragma once
+// What the cube and the brick surface picks both say about their four
+// tracking datasets: the parameters stored with the output surface dataset,
+// and the check that every named dataset exists before anything is written.
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace Kalvor {
+
+// Inline, crossline, inline diagonal, crossline diagonal.
+using HuxTrackingNames = std::array<QString, 4>;
+
+QString surfaceOutputParameters(const HuxTrackingNames& tracking, int deltaInline, int deltaCrossline,
+                                int deleteSmall);
+// The first named dataset that is not among existing; empty when all are there.
+QString missingTrackingDataset(const HuxTrackingNames& tracking, const QStringList& existing);
+QString missingTrackingMessage(const QString& name);
+
+} // namespace Kalvor
