@@ -127,7 +127,8 @@ void HuxTrackingListDisplay::showExtrema(const QStringList& keys, bool positive,
 {
   if (!isCube(m_object))
     return;
-  const HuxCubeGeometry& geometry = HuxSeismicObject(m_object).cubeGeometry();
+  const HuxSeismicObject object(m_object);
+  const HuxCubeGeometry& geometry = object.cubeGeometry();
   kvVtkDataPainter painter(0);
   for (const QString& key : keys) {
     QList<HuxHorizon> horizons;
