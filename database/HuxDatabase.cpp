@@ -2,6 +2,7 @@
 
 #include "HuxDatabaseFiles.h"
 #include "HuxSqlIdentifier.h"
+#include "HuxUtf8.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -36,7 +37,7 @@ QString columnText(sqlite3_stmt* stmt, int column)
   if (sqlite3_column_type(stmt, column) == SQLITE_NULL)
     return QString();
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-  return QString::fromLatin1(text, sqlite3_column_bytes(stmt, column));
+  return huxFromStoredText(text, sqlite3_column_bytes(stmt, column));
 }
 
 void requireThreadSafeLibrary()
@@ -122,7 +123,7 @@ int HuxDatabase::exec(const QString& sql, const HuxSqlValues& values)
     return 1;
   if (values.isEmpty()) {
     char* error = nullptr;
-    const int rc = sqlite3_exec(m_connection, sql.toLatin1().constData(), nullptr, nullptr, &error);
+    const int rc = sqlite3_exec(m_connection, sql.toUtf8().constData(), nullptr, nullptr, &error);
     if (error) {
       const std::string message(error);
       sqlite3_free(error);
@@ -171,7 +172,7 @@ HuxTablePtr HuxDatabase::query(const QString& sql, const HuxSqlValues& values)
     if (table.rowCount == 0) {
       table.columnCount = sqlite3_column_count(stmt);
       for (int c = 0; c < table.columnCount; ++c)
-        table.columnNames.append(QString::fromLatin1(sqlite3_column_name(stmt, c)));
+        table.columnNames.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
     }
     QVector<QString> row(table.columnCount);
     for (int c = 0; c < table.columnCount; ++c)

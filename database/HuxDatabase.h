@@ -3,7 +3,7 @@
 // SQLite file beside the host project holding the datasets the module
 // computed for that object. Every dataset table is named by the user and
 // always appears in statements as a quoted identifier; every name, text and
-// number from users or data is a bound value. Text travels as Latin-1.
+// number from users or data is a bound value. Text travels as UTF-8.
 
 #include "HuxSeismicObject.h"
 #include "HuxStatement.h"

@@ -6,6 +6,7 @@
 #include "HuxDatasetType.h"
 #include "HuxSqlIdentifier.h"
 #include "HuxSurface.h"
+#include "HuxUtf8.h"
 #include "core/HuxNumericHelpers.h"
 
 #include "VtkByteArray.h"
@@ -61,7 +62,7 @@ void HuxDatabase::saveSurface(const QString& table, HuxSurface& surface, vtkSmar
                               bool replace, int brickId)
 {
   const QString quoted = huxQuoteIdentifier(table);
-  const QString name = QString::fromLatin1(surface.name().c_str(), int(surface.name().size()));
+  const QString name = huxFromUtf8(surface.name());
   if (replace)
     exec(QStringLiteral("DELETE FROM %1 WHERE SURFACE=?").arg(quoted), {name});
   double b[8];
@@ -168,7 +169,7 @@ bool HuxDatabase::surfaceName(const QString& table, int id, QString& name)
   readBlob(QStringLiteral("SELECT SURFACE FROM %1 WHERE id=?").arg(huxQuoteIdentifier(table)), bytes, size, {id});
   if (bytes.isEmpty())
     return false;
-  name = QString::fromLatin1(bytes);
+  name = huxFromStoredText(bytes.constData(), bytes.size());
   return true;
 }
 

@@ -2,6 +2,7 @@
 // queries, blobs and names that need quoting.
 
 #include "DatabaseFixture.h"
+#include "HuxDatasetType.h"
 #include "HuxScopedDatabase.h"
 
 #include <QFileInfo>
@@ -157,24 +158,54 @@ TEST_F(DatabaseTest, BlobsAbsentAndPresent)
   }
 }
 
-TEST_F(DatabaseTest, HostileAndLatinNamesWorkAsTablesAndValues)
+TEST_F(DatabaseTest, HostileAndForeignNamesWorkAsTablesAndValues)
 {
-  const QString names[] = {QStringLiteral("it's \"mine\""), QStringLiteral("two words"),
-                           QString::fromLatin1("K\xfc" "bel \xe9t\xe9"), QStringLiteral("x\"; DROP TABLE DATASETDESC; --")};
-  for (const QString& name : names) {
-    db.createTrackingTable(name);
-    db.setParameters(name, QStringLiteral("DATASET_TYPE=INLINE_TRACKING;NOTE=") + name);
-    EXPECT_TRUE(db.hasTable(name)) << name.toStdString();
-    EXPECT_EQ(db.parameters(name), QStringLiteral("DATASET_TYPE=INLINE_TRACKING;NOTE=") + name);
-    EXPECT_EQ(db.datasetType(name), 0);
+  const struct {
+    QString name;
+    const char* hex; // what the file holds: UTF-8
+  } cases[] = {
+      {QStringLiteral("it's \"mine\""), "6974277320226D696E6522"},
+      {QStringLiteral("two words"), "74776F20776F726473"},
+      {QString::fromUtf8("K\xc3\xbc" "bel"), "4BC3BC62656C"},
+      {QStringLiteral("x\"; DROP TABLE DATASETDESC; --"), "78223B2044524F50205441424C4520444154415345544445534"
+                                                           "33B202D2D"},
+      {QString::fromUtf8("\xce\xa9mega-\xe6\x97\xa5\xe6\x9c\xac-\xc3\xa9"), "CEA96D6567612DE697A5E69CAC2DC3A9"},
+      {QString::fromUtf8("\xce\xa8mega-\xe6\x97\xa5\xe6\x9c\xac-\xc3\xa9"), "CEA86D6567612DE697A5E69CAC2DC3A9"},
+      {QString::fromUtf8("caf\xc3\xa9"), "636166C3A9"},
+      {QString(QChar(0xfeff)) + QStringLiteral("bom"), "EFBBBF626F6D"},
+  };
+  for (const auto& c : cases) {
+    db.createTrackingTable(c.name);
+    db.setParameters(c.name, QStringLiteral("DATASET_TYPE=INLINE_TRACKING;NOTE=") + c.name);
+    EXPECT_TRUE(db.hasTable(c.name)) << c.hex;
+    EXPECT_EQ(db.parameters(c.name), QStringLiteral("DATASET_TYPE=INLINE_TRACKING;NOTE=") + c.name);
+    EXPECT_EQ(db.datasetType(c.name), 0);
+    EXPECT_EQ(db.query(QStringLiteral("SELECT hex(DATASET) FROM DATASETDESC WHERE DATASET=?"), {c.name})->cell(0),
+              QLatin1String(c.hex));
   }
-  EXPECT_EQ(db.datasetNames().size(), 4);
-  // The Latin-1 bytes are what the file holds.
-  HuxTablePtr raw = db.query(QStringLiteral("SELECT hex(DATASET) FROM DATASETDESC WHERE id=3"));
-  EXPECT_EQ(raw->cell(0), QStringLiteral("4BFC62656C20E974E9"));
+  QStringList names = db.datasetNames();
+  EXPECT_EQ(names.size(), int(std::size(cases)));
   db.close();
   ASSERT_TRUE(db.open());
-  EXPECT_TRUE(db.hasTable(names[2]));
+  for (const auto& c : cases) {
+    EXPECT_TRUE(db.hasTable(c.name)) << c.hex;
+    EXPECT_TRUE(db.datasetNames().contains(c.name)) << c.hex;
+  }
+  db.removeDataset(cases[5].name);
+  EXPECT_EQ(db.parameters(cases[4].name), QStringLiteral("DATASET_TYPE=INLINE_TRACKING;NOTE=") + cases[4].name);
+  EXPECT_TRUE(db.parameters(cases[5].name).isEmpty());
+}
+
+// Files written before text was UTF-8 hold Latin-1 bytes: they read as before.
+TEST_F(DatabaseTest, OlderLatinOneCatalogueRowsStillRead)
+{
+  db.exec(QStringLiteral("INSERT INTO DATASETDESC (DATASET, PARAMETERS) VALUES (CAST(X'636166E9' AS TEXT), "
+                         "CAST(X'444154415345545F545950453D5355524641434528E929' AS TEXT))"));
+  const QString cafe = QString::fromUtf8("caf\xc3\xa9");
+  EXPECT_EQ(db.parameters(cafe), QString::fromUtf8("DATASET_TYPE=SURFACE(\xc3\xa9)"));
+  db.setParameters(cafe, QStringLiteral("DATASET_TYPE=SURFACE;"));
+  EXPECT_EQ(db.datasetType(cafe), SurfaceDataset);
+  EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(*) FROM DATASETDESC"))->cell(0), QStringLiteral("1"));
 }
 
 TEST_F(DatabaseTest, ScopedDatabaseClosesAndObjectIsRetargeted)
