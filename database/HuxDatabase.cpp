@@ -4,6 +4,7 @@
 #include "HuxSqlIdentifier.h"
 #include "HuxUtf8.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -32,6 +33,35 @@ QString fileSafeName(QString name)
   return name;
 }
 
+// File names are bounded (most file systems take 255 bytes, and the
+// connection adds "-wal" and "-shm" files beside it): a longer object name is
+// cut and told apart by a short hash of the whole name.
+const int MaxFileNameBytes = 200;
+
+QString boundedName(const QString& projectBase, const QString& safeName, const QString& objectName,
+                    const QString& suffix)
+{
+  const int fixed = (projectBase + QLatin1Char('-') + suffix).toUtf8().size();
+  if (fixed + safeName.toUtf8().size() <= MaxFileNameBytes)
+    return safeName;
+  const QString hash = QLatin1Char('~') + QString::fromLatin1(QCryptographicHash::hash(objectName.toUtf8(),
+                                                                                       QCryptographicHash::Sha1)
+                                                                  .toHex()
+                                                                  .left(12));
+  QString cut;
+  int bytes = fixed + hash.size();
+  for (int i = 0; i < safeName.size(); ++i) {
+    const bool pair = safeName[i].isHighSurrogate() && i + 1 < safeName.size();
+    const QString next = safeName.mid(i, pair ? 2 : 1);
+    bytes += next.toUtf8().size();
+    if (bytes > MaxFileNameBytes)
+      break;
+    cut += next;
+    i += pair ? 1 : 0;
+  }
+  return cut + hash;
+}
+
 QString columnText(sqlite3_stmt* stmt, int column)
 {
   if (sqlite3_column_type(stmt, column) == SQLITE_NULL)
@@ -56,9 +86,13 @@ HuxDatabase::~HuxDatabase() { close(); }
 
 QString HuxDatabase::fileName(const QString& projectFile, const QString& objectName)
 {
+  // Only the project file's own ".db" goes: a folder or a name may hold ".db" too.
   QString base = QFileInfo(projectFile).absoluteFilePath();
-  base.remove(QStringLiteral(".db"), Qt::CaseSensitive);
-  return base + QLatin1Char('-') + fileSafeName(objectName) + QStringLiteral("-hux.sqlite");
+  if (base.endsWith(QStringLiteral(".db")))
+    base.chop(3);
+  const QString suffix = QStringLiteral("-hux.sqlite");
+  const QString name = boundedName(QFileInfo(base).fileName(), fileSafeName(objectName), objectName, suffix);
+  return base + QLatin1Char('-') + name + suffix;
 }
 
 QString HuxDatabase::fileName(const HuxSeismicObject& object)

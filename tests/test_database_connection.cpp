@@ -13,7 +13,7 @@ using namespace Kalvor;
 
 namespace {
 
-TEST(HuxDatabaseFileName, EveryDotDbGoesAndTheNameStaysBesideTheProject)
+TEST(HuxDatabaseFileName, TheProjectsDotDbGoesAndTheNameStaysBesideTheProject)
 {
   const struct {
     const char* project;
@@ -21,17 +21,48 @@ TEST(HuxDatabaseFileName, EveryDotDbGoesAndTheNameStaysBesideTheProject)
     const char* file;
   } cases[] = {
       {"/work/north.db", "cube_A", "/work/north-cube_A-hux.sqlite"},
-      {"/proj.db/north.db", "L1", "/proj/north-L1-hux.sqlite"},
+      {"/proj.db/north.db", "L1", "/proj.db/north-L1-hux.sqlite"},
+      {"/work/my.db.dir/north.db", "L1", "/work/my.db.dir/north-L1-hux.sqlite"},
+      {"/work/x.dbz.db", "c", "/work/x.dbz-c-hux.sqlite"},
+      {"/work/xz.db", "c", "/work/xz-c-hux.sqlite"},
+      {"/work/north.db.db", "c", "/work/north.db-c-hux.sqlite"},
+      {"/work/north.kv", "c.db", "/work/north.kv-c.db-hux.sqlite"},
       {"/work/north.db", "../../etc/x", "/work/north-.._.._etc_x-hux.sqlite"},
       {"/work/north.db", "a\\..\\b", "/work/north-a_.._b-hux.sqlite"},
       {"/work/north.db", "..", "/work/north-..-hux.sqlite"},
   };
   for (const auto& c : cases) {
     const QString file = HuxDatabase::fileName(QString::fromLatin1(c.project), QString::fromLatin1(c.name));
-    EXPECT_EQ(file, QString::fromLatin1(c.file)) << c.name;
+    EXPECT_EQ(file, QString::fromLatin1(c.file)) << c.project << " " << c.name;
     EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(QString::fromLatin1(c.file)).absolutePath());
   }
   EXPECT_TRUE(HuxDatabase::fileName(HuxSeismicObject()).isEmpty());
+}
+
+// Names too long for a file name are cut and told apart by a hash of the
+// whole name; the file is created, and found again under the same name.
+TEST_F(DatabaseTest, LongObjectNamesGetBoundedFileNames)
+{
+  const QString base = QString(290, QLatin1Char('n'));
+  const QString names[] = {base + QStringLiteral("0123456789"), base + QStringLiteral("0123456788"),
+                           QString(150, QChar(0x65e5)), QString(150, QChar(0x65e5)) + QStringLiteral("x"),
+                           QString::fromUtf8("\xf0\x9f\x8c\x8b").repeated(100)};
+  QStringList files;
+  for (const QString& name : names) {
+    const QString file = HuxDatabase::fileName(object(HuxSeismicObject::SeismicCube, name));
+    EXPECT_LE(QFileInfo(file).fileName().toUtf8().size(), 200);
+    EXPECT_EQ(file, HuxDatabase::fileName(object(HuxSeismicObject::SeismicCube, name)));
+    EXPECT_FALSE(QFileInfo(file).fileName().contains(QChar(QChar::ReplacementCharacter)));
+    EXPECT_FALSE(files.contains(file));
+    files.append(file);
+    openAs(HuxSeismicObject::SeismicCube, name);
+    db.setParameters(QStringLiteral("d"), name);
+    EXPECT_TRUE(QFileInfo::exists(file));
+  }
+  for (int i = 0; i < int(std::size(names)); ++i) {
+    openAs(HuxSeismicObject::SeismicCube, names[i]);
+    EXPECT_EQ(db.parameters(QStringLiteral("d")), names[i]);
+  }
 }
 
 TEST_F(DatabaseTest, OpeningCreatesTheFileAndCatalogueOnce)
