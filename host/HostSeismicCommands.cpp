@@ -6,6 +6,7 @@
 #include "DBaseSeismicLine.h"
 #include "EmptyDBaseCategorySeismicData.h"
 #include "GenericDBaseCategoryGroup.h"
+#include "HostTclText.h"
 #include "MainWindow.h"
 #include "Projects.h"
 #include "SegyImport.h"
@@ -25,7 +26,7 @@ namespace {
 
 using SeismicFolder = GenericDBaseCategoryGroup<EmptyDBaseCategorySeismicData>;
 
-QString str(Tcl_Obj* obj) { return QString::fromUtf8(Tcl_GetString(obj)); }
+QString str(Tcl_Obj* obj) { return hostTclString(obj); }
 
 // "-name value" pairs after the fixed words; unknown options are errors.
 std::map<QString, QString> options(int objc, Tcl_Obj* const objv[], int first, const QStringList& known)
@@ -118,10 +119,8 @@ QString storeVolume(DBase& project, const std::map<QString, QString>& opts, cons
 void setResultList(Tcl_Interp* interp, const QStringList& words)
 {
   Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
-  for (const QString& w : words) {
-    const QByteArray utf8 = w.toUtf8();
-    Tcl_ListObjAppendElement(nullptr, list, Tcl_NewStringObj(utf8.constData(), utf8.size()));
-  }
+  for (const QString& w : words)
+    Tcl_ListObjAppendElement(nullptr, list, hostTclObj(w));
   Tcl_SetObjResult(interp, list);
 }
 
@@ -137,19 +136,21 @@ void seismicImport(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
     throw std::invalid_argument("wrong # args: should be \"seismic import PROJECT FILE NAME ?options?\"");
   const auto opts = options(objc, objv, 5, {"-as", "-inlinebyte", "-crosslinebyte", "-folder"});
   DBase& project = projectNamed(str(objv[2]));
+  const QString file = hostTclName(objv[3], "file");
+  const QString name = hostTclName(objv[4], "object name");
   SegyImport import;
   const bool line = option(opts, "-as", QString()) == QLatin1String("line");
   SeismicVolumeData volume;
   if (line) {
     import.setLineByte(intOption(opts, "-inlinebyte", 5));
     import.setCdpByte(intOption(opts, "-crosslinebyte", 21));
-    volume = import.importLine(str(objv[3]).toStdString());
+    volume = import.importLine(file.toStdString());
   } else {
     import.setInlineByte(intOption(opts, "-inlinebyte", 189));
     import.setCrosslineByte(intOption(opts, "-crosslinebyte", 193));
-    volume = import.importCube(str(objv[3]).toStdString());
+    volume = import.importCube(file.toStdString());
   }
-  const QString path = storeVolume(project, opts, str(objv[4]), volume);
+  const QString path = storeVolume(project, opts, name, volume);
   refreshTree();
   setResultList(interp, {QStringLiteral("path"), path, QStringLiteral("dead"), QString::number(import.deadTraceCount())});
 }
@@ -160,6 +161,7 @@ void seismicSynthetic(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
     throw std::invalid_argument("wrong # args: should be \"seismic synthetic PROJECT NAME ?options?\"");
   const auto opts = options(objc, objv, 4, {"-as", "-size", "-snr", "-seed", "-truth", "-folder"});
   DBase& project = projectNamed(str(objv[2]));
+  const QString name = hostTclName(objv[3], "object name");
   SyntheticSeismic synthetic;
   const QStringList size = option(opts, "-size", QStringLiteral("100 100 250")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
   if (size.size() != 3)
@@ -173,7 +175,7 @@ void seismicSynthetic(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
   SyntheticTruth truth;
   const bool line = option(opts, "-as", QString()) == QLatin1String("line");
   const SeismicVolumeData volume = line ? synthetic.generateLine(truth) : synthetic.generateCube(truth);
-  const QString path = storeVolume(project, opts, str(objv[3]), volume);
+  const QString path = storeVolume(project, opts, name, volume);
   const QString truthFile = option(opts, "-truth", QString());
   if (!truthFile.isEmpty())
     truth.write(truthFile.toStdString());
@@ -243,9 +245,11 @@ int projectCommand(void*, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
       return;
     }
     const auto opts = options(objc, objv, 3, {"-create"});
-    ProjectHolder holder = Projects::open(str(objv[2]), opts.count(QStringLiteral("-create")) > 0);
+    ProjectHolder holder =
+        Projects::open(hostTclName(objv[2], "project file"), opts.count(QStringLiteral("-create")) > 0);
     refreshTree();
-    setResultList(interp, {holder.project().name()});
+    // The name itself, not a list of one: names may hold spaces or ";".
+    Tcl_SetObjResult(interp, hostTclObj(holder.project().name()));
   });
 }
 

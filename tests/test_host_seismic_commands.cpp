@@ -136,4 +136,48 @@ TEST_F(HostSeismicCommands, BadInputLeavesNoObject)
   EXPECT_FALSE(run("seismic synthetic demo X -as volume", &result));
 }
 
+// Names reach the project exactly as Tcl holds them, come back as words of
+// their own, and are refused with a message where no name can hold them.
+TEST_F(HostSeismicCommands, NamesArriveExactly)
+{
+  struct Case {
+    const char* script; // the name as a Tcl word
+    QString name;
+  };
+  const Case cases[] = {
+      {"\"\\uFEFFBom\"", QString(QChar(0xfeff)) + QStringLiteral("Bom")},
+      {"\"H\xc3\xb6he \xce\xa9 \xe6\x97\xa5\"", QString::fromUtf8("H\xc3\xb6he \xce\xa9 \xe6\x97\xa5")},
+      {"{a;b [c] $d}", QStringLiteral("a;b [c] $d")},
+  };
+  QString result;
+  for (const Case& c : cases) {
+    ASSERT_TRUE(run(QStringLiteral("lindex [seismic synthetic demo %1 -size {4 5 8}] 1").arg(QString::fromUtf8(c.script)), &result))
+        << qPrintable(result);
+    EXPECT_EQ(result, QStringLiteral("/Seismic/") + c.name);
+    ASSERT_TRUE(run(QStringLiteral("lindex [seismic synthetic demo %1 -size {4 5 8}] 1").arg(QString::fromUtf8(c.script)), &result));
+    EXPECT_EQ(result, QStringLiteral("/Seismic/") + c.name + QStringLiteral("_1"));
+    EXPECT_FALSE(object<DBaseObject>(QStringLiteral("Seismic/") + c.name).isNull()) << c.script;
+  }
+  // They stay so in the project file.
+  ASSERT_TRUE(run(QStringLiteral("project close demo; project open {%1}").arg(dir.filePath("demo.db")), &result))
+      << qPrintable(result);
+  for (const Case& c : cases)
+    EXPECT_FALSE(object<DBaseObject>(QStringLiteral("Seismic/") + c.name).isNull()) << c.script;
+
+  for (const char* name : {"\"a\\x00b\"", "\"\\0\""}) {
+    EXPECT_FALSE(run(QStringLiteral("seismic synthetic demo %1 -size {4 5 8}").arg(QLatin1String(name)), &result));
+    EXPECT_TRUE(result.contains(QStringLiteral("NUL character"))) << qPrintable(result);
+  }
+  EXPECT_FALSE(run(QStringLiteral("seismic synthetic demo a/b -size {4 5 8}"), &result));
+  EXPECT_TRUE(result.contains(QStringLiteral("cannot be empty or contain"))) << qPrintable(result);
+
+  // "project open" gives the name itself, usable as a word however it reads.
+  ASSERT_TRUE(run(QStringLiteral("set p [project open {%1} -create]").arg(dir.filePath("my proj;x.db")), &result))
+      << qPrintable(result);
+  EXPECT_EQ(result, QStringLiteral("my proj;x"));
+  ASSERT_TRUE(run("seismic synthetic $p S -size {4 5 8}", &result)) << qPrintable(result);
+  EXPECT_TRUE(run("project names", &result));
+  EXPECT_TRUE(result.contains(QStringLiteral("{my proj;x}"))) << qPrintable(result);
+}
+
 } // namespace
