@@ -27,9 +27,17 @@ const QString TemporarySurfaceTable = QStringLiteral("TMP_SUR");
 // Values stored in attribute columns: general format, six significant digits.
 QString numberText(double value) { return QString::number(value, 'g', 6); }
 
-int deltaOf(const QString& parameters, const char* key)
+// A surface's grid step divides its extent: a dataset without one cannot be read.
+int deltaOf(const QString& table, const QString& parameters, const char* key)
 {
-  return getInfoValue(parameters, QLatin1String(key)).toInt();
+  bool ok = false;
+  const QString text = getInfoValue(parameters, QLatin1String(key));
+  const int delta = text.toInt(&ok);
+  if (!ok || delta <= 0)
+    throw std::runtime_error(QStringLiteral("The surface dataset \"%1\" has no valid %2 (%3) in its parameters.")
+                                 .arg(table, QLatin1String(key), text.isEmpty() ? QStringLiteral("missing") : text)
+                                 .toStdString());
+  return delta;
 }
 
 } // namespace
@@ -124,8 +132,8 @@ HuxSurface HuxDatabase::surfaceFromRow(const QString& table, const QString& wher
   HuxSurface surface;
   surface.fromByteArray(bytes);
   const QString info = parameters(table);
-  surface.deltaInline = deltaOf(info, "DELTA_INLINE");
-  surface.deltaCrossline = deltaOf(info, "DELTA_CROSSLINE");
+  surface.deltaInline = deltaOf(table, info, "DELTA_INLINE");
+  surface.deltaCrossline = deltaOf(table, info, "DELTA_CROSSLINE");
   return surface;
 }
 

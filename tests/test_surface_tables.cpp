@@ -108,6 +108,40 @@ TEST_F(SurfaceTableTest, NamesKeepTheirCharacters)
             QStringList{"5"});
 }
 
+// A surface's grid step comes from its dataset: without one it cannot be read.
+TEST_F(SurfaceTableTest, MissingOrZeroStepsAreErrors)
+{
+  store(flatSurface("s", 100.0));
+  const struct {
+    const char* parameters;
+    const char* message;
+  } cases[] = {
+      {"DATASET_TYPE=SURFACE;", "no valid DELTA_INLINE (missing)"},
+      {"DATASET_TYPE=SURFACE;DELTA_INLINE=2;", "no valid DELTA_CROSSLINE (missing)"},
+      {"DATASET_TYPE=SURFACE;DELTA_INLINE=0;DELTA_CROSSLINE=1;", "no valid DELTA_INLINE (0)"},
+      {"DATASET_TYPE=SURFACE;DELTA_INLINE=3;DELTA_CROSSLINE=-2;", "no valid DELTA_CROSSLINE (-2)"},
+      {"DATASET_TYPE=SURFACE;DELTA_INLINE=x;DELTA_CROSSLINE=1;", "no valid DELTA_INLINE (x)"},
+  };
+  for (const auto& c : cases) {
+    db.setParameters(Table, QLatin1String(c.parameters));
+    for (int byId = 0; byId < 2; ++byId) {
+      try {
+        byId ? db.loadSurfaceById(Table, 1) : db.loadSurface(Table, QStringLiteral("s"));
+        ADD_FAILURE() << c.parameters << ": no error";
+      } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("\"surfaces\""), std::string::npos) << e.what();
+      }
+    }
+  }
+  db.setParameters(Table, QStringLiteral("DATASET_TYPE=SURFACE;DELTA_INLINE=3;DELTA_CROSSLINE=2;"));
+  HuxSurface s = db.loadSurface(Table, QStringLiteral("s"));
+  EXPECT_EQ(s.deltaInline, 3);
+  EXPECT_EQ(s.deltaCrossline, 2);
+  s.deltaCrossline = 0;
+  EXPECT_THROW(s.toStructuredPoints(db.object()), std::runtime_error);
+}
+
 TEST_F(SurfaceTableTest, ListingsOrderAndClauses)
 {
   store(flatSurface("late", 300.0));
