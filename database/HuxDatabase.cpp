@@ -120,12 +120,24 @@ bool HuxDatabase::open(bool checkIntegrity)
   // Worker threads share the connection: it must be serialised by its own lock.
   if (!sqlite3_db_mutex(m_connection))
     throw std::runtime_error("Sqlite database cannot be opened in serialized mode.");
-  if (checkIntegrity && exec(QStringLiteral("PRAGMA integrity_check")) != SQLITE_OK)
-    throw std::runtime_error("Database cannot be initialized.");
+  if (checkIntegrity) {
+    try {
+      requireIntact();
+    } catch (...) {
+      close();
+      throw;
+    }
+  }
   exec(QStringLiteral("PRAGMA cache_size=%1").arg(-100000));
-  exec(QStringLiteral("PRAGMA synchronous=OFF"));
+  // A crash (a killed job, a lost machine) may lose the transaction in
+  // progress but never what earlier commits stored: a write-ahead log, synced
+  // at checkpoints, or a rollback journal where the file system has no
+  // shared memory for the log.
+  HuxTablePtr mode = query(QStringLiteral("PRAGMA journal_mode=WAL"));
+  if (!mode || mode->cell(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+    exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+  exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
   exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
-  exec(QStringLiteral("PRAGMA journal_mode=OFF"));
   exec(QStringLiteral("PRAGMA automatic_index=OFF"));
   HuxTablePtr found = query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name='%1'")
                                 .arg(QLatin1String(CatalogueTable)));
@@ -134,6 +146,23 @@ bool HuxDatabase::open(bool checkIntegrity)
       throw std::runtime_error("Database cannot be initialized.");
   }
   return true;
+}
+
+void HuxDatabase::requireIntact()
+{
+  HuxTablePtr rows;
+  try {
+    rows = query(QStringLiteral("PRAGMA integrity_check"));
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error("The module database " + fileName(m_object).toStdString() + " is damaged: " + e.what());
+  }
+  if (rows && rows->rowCount == 1 && rows->cell(0) == QLatin1String("ok"))
+    return;
+  QStringList problems;
+  for (int r = 0; rows && r < rows->rowCount && r < 3; ++r)
+    problems.append(rows->rows[r].value(0));
+  throw std::runtime_error("The module database " + fileName(m_object).toStdString() +
+                           " is damaged: " + problems.join(QStringLiteral("; ")).toStdString());
 }
 
 void HuxDatabase::close()
@@ -197,8 +226,10 @@ HuxTablePtr HuxDatabase::query(const QString& sql, const HuxSqlValues& values)
     return HuxTablePtr();
   HuxTablePtr result(new HuxTable);
   HuxStatement statement(m_connection, sql);
-  if (!statement.prepared() || statement.bind(values) != SQLITE_OK)
-    return result;
+  if (!statement.prepared())
+    throw std::runtime_error(statement.error());
+  if (statement.bind(values) != SQLITE_OK)
+    throw std::runtime_error(errorText());
   HuxTable table;
   int rc;
   while ((rc = statement.step()) == SQLITE_ROW) {
@@ -214,9 +245,9 @@ HuxTablePtr HuxDatabase::query(const QString& sql, const HuxSqlValues& values)
     table.rows.append(row);
     ++table.rowCount;
   }
-  // A failing query gives no rows and no columns, as a failed table read does.
+  // A query that fails is an error: a damaged table must not read as empty.
   if (rc != SQLITE_DONE)
-    return result;
+    throw std::runtime_error(statement.error());
   table.currentRow = table.rowCount > 0 ? 0 : -1;
   *result = std::move(table);
   return result;

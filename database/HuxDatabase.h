@@ -39,6 +39,7 @@ public:
   // Connection.
   static QString fileName(const QString& projectFile, const QString& objectName);
   static QString fileName(const HuxSeismicObject& object);
+  // With checkIntegrity a file that fails SQLite's integrity check is an error.
   bool open(bool checkIntegrity = false);
   void close();
   bool isOpen() const { return m_connection != nullptr; }
@@ -106,6 +107,7 @@ public:
                                                           double maxDifference, int* id);
 
 private:
+  void requireIntact();
   void runOrThrow(const QString& sql, const char* failure, const HuxSqlValues& values = {});
   QStringList firstColumn(const QString& sql, const HuxSqlValues& values = {});
   HuxSurface surfaceFromRow(const QString& table, const QString& where, const HuxSqlValues& key);
