@@ -4,6 +4,7 @@
 #include "DBaseSeismicBrickCube.h"
 #include "DBaseSeismicCube.h"
 #include "DBaseSeismicLine.h"
+#include "DBaseTransaction.h"
 #include "EmptyDBaseCategorySeismicData.h"
 #include "GenericDBaseCategoryGroup.h"
 #include "HostTclText.h"
@@ -13,12 +14,18 @@
 #include "SyntheticSeismic.h"
 #include "Streamer3DGridWriter.h"
 
+#include <QFile>
 #include <QStringList>
 #include <tcl.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace Kalvor {
 
@@ -81,16 +88,28 @@ DBaseRef<DBaseObject> seismicFolder(DBase& project, const QString& name)
   return root.create_child(SeismicFolder::staticTypeName(), name, QString(), false);
 }
 
+// Written beside its place, synced and renamed into it: a crash leaves
+// either no brick file or a whole one.
 void writeBrickFile(const DBaseRef<DBaseSeismicBrickCube>& cube, const SeismicVolumeData& volume)
 {
+  const QByteArray path = QFile::encodeName(cube->kvfPath());
+  const QByteArray part = path + ".part";
   CreateInputParams params;
-  params.filename = cube->kvfPath().toStdString();
+  params.filename = part.toStdString();
   params.size = vec<unsigned int, 3>(unsigned(volume.nSamples), unsigned(volume.nCrosslines()),
                                      unsigned(volume.nInlines()));
   Streamer3DGridWriter writer;
   writer.create(params);
   writer.write_grid(volume.samples.data(), volume.live.empty() ? nullptr : volume.live.data());
   writer.close();
+  const int fd = ::open(part.constData(), O_RDONLY | O_CLOEXEC);
+  const bool synced = fd >= 0 && ::fsync(fd) == 0;
+  if (fd >= 0)
+    ::close(fd);
+  if (!synced || std::rename(part.constData(), path.constData()) != 0) {
+    std::remove(part.constData());
+    throw std::runtime_error("The brick file " + path.toStdString() + " cannot be written: " + std::strerror(errno));
+  }
 }
 
 // Stores a volume as the asked kind of object; no object is left when it fails.
@@ -105,10 +124,14 @@ QString storeVolume(DBase& project, const std::map<QString, QString>& opts, cons
     return DBaseSeismicLine::createFromVolume(folder, name, volume).path_as_string();
   if (kind != QLatin1String("brick"))
     throw std::invalid_argument(QStringLiteral("-as must be cube, brick or line, not \"%1\"").arg(kind).toStdString());
+  // The row is committed after the brick file is in place. Its folder comes
+  // from its id: objects of one name in different folders keep their own files.
+  DBaseTransaction transaction(project);
   DBaseRef<DBaseSeismicBrickCube> cube =
-      DBaseSeismicBrickCube::create(folder, name, SeismicCubeGeometry::fromVolume(volume), name);
+      DBaseSeismicBrickCube::create(folder, name, SeismicCubeGeometry::fromVolume(volume), QString());
   try {
     writeBrickFile(cube, volume);
+    transaction.commit();
   } catch (...) {
     project.remove(cube);
     throw;

@@ -170,9 +170,19 @@ void ProjectFile::update(const Row& row)
     fail(QStringLiteral("Could not write project"));
 }
 
+void ProjectFile::begin() { exec("SAVEPOINT change"); }
+
+void ProjectFile::commit() { exec("RELEASE change"); }
+
+void ProjectFile::rollback()
+{
+  sqlite3_exec(m_db, "ROLLBACK TO change", nullptr, nullptr, nullptr);
+  sqlite3_exec(m_db, "RELEASE change", nullptr, nullptr, nullptr);
+}
+
 void ProjectFile::remove(const std::vector<qint64>& ids)
 {
-  exec("BEGIN");
+  begin();
   try {
     for (qint64 id : ids) {
       Statement st;
@@ -182,9 +192,9 @@ void ProjectFile::remove(const std::vector<qint64>& ids)
       if (sqlite3_step(st.stmt) != SQLITE_DONE)
         fail(QStringLiteral("Could not write project"));
     }
-    exec("COMMIT");
+    commit();
   } catch (...) {
-    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    rollback();
     throw;
   }
 }
