@@ -295,9 +295,14 @@ int HuxDatabase::readBlob(const QString& sql, QByteArray& bytes, int& size, cons
       bytes = data ? QByteArray(data, n) : QByteArray();
       size = bytes.size();
     }
+    const std::string error = statement.error();
     const int rc = statement.finalize();
-    if (rc != SQLITE_SCHEMA)
-      return rc;
+    if (rc == SQLITE_SCHEMA)
+      continue;
+    // A read that fails is an error, not a missing blob.
+    if (rc != SQLITE_OK)
+      throw std::runtime_error("Blob data cannot be loaded: " + error);
+    return rc;
   }
 }
 

@@ -186,6 +186,9 @@ TEST_F(DatabaseTest, DamagedFileIsAnError)
   ASSERT_TRUE(db.open(false));
   EXPECT_THROW(db.query(QStringLiteral("SELECT a FROM t")), std::runtime_error);
   EXPECT_THROW(db.select(QStringLiteral("t"), {QStringLiteral("a")}, QString()), std::runtime_error);
+  QByteArray bytes;
+  int size = 0;
+  EXPECT_THROW(db.readBlob(QStringLiteral("SELECT a FROM t ORDER BY a DESC"), bytes, size), std::runtime_error);
 }
 
 // The file system as a killed process leaves it: once armed, the n-th write
