@@ -37,6 +37,13 @@ HuxTrackingJob::HuxTrackingJob(JobWizard* wizard, JobWizardRunningPage* runningP
 
 HuxTrackingJob::~HuxTrackingJob() = default;
 
+void HuxTrackingJob::setSettings(const HuxTrackingSettings& settings)
+{
+  snapMode = settings.snapMode;
+  trackCriteria = settings.track;
+  stopCriteria = settings.stop;
+}
+
 void HuxTrackingJob::info(const QString& line) const
 {
   if (m_monitor)

@@ -15,6 +15,7 @@
 
 #include "HuxStopCriteria.h"
 #include "HuxTrackCriteria.h"
+#include "HuxTrackingSettings.h"
 
 #include "DBaseRef.h"
 #include "DBaseSeismicBrickCube.h"
@@ -41,6 +42,9 @@ public:
   // Where reports go (null: nowhere).
   void setMonitor(HuxJobMonitor* monitor) { m_monitor = monitor; }
   HuxJobMonitor* monitor() const { return m_monitor; }
+
+  // The run's snap mode and criteria, as the wizard's editor gives them.
+  void setSettings(const HuxTrackingSettings& settings);
 
   // Resolves seismicReference and tracks it; returns when done.
   void run();

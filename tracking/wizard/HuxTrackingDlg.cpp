@@ -85,8 +85,8 @@ void HuxTrackingDlg::nextButtonPushed(QWidget* page)
   if (page == m_inputPage)
     m_paraPage->disableGradient(m_inputPage->dipSteering()->isChecked());
   else if (page == m_paraPage)
-    fillDefaultOutputNames(*m_outputPage, resolveTrackingReference(HuxTrackingInputPage::seismicField()->text()),
-                           *m_paraPage->criteriaWidget());
+    m_outputPage->setNames(defaultOutputNames(resolveTrackingReference(HuxTrackingInputPage::seismicField()->text()),
+                                              m_paraPage->criteriaWidget()->settings()));
   JobWizard::nextButtonPushed(page);
 }
 
@@ -96,7 +96,7 @@ void HuxTrackingDlg::showJobDescription()
   runningPage()->stepProgressBar()->hide();
   runningPage()->itemProgressBar()->hide();
   const QString text = HuxTrackingInputPage::seismicField()->text();
-  post(trackingJobDescription(text, resolveTrackingReference(text), *m_paraPage->criteriaWidget()));
+  post(trackingJobDescription(text, resolveTrackingReference(text), m_paraPage->criteriaWidget()->settings()));
 }
 
 void HuxTrackingDlg::runJob()
@@ -177,7 +177,7 @@ void HuxTrackingDlg::showResult()
   const QColor colour = m_outputPage->displayColor()->get_color();
   displayDataSet(data, m_displayHolder, &colour, m_outputPage->displayThickness()->value());
   const HuxTrackingReference ref = resolveTrackingReference(HuxTrackingInputPage::seismicField()->text());
-  const QString name = resultDisplayName(ref, *m_paraPage->criteriaWidget());
+  const QString name = resultDisplayName(ref, m_paraPage->criteriaWidget()->settings());
   StaticWrapper<vtkDataSet>::activeKvObject = data;
   TreatData(QStringLiteral("poly"));
   TclList(tcl_interp(), QStringLiteral("mhi")).app(name).eval(false);
