@@ -1,6 +1,7 @@
 #include "HuxTrackingParameters.h"
 
 #include "HuxDatasetParameters.h"
+#include "HuxDatasetType.h"
 
 namespace Kalvor {
 
@@ -18,22 +19,10 @@ double doubleValue(const QString& text, const char* key) { return getInfoValue(t
 
 QString HuxTrackingParameters::datasetTypeOf(int trackingType)
 {
-  switch (trackingType) {
-  case 0:
-    return QStringLiteral("INLINE_TRACKING");
-  case 1:
-    return QStringLiteral("CROSSLINE_TRACKING");
-  case 2:
-    return QStringLiteral("INLINE_DIAGONAL_TRACKING");
-  case 3:
-    return QStringLiteral("CROSSLINE_DIAGONAL_TRACKING");
-  case 5:
-    return QStringLiteral("SURFACE");
-  case 6:
-    return QStringLiteral("TRACKING_2D");
-  default:
-    return QString();
-  }
+  // Only the kinds a tracking run writes.
+  const bool tracking = (trackingType >= InlineTracking && trackingType <= CrosslineDiagonalTracking) ||
+                        trackingType == SurfaceDataset || trackingType == Tracking2D;
+  return tracking ? huxDatasetTypeText(trackingType) : QString();
 }
 
 QString HuxTrackingParameters::toText() const
