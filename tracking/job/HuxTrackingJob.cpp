@@ -3,7 +3,7 @@
 #include "HuxJobMonitor.h"
 #include "HuxPick.h"
 #include "HuxTrackingParameters.h"
-#include "HuxReferenceText.h"
+#include "HuxTrackingReference.h"
 
 #include "DBase.h"
 #include "Projects.h"
@@ -56,27 +56,24 @@ void HuxTrackingJob::progress(int percent) const
     m_monitor->postProgress(percent, 2235);
 }
 
-void HuxTrackingJob::run()
+void HuxTrackingJob::run() { run(resolveTrackingReference(seismicReference)); }
+
+void HuxTrackingJob::run(const HuxTrackingReference& reference)
 {
   cancelRequested = false;
-  QString text = seismicReference;
-  const QString slice = textAfterArrow(text);
-  if (!slice.isEmpty())
-    text.remove(QStringLiteral("->") + slice, Qt::CaseSensitive);
-  const ProjectHolder holder = Projects::project(projectFromReference(text));
-  if (!holder.isValid()) {
+  if (!reference.projectLoaded) {
     // The project was closed after the wizard offered its objects.
-    info(QStringLiteral("The project of %1 is not loaded.").arg(text));
+    info(QStringLiteral("The project of %1 is not loaded.").arg(reference.text));
     return;
   }
-  const DBaseRef<DBaseObject> object = holder.project().get_ref(objectPathFromReference(text));
+  const DBaseRef<DBaseObject>& object = reference.object;
   if (object.is_a(DBaseSeismicCube::staticTypeName()))
-    trackCube(DBaseRef<DBaseSeismicCube>(object), slice, object);
+    trackCube(DBaseRef<DBaseSeismicCube>(object), reference.slice, object);
   else if (object.is_a(DBaseSeismicLine::staticTypeName()))
     trackLine(DBaseRef<DBaseSeismicLine>(object), object);
   else if (object.is_a(DBaseSeismicBrickCube::staticTypeName()))
     trackBrickCube(DBaseRef<DBaseSeismicBrickCube>(object), DBaseRef<DBaseSeismicBrickCube>(dipGuide), azimuthGuide,
-                   slice, object);
+                   reference.slice, object);
   if (m_monitor)
     m_monitor->runEnded();
 }

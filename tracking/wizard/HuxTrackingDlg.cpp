@@ -125,11 +125,13 @@ void HuxTrackingDlg::startRunning()
 // closing lines follow and the buttons come back in every case.
 void HuxTrackingDlg::runTracking()
 {
+  // The object is resolved once for the whole run.
+  m_runReference = resolveTrackingReference(HuxTrackingInputPage::seismicField()->text());
   try {
     m_job->setup();
     post(QStringLiteral("Job is started at ") + QTime::currentTime().toString(Qt::TextDate));
     m_clock.start();
-    m_job->run();
+    m_job->run(m_runReference);
   } catch (const std::exception& e) {
     post(tr("Tracking failed: %1").arg(QString::fromLocal8Bit(e.what())));
   }
@@ -160,7 +162,7 @@ void HuxTrackingDlg::cancelJob() { m_job->cancel(); }
 
 void HuxTrackingDlg::postProcess()
 {
-  const HuxTrackingReference ref = resolveTrackingReference(HuxTrackingInputPage::seismicField()->text());
+  const HuxTrackingReference& ref = m_runReference;
   if ((ref.isCube() && ref.hasSlice()) || ref.isLine())
     showResult();
   post(tr("Job is finished at ") + QTime::currentTime().toString(Qt::TextDate));
@@ -176,8 +178,7 @@ void HuxTrackingDlg::showResult()
   }
   const QColor colour = m_outputPage->displayColor()->get_color();
   displayDataSet(data, m_displayHolder, &colour, m_outputPage->displayThickness()->value());
-  const HuxTrackingReference ref = resolveTrackingReference(HuxTrackingInputPage::seismicField()->text());
-  const QString name = resultDisplayName(ref, m_paraPage->criteriaWidget()->settings());
+  const QString name = resultDisplayName(m_runReference, m_paraPage->criteriaWidget()->settings());
   StaticWrapper<vtkDataSet>::activeKvObject = data;
   TreatData(QStringLiteral("poly"));
   TclList(tcl_interp(), QStringLiteral("mhi")).app(name).eval(false);

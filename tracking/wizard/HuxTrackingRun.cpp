@@ -59,7 +59,7 @@ void HuxTrackingRun::setup()
   job.setSettings(m_job->wizard->trackingParaPage()->criteriaWidget()->settings());
 }
 
-void HuxTrackingRun::run() { m_job->job.run(); }
+void HuxTrackingRun::run(const HuxTrackingReference& reference) { m_job->job.run(reference); }
 
 void HuxTrackingRun::cancel() { m_job->job.cancelRequested = true; }
 
