@@ -3,6 +3,7 @@
 #include "HuxJobMonitor.h"
 #include "HuxPick.h"
 #include "HuxTrackingParameters.h"
+#include "JobProgressEventType.h"
 #include "HuxTrackingReference.h"
 
 #include "DBase.h"
@@ -53,7 +54,7 @@ void HuxTrackingJob::info(const QString& line) const
 void HuxTrackingJob::progress(int percent) const
 {
   if (m_monitor)
-    m_monitor->postProgress(percent, 2235);
+    m_monitor->postProgress(percent, JobProgressInStep);
 }
 
 void HuxTrackingJob::run() { run(resolveTrackingReference(seismicReference)); }
