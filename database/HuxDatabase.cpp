@@ -1,5 +1,7 @@
 #include "HuxDatabase.h"
 
+#include "HuxConstants.h"
+
 #include "HuxDatabaseFiles.h"
 #include "HuxSqlIdentifier.h"
 #include "HuxUtf8.h"
@@ -16,12 +18,11 @@ namespace Kalvor {
 
 namespace {
 
-const char* const CatalogueTable = "DATASETDESC";
 
 QString catalogueCreation()
 {
   return QStringLiteral("CREATE TABLE %1 (id INTEGER PRIMARY KEY, DATASET VCHAR, PARAMETERS VCHAR, INFORMATION VCHAR)")
-      .arg(QLatin1String(CatalogueTable));
+      .arg(HuxDatasetDescTable);
 }
 
 // Object names come from users: no character of one may lead the file out
@@ -140,7 +141,7 @@ bool HuxDatabase::open(bool checkIntegrity)
   exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
   exec(QStringLiteral("PRAGMA automatic_index=OFF"));
   HuxTablePtr found = query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name='%1'")
-                                .arg(QLatin1String(CatalogueTable)));
+                                .arg(HuxDatasetDescTable));
   if (!found || found->rowCount == 0) {
     if (exec(catalogueCreation()) != SQLITE_OK)
       throw std::runtime_error("Database cannot be initialized.");

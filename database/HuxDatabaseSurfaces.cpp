@@ -6,8 +6,8 @@
 #include "HuxDatasetType.h"
 #include "HuxSqlIdentifier.h"
 #include "HuxSurface.h"
+#include "HuxNumericHelpers.h"
 #include "HuxUtf8.h"
-#include "core/HuxNumericHelpers.h"
 
 #include "VtkByteArray.h"
 
