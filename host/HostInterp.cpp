@@ -1,6 +1,7 @@
 #include "HostInterp.h"
 
 #include "HostCommands.h"
+#include "HostTclText.h"
 #include "TclBridge.h"
 
 #include <QCoreApplication>
@@ -61,7 +62,7 @@ bool HostInterp::finish(int code, QString* text)
 {
   if (code == TCL_OK || m_exitRequested) {
     if (text)
-      *text = QString::fromUtf8(Tcl_GetStringResult(m_interp));
+      *text = hostTclString(Tcl_GetObjResult(m_interp));
     return true;
   }
   if (text) {

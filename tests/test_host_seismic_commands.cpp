@@ -215,6 +215,9 @@ TEST_F(HostSeismicCommands, NamesArriveExactly)
       << qPrintable(result);
   for (const Case& c : cases)
     EXPECT_FALSE(object<DBaseObject>(QStringLiteral("Seismic/") + c.name).isNull()) << c.script;
+  // A result that starts with the mark keeps it.
+  ASSERT_TRUE(run("return \"\\uFEFFBom\"", &result));
+  EXPECT_EQ(result, cases[0].name);
 
   for (const char* name : {"\"a\\x00b\"", "\"\\0\""}) {
     EXPECT_FALSE(run(QStringLiteral("seismic synthetic demo %1 -size {4 5 8}").arg(QLatin1String(name)), &result));
