@@ -259,9 +259,10 @@ TEST(SegyImport, ExtremeLineNumbers)
     const char* error; // nullptr: imports
   };
   const Case cases[] = {
-      {"ends", {{INT_MIN, 1}, {INT_MAX, 1}}, "inline numbers -2147483648 to 2147483647 span more than"},
-      {"wide", {{-2000000000, 1}, {0, 1}, {2000000000, 1}}, "span more than 2147483647"},
+      {"ends", {{INT_MIN, 1}, {INT_MAX, 1}}, "inline numbers -2147483648 to 2147483647 are 4294967295 apart"},
+      {"wide", {{-2000000000, 1}, {0, 1}, {2000000000, 1}}, "are 4000000000 apart; a grid takes at most 2147483646"},
       {"wide-crosslines", grid({7}, {-2000000000, 0, 2000000000}), "crossline numbers"},
+      {"one too far", {{0, 1}, {INT_MAX, 1}}, "are 2147483647 apart"},
       {"steps", grid({-1000000000, 0, 1000000000}, {5, 8, 11}), nullptr},
       {"near-max", grid({INT_MIN, INT_MIN + 3}, {INT_MAX - 4, INT_MAX - 2, INT_MAX}), nullptr},
       {"hole", {{INT_MIN, INT_MAX - 2}, {INT_MIN, INT_MAX}, {INT_MIN + 3, INT_MAX}}, nullptr},

@@ -77,9 +77,11 @@ std::vector<TraceHeader> readHeaders(const SegyFile& f, int firstByte, int secon
 void lattice(const std::set<int>& values, const char* what, const std::string& path, int range[3])
 {
   const long long first = *values.begin(), last = *values.rbegin();
-  if (last - first > INT_MAX)
+  // At most INT_MAX - 1 apart, so that the line count fits an int too.
+  if (last - first >= INT_MAX)
     geometryFails(path, std::string(what) + " numbers " + std::to_string(first) + " to " + std::to_string(last) +
-                            " span more than " + std::to_string(INT_MAX));
+                            " are " + std::to_string(last - first) + " apart; a grid takes at most " +
+                            std::to_string(INT_MAX - 1));
   long long step = 0;
   for (auto it = std::next(values.begin()); it != values.end(); ++it)
     step = std::gcd(step, static_cast<long long>(*it) - *std::prev(it));
