@@ -2,7 +2,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRubberBand>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -33,7 +32,11 @@ Plot2DView::Plot2DView(QGraphicsScene* scene, QWidget* parent) : QGraphicsView(s
 {
   // World y runs upwards.
   scale(1.0, -1.0);
-  setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+  // Zooming keeps its own anchor (the cursor); scroll bars stay hidden and
+  // the scroll range is widened so that any point can be brought anywhere.
+  setTransformationAnchor(QGraphicsView::NoAnchor);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setResizeAnchor(QGraphicsView::AnchorViewCenter);
   setRenderHint(QPainter::Antialiasing);
   setMouseTracking(true);
@@ -74,15 +77,34 @@ void Plot2DView::fitInWindow()
   QRectF bounds = scene()->itemsBoundingRect();
   if (bounds.isEmpty())
     return;
+  widenSceneRect(bounds);
   // Room for the axes.
-  const double mx = bounds.width() * 0.05, my = bounds.height() * 0.05;
+  const double mx = bounds.width() * 0.08, my = bounds.height() * 0.08;
   fitInView(bounds.adjusted(-mx, -my, mx, my), Qt::KeepAspectRatio);
+}
+
+void Plot2DView::widenSceneRect(const QRectF& bounds)
+{
+  const double w = qMax(bounds.width(), 1.0), h = qMax(bounds.height(), 1.0);
+  setSceneRect(bounds.adjusted(-10 * w, -10 * h, 10 * w, 10 * h));
 }
 
 void Plot2DView::zoomBy(double factor)
 {
-  if (factor > 0.0)
-    scale(factor, factor);
+  zoomAt(viewport()->rect().center(), factor);
+}
+
+void Plot2DView::zoomAt(const QPoint& at, double factor)
+{
+  if (!(factor > 0.0))
+    return;
+  if (scene() && !sceneRect().contains(scene()->itemsBoundingRect()))
+    widenSceneRect(scene()->itemsBoundingRect());
+  const QPointF anchor = mapToScene(at);
+  scale(factor, factor);
+  // Move the view so that the anchor is under `at` again.
+  const QPointF moved = mapToScene(at) - anchor;
+  centerOn(mapToScene(viewport()->rect().center()) - moved);
 }
 
 void Plot2DView::setAxesShown(bool on)
@@ -113,8 +135,7 @@ void Plot2DView::wheelEvent(QWheelEvent* event)
     QGraphicsView::wheelEvent(event);
     return;
   }
-  // The anchor under the mouse keeps the point under the cursor in place.
-  zoomBy(std::pow(1.15, event->angleDelta().y() / 120.0));
+  zoomAt(event->position().toPoint(), std::pow(1.15, event->angleDelta().y() / 120.0));
   event->accept();
 }
 
@@ -169,6 +190,10 @@ void Plot2DView::mouseReleaseEvent(QMouseEvent* event)
 void Plot2DView::mouseDoubleClickEvent(QMouseEvent* event)
 {
   if (m_mode == Digitize) {
+    // A double click's first press added its point already.
+    const QPointF world = mapToScene(event->pos());
+    if (m_digitizing && event->button() == Qt::LeftButton && (m_digitizer.isEmpty() || m_digitizer.last() != world))
+      m_digitizer << world;
     finishDigitizing();
     event->accept();
     return;
@@ -181,9 +206,6 @@ void Plot2DView::finishDigitizing()
   if (!m_digitizing)
     return;
   m_digitizing = false;
-  // The double click's first press added its point already.
-  if (m_digitizer.size() > 1 && m_digitizer.last() == m_digitizer.at(m_digitizer.size() - 2))
-    m_digitizer.removeLast();
   viewport()->update();
   emit digitizationFinished();
 }

@@ -28,7 +28,10 @@ public:
   void setDigitizer(const QPolygonF& polygon);
 
   void fitInWindow();
+  // Zooms about the view's centre, or about a point of the viewport that
+  // keeps its world position.
   void zoomBy(double factor);
+  void zoomAt(const QPoint& viewportPoint, double factor);
 
   void setWheelZoom(bool on) { m_wheelZoom = on; }
   void setAxesShown(bool on);
@@ -53,6 +56,7 @@ protected:
 
 private:
   void finishDigitizing();
+  void widenSceneRect(const QRectF& bounds);
   void drawAxes(QPainter* painter);
 
   int m_mode = Select;
