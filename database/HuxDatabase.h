@@ -10,6 +10,8 @@
 #include "HuxTablePtr.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QPolygonF>
 #include <QString>
 #include <QStringList>
 
@@ -24,7 +26,9 @@ struct sqlite3;
 
 namespace Kalvor {
 
+class HuxAttributeGridSlice;
 class HuxBrickTracking;
+struct HuxSurfacePoolRow;
 class HuxSlice;
 class HuxSurface;
 
@@ -104,6 +108,29 @@ public:
   QStringList distinctSliceIds(const QString& table, int datasetType);
   vtkSmartPointer<vtkStructuredPoints> findSurfaceAtPoint(const QString& table, double x, double y, double time,
                                                           double maxDifference, int* id);
+
+  // Interpretation sessions: the session row with the selection pool's
+  // bytes, the map grids of the "_surfacepool" table and the polygons of the
+  // "_polygon" table (kept when the session is created again).
+  void createInterpretationSession(const QString& session);
+  void saveSessionInfo(const QString& session, const QString& surfaceStorage, const QString& surfaceDataset,
+                       const QByteArray& selectionPool);
+  // The last row's texts; the first row's pool bytes (empty without a row).
+  QByteArray loadSessionInfo(const QString& session, QString& surfaceStorage, QString& surfaceDataset);
+  void saveSurfacePool(const QString& session, const QList<HuxSurfacePoolRow>& rows);
+  // Throws DBaseException when the database's object is not a cube.
+  QList<HuxSurfacePoolRow> loadSurfacePool(const QString& session);
+  void savePolygon(const QString& session, const QString& name, const QPolygonF& polygon);
+  QPolygonF loadPolygon(const QString& polygonTable, const QString& name);
+  QStringList polygonNames(const QString& session);
+  // A polygon blob; an empty polygon for damaged bytes.
+  static QPolygonF polygonFromBytes(const QByteArray& bytes);
+
+  // Attribute grid tables, one row per slice.
+  void createAttributeGridTable(const QString& name);
+  void addAttributeGridSlice(const QString& table, int sliceId, const HuxAttributeGridSlice& grid);
+  // A new record the caller owns.
+  HuxAttributeGridSlice* loadAttributeGridSlice(const QString& table, int sliceId);
 
 private:
   void runOrThrow(const QString& sql, const char* failure, const HuxSqlValues& values = {});
