@@ -11,7 +11,8 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QPolygonF>
+#include <QPointF>
+#include <QVector>
 #include <QString>
 #include <QStringList>
 
@@ -120,11 +121,10 @@ public:
   void saveSurfacePool(const QString& session, const QList<HuxSurfacePoolRow>& rows);
   // Throws DBaseException when the database's object is not a cube.
   QList<HuxSurfacePoolRow> loadSurfacePool(const QString& session);
-  void savePolygon(const QString& session, const QString& name, const QPolygonF& polygon);
-  QPolygonF loadPolygon(const QString& polygonTable, const QString& name);
+  // Polygons pass as their points (a QPolygonF is one).
+  void savePolygon(const QString& session, const QString& name, const QVector<QPointF>& polygon);
+  QVector<QPointF> loadPolygon(const QString& polygonTable, const QString& name);
   QStringList polygonNames(const QString& session);
-  // A polygon blob; an empty polygon for damaged bytes.
-  static QPolygonF polygonFromBytes(const QByteArray& bytes);
 
   // Attribute grid tables, one row per slice.
   void createAttributeGridTable(const QString& name);

@@ -4,14 +4,12 @@
 #include "HuxDatabase.h"
 
 #include "HuxAttributeGridSlice.h"
+#include "HuxPolygonBlob.h"
 #include "HuxSqlIdentifier.h"
 #include "HuxSurfacePoolRow.h"
 #include "HuxTable.h"
 
-#include "DataStreamVersion.h"
 #include "VtkByteArray.h"
-
-#include <QDataStream>
 
 #include <sqlite3.h>
 
@@ -123,40 +121,25 @@ QList<HuxSurfacePoolRow> HuxDatabase::loadSurfacePool(const QString& session)
   return out;
 }
 
-void HuxDatabase::savePolygon(const QString& session, const QString& name, const QPolygonF& polygon)
+void HuxDatabase::savePolygon(const QString& session, const QString& name, const QVector<QPointF>& polygon)
 {
   if (!isOpen())
     return;
-  QByteArray bytes;
-  QDataStream stream(&bytes, QIODevice::WriteOnly);
-  stream.setVersion(qdatastream_version());
-  stream << polygon;
+  const QByteArray bytes = polygonToBytes(polygon);
   writeBlob(QStringLiteral("INSERT INTO %1 (NAME, POLYGON) VALUES (?, @blob)")
                 .arg(huxQuoteIdentifier(polygonTable(session))),
             bytes, bytes.size(), {name});
 }
 
-QPolygonF HuxDatabase::loadPolygon(const QString& table, const QString& name)
+QVector<QPointF> HuxDatabase::loadPolygon(const QString& table, const QString& name)
 {
   if (!isOpen() || !hasTable(table))
-    return QPolygonF();
+    return QVector<QPointF>();
   QByteArray bytes;
   int size = 0;
   readBlob(QStringLiteral("SELECT POLYGON FROM %1 WHERE NAME=? ORDER BY id LIMIT 1").arg(huxQuoteIdentifier(table)),
            bytes, size, {name});
   return polygonFromBytes(bytes);
-}
-
-QPolygonF HuxDatabase::polygonFromBytes(const QByteArray& bytes)
-{
-  QPolygonF polygon;
-  QDataStream stream(bytes);
-  stream.setVersion(qdatastream_version());
-  stream >> polygon;
-  // A damaged blob gives no polygon rather than part of one.
-  if (stream.status() != QDataStream::Ok)
-    return QPolygonF();
-  return polygon;
 }
 
 QStringList HuxDatabase::polygonNames(const QString& session)

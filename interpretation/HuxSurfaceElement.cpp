@@ -2,10 +2,7 @@
 
 #include "HuxSurfaceElementGroup.h"
 
-#include "Plot2DItem.h"
-
-#include <QImage>
-#include <QPainter>
+#include <QVariant>
 
 namespace Kalvor {
 
@@ -14,40 +11,23 @@ HuxSurfaceElement::HuxSurfaceElement(const QString& name)
   setObjectName(name);
 }
 
-HuxSurfaceElement::HuxSurfaceElement(Plot2DItem* item) : m_item(item)
+HuxSurfaceElement::HuxSurfaceElement(QObject* item) : m_item(item)
 {
   if (item)
-    setObjectName(item->name());
+    setObjectName(item->property("name").toString());
 }
 
 HuxSurfaceElement::~HuxSurfaceElement() = default;
 
-QPixmap HuxSurfaceElement::pixmap() const
-{
-  if (!m_item)
-    return QPixmap();
-  const Plot2DSymbol* symbol = m_item->symbol();
-  const QSize size = symbol->size();
-  QImage image(size, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  {
-    QPainter painter(&image);
-    painter.setBrush(symbol->brush());
-    painter.setPen(symbol->pen());
-    symbol->draw(&painter, QRect(QPoint(0, 0), size));
-  }
-  return QPixmap::fromImage(image);
-}
-
 bool HuxSurfaceElement::isVisible() const
 {
-  return m_item && m_item->isVisible();
+  return m_item && m_item->property("visible").toBool();
 }
 
 void HuxSurfaceElement::setVisible(bool visible)
 {
   if (m_item)
-    m_item->setVisible(visible);
+    m_item->setProperty("visible", visible);
 }
 
 } // namespace Kalvor

@@ -2,9 +2,11 @@
 // A plain entry of the selection pool: one surface grid of the session's map,
 // named by its object name. The grid is not owned: the entry only watches
 // it, so a grid that goes leaves an entry without a grid, never a dangling one.
+// The grid is known as an object with the properties "name" and "visible"
+// (a chartkit item), so the pool needs no graphics; its picture is made by
+// the pool model (HuxSurfaceElementPixmap).
 
 #include "EditableComponent.h"
-#include "Plot2DItem.h"
 
 #include <QPointer>
 #include <QString>
@@ -17,7 +19,7 @@ class HuxSurfaceElement : public EditableComponent {
 public:
   explicit HuxSurfaceElement(const QString& name);
   // Named after the item's name at this moment.
-  explicit HuxSurfaceElement(Plot2DItem* item);
+  explicit HuxSurfaceElement(QObject* item);
   ~HuxSurfaceElement() override;
   HuxSurfaceElement(const HuxSurfaceElement&) = delete;
   HuxSurfaceElement& operator=(const HuxSurfaceElement&) = delete;
@@ -25,8 +27,6 @@ public:
   bool is_composite() const override { return false; }
   void get_components(std::vector<EditableComponent*>&) const override {}
   int number_of_components() const override { return 0; }
-  // The grid's legend symbol; empty without a grid.
-  QPixmap pixmap() const override;
   virtual HuxSurfaceElementGroup* asGroup() { return nullptr; }
   virtual const HuxSurfaceElementGroup* asGroup() const { return nullptr; }
 
@@ -37,13 +37,13 @@ public:
   void setName(const QString& name) { setObjectName(name); }
 
   HuxSurfaceElementGroup* group() const { return m_group; }
-  Plot2DItem* item() const { return m_item; }
-  void setItem(Plot2DItem* item) { m_item = item; }
+  QObject* item() const { return m_item; }
+  void setItem(QObject* item) { m_item = item; }
 
 private:
   friend class HuxSurfaceElementGroup;
   HuxSurfaceElementGroup* m_group = nullptr;
-  QPointer<Plot2DItem> m_item;
+  QPointer<QObject> m_item;
 };
 
 } // namespace Kalvor

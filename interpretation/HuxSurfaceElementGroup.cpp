@@ -13,11 +13,6 @@ HuxSurfaceElementGroup::~HuxSurfaceElementGroup()
       c->m_group = nullptr;
 }
 
-QPixmap HuxSurfaceElementGroup::pixmap() const
-{
-  return dpiPixmap(QStringLiteral(":/folderclosed"));
-}
-
 bool HuxSurfaceElementGroup::isVisible() const
 {
   return !m_children.isEmpty() && m_children.first()->isVisible();

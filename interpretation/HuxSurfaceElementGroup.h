@@ -20,7 +20,6 @@ public:
 
   bool is_composite() const override { return true; }
   int number_of_components() const override { return m_children.size(); }
-  QPixmap pixmap() const override;
   HuxSurfaceElementGroup* asGroup() override { return this; }
   const HuxSurfaceElementGroup* asGroup() const override { return this; }
 

@@ -40,7 +40,7 @@ struct ShownPlot {
     plot.replot();
     plot.resize(640, 480);
     plot.show();
-    QTest::qWaitForWindowExposed(&plot);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&plot));
   }
   Plot2D plot;
 };

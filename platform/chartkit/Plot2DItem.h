@@ -18,6 +18,8 @@ class Plot2DLegend;
 
 class Plot2DItem : public QGraphicsObject {
   Q_OBJECT
+  // Read by code that knows items only as objects (the selection pool).
+  Q_PROPERTY(QString name READ name WRITE setName)
 public:
   explicit Plot2DItem(QGraphicsItem* parent = nullptr);
   ~Plot2DItem() override;

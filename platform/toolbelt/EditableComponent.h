@@ -1,9 +1,8 @@
 #pragma once
-// A node of a tree of named components (its name is the object name) that
-// lists and dialogs show with a picture.
+// A node of a tree of named components (its name is the object name).
+// Pictures of components are the widget side's business.
 
 #include <QObject>
-#include <QPixmap>
 #include <vector>
 
 namespace Kalvor {
@@ -22,10 +21,6 @@ public:
   }
   virtual void get_components(std::vector<EditableComponent*>&) const {}
   virtual int number_of_components() const { return 0; }
-  virtual QPixmap pixmap() const { return QPixmap(); }
 };
-
-// An icon of the resources at the screen's pixel ratio.
-QPixmap dpiPixmap(const QString& resource);
 
 } // namespace Kalvor

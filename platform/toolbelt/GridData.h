@@ -2,12 +2,13 @@
 // A surface or attribute grid held as image data (see RasterData), with its
 // node values and its pictures.
 
-#include "ImageData.h"
 #include "RasterData.h"
 
 class vtkLookupTable;
 
 namespace Kalvor {
+
+class ImageData;
 
 class GridData : public RasterData {
 public:
@@ -20,6 +21,8 @@ public:
   // Makes the node undefined in every point array.
   void setUndefined(int i, int j);
 
+  // The pictures are made by the widget side of the library
+  // (toolbelt_widgets, ImageData.h).
   // The named array through the table's colours over the table's range;
   // undefined nodes are transparent.
   ImageData toImage(vtkLookupTable* table, const QString& name) const;

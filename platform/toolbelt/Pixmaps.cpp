@@ -1,4 +1,4 @@
-#include "EditableComponent.h"
+#include "Pixmaps.h"
 
 #include <QGuiApplication>
 
