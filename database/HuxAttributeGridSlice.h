@@ -1,27 +1,21 @@
 #pragma once
-// The attribute grid of one slice of a 2D line: nx x ny values (row r,
-// column c at r + ny * c) and the outline of two rows of nx points.
+// One slice of an attribute grid dataset: nx x ny values, the value of row r
+// and column c at index r + ny * c, and an outline of two rows of nx points.
 
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 
+#include <vector>
+
 namespace Kalvor {
 
-class HuxAttributeGridSlice {
-public:
-  HuxAttributeGridSlice() = default;
-  // nx x ny values copied from `values` (zeros when null).
-  HuxAttributeGridSlice(int nx, int ny, const double* values, vtkSmartPointer<vtkPolyData> outline);
-  ~HuxAttributeGridSlice();
-  HuxAttributeGridSlice(const HuxAttributeGridSlice& other);
-  HuxAttributeGridSlice& operator=(const HuxAttributeGridSlice& other);
-
+struct HuxAttributeGridSlice {
   int nx = 0;
   int ny = 0;
-  double* values = nullptr; // nx * ny, owned
+  std::vector<double> values;
   vtkSmartPointer<vtkPolyData> outline;
 
-  int valueCount() const { return nx * ny; }
+  double value(int row, int column) const { return values[static_cast<std::size_t>(row + ny * column)]; }
 };
 
 } // namespace Kalvor

@@ -21,13 +21,14 @@
 #include <vtkSmartPointer.h>
 #include <vtkStructuredPoints.h>
 
+#include <memory>
 #include <string>
 
 struct sqlite3;
 
 namespace Kalvor {
 
-class HuxAttributeGridSlice;
+struct HuxAttributeGridSlice;
 class HuxBrickTracking;
 struct HuxSurfacePoolRow;
 class HuxSlice;
@@ -110,10 +111,21 @@ public:
   vtkSmartPointer<vtkStructuredPoints> findSurfaceAtPoint(const QString& table, double x, double y, double time,
                                                           double maxDifference, int* id);
 
-  // Interpretation sessions: the session row with the selection pool's
-  // bytes, the map grids of the "_surfacepool" table and the polygons of the
-  // "_polygon" table (kept when the session is created again).
+  // Attribute grid tables: the values as raw doubles in the machine's byte
+  // order, the outline as VTK bytes. The load is null without such a row.
+  void createAttributeGridTable(const QString& name);
+  void addAttributeGridSlice(const QString& table, int sliceId, const HuxAttributeGridSlice& slice);
+  std::unique_ptr<HuxAttributeGridSlice> loadAttributeGridSlice(const QString& table, int sliceId);
+
+  // Interpretation sessions: the session table, its "_surfacepool" table and
+  // (kept when present) its "_polygon" table.
   void createInterpretationSession(const QString& session);
+  // Polygons pass as their points (a QPolygonF is one).
+  void savePolygon(const QString& session, const QString& name, const QVector<QPointF>& polygon);
+  // table is the session name followed by "_polygon"; empty without such a polygon.
+  QVector<QPointF> loadPolygon(const QString& table, const QString& name);
+  QStringList polygonNames(const QString& session);
+  // The session row with the selection pool's bytes, and the map grids.
   void saveSessionInfo(const QString& session, const QString& surfaceStorage, const QString& surfaceDataset,
                        const QByteArray& selectionPool);
   // The last row's texts; the first row's pool bytes (empty without a row).
@@ -121,16 +133,6 @@ public:
   void saveSurfacePool(const QString& session, const QList<HuxSurfacePoolRow>& rows);
   // Throws DBaseException when the database's object is not a cube.
   QList<HuxSurfacePoolRow> loadSurfacePool(const QString& session);
-  // Polygons pass as their points (a QPolygonF is one).
-  void savePolygon(const QString& session, const QString& name, const QVector<QPointF>& polygon);
-  QVector<QPointF> loadPolygon(const QString& polygonTable, const QString& name);
-  QStringList polygonNames(const QString& session);
-
-  // Attribute grid tables, one row per slice.
-  void createAttributeGridTable(const QString& name);
-  void addAttributeGridSlice(const QString& table, int sliceId, const HuxAttributeGridSlice& grid);
-  // A new record the caller owns.
-  HuxAttributeGridSlice* loadAttributeGridSlice(const QString& table, int sliceId);
 
 private:
   void runOrThrow(const QString& sql, const char* failure, const HuxSqlValues& values = {});
