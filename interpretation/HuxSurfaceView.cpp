@@ -26,8 +26,16 @@ void HuxSurfaceView::setModel(QAbstractItemModel* model)
 void HuxSurfaceView::mousePressEvent(QMouseEvent* event)
 {
   try {
-    if (event->button() == Qt::LeftButton && !indexAt(event->pos()).isValid())
-      clearSelection();
+    if (!indexAt(event->pos()).isValid()) {
+      if (event->button() == Qt::LeftButton) {
+        clearSelection();
+      } else {
+        // The tree would clear the selection on any press in the empty
+        // area; other buttons keep it.
+        event->accept();
+        return;
+      }
+    }
     QTreeView::mousePressEvent(event);
   } catch (const std::exception& e) {
     handle(e);
