@@ -2,9 +2,11 @@
 // test, the cut by polygon, host contours, its legend row and its picture on
 // the map, with unequal spacings, holes and rotated grids.
 
+#include "ActiveView.h"
 #include "GridItems.h"
 
 #include "HostInterp.h"
+#include "KvWorkspace.h"
 #include "HuxSeismicObject.h"
 #include "Plot2D.h"
 #include "Plot2DGridLegend.h"
@@ -452,4 +454,68 @@ TEST(GridItemPicture, NodeColoursLieOnTheNodesWithUnequalSpacingAndRotation)
                                                       << pixel(i, j).name().toStdString();
       }
   }
+}
+
+namespace {
+
+class GridItem3D : public GridItemOnHost, public ActiveView {
+protected:
+  void SetUp() override { activateView(); }
+  void TearDown() override { deactivateView(); }
+  int shown() const
+  {
+    int n = 0;
+    for (const auto& c : handling->PropCollections())
+      n += c->renderer() != nullptr;
+    return n;
+  }
+};
+
+} // namespace
+
+TEST_F(GridItem3D, CompanionsReplaceEachOtherAndGoWithTheItem)
+{
+  GridSpec s;
+  s.nx = 11;
+  s.ny = 9;
+  s.time = [](int i, int) { return 100.0 + 10.0 * i; };
+  auto item = std::make_unique<Plot2DItemGrid>(makeGrid(s), QColor(Qt::red));
+  item->setName("g");
+  // Emission off: no companions.
+  item->setColor(Qt::blue);
+  EXPECT_FALSE(item->surfaceProps());
+  item->enableEmitDataChange(true);
+  item->setColor(Qt::green);
+  ASSERT_TRUE(item->surfaceProps());
+  const auto first = item->surfaceProps();
+  item->setColor(Qt::yellow);
+  EXPECT_NE(item->surfaceProps(), first);
+  EXPECT_EQ(shown(), 1) << "the earlier surface display was taken off";
+
+  // A map item without attribute shows nothing new; with one, its surface.
+  item->setMapDisplay(item->lookupTable(), QString());
+  EXPECT_EQ(shown(), 1);
+  item->setMapDisplay(attributeLookupTable(*item->grid(), "AMP"), "AMP");
+  EXPECT_EQ(shown(), 1);
+
+  item->display3DLabel();
+  item->showContours(true);
+  const int levels = item->contours().uniqueKeys().size();
+  ASSERT_GT(levels, 0);
+  EXPECT_EQ(item->contour3DProps().size(), levels);
+  const int all = shown();
+  EXPECT_GE(all, 1 + levels);
+  item->showContours(false);
+  EXPECT_EQ(shown(), all - levels);
+
+  item->showContours(true);
+  item->visibleStateChanged(false);
+  EXPECT_FALSE(item->isVisible());
+  EXPECT_FALSE(item->surfaceProps()->isVisible());
+  for (const auto& holder : item->contour3DProps())
+    EXPECT_FALSE(holder->isVisible());
+  item.reset();
+  // The host shows the grid it was handed for contouring; that display is the host's.
+  KvWorkspace::instance().clear();
+  EXPECT_EQ(shown(), 0) << "a destroyed item leaves nothing in the view";
 }
