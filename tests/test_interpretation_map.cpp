@@ -34,17 +34,10 @@ protected:
   // The generated surfaces, largest first, with their stored grids.
   std::vector<std::pair<HuxSurface, vtkSmartPointer<vtkStructuredPoints>>> generate()
   {
-    HuxPickCubeSurf pick{DBaseRef<DBaseObject>(m_cube)};
-    pick.updateRanges();
-    pick.setRunningPage(&m_lines);
-    pick.inlineDataset = QStringLiteral("INL_TRACK");
-    pick.crosslineDataset = QStringLiteral("CRL_TRACK");
-    pick.inlineDiagonalDataset = QStringLiteral("INLDIA_TRACK");
-    pick.crosslineDiagonalDataset = QStringLiteral("CRLDIA_TRACK");
-    pick.outputDataset = QStringLiteral("SURF");
-    pick.criteria().deleteSmall = 20;
-    pick.criteria().minConnectionsPoint = 3;
-    pick.mergeSurfaces();
+    std::unique_ptr<HuxPickCubeSurf> pick = surfacePick(QStringLiteral("SURF"));
+    pick->criteria().deleteSmall = 20;
+    pick->criteria().minConnectionsPoint = 3;
+    pick->mergeSurfaces();
     std::vector<std::pair<HuxSurface, vtkSmartPointer<vtkStructuredPoints>>> out;
     HuxDatabase db{HuxSeismicObject(m_cube)};
     db.open();
@@ -54,8 +47,6 @@ protected:
               [](const auto& a, const auto& b) { return a.first.pointCount() > b.first.pointCount(); });
     return out;
   }
-
-  LineCollector m_lines;
 };
 std::unique_ptr<HostInterp> InterpretationMap::s_interp;
 
@@ -184,8 +175,9 @@ TEST_F(InterpretationMap, AttributeColoursSitOnTheNodesAndHostContoursAreDrawn)
       const int i = int(std::lround((p.x() - ox) / dx)), j = int(std::lround((p.y() - oy) / dy));
       bool defined = false;
       const double t = grid->getValue(i, j, &defined, "TIME");
-      if (defined)
+      if (defined) {
         EXPECT_NEAR(t, level, 2.0 * (1.5 + 0.8)) << "level " << level;
+      }
     }
   }
 }
