@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QGraphicsScene>
 #include <QPointer>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -219,10 +220,14 @@ TEST(Plot2D, PrintsTheMapIntoAPdf)
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(file);
   shown.plot.print(&printer);
-  QFile pdf(file);
-  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(pdf.read(4) == "%PDF");
-  EXPECT_GT(pdf.size(), 500);
+  QPdfWriter writer(dir.filePath("written.pdf"));
+  shown.plot.print(&writer);
+  for (const QString& name : {file, dir.filePath("written.pdf")}) {
+    QFile pdf(name);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << name.toStdString();
+    EXPECT_TRUE(pdf.read(4) == "%PDF");
+    EXPECT_GT(pdf.size(), 500);
+  }
 }
 
 TEST(Plot2D, ClearEmptiesCurvesButKeepsThem)

@@ -7,7 +7,7 @@
 #include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 #include <QScrollArea>
 
 namespace Kalvor {
@@ -66,11 +66,11 @@ void Plot2D::replot()
   m_view->viewport()->update();
 }
 
-void Plot2D::print(QPrinter* printer)
+void Plot2D::print(QPagedPaintDevice* device)
 {
-  if (!printer)
+  if (!device)
     return;
-  QPainter painter(printer);
+  QPainter painter(device);
   m_view->render(&painter, QRectF(), m_view->viewport()->rect(), Qt::KeepAspectRatio);
 }
 

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 class QGraphicsScene;
-class QPrinter;
+class QPagedPaintDevice;
 
 namespace Kalvor {
 
@@ -37,8 +37,8 @@ public:
   // Clears every item's data; the items stay.
   void clear();
   void replot();
-  // The view as it shows the map, fitted to the page.
-  void print(QPrinter* printer);
+  // The view as it shows the map, fitted to the page of a printer or a PDF writer.
+  void print(QPagedPaintDevice* device);
 
 public slots:
   // A legend row was clicked: its item becomes the selection.
