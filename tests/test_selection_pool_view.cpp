@@ -10,11 +10,14 @@
 #include "HuxSurfaceModel.h"
 #include "HuxSurfacePoolRow.h"
 #include "HuxSurfaceView.h"
+#include "Plot2D.h"
 #include "Plot2DGridEditor.h"
 
 #include "ColorPaletteWidget.h"
 
 #include <QComboBox>
+#include <QGraphicsScene>
+#include <QPainter>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -315,4 +318,30 @@ TEST_F(SessionGrids, ThePoolTravelsWithItsSessionRow)
   loadSessionInfo(db, "s", storage, dataset, back);
   EXPECT_EQ(storage, "storage");
   EXPECT_EQ(back->toBytes(), pool->toBytes());
+}
+
+TEST(SessionGridRows, ARowWithoutGridGivesAnItemThatShowsNothing)
+{
+  HuxSurfacePoolRow row;
+  row.surface = "empty";
+  row.displayType = 0;
+  row.mapAttribute = "TIME";
+  std::unique_ptr<Plot2DItemGrid> item(gridItemOf(row));
+  EXPECT_EQ(item->name(), "empty");
+  EXPECT_TRUE(item->image().isNull());
+  EXPECT_TRUE(item->boundingRect().isEmpty());
+  Plot2DItemGrid other(makeGrid({}), QColor(Qt::red));
+  EXPECT_FALSE(item->collidesWithItem(&other, Qt::IntersectsItemShape));
+  EXPECT_FALSE(other.collidesWithItem(item.get(), Qt::IntersectsItemShape));
+  HuxDialogHooks yes;
+  yes.message = [](const HuxMessage&) { return 0; };
+  item->setDialogHooks(yes);
+  EXPECT_FALSE(item->cutByPolygon(QPolygonF({{0, 0}, {1, 0}, {0, 1}}), HuxSeismicObject(), true));
+  item->showContours(true);
+  EXPECT_TRUE(item->contours().isEmpty());
+  Plot2D plot;
+  item.release()->attach(&plot); // the plot's now
+  QImage canvas(50, 50, QImage::Format_ARGB32);
+  QPainter painter(&canvas);
+  plot.scene()->render(&painter);
 }
