@@ -10,6 +10,7 @@
 #include "HuxTablePtr.h"
 
 #include <QByteArray>
+#include <QPolygonF>
 #include <QString>
 #include <QStringList>
 
@@ -18,12 +19,14 @@
 #include <vtkSmartPointer.h>
 #include <vtkStructuredPoints.h>
 
+#include <memory>
 #include <string>
 
 struct sqlite3;
 
 namespace Kalvor {
 
+struct HuxAttributeGridSlice;
 class HuxBrickTracking;
 class HuxSlice;
 class HuxSurface;
@@ -104,6 +107,19 @@ public:
   QStringList distinctSliceIds(const QString& table, int datasetType);
   vtkSmartPointer<vtkStructuredPoints> findSurfaceAtPoint(const QString& table, double x, double y, double time,
                                                           double maxDifference, int* id);
+
+  // Attribute grid tables: the values as raw doubles in the machine's byte
+  // order, the outline as VTK bytes. The load is null without such a row.
+  void createAttributeGridTable(const QString& name);
+  void addAttributeGridSlice(const QString& table, int sliceId, const HuxAttributeGridSlice& slice);
+  std::unique_ptr<HuxAttributeGridSlice> loadAttributeGridSlice(const QString& table, int sliceId);
+
+  // Interpretation sessions: the session table, its "_surfacepool" table and
+  // (kept when present) its "_polygon" table.
+  void createInterpretationSession(const QString& session);
+  void savePolygon(const QString& session, const QString& name, const QPolygonF& polygon);
+  // table is the session name followed by "_polygon"; empty without such a polygon.
+  QPolygonF loadPolygon(const QString& table, const QString& name);
 
 private:
   void runOrThrow(const QString& sql, const char* failure, const HuxSqlValues& values = {});
