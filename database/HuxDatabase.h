@@ -109,7 +109,8 @@ public:
                                                           double maxDifference, int* id);
 
   // Attribute grid tables: the values as raw doubles in the machine's byte
-  // order, the outline as VTK bytes. The load is null without such a row.
+  // order, the outline as VTK bytes. Without such a row the load gives an
+  // empty record (no values, no outline).
   void createAttributeGridTable(const QString& name);
   void addAttributeGridSlice(const QString& table, int sliceId, const HuxAttributeGridSlice& slice);
   std::unique_ptr<HuxAttributeGridSlice> loadAttributeGridSlice(const QString& table, int sliceId);

@@ -57,11 +57,10 @@ std::unique_ptr<HuxAttributeGridSlice> HuxDatabase::loadAttributeGridSlice(const
            {sliceId});
   vtkSmartPointer<vtkPolyData> outline =
       outlineBytes.isEmpty() ? nullptr : vtkPolyData::SafeDownCast(QByteArrayToVTKDataSet(outlineBytes));
-  if (!outline)
-    return nullptr;
+  // Without a row or an outline the record is empty, never null.
   auto slice = std::make_unique<HuxAttributeGridSlice>();
   slice->outline = outline;
-  slice->nx = static_cast<int>(outline->GetNumberOfPoints() / 2);
+  slice->nx = outline ? static_cast<int>(outline->GetNumberOfPoints() / 2) : 0;
   slice->ny = slice->nx > 0 ? static_cast<int>(raw.size() / (8 * slice->nx)) : 0;
   slice->values.resize(static_cast<std::size_t>(slice->nx) * static_cast<std::size_t>(slice->ny));
   if (!slice->values.empty())
@@ -93,6 +92,8 @@ void HuxDatabase::createInterpretationSession(const QString& session)
 
 void HuxDatabase::savePolygon(const QString& session, const QString& name, const QPolygonF& polygon)
 {
+  if (!isOpen())
+    return;
   QByteArray bytes;
   QDataStream stream(&bytes, QIODevice::WriteOnly);
   stream.setVersion(qdatastream_version());
