@@ -392,6 +392,9 @@ void HuxAttributeCalJob::calculateAmplitudeAnomalyForSurface(const QString& surf
   const QByteArray functionText = function.toLatin1();
   calculator->SetFunction(functionText.constData());
   calculator->SetResultArrayName(name.constData());
+  // Undefined nodes give no number; they get the fill value below.
+  calculator->SetReplaceInvalidValues(true);
+  calculator->SetReplacementValue(0.0);
   calculator->Update();
   vtkDataArray* result = calculator->GetDataSetOutput()->GetPointData()->GetArray(name.constData());
   if (!result)
