@@ -8,6 +8,7 @@
 #include "SeismicCubeGeometry.h"
 
 #include <vtkDataArray.h>
+#include <vtkFloatArray.h>
 #include <vtkPointData.h>
 
 #include <cmath>
@@ -38,11 +39,13 @@ bool HuxInlineSection::rms(const HuxRmsWindow& window, int trace, std::vector<do
     return false;
   vtkDataArray* scalars = image->GetPointData()->GetScalars();
   const vtkIdType base = static_cast<vtkIdType>(column) * nSamples;
+  auto* floats = vtkFloatArray::SafeDownCast(scalars);
+  const float* samples = floats ? floats->GetPointer(base) : nullptr;
   buffer.clear();
   for (int m = 0; m < window.count; ++m) {
     const int s = window.firstSample + m - firstSample;
     if (s >= 0 && s < nSamples)
-      buffer.push_back(scalars->GetComponent(base + s, 0));
+      buffer.push_back(samples ? samples[s] : scalars->GetComponent(base + s, 0));
   }
   if (buffer.empty())
     return false;
