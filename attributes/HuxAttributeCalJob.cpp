@@ -15,8 +15,8 @@
 #include "HuxSurfaceReference.h"
 #include "JobProgressEvent.h"
 #include "JobProgressEventType.h"
-#include "core/HuxInlineHorizons.h"
-#include "core/HuxNumericHelpers.h"
+#include "HuxInlineHorizons.h"
+#include "HuxNumericHelpers.h"
 
 #include <QCoreApplication>
 #include <vtkArrayCalculator.h>

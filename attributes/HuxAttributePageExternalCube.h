@@ -2,7 +2,7 @@
 // External cube settings: the cube whose amplitudes at the surface points
 // become the attribute.
 
-#include "core/HuxDialogHooks.h"
+#include "HuxDialogHooks.h"
 
 #include <QWidget>
 

@@ -4,7 +4,7 @@
 // dataset's own. The page learns the seismic object when it is shown.
 
 #include "DBaseRef.h"
-#include "core/HuxDialogHooks.h"
+#include "HuxDialogHooks.h"
 
 #include <QWidget>
 

@@ -2,7 +2,7 @@
 // RMS settings: the time window around each surface point and an optional
 // external cube whose traces are read instead of the input cube's.
 
-#include "core/HuxDialogHooks.h"
+#include "HuxDialogHooks.h"
 
 #include <QWidget>
 

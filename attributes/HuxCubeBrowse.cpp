@@ -5,7 +5,7 @@
 #include "DBaseSeismicCube.h"
 #include "DBaseTypeName.h"
 #include "Projects.h"
-#include "core/HuxReferenceText.h"
+#include "HuxReferenceText.h"
 
 namespace Kalvor {
 

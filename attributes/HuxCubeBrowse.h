@@ -4,7 +4,7 @@
 // chosen object, with the messages the user sees when nothing fits.
 
 #include "DBaseRef.h"
-#include "core/HuxDialogHooks.h"
+#include "HuxDialogHooks.h"
 
 #include <QString>
 

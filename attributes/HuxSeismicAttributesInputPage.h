@@ -3,7 +3,7 @@
 // of its surface datasets and the range of surface times to work on.
 
 #include "JobWizardInputPage.h"
-#include "core/HuxDialogHooks.h"
+#include "HuxDialogHooks.h"
 
 class QLineEdit;
 class QPushButton;

@@ -10,7 +10,8 @@
 #include "HuxTablePtr.h"
 
 #include <QByteArray>
-#include <QPolygonF>
+#include <QPointF>
+#include <QVector>
 #include <QString>
 #include <QStringList>
 
@@ -118,9 +119,11 @@ public:
   // Interpretation sessions: the session table, its "_surfacepool" table and
   // (kept when present) its "_polygon" table.
   void createInterpretationSession(const QString& session);
-  void savePolygon(const QString& session, const QString& name, const QPolygonF& polygon);
+  // A polygon is a QPolygonF (which is a QVector<QPointF>); both stream alike,
+  // so the stored blob is the QPolygonF's.
+  void savePolygon(const QString& session, const QString& name, const QVector<QPointF>& polygon);
   // table is the session name followed by "_polygon"; empty without such a polygon.
-  QPolygonF loadPolygon(const QString& table, const QString& name);
+  QVector<QPointF> loadPolygon(const QString& table, const QString& name);
 
 private:
   void runOrThrow(const QString& sql, const char* failure, const HuxSqlValues& values = {});

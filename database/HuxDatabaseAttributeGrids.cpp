@@ -90,7 +90,7 @@ void HuxDatabase::createInterpretationSession(const QString& session)
              "Interpretation session cannot be initialized.");
 }
 
-void HuxDatabase::savePolygon(const QString& session, const QString& name, const QPolygonF& polygon)
+void HuxDatabase::savePolygon(const QString& session, const QString& name, const QVector<QPointF>& polygon)
 {
   if (!isOpen())
     return;
@@ -103,13 +103,13 @@ void HuxDatabase::savePolygon(const QString& session, const QString& name, const
              "Cannot add polygon to interpretation session.", {name, QVariant(bytes)});
 }
 
-QPolygonF HuxDatabase::loadPolygon(const QString& table, const QString& name)
+QVector<QPointF> HuxDatabase::loadPolygon(const QString& table, const QString& name)
 {
   QByteArray bytes;
   int size = 0;
   readBlob(QStringLiteral("SELECT POLYGON FROM %1 WHERE NAME=? ORDER BY id LIMIT 1").arg(huxQuoteIdentifier(table)),
            bytes, size, {name});
-  QPolygonF polygon;
+  QVector<QPointF> polygon;
   if (bytes.isEmpty())
     return polygon;
   QDataStream stream(bytes);
@@ -117,7 +117,7 @@ QPolygonF HuxDatabase::loadPolygon(const QString& table, const QString& name)
   stream >> polygon;
   // A damaged blob gives no polygon rather than part of one.
   if (stream.status() != QDataStream::Ok)
-    return QPolygonF();
+    return {};
   return polygon;
 }
 

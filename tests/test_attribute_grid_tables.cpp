@@ -83,7 +83,7 @@ TEST_F(AttributeGridTables, SessionTablesAndPolygons)
             (QStringList{"id", "SURFACE", "VISIBILITY", "DISPLAY_TYPE", "COLOR", "MAP_ATTRIBUTE", "VTK_DATA",
                          "RAW_DATA"}));
 
-  const QPolygonF triangle({QPointF(1.5, 2.0), QPointF(-3.0, 4.25), QPointF(0.0, -1.0)});
+  const QVector<QPointF> triangle({QPointF(1.5, 2.0), QPointF(-3.0, 4.25), QPointF(0.0, -1.0)});
   db.savePolygon(session, QStringLiteral("it's"), triangle);
   const QString polygons = session + QStringLiteral("_polygon");
   EXPECT_EQ(db.loadPolygon(polygons, QStringLiteral("it's")), triangle);
@@ -100,7 +100,7 @@ TEST_F(AttributeGridTables, NothingWithoutConnection)
   db.createAttributeGridTable(QStringLiteral("g"));
   db.createInterpretationSession(QStringLiteral("s"));
   expectEmpty(db.loadAttributeGridSlice(QStringLiteral("g"), 1));
-  db.savePolygon(QStringLiteral("s"), QStringLiteral("p"), QPolygonF({QPointF(1, 1)}));
+  db.savePolygon(QStringLiteral("s"), QStringLiteral("p"), QVector<QPointF>({QPointF(1, 1)}));
   EXPECT_TRUE(db.loadPolygon(QStringLiteral("s_polygon"), QStringLiteral("p")).isEmpty());
 }
 
