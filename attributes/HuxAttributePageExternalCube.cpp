@@ -29,14 +29,6 @@ HuxAttributePageExternalCube::HuxAttributePageExternalCube(QWidget* parent)
 
 HuxAttributePageExternalCube::~HuxAttributePageExternalCube() = default;
 
-void HuxAttributePageExternalCube::externalCubeBrowserClicked()
-{
-  huxGuarded(hooks, QStringLiteral("HUX Data Generation"), [this] {
-    QString text;
-    DBaseRef<DBaseObject> ref;
-    if (browseSeismicCube(hooks, QStringLiteral("Select seismic cube"), text, ref))
-      m_external->setText(text);
-  });
-}
+void HuxAttributePageExternalCube::externalCubeBrowserClicked() { browseCubeInto(hooks, m_external); }
 
 } // namespace Kalvor

@@ -37,14 +37,6 @@ int HuxAttributePageRMS::windowTop() const { return m_top->text().toInt(nullptr,
 
 int HuxAttributePageRMS::windowBottom() const { return m_bottom->text().toInt(nullptr, 10); }
 
-void HuxAttributePageRMS::externalCubeBrowserClicked()
-{
-  huxGuarded(hooks, QStringLiteral("HUX Data Generation"), [this] {
-    QString text;
-    DBaseRef<DBaseObject> ref;
-    if (browseSeismicCube(hooks, QStringLiteral("Select seismic cube"), text, ref))
-      m_external->setText(text);
-  });
-}
+void HuxAttributePageRMS::externalCubeBrowserClicked() { browseCubeInto(hooks, m_external); }
 
 } // namespace Kalvor

@@ -7,6 +7,8 @@
 #include "Projects.h"
 #include "HuxReferenceText.h"
 
+#include <QLineEdit>
+
 namespace Kalvor {
 
 namespace {
@@ -43,6 +45,16 @@ bool browseSeismicCube(const HuxDialogHooks& hooks, const QString& prompt, QStri
   text = choice.project + QStringLiteral(" : ") + choice.ref.path_as_string();
   ref = choice.ref;
   return true;
+}
+
+void browseCubeInto(const HuxDialogHooks& hooks, QLineEdit* edit)
+{
+  huxGuarded(hooks, QStringLiteral("HUX Data Generation"), [&] {
+    QString text;
+    DBaseRef<DBaseObject> ref;
+    if (browseSeismicCube(hooks, QStringLiteral("Select seismic cube"), text, ref))
+      edit->setText(text);
+  });
 }
 
 bool referencedObjectExists(const QString& text)

@@ -8,10 +8,16 @@
 
 #include <QString>
 
+class QLineEdit;
+
 namespace Kalvor {
 
 // True when a cube or bricked cube was chosen; text and ref then name it.
 bool browseSeismicCube(const HuxDialogHooks& hooks, const QString& prompt, QString& text, DBaseRef<DBaseObject>& ref);
+
+// The same for the line edit of an attribute page: the chosen cube's text
+// goes into edit; errors become a warning box.
+void browseCubeInto(const HuxDialogHooks& hooks, QLineEdit* edit);
 
 // Whether the reference text names an object of a loaded project.
 bool referencedObjectExists(const QString& text);

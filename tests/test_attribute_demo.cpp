@@ -5,6 +5,7 @@
 // MIN_, MAX_ and AVG_ columns and draws a surface coloured by its RMS.
 // The view is saved as attribute_demo_rms.png in the working folder.
 
+#include "AttributeFixture.h"
 #include "SurfaceFixture.h"
 
 #include "HostInterp.h"
@@ -122,13 +123,7 @@ protected:
   HuxDialogHooks answering(const DBaseRef<DBaseObject>& object)
   {
     HuxDialogHooks hooks;
-    hooks.browseHost = [object](HuxDialogHooks::BrowseFilter, const QString&) {
-      HuxHostChoice choice;
-      choice.valid = true;
-      choice.project = "survey";
-      choice.ref = object;
-      return choice;
-    };
+    hooks.browseHost = choosing(object);
     hooks.chooseDataset = [](const DBaseRef<DBaseObject>&, int, QString& name) {
       name = "SURF";
       return true;

@@ -59,13 +59,7 @@ protected:
   // The host's browser answers with the object; message boxes are recorded.
   void answer(HuxDialogHooks& hooks, const DBaseRef<DBaseObject>& object)
   {
-    hooks.browseHost = [object](HuxDialogHooks::BrowseFilter, const QString&) {
-      HuxHostChoice choice;
-      choice.valid = true;
-      choice.project = "survey";
-      choice.ref = object;
-      return choice;
-    };
+    hooks.browseHost = choosing(object);
     hooks.message = [this](const HuxMessage& m) {
       messages << m.title + ": " + m.text;
       return 0;

@@ -9,6 +9,7 @@
 
 #include "DBaseSeismicCube.h"
 #include "HuxDatabase.h"
+#include "HuxDialogHooks.h"
 #include "HuxScopedDatabase.h"
 #include "HuxSurface.h"
 #include "JobInfoEvent.h"
@@ -19,6 +20,19 @@
 
 #include <cmath>
 #include <random>
+
+// The host's browser answering with the object, as a user choosing it.
+inline std::function<Kalvor::HuxHostChoice(Kalvor::HuxDialogHooks::BrowseFilter, const QString&)>
+choosing(const Kalvor::DBaseRef<Kalvor::DBaseObject>& object)
+{
+  return [object](Kalvor::HuxDialogHooks::BrowseFilter, const QString&) {
+    Kalvor::HuxHostChoice choice;
+    choice.valid = true;
+    choice.project = QStringLiteral("survey");
+    choice.ref = object;
+    return choice;
+  };
+}
 
 class ReportRecorder : public QObject {
 public:
