@@ -1,7 +1,9 @@
 #include "HuxAttributeCalJob.h"
 
 #include "HuxAttributeTarget.h"
+#include "HuxCubeRanges.h"
 #include "HuxInlineSection.h"
+#include "HuxRmsSweep.h"
 #include "HuxRmsWindow.h"
 
 #include "DBaseSeismicBrickCube.h"
@@ -31,49 +33,7 @@ namespace Kalvor {
 
 namespace {
 
-// The line and time ranges of a cube or bricked cube. Other objects throw
-// DBaseException, a vanished one DBaseNullRefException.
-struct CubeRanges {
-  int inlines[3] = {0, 0, 1};
-  int crosslines[3] = {0, 0, 1};
-  double times[3] = {0.0, 0.0, 1.0};
-  bool flipY = false;
-
-  int sampleCount() const { return static_cast<int>((times[1] - times[0]) / times[2]) + 1; }
-  int crosslineIndex(int crossline) const { return (crossline - crosslines[0]) / crosslines[2]; }
-};
-
-CubeRanges cubeRanges(const DBaseRef<DBaseObject>& object)
-{
-  CubeRanges r;
-  if (object.is_a(dbase_typename<DBaseSeismicCube>())) {
-    DBaseRef<DBaseSeismicCube> cube(object);
-    cube->inlineRange(r.inlines);
-    cube->crosslineRange(r.crosslines);
-    cube->timesliceRange(r.times);
-    r.flipY = cube->mustFlipY();
-  } else {
-    DBaseRef<DBaseSeismicBrickCube> cube(object);
-    cube->inlineRange(r.inlines);
-    cube->crosslineRange(r.crosslines);
-    cube->timesliceRange(r.times);
-    r.flipY = cube->mustFlipY();
-  }
-  if (r.inlines[2] == 0 || r.crosslines[2] == 0 || r.times[2] <= 0.0)
-    throw std::runtime_error("The seismic cube has no valid line or time range.");
-  return r;
-}
-
 bool mustFlipY(const DBaseRef<DBaseObject>& object) { return cubeRanges(object).flipY; }
-
-// The inlines first..last by step, whichever way they run.
-std::vector<int> inlineNumbers(const int range[3])
-{
-  std::vector<int> lines;
-  for (int y = range[0]; range[2] > 0 ? y <= range[1] : y >= range[1]; y += range[2])
-    lines.push_back(y);
-  return lines;
-}
 
 int inlineProgress(int k, const int range[3], bool withStep)
 {
@@ -97,49 +57,6 @@ void postProgress(QObject* receiver, int percent)
     return;
   QCoreApplication::postEvent(receiver, new JobProgressEvent(percent, JobProgressInStep));
   QCoreApplication::processEvents();
-}
-
-// The samples that the windows of the points on one inline read, over all
-// targets, clipped to the trace; false when none lies on the trace.
-bool inlineSampleSpan(const std::vector<HuxAttributeTarget>& targets, int inlineNo, const CubeRanges& r, int top,
-                      int bottom, int& first, int& last)
-{
-  first = r.sampleCount();
-  last = -1;
-  for (const HuxAttributeTarget& target : targets) {
-    const auto on = target.byInline.find(inlineNo);
-    if (on == target.byInline.end())
-      continue;
-    for (const HuxPoint& p : on->second) {
-      if (p.time() < r.times[0] || p.time() > r.times[1])
-        continue;
-      const HuxRmsWindow w = rmsWindow(p.time(), r.times, top, bottom);
-      first = std::min(first, w.firstSample);
-      last = std::max(last, w.firstSample + w.count - 1);
-    }
-  }
-  first = std::max(first, 0);
-  last = std::min(last, r.sampleCount() - 1);
-  return first <= last;
-}
-
-void rmsOnInline(const HuxInlineSection& section, HuxAttributeTarget& target, int inlineNo, const CubeRanges& r,
-                 bool flipY, const HuxAttributeJobSettings& s, bool skipOutsideTimes, std::vector<double>& buffer)
-{
-  const auto on = target.byInline.find(inlineNo);
-  if (on == target.byInline.end())
-    return;
-  for (const HuxPoint& p : on->second) {
-    if (skipOutsideTimes && (p.time() < r.times[0] || p.time() > r.times[1]))
-      continue;
-    const HuxRmsWindow w = rmsWindow(p.time(), r.times, s.windowTop, s.windowBottom);
-    double value = 0.0;
-    if (!section.rms(w, r.crosslineIndex(p.crossline()), buffer, value))
-      continue;
-    const vtkIdType id = target.pointId(inlineNo, p.crossline(), flipY);
-    if (id >= 0)
-      target.array->SetValue(id, static_cast<float>(value));
-  }
 }
 
 void faciesOnInline(const QList<HuxHorizon>& horizons, HuxAttributeTarget& target, int inlineNo, bool flipY,
@@ -298,7 +215,7 @@ void HuxAttributeCalJob::calculateRms(DBaseRef<DBaseObject> seismic, const QStri
 {
   const bool external = !s.externalCube.isEmpty();
   const DBaseRef<DBaseObject> source = external ? resolveCube(s.externalCube, "external cube") : seismic;
-  const CubeRanges r = cubeRanges(seismic);
+  const HuxCubeRanges r = cubeRanges(seismic);
   const bool flipY = mustFlipY(source);
   HuxScopedDatabase db(seismic);
   db.open(false);
@@ -307,23 +224,10 @@ void HuxAttributeCalJob::calculateRms(DBaseRef<DBaseObject> seismic, const QStri
         updateRunningInfo(tr("loading surface %1").arg(name));
         updateRunningProgress(100 * (i + 1) / n, JobProgressOverItems);
       });
-  std::vector<double> buffer;
-  const std::vector<int> lines = inlineNumbers(r.inlines);
-  for (std::size_t k = 0; k < lines.size(); ++k) {
-    const int y = lines[k];
+  rmsSweep(source, external, r, flipY, targets, s, [this, &r](int k, int y) {
     updateRunningInfo(tr("calculating rms attribute on inline %1").arg(y));
-    updateRunningProgress(inlineProgress(int(k), r.inlines, true), JobProgressInStep);
-    int first = 0, last = 0;
-    if (targets.empty() || !inlineSampleSpan(targets, y, r, s.windowTop, s.windowBottom, first, last))
-      continue;
-    // The cube's own inline is read only where the windows reach; an external
-    // cube's section is indexed by this cube's ranges, so it is read whole.
-    const HuxInlineSection section = external ? readInlineSection(source, y) : readInlineSection(source, y, first, last);
-    if (!section.image)
-      continue;
-    for (HuxAttributeTarget& target : targets)
-      rmsOnInline(section, target, y, r, flipY, s, true, buffer);
-  }
+    updateRunningProgress(inlineProgress(k, r.inlines, true), JobProgressInStep);
+  });
   storeTargets(db, table, targets);
 }
 
@@ -338,7 +242,7 @@ void HuxAttributeCalJob::calculateFacies(DBaseRef<DBaseObject> seismic, const QS
       loadAttributeTargets(db, table, clause, s.attributeName, [this](int i, int n, const QString&) {
         updateRunningProgress(100 * (i + 1) / n, JobProgressInStep);
       });
-  const CubeRanges r = cubeRanges(seismic);
+  const HuxCubeRanges r = cubeRanges(seismic);
   const std::vector<int> lines = inlineNumbers(r.inlines);
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const int y = lines[k];
@@ -448,7 +352,7 @@ void HuxAttributeCalJob::calculateRmsForSurface(DBaseRef<DBaseObject> seismic, v
                                                 HuxSurface surface, const HuxAttributeJobSettings& s,
                                                 const QString& attribute, QObject* progressReceiver)
 {
-  const CubeRanges r = cubeRanges(seismic);
+  const HuxCubeRanges r = cubeRanges(seismic);
   HuxAttributeTarget target(QString::fromStdString(surface.name()), grid, surface, attribute);
   std::vector<double> buffer;
   const int count = static_cast<int>(target.byInline.size());

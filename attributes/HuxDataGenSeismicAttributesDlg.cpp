@@ -40,7 +40,7 @@ HuxDataGenSeismicAttributesDlg::HuxDataGenSeismicAttributesDlg(QWidget* parent, 
   connect(m_para, &HuxSeismicAttributesParaPage::externalCubeChanged, this, [this] { pageHasChanged(m_para); });
   setupOutputPage(m_output);
   // Choosing a type names the attribute after it.
-  connect(m_para->attributeTypeBox(), QOverload<const QString&>::of(&QComboBox::activated), m_output->attributeEdit(),
+  connect(m_para->attributeTypeBox(), &QComboBox::textActivated, m_output->attributeEdit(),
           &QLineEdit::setText);
   connect(m_output->attributeEdit(), &QLineEdit::textChanged, this, &JobWizard::outputPageChanged);
   setupRunningPage(new JobWizardRunningPage);

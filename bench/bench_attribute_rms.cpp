@@ -1,9 +1,13 @@
 // RMS along every surface of a dataset on a 400 x 400 inline x crossline
 // cube (200 samples, 20 ms window), beside one plain read of the samples the
 // windows touch, with the ratio. Three dipping surfaces cover every trace.
-// The job's figure includes loading the grids and writing them back.
+// The job's figure includes loading the surface records and grids and
+// writing the grids back; the sweep's figure is the section reads and RMS.
 
 #include "HuxAttributeCalJob.h"
+#include "HuxAttributeTarget.h"
+#include "HuxCubeRanges.h"
+#include "HuxRmsSweep.h"
 #include "HuxScopedDatabase.h"
 #include "HuxSurface.h"
 
@@ -121,36 +125,25 @@ int main(int argc, char** argv)
   job.runSettings(settings);
   const double rms = seconds(start);
 
-  // What the job spends on the stored rows alone: reading the three records
-  // and grids, and writing three grids with their columns.
-  double load = 0.0, store = 0.0;
+  // The sweep alone, on surfaces already in memory: every inline read once
+  // for all surfaces, the RMS of every point.
+  double sweep = 0.0;
   {
     HuxScopedDatabase db(cube);
     db.open(false);
-    const auto loadStart = std::chrono::steady_clock::now();
-    std::vector<vtkSmartPointer<vtkStructuredPoints>> grids;
-    for (const QString& name : db.surfaceNames("SURF", "")) {
-      grids.push_back(db.loadSurfaceVtkData("SURF", name));
-      db.loadSurface("SURF", name);
-    }
-    load = seconds(loadStart);
-    const auto storeStart = std::chrono::steady_clock::now();
-    const QStringList names = db.surfaceNames("SURF", "");
-    for (int k = 0; k < names.size(); ++k) {
-      db.updateSurfaceVtkData("SURF", names[k], grids[std::size_t(k)]);
-      db.updateSurfaceAttributes("SURF", names[k], grids[std::size_t(k)], {"RMS"});
-    }
-    store = seconds(storeStart);
+    std::vector<HuxAttributeTarget> targets = loadAttributeTargets(db, "SURF", "", "RMS", nullptr);
+    const HuxCubeRanges r = cubeRanges(cube);
+    const auto sweepStart = std::chrono::steady_clock::now();
+    rmsSweep(cube, false, r, r.flipY, targets, settings, nullptr);
+    sweep = seconds(sweepStart);
   }
-  const double compute = rms - load - store;
 
   std::printf("%d x %d traces, %d samples, 3 surfaces of %d points, 20 ms window\n", N, N, Samples, N * N);
   std::printf("plain read of the window samples: %7.3f s (checksum %.1f)\n", plain, checksum);
   std::printf("RMS job (load, compute, store):    %7.3f s\n", rms);
-  std::printf("  of which loading rows %7.3f s, storing rows %7.3f s, sections and RMS %7.3f s\n", load, store,
-              compute);
-  std::printf("ratio job / plain read:             %7.2f\n", rms / plain);
-  std::printf("ratio sections and RMS / plain read: %7.2f\n", compute / plain);
+  std::printf("sections and RMS alone (in memory):  %7.3f s\n", sweep);
+  std::printf("ratio sections and RMS / plain read: %7.2f\n", sweep / plain);
+  std::printf("ratio whole job / plain read:        %7.2f\n", rms / plain);
   Projects::closeAll();
   return 0;
 }

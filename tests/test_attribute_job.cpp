@@ -384,8 +384,9 @@ TEST_F(AttributeJob, AmplitudeAnomalyKeepsUndefinedNodesOutOfTheStatistics)
     const double expected = (absAmp / 10.0) / ((1.0 + t - 1000.0) / 1000.0);
     EXPECT_NEAR(aa->GetComponent(k, 0), expected, 1e-5) << k;
     defined.push_back(expected);
-    if (t == 1500.0)
+    if (t == 1500.0) {
       EXPECT_NEAR(aa->GetComponent(k, 0), 0.998004, 1e-6) << "ABSAMP 5 at 1500 ms";
+    }
   }
   ASSERT_EQ(defined.size(), 4u);
   const QStringList row = db.select(Table, {"MIN_AA", "MAX_AA", "AVG_AA"}, "SURFACE='S'");
