@@ -163,6 +163,42 @@ vtkSmartPointer<vtkFloatArray> anomalyArray(vtkDataArray* result, vtkDataArray* 
   return array;
 }
 
+// The amplitude anomaly of the grid's ABSAMP and TIME as a point array of
+// the grid; false when the grid lacks either array.
+bool addAmplitudeAnomaly(vtkStructuredPoints* grid, const QString& attribute)
+{
+  vtkDataArray* absAmp = grid->GetPointData()->GetArray("ABSAMP");
+  vtkDataArray* time = grid->GetPointData()->GetArray("TIME");
+  if (!absAmp || !time)
+    return false;
+  double a[3], t[3];
+  scalarRange(absAmp, a);
+  scalarRange(time, t);
+  const QByteArray name = attribute.toLatin1();
+  auto calculator = vtkSmartPointer<vtkArrayCalculator>::New();
+  calculator->SetInputData(grid);
+  calculator->AddScalarArrayName("ABSAMP", 0);
+  calculator->AddScalarArrayName("TIME", 0);
+  const QString function = QStringLiteral("((ABSAMP-%1)/(%2-%1))/((1+TIME-%3)/(%4-%3))")
+                               .arg(a[0], 0, 'g')
+                               .arg(a[1], 0, 'g')
+                               .arg(t[0], 0, 'g')
+                               .arg(t[1], 0, 'g');
+  const QByteArray functionText = function.toLatin1();
+  calculator->SetFunction(functionText.constData());
+  calculator->SetResultArrayName(name.constData());
+  // Undefined nodes give no number; they get the fill value below.
+  calculator->SetReplaceInvalidValues(true);
+  calculator->SetReplacementValue(0.0);
+  calculator->Update();
+  vtkDataArray* result = calculator->GetDataSetOutput()->GetPointData()->GetArray(name.constData());
+  if (!result)
+    return false;
+  grid->GetPointData()->AddArray(
+      anomalyArray(result, absAmp, time, name, static_cast<float>(grid->GetScalarTypeMax())));
+  return true;
+}
+
 } // namespace
 
 HuxAttributeCalJob::HuxAttributeCalJob(JobWizard* wizard) : JobWorker(wizard), m_wizard(wizard) {}
@@ -262,11 +298,17 @@ void HuxAttributeCalJob::calculateAmplitudeAnomaly(DBaseRef<DBaseObject> seismic
 {
   HuxScopedDatabase db(seismic);
   db.open(false);
-  const QStringList names = db.surfaceNames(table, clause);
-  for (int i = 0; i < names.size(); ++i) {
-    updateRunningInfo(tr("calculate amplitude anomaly for surface: %1").arg(names[i]));
-    updateRunningProgress(100 * (i + 1) / names.size(), JobProgressOverItems);
-    calculateAmplitudeAnomalyForSurface(names[i], table, attribute, db);
+  const QList<int> rows = db.surfaceIds(table, clause);
+  for (int i = 0; i < rows.size(); ++i) {
+    QString name;
+    db.surfaceName(table, rows[i], name);
+    updateRunningInfo(tr("calculate amplitude anomaly for surface: %1").arg(name));
+    updateRunningProgress(100 * (i + 1) / rows.size(), JobProgressOverItems);
+    if (vtkSmartPointer<vtkStructuredPoints> grid = db.loadSurfaceVtkDataById(table, rows[i]))
+      if (addAmplitudeAnomaly(grid, attribute)) {
+        db.updateSurfaceVtkDataById(table, rows[i], grid);
+        db.updateSurfaceAttributesById(table, rows[i], grid, {attribute});
+      }
   }
 }
 
@@ -274,37 +316,8 @@ void HuxAttributeCalJob::calculateAmplitudeAnomalyForSurface(const QString& surf
                                                              const QString& attribute, HuxDatabase& db)
 {
   vtkSmartPointer<vtkStructuredPoints> grid = db.loadSurfaceVtkData(table, surface);
-  if (!grid)
+  if (!grid || !addAmplitudeAnomaly(grid, attribute))
     return;
-  vtkDataArray* absAmp = grid->GetPointData()->GetArray("ABSAMP");
-  vtkDataArray* time = grid->GetPointData()->GetArray("TIME");
-  if (!absAmp || !time)
-    return;
-  double a[3], t[3];
-  scalarRange(absAmp, a);
-  scalarRange(time, t);
-  const QByteArray name = attribute.toLatin1();
-  auto calculator = vtkSmartPointer<vtkArrayCalculator>::New();
-  calculator->SetInputData(grid);
-  calculator->AddScalarArrayName("ABSAMP", 0);
-  calculator->AddScalarArrayName("TIME", 0);
-  const QString function = QStringLiteral("((ABSAMP-%1)/(%2-%1))/((1+TIME-%3)/(%4-%3))")
-                               .arg(a[0], 0, 'g')
-                               .arg(a[1], 0, 'g')
-                               .arg(t[0], 0, 'g')
-                               .arg(t[1], 0, 'g');
-  const QByteArray functionText = function.toLatin1();
-  calculator->SetFunction(functionText.constData());
-  calculator->SetResultArrayName(name.constData());
-  // Undefined nodes give no number; they get the fill value below.
-  calculator->SetReplaceInvalidValues(true);
-  calculator->SetReplacementValue(0.0);
-  calculator->Update();
-  vtkDataArray* result = calculator->GetDataSetOutput()->GetPointData()->GetArray(name.constData());
-  if (!result)
-    return;
-  grid->GetPointData()->AddArray(
-      anomalyArray(result, absAmp, time, name, static_cast<float>(grid->GetScalarTypeMax())));
   db.updateSurfaceVtkData(table, surface, grid);
   db.updateSurfaceAttributes(table, surface, grid, {attribute});
 }
@@ -333,15 +346,17 @@ void HuxAttributeCalJob::calculateExternalCube(DBaseRef<DBaseObject> seismic, co
   const bool flipY = mustFlipY(seismic);
   HuxScopedDatabase db(seismic);
   db.open(false);
-  const QStringList names = db.surfaceNames(table, clause);
-  for (int i = 0; i < names.size(); ++i) {
-    updateRunningInfo(tr("loading surface %1").arg(names[i]));
-    updateRunningProgress(100 * (i + 1) / names.size(), JobProgressInStep);
-    vtkSmartPointer<vtkStructuredPoints> grid = db.loadSurfaceVtkData(table, names[i]);
+  const QList<int> rows = db.surfaceIds(table, clause);
+  for (int i = 0; i < rows.size(); ++i) {
+    QString name;
+    db.surfaceName(table, rows[i], name);
+    updateRunningInfo(tr("loading surface %1").arg(name));
+    updateRunningProgress(100 * (i + 1) / rows.size(), JobProgressInStep);
+    vtkSmartPointer<vtkStructuredPoints> grid = db.loadSurfaceVtkDataById(table, rows[i]);
     if (!grid)
       continue;
-    const HuxSurface surface = db.loadSurface(table, names[i]);
-    HuxAttributeTarget target(names[i], grid, surface, s.attributeName);
+    const HuxSurface surface = db.loadSurfaceById(table, rows[i]);
+    HuxAttributeTarget target(rows[i], name, grid, surface, s.attributeName);
     updateRunningInfo(tr("reading attribute from external cube."));
     readExternal(target, surface, external, flipY);
     target.store(db, table);
@@ -353,7 +368,7 @@ void HuxAttributeCalJob::calculateRmsForSurface(DBaseRef<DBaseObject> seismic, v
                                                 const QString& attribute, QObject* progressReceiver)
 {
   const HuxCubeRanges r = cubeRanges(seismic);
-  HuxAttributeTarget target(QString::fromStdString(surface.name()), grid, surface, attribute);
+  HuxAttributeTarget target(-1, QString::fromStdString(surface.name()), grid, surface, attribute);
   std::vector<double> buffer;
   const int count = static_cast<int>(target.byInline.size());
   int k = 0;
@@ -375,7 +390,7 @@ void HuxAttributeCalJob::calculateFaciesForSurface(DBaseRef<DBaseObject> seismic
 {
   const QString tracking = s.trackingDataset.isEmpty() ? defaultTrackingDataset : s.trackingDataset;
   const bool flipY = mustFlipY(seismic);
-  HuxAttributeTarget target(QString::fromStdString(surface.name()), grid, surface, attribute);
+  HuxAttributeTarget target(-1, QString::fromStdString(surface.name()), grid, surface, attribute);
   HuxScopedDatabase db(seismic);
   db.open(false);
   const int span = target.maxInline - target.minInline + 1;

@@ -7,9 +7,10 @@
 
 namespace Kalvor {
 
-HuxAttributeTarget::HuxAttributeTarget(const QString& surfaceName, vtkSmartPointer<vtkStructuredPoints> surfaceGrid,
-                                       const HuxSurface& surface, const QString& attributeName)
-    : name(surfaceName), attribute(attributeName), grid(std::move(surfaceGrid)),
+HuxAttributeTarget::HuxAttributeTarget(int surfaceRow, const QString& surfaceName,
+                                       vtkSmartPointer<vtkStructuredPoints> surfaceGrid, const HuxSurface& surface,
+                                       const QString& attributeName)
+    : row(surfaceRow), name(surfaceName), attribute(attributeName), grid(std::move(surfaceGrid)),
       array(vtkSmartPointer<vtkFloatArray>::New()), fill(static_cast<float>(grid->GetScalarTypeMax())),
       deltaInline(surface.deltaInline > 0 ? surface.deltaInline : 1),
       deltaCrossline(surface.deltaCrossline > 0 ? surface.deltaCrossline : 1)
@@ -44,24 +45,26 @@ vtkIdType HuxAttributeTarget::pointId(int iline, int crossline, bool flipY) cons
 void HuxAttributeTarget::store(HuxDatabase& db, const QString& table) const
 {
   grid->GetPointData()->AddArray(array);
-  db.updateSurfaceVtkData(table, name, grid);
-  db.updateSurfaceAttributes(table, name, grid, {attribute});
+  db.updateSurfaceVtkDataById(table, row, grid);
+  db.updateSurfaceAttributesById(table, row, grid, {attribute});
 }
 
 std::vector<HuxAttributeTarget> loadAttributeTargets(
     HuxDatabase& db, const QString& table, const QString& clause, const QString& attribute,
     const std::function<void(int, int, const QString&)>& before)
 {
-  const QStringList names = db.surfaceNames(table, clause);
+  const QList<int> rows = db.surfaceIds(table, clause);
   std::vector<HuxAttributeTarget> targets;
-  targets.reserve(static_cast<std::size_t>(names.size()));
-  for (int i = 0; i < names.size(); ++i) {
+  targets.reserve(static_cast<std::size_t>(rows.size()));
+  for (int i = 0; i < rows.size(); ++i) {
+    QString name;
+    db.surfaceName(table, rows[i], name);
     if (before)
-      before(i, names.size(), names[i]);
-    vtkSmartPointer<vtkStructuredPoints> grid = db.loadSurfaceVtkData(table, names[i]);
+      before(i, rows.size(), name);
+    vtkSmartPointer<vtkStructuredPoints> grid = db.loadSurfaceVtkDataById(table, rows[i]);
     if (!grid)
       continue;
-    targets.emplace_back(names[i], grid, db.loadSurface(table, names[i]), attribute);
+    targets.emplace_back(rows[i], name, grid, db.loadSurfaceById(table, rows[i]), attribute);
   }
   return targets;
 }

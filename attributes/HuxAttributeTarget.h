@@ -22,7 +22,8 @@ class HuxSurface;
 
 class HuxAttributeTarget {
 public:
-  HuxAttributeTarget(const QString& surfaceName, vtkSmartPointer<vtkStructuredPoints> surfaceGrid,
+  // row: the surface's row id, -1 for a surface that is not stored.
+  HuxAttributeTarget(int row, const QString& surfaceName, vtkSmartPointer<vtkStructuredPoints> surfaceGrid,
                      const HuxSurface& surface, const QString& attribute);
 
   // The grid node of a surface point, -1 when it lies outside the grid. With
@@ -30,9 +31,11 @@ public:
   vtkIdType pointId(int iline, int crossline, bool flipY) const;
   bool isFill(vtkIdType id) const { return array->GetValue(id) == fill; }
   // Adds the array to the grid, writes the grid back and the array's
-  // minimum, maximum and mean into the MIN_, MAX_ and AVG_ columns.
+  // minimum, maximum and mean into the MIN_, MAX_ and AVG_ columns, all on
+  // the surface's own row (rows may share a name).
   void store(HuxDatabase& db, const QString& table) const;
 
+  int row = -1;
   QString name;
   QString attribute;
   vtkSmartPointer<vtkStructuredPoints> grid;
@@ -44,9 +47,9 @@ public:
   std::map<int, std::vector<HuxPoint>> byInline;
 };
 
-// The targets of every surface the clause selects, in the database's order;
-// surfaces whose grid cannot be read are left out. before(i, n, name) runs
-// ahead of loading surface i of n.
+// The targets of every surface row the clause selects, in the database's
+// order; rows whose grid cannot be read are left out. before(i, n, name)
+// runs ahead of loading row i of n.
 std::vector<HuxAttributeTarget> loadAttributeTargets(
     HuxDatabase& db, const QString& table, const QString& clause, const QString& attribute,
     const std::function<void(int, int, const QString&)>& before);

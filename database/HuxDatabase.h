@@ -10,6 +10,7 @@
 #include "HuxTablePtr.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QPointF>
 #include <QVector>
 #include <QString>
@@ -98,6 +99,12 @@ public:
   void updateSurfaceAttributes(const QString& table, const QString& surface, vtkSmartPointer<vtkDataSet> grid,
                                const QStringList& names);
   void updateSurfaceVtkData(const QString& table, const QString& surface, vtkSmartPointer<vtkDataSet> grid);
+  // By row: rows that share a surface name keep their own grids and columns.
+  void updateSurfaceAttributesById(const QString& table, int id, vtkSmartPointer<vtkDataSet> grid,
+                                   const QStringList& names);
+  void updateSurfaceVtkDataById(const QString& table, int id, vtkSmartPointer<vtkDataSet> grid);
+  // The row ids of "SELECT id FROM '<table>' <clause>", in the database's order.
+  QList<int> surfaceIds(const QString& table, const QString& clause);
   HuxSurface loadSurface(const QString& table, const QString& surface);
   HuxSurface loadSurfaceById(const QString& table, int id);
   vtkSmartPointer<vtkStructuredPoints> loadSurfaceVtkData(const QString& table, const QString& surface);
@@ -126,6 +133,8 @@ public:
   QVector<QPointF> loadPolygon(const QString& table, const QString& name);
 
 private:
+  void updateAttributesWhere(const QString& table, const QString& where, const QVariant& key,
+                             vtkSmartPointer<vtkDataSet> grid, const QStringList& names);
   void runOrThrow(const QString& sql, const char* failure, const HuxSqlValues& values = {});
   QStringList firstColumn(const QString& sql, const HuxSqlValues& values = {});
   HuxSurface surfaceFromRow(const QString& table, const QString& where, const HuxSqlValues& key);

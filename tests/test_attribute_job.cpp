@@ -227,6 +227,42 @@ TEST_F(AttributeJob, RmsMatchesPlainLoopsOnEveryGeometry)
     }
 }
 
+TEST_F(AttributeJob, RowsThatShareANameKeepTheirOwnValues)
+{
+  const SeismicVolumeData volume = attributeVolume(17, false);
+  cube = makeCube(QStringLiteral("cube"), volume, false);
+  // Two rows named "A" on different parts of the survey.
+  const QList<HuxPoint> first = {HuxPoint(20, 100, 60.0), HuxPoint(24, 106, 64.0)};
+  const QList<HuxPoint> second = {HuxPoint(28, 112, 120.0), HuxPoint(32, 118, 124.0), HuxPoint(32, 124, 130.0)};
+  storeSurfaces(cube, Table, {surface("A", first), surface("A", second)});
+  for (HuxSeismicAttributeType type : {HuxSeismicAttributeType::RMS, HuxSeismicAttributeType::AmplitudeAnomaly}) {
+    HuxAttributeJobSettings s = settings(type, type == HuxSeismicAttributeType::RMS ? "RMS" : "AA");
+    s.windowTop = -10;
+    s.windowBottom = 10;
+    runJob(s);
+  }
+  HuxScopedDatabase db(cube);
+  ASSERT_TRUE(db.open(false));
+  for (int id : {1, 2}) {
+    vtkSmartPointer<vtkStructuredPoints> grid = db.loadSurfaceVtkDataById(Table, id);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->GetNumberOfPoints(), id == 1 ? 4 : 6) << id;
+    vtkDataArray* time = grid->GetPointData()->GetArray("TIME");
+    vtkDataArray* rms = grid->GetPointData()->GetArray("RMS");
+    ASSERT_TRUE(rms && grid->GetPointData()->GetArray("AA")) << id;
+    double firstTime = 1e30;
+    for (vtkIdType k = 0; k < grid->GetNumberOfPoints(); ++k)
+      if (time->GetComponent(k, 0) <= Undefined)
+        firstTime = std::min(firstTime, time->GetComponent(k, 0));
+    EXPECT_DOUBLE_EQ(firstTime, id == 1 ? 60.0 : 120.0) << "row " << id << " keeps its own grid";
+  }
+  // Storing a surface writes its record over every row of its name, so only
+  // the last row's record still matches its grid; that row's values are right.
+  vtkSmartPointer<vtkStructuredPoints> grid = db.loadSurfaceVtkDataById(Table, 2);
+  EXPECT_NEAR(grid->GetPointData()->GetArray("RMS")->GetComponent(0, 0), plainRms(volume, second[0], -10, 10).value,
+              1e-3);
+}
+
 TEST_F(AttributeJob, RmsReadsAnOptionalExternalCubeOnThisCubesRanges)
 {
   const SeismicVolumeData volume = attributeVolume(17, false);
