@@ -100,6 +100,12 @@ public:
   void updateSurfaceAttributes(const QString& table, const QString& surface, vtkSmartPointer<vtkDataSet> grid,
                                const QStringList& names);
   void updateSurfaceVtkData(const QString& table, const QString& surface, vtkSmartPointer<vtkDataSet> grid);
+  // By row: rows that share a surface name keep their own grids and columns.
+  void updateSurfaceAttributesById(const QString& table, int id, vtkSmartPointer<vtkDataSet> grid,
+                                   const QStringList& names);
+  void updateSurfaceVtkDataById(const QString& table, int id, vtkSmartPointer<vtkDataSet> grid);
+  // The row ids of "SELECT id FROM '<table>' <clause>", in the database's order.
+  QList<int> surfaceIds(const QString& table, const QString& clause);
   HuxSurface loadSurface(const QString& table, const QString& surface);
   HuxSurface loadSurfaceById(const QString& table, int id);
   vtkSmartPointer<vtkStructuredPoints> loadSurfaceVtkData(const QString& table, const QString& surface);
@@ -112,7 +118,8 @@ public:
                                                           double maxDifference, int* id);
 
   // Attribute grid tables: the values as raw doubles in the machine's byte
-  // order, the outline as VTK bytes. The load is null without such a row.
+  // order, the outline as VTK bytes. Without such a row the load gives an
+  // empty record (no values, no outline).
   void createAttributeGridTable(const QString& name);
   void addAttributeGridSlice(const QString& table, int sliceId, const HuxAttributeGridSlice& slice);
   std::unique_ptr<HuxAttributeGridSlice> loadAttributeGridSlice(const QString& table, int sliceId);
@@ -135,6 +142,8 @@ public:
   QList<HuxSurfacePoolRow> loadSurfacePool(const QString& session);
 
 private:
+  void updateAttributesWhere(const QString& table, const QString& where, const QVariant& key,
+                             vtkSmartPointer<vtkDataSet> grid, const QStringList& names);
   void runOrThrow(const QString& sql, const char* failure, const HuxSqlValues& values = {});
   QStringList firstColumn(const QString& sql, const HuxSqlValues& values = {});
   HuxSurface surfaceFromRow(const QString& table, const QString& where, const HuxSqlValues& key);

@@ -54,11 +54,10 @@ std::unique_ptr<HuxAttributeGridSlice> HuxDatabase::loadAttributeGridSlice(const
            {sliceId});
   vtkSmartPointer<vtkPolyData> outline =
       outlineBytes.isEmpty() ? nullptr : vtkPolyData::SafeDownCast(QByteArrayToVTKDataSet(outlineBytes));
-  if (!outline)
-    return nullptr;
+  // Without a row or an outline the record is empty, never null.
   auto slice = std::make_unique<HuxAttributeGridSlice>();
   slice->outline = outline;
-  slice->nx = static_cast<int>(outline->GetNumberOfPoints() / 2);
+  slice->nx = outline ? static_cast<int>(outline->GetNumberOfPoints() / 2) : 0;
   slice->ny = slice->nx > 0 ? static_cast<int>(raw.size() / (8 * slice->nx)) : 0;
   slice->values.resize(static_cast<std::size_t>(slice->nx) * static_cast<std::size_t>(slice->ny));
   if (!slice->values.empty())
@@ -90,6 +89,8 @@ void HuxDatabase::createInterpretationSession(const QString& session)
 
 void HuxDatabase::savePolygon(const QString& session, const QString& name, const QVector<QPointF>& polygon)
 {
+  if (!isOpen())
+    return;
   runOrThrow(QStringLiteral("INSERT INTO %1 (NAME, POLYGON) VALUES (?, ?)")
                  .arg(huxQuoteIdentifier(session + QStringLiteral("_polygon"))),
              "Cannot add polygon to interpretation session.", {name, QVariant(polygonToBytes(polygon))});
@@ -101,6 +102,7 @@ QVector<QPointF> HuxDatabase::loadPolygon(const QString& table, const QString& n
   int size = 0;
   readBlob(QStringLiteral("SELECT POLYGON FROM %1 WHERE NAME=? ORDER BY id LIMIT 1").arg(huxQuoteIdentifier(table)),
            bytes, size, {name});
+  // The blob's count is checked against its bytes before anything is allocated.
   return polygonFromBytes(bytes);
 }
 

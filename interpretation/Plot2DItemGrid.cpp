@@ -488,14 +488,12 @@ void Plot2DItemGrid::display3DSurface()
 {
   if (!m_grid || !m_grid->getVtkImageData())
     return;
-  const double angle = m_grid->getRotationAngleDegrees();
   if (m_displayType == MonochromeDisplay) {
-    displayImage(m_grid->getVtkImageData(), m_surfaceProps, angle, &m_color);
+    displayRaster(m_grid, m_surfaceProps, &m_color);
   } else if (!m_attributeName.isEmpty()) {
     ColorTable table;
     table.setVtkTable(m_table);
-    displayDataSetScalars(triangulateImage2(m_grid->getVtkImageData(), m_grid->getVtkImageData()->GetOrigin()),
-                          m_surfaceProps, &table, m_attributeName, angle);
+    displayRasterAttribute(m_grid, m_surfaceProps, m_attributeName, &table);
   }
 }
 

@@ -33,6 +33,15 @@ HuxAttributeGridSlice gridSlice(int nx, int ny)
   return slice;
 }
 
+void expectEmpty(const std::unique_ptr<HuxAttributeGridSlice>& slice)
+{
+  ASSERT_TRUE(slice);
+  EXPECT_EQ(slice->nx, 0);
+  EXPECT_EQ(slice->ny, 0);
+  EXPECT_TRUE(slice->values.empty());
+  EXPECT_FALSE(slice->outline);
+}
+
 TEST_F(AttributeGridTables, SlicesRoundTripWithUnequalSides)
 {
   db.createAttributeGridTable(QStringLiteral("grid's \"odd\" name"));
@@ -49,10 +58,10 @@ TEST_F(AttributeGridTables, SlicesRoundTripWithUnequalSides)
     EXPECT_DOUBLE_EQ(read->value(1, 2), 0.5 + 200.5);
     EXPECT_EQ(read->outline->GetNumberOfPoints(), 2 * expected.nx);
   }
-  EXPECT_FALSE(db.loadAttributeGridSlice(table, 9));
+  expectEmpty(db.loadAttributeGridSlice(table, 9));
   // Made again, the table is empty.
   db.createAttributeGridTable(table);
-  EXPECT_FALSE(db.loadAttributeGridSlice(table, 7));
+  expectEmpty(db.loadAttributeGridSlice(table, 7));
 }
 
 TEST_F(AttributeGridTables, TooFewValuesAreRefused)
@@ -61,7 +70,7 @@ TEST_F(AttributeGridTables, TooFewValuesAreRefused)
   HuxAttributeGridSlice slice = gridSlice(3, 3);
   slice.values.pop_back();
   EXPECT_THROW(db.addAttributeGridSlice(QStringLiteral("g"), 1, slice), std::invalid_argument);
-  EXPECT_FALSE(db.loadAttributeGridSlice(QStringLiteral("g"), 1));
+  expectEmpty(db.loadAttributeGridSlice(QStringLiteral("g"), 1));
 }
 
 TEST_F(AttributeGridTables, SessionTablesAndPolygons)
@@ -91,7 +100,8 @@ TEST_F(AttributeGridTables, NothingWithoutConnection)
   db.close();
   db.createAttributeGridTable(QStringLiteral("g"));
   db.createInterpretationSession(QStringLiteral("s"));
-  EXPECT_FALSE(db.loadAttributeGridSlice(QStringLiteral("g"), 1));
+  expectEmpty(db.loadAttributeGridSlice(QStringLiteral("g"), 1));
+  db.savePolygon(QStringLiteral("s"), QStringLiteral("p"), QVector<QPointF>({QPointF(1, 1)}));
   EXPECT_TRUE(db.loadPolygon(QStringLiteral("s_polygon"), QStringLiteral("p")).isEmpty());
 }
 
