@@ -106,11 +106,7 @@ TEST(GridItem, NewItemsCarryTheirDefaults)
   EXPECT_EQ(mono.normalPen().widthF(), 10.0);
   EXPECT_EQ(mono.highlightPen().color(), QColor(Qt::red));
 
-  GridSpec s;
-  s.nx = 5;
-  s.ny = 3;
-  s.dx = 25.0;
-  s.dy = 12.5;
+  GridSpec s = sizedGrid(5, 3, 25.0, 12.5);
   Plot2DItemGrid rect(makeGrid(s), QColor(Qt::red));
   EXPECT_EQ(rect.boundingRect(), QRectF(1000, 2000, 100, 25));
 }
@@ -138,11 +134,7 @@ TEST(GridItem, HighlightRuleSkipsTheLowestLevelAndNeverDividesByZero)
 
 TEST(GridItem, OverlapNeedsDefinedNodesBeyondTheFirstRowAndColumn)
 {
-  GridSpec mine;
-  mine.nx = 5;
-  mine.ny = 4;
-  mine.dx = 20.0;
-  mine.dy = 10.0;
+  GridSpec mine = sizedGrid(5, 4, 20.0, 10.0);
   Plot2DItemGrid item(makeGrid(mine), QColor(Qt::red));
   struct Case {
     const char* what;
@@ -150,13 +142,9 @@ TEST(GridItem, OverlapNeedsDefinedNodesBeyondTheFirstRowAndColumn)
     bool collides;
   };
   auto spec = [](double ox, double oy, int nx, int ny, double dx, double dy) {
-    GridSpec s;
+    GridSpec s = sizedGrid(nx, ny, dx, dy);
     s.ox = ox;
     s.oy = oy;
-    s.nx = nx;
-    s.ny = ny;
-    s.dx = dx;
-    s.dy = dy;
     return s;
   };
   std::vector<Case> cases = {
@@ -185,12 +173,7 @@ TEST(GridItem, OverlapOfRotatedGridsComparesWorldPositions)
 {
   // Two grids of one rotated survey, the second starting two nodes further
   // along the first's rows: they share nodes only in the world frame.
-  GridSpec a;
-  a.nx = 8;
-  a.ny = 6;
-  a.dx = 20.0;
-  a.dy = 10.0;
-  a.angle = 30.0;
+  GridSpec a = sizedGrid(8, 6, 20.0, 10.0, 30.0);
   GridSpec b = a;
   b.nx = 3;
   b.ny = 3;
@@ -218,12 +201,7 @@ TEST(GridItem, CutRemovesNodesAndPointsOnTheChosenSideOfThePolygon)
     bool inside;
   };
   for (const Case& c : {Case{"inside", 0.0, true}, Case{"outside", 0.0, false}, Case{"rotated inside", 40.0, true}}) {
-    GridSpec s;
-    s.nx = 6;
-    s.ny = 5;
-    s.dx = 20.0;
-    s.dy = 10.0;
-    s.angle = c.angle;
+    GridSpec s = sizedGrid(6, 5, 20.0, 10.0, c.angle);
     s.hole = [](int i, int j) { return i == 0 && j == 0; };
     Plot2DItemGrid item(makeGrid(s), QColor(Qt::red));
     item.setName("top");
@@ -333,11 +311,7 @@ std::unique_ptr<HostInterp> GridItemOnHost::s_interp;
 
 TEST_F(GridItemOnHost, ContoursComeFromTheHostAtTheirLevelsOnTheRaster)
 {
-  GridSpec s;
-  s.nx = 11;
-  s.ny = 9;
-  s.dx = 20.0;
-  s.dy = 10.0;
+  GridSpec s = sizedGrid(11, 9, 20.0, 10.0);
   s.time = [](int i, int) { return 100.0 + 10.0 * i; }; // 100 to 200 along the rows
   Plot2DItemGrid item(makeGrid(s), QColor(Qt::red));
   item.setContourIncrement(25);
@@ -413,12 +387,7 @@ TEST(GridItemLegend, RowListsTheGridsAttributesAndDrivesTheItem)
 TEST(GridItemPicture, NodeColoursLieOnTheNodesWithUnequalSpacingAndRotation)
 {
   for (double angle : {0.0, 30.0}) {
-    GridSpec s;
-    s.nx = 4;
-    s.ny = 3;
-    s.dx = 40.0;
-    s.dy = 20.0;
-    s.angle = angle;
+    GridSpec s = sizedGrid(4, 3, 40.0, 20.0, angle);
     // Alternating black and white nodes.
     s.time = [](int i, int j) { return double((i + j) % 2); };
     s.hole = [](int i, int j) { return i == 3 && j == 2; };
@@ -475,9 +444,7 @@ protected:
 
 TEST_F(GridItem3D, CompanionsReplaceEachOtherAndGoWithTheItem)
 {
-  GridSpec s;
-  s.nx = 11;
-  s.ny = 9;
+  GridSpec s = sizedGrid(11, 9, 25.0, 12.5);
   s.time = [](int i, int) { return 100.0 + 10.0 * i; };
   auto item = std::make_unique<Plot2DItemGrid>(makeGrid(s), QColor(Qt::red));
   item->setName("g");

@@ -33,6 +33,17 @@ struct GridSpec {
   std::function<bool(int, int)> hole = [](int, int) { return false; };
 };
 
+inline GridSpec sizedGrid(int nx, int ny, double dx, double dy, double angle = 0.0)
+{
+  GridSpec s;
+  s.nx = nx;
+  s.ny = ny;
+  s.dx = dx;
+  s.dy = dy;
+  s.angle = angle;
+  return s;
+}
+
 // TIME (active scalars), AMP = -TIME and the arrays that displays skip.
 inline boost::shared_ptr<GridData> makeGrid(const GridSpec& s)
 {
