@@ -21,6 +21,7 @@ HuxAttributeTarget::HuxAttributeTarget(int surfaceRow, const QString& surfaceNam
   maxInline = static_cast<int>(b[1]);
   minCrossline = static_cast<int>(b[2]);
   maxCrossline = static_cast<int>(b[3]);
+  grid->GetDimensions(m_dims);
   const QByteArray latin = attribute.toLatin1();
   array->SetName(latin.constData());
   array->SetNumberOfComponents(1);
@@ -34,12 +35,9 @@ vtkIdType HuxAttributeTarget::pointId(int iline, int crossline, bool flipY) cons
 {
   const int i = (iline - minInline) / deltaInline;
   const int j = flipY ? (maxCrossline - crossline) / deltaCrossline : (crossline - minCrossline) / deltaCrossline;
-  int dims[3];
-  grid->GetDimensions(dims);
-  if (i < 0 || j < 0 || i >= dims[0] || j >= dims[1])
+  if (i < 0 || j < 0 || i >= m_dims[0] || j >= m_dims[1])
     return -1;
-  int ijk[3] = {i, j, 0};
-  return grid->ComputePointId(ijk);
+  return static_cast<vtkIdType>(i) + static_cast<vtkIdType>(j) * m_dims[0];
 }
 
 void HuxAttributeTarget::store(HuxDatabase& db, const QString& table) const

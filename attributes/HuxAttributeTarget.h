@@ -45,6 +45,9 @@ public:
   int deltaInline = 1, deltaCrossline = 1;
   // The points of each inline, in the surface's point order.
   std::map<int, std::vector<HuxPoint>> byInline;
+
+private:
+  int m_dims[3] = {0, 0, 0}; // the grid's, for ComputePointId's i + j * nx
 };
 
 // The targets of every surface row the clause selects, in the database's

@@ -3,34 +3,68 @@
 #include "HuxInlineSection.h"
 #include "HuxRmsWindow.h"
 
+#include "DBaseSeismicBrickCube.h"
+#include "DBaseTypeName.h"
+
 #include <algorithm>
+#include <limits>
 
 namespace Kalvor {
 
-// The samples that the windows of the points on one inline read, over all
-// targets, clipped to the trace; false when none lies on the trace.
 namespace {
 
-bool inlineSampleSpan(const std::vector<HuxAttributeTarget>& targets, int inlineNo, const HuxCubeRanges& r, int top,
-                      int bottom, int& first, int& last)
+// The samples that the windows of one target's points on an inline read,
+// clipped to the trace; empty (first > last) when none lies on the trace.
+struct SampleSpan {
+  int first = 0;
+  int last = -1;
+  std::vector<std::size_t> targets;
+};
+
+SampleSpan targetSpan(const HuxAttributeTarget& target, int inlineNo, const HuxCubeRanges& r, int top, int bottom)
 {
-  first = r.sampleCount();
-  last = -1;
-  for (const HuxAttributeTarget& target : targets) {
-    const auto on = target.byInline.find(inlineNo);
-    if (on == target.byInline.end())
+  SampleSpan span;
+  span.first = r.sampleCount();
+  const auto on = target.byInline.find(inlineNo);
+  if (on == target.byInline.end())
+    return span;
+  for (const HuxPoint& p : on->second) {
+    if (p.time() < r.times[0] || p.time() > r.times[1])
       continue;
-    for (const HuxPoint& p : on->second) {
-      if (p.time() < r.times[0] || p.time() > r.times[1])
-        continue;
-      const HuxRmsWindow w = rmsWindow(p.time(), r.times, top, bottom);
-      first = std::min(first, w.firstSample);
-      last = std::max(last, w.firstSample + w.count - 1);
+    const HuxRmsWindow w = rmsWindow(p.time(), r.times, top, bottom);
+    span.first = std::min(span.first, w.firstSample);
+    span.last = std::max(span.last, w.firstSample + w.count - 1);
+  }
+  span.first = std::max(span.first, 0);
+  span.last = std::min(span.last, r.sampleCount() - 1);
+  return span;
+}
+
+// The targets' spans on one inline merged where they overlap or nearly
+// touch: surfaces far apart in time read their own parts of the inline, and
+// no sample is read twice.
+std::vector<SampleSpan> inlineSpans(const std::vector<HuxAttributeTarget>& targets, int inlineNo,
+                                    const HuxCubeRanges& r, int top, int bottom, int gap)
+{
+  std::vector<SampleSpan> spans;
+  for (std::size_t t = 0; t < targets.size(); ++t) {
+    SampleSpan span = targetSpan(targets[t], inlineNo, r, top, bottom);
+    if (span.first > span.last)
+      continue;
+    span.targets = {t};
+    spans.push_back(span);
+  }
+  std::sort(spans.begin(), spans.end(), [](const SampleSpan& a, const SampleSpan& b) { return a.first < b.first; });
+  std::vector<SampleSpan> merged;
+  for (SampleSpan& span : spans) {
+    if (!merged.empty() && span.first <= merged.back().last + gap) {
+      merged.back().last = std::max(merged.back().last, span.last);
+      merged.back().targets.insert(merged.back().targets.end(), span.targets.begin(), span.targets.end());
+    } else {
+      merged.push_back(span);
     }
   }
-  first = std::max(first, 0);
-  last = std::min(last, r.sampleCount() - 1);
-  return first <= last;
+  return merged;
 }
 
 } // namespace
@@ -59,21 +93,32 @@ void rmsSweep(const DBaseRef<DBaseObject>& source, bool external, const HuxCubeR
               const std::function<void(int, int)>& beforeInline)
 {
   std::vector<double> buffer;
+  // Samples between two spans: fewer are cheaper to read than another section.
+  const int gap = source.is_a(dbase_typename<DBaseSeismicBrickCube>()) ? std::numeric_limits<int>::max() / 2 : 8;
   const std::vector<int> lines = inlineNumbers(r.inlines);
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const int y = lines[k];
     if (beforeInline)
       beforeInline(int(k), y);
-    int first = 0, last = 0;
-    if (targets.empty() || !inlineSampleSpan(targets, y, r, s.windowTop, s.windowBottom, first, last))
+    if (targets.empty())
       continue;
-    // The cube's own inline is read only where the windows reach; an external
-    // cube's section is indexed by this cube's ranges, so it is read whole.
-    const HuxInlineSection section = external ? readInlineSection(source, y) : readInlineSection(source, y, first, last);
-    if (!section.image)
+    if (external) {
+      // An external cube's section is indexed by this cube's ranges: read whole.
+      const HuxInlineSection section = readInlineSection(source, y);
+      if (section.image)
+        for (HuxAttributeTarget& target : targets)
+          rmsOnInline(section, target, y, r, flipY, s, true, buffer);
       continue;
-    for (HuxAttributeTarget& target : targets)
-      rmsOnInline(section, target, y, r, flipY, s, true, buffer);
+    }
+    // The cube's own inline is read only where the windows reach. A bricked
+    // cube assembles the whole inline for any window: one span there.
+    for (const SampleSpan& span : inlineSpans(targets, y, r, s.windowTop, s.windowBottom, gap)) {
+      const HuxInlineSection section = readInlineSection(source, y, span.first, span.last);
+      if (!section.image)
+        continue;
+      for (std::size_t t : span.targets)
+        rmsOnInline(section, targets[t], y, r, flipY, s, true, buffer);
+    }
   }
 }
 

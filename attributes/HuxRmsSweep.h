@@ -1,6 +1,7 @@
 #pragma once
 // RMS along many surfaces at once, inline by inline over the cube's range:
-// each inline section is read once and serves every surface with points on it.
+// each inline is read once, only where the surfaces' windows reach, and
+// serves every surface with points on it.
 
 #include "HuxAttributeJobSettings.h"
 #include "HuxAttributeTarget.h"
