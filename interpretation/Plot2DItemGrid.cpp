@@ -452,7 +452,8 @@ void Plot2DItemGrid::showContours(bool on)
     removeContour3D();
   }
   renderView();
-  update();
+  // The legend row's contour button follows, whoever switched them.
+  itemChanged();
 }
 
 void Plot2DItemGrid::removeContour3D()

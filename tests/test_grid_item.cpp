@@ -370,6 +370,11 @@ TEST(GridItemLegend, RowListsTheGridsAttributesAndDrivesTheItem)
   EXPECT_EQ(item->displayType(), Plot2DItemGrid::MonochromeDisplay);
   EXPECT_EQ(item->color(), QColor(Qt::red));
 
+  item->showContours(true);
+  EXPECT_TRUE(row->contourButton()->isChecked()) << "the row follows contours switched elsewhere";
+  row->contourButton()->setChecked(false);
+  EXPECT_FALSE(item->contoursAreShown());
+
   row->visibilityButton()->setChecked(false);
   EXPECT_FALSE(item->isVisible());
   row = dynamic_cast<Plot2DGridLegend*>(plot.legend()->find(item));
