@@ -93,6 +93,18 @@ void HuxDatabase::saveSurface(const QString& table, HuxSurface& surface, vtkSmar
 void HuxDatabase::updateSurfaceAttributes(const QString& table, const QString& surface, vtkSmartPointer<vtkDataSet> grid,
                                           const QStringList& names)
 {
+  updateAttributesWhere(table, QStringLiteral("SURFACE=?"), surface, grid, names);
+}
+
+void HuxDatabase::updateSurfaceAttributesById(const QString& table, int id, vtkSmartPointer<vtkDataSet> grid,
+                                              const QStringList& names)
+{
+  updateAttributesWhere(table, QStringLiteral("id=?"), id, grid, names);
+}
+
+void HuxDatabase::updateAttributesWhere(const QString& table, const QString& where, const QVariant& key,
+                                        vtkSmartPointer<vtkDataSet> grid, const QStringList& names)
+{
   const QString quoted = huxQuoteIdentifier(table);
   QStringList columns = tableColumns(table);
   const char* const prefixes[3] = {"MIN_", "MAX_", "AVG_"};
@@ -110,8 +122,8 @@ void HuxDatabase::updateSurfaceAttributes(const QString& table, const QString& s
                    "Cannot alter SQLITE table.");
         columns.append(column);
       }
-      runOrThrow(QStringLiteral("UPDATE %1 SET %2=? WHERE SURFACE=?").arg(quoted, huxQuoteIdentifier(column)),
-                 "Cannot update altered SQLITE table.", {numberText(range[p]), surface});
+      runOrThrow(QStringLiteral("UPDATE %1 SET %2=? WHERE %3").arg(quoted, huxQuoteIdentifier(column), where),
+                 "Cannot update altered SQLITE table.", {numberText(range[p]), key});
     }
   }
 }
@@ -123,7 +135,25 @@ void HuxDatabase::updateSurfaceVtkData(const QString& table, const QString& surf
             bytes.size(), {surface});
 }
 
-HuxSurface HuxDatabase::surfaceFromRow(const QString& table, const QString& where, const HuxSqlValues& key)
+void HuxDatabase::updateSurfaceVtkDataById(const QString& table, int id, vtkSmartPointer<vtkDataSet> grid)
+{
+  const QByteArray bytes = vtkDataSetToQByteArray(grid);
+  writeBlob(QStringLiteral("UPDATE %1 SET VTK_DATA=@blob WHERE id=?").arg(huxQuoteIdentifier(table)), bytes,
+            bytes.size(), {id});
+}
+
+QList<int> HuxDatabase::surfaceIds(const QString& table, const QString& clause)
+{
+  QString sql = QStringLiteral("SELECT id FROM %1").arg(huxQuoteIdentifier(table));
+  if (!clause.isEmpty())
+    sql += QLatin1Char(' ') + clause;
+  QList<int> ids;
+  for (const QString& id : firstColumn(sql))
+    ids << id.toInt();
+  return ids;
+}
+
+HuxSurface HuxDatabase::recordFromRow(const QString& table, const QString& where, const HuxSqlValues& key)
 {
   QByteArray bytes;
   int size = 0;
@@ -131,6 +161,12 @@ HuxSurface HuxDatabase::surfaceFromRow(const QString& table, const QString& wher
            bytes, size, key);
   HuxSurface surface;
   surface.fromByteArray(bytes);
+  return surface;
+}
+
+HuxSurface HuxDatabase::surfaceFromRow(const QString& table, const QString& where, const HuxSqlValues& key)
+{
+  HuxSurface surface = recordFromRow(table, where, key);
   const QString info = parameters(table);
   surface.deltaInline = deltaOf(table, info, "DELTA_INLINE");
   surface.deltaCrossline = deltaOf(table, info, "DELTA_CROSSLINE");
