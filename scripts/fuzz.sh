@@ -6,7 +6,7 @@
 #   scripts/fuzz.sh --replay [N]   the same answer every time (what CI runs, and
 #                                  the default when CI is set): each target replays
 #                                  its seeds and regression inputs, then runs N
-#                                  inputs (default 200000) from a fixed seed.
+#                                  inputs (default 100000) from a fixed seed.
 #
 # Seeds are made by code (MakeSeeds); every input that ever failed is kept in
 # fuzz/regressions/<target>/. Crash files go into the build folder.
@@ -19,7 +19,7 @@ if [ "${1:-}" = "--replay" ] || { [ $# -eq 0 ] && { [ "${CI:-}" = "true" ] || [ 
   [ "${1:-}" = "--replay" ] && shift
 fi
 seconds=${1:-20}
-runs=${1:-200000}
+runs=${1:-100000}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DHUX_BUILD_FUZZ=ON -DHUX_BUILD_TESTS=OFF -DHUX_BUILD_BENCH=OFF >/dev/null

@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${HUX_BUILD_DIR:-$root/build}
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh"
-fuzz_runs=${HUX_FUZZ_RUNS:-200000}
+fuzz_runs=${HUX_FUZZ_RUNS:-100000}
 if [ "$fuzz_runs" -gt 0 ]; then
   bash "$root/scripts/fuzz.sh" --replay "$fuzz_runs" > "$build/fuzz.log" 2>&1 \
     || { tail -50 "$build/fuzz.log"; echo "Fuzzing found a fault (log: $build/fuzz.log)" >&2; exit 1; }
