@@ -109,6 +109,8 @@ private:
   void runOrThrow(const QString& sql, const char* failure, const HuxSqlValues& values = {});
   QStringList firstColumn(const QString& sql, const HuxSqlValues& values = {});
   HuxSurface surfaceFromRow(const QString& table, const QString& where, const HuxSqlValues& key);
+  void updateAttributesOfRows(const QString& table, const QString& where, const HuxSqlValues& key,
+                              vtkSmartPointer<vtkDataSet> grid, const QStringList& names);
   vtkSmartPointer<vtkStructuredPoints> gridFromRow(const QString& table, const QString& where,
                                                    const HuxSqlValues& key);
 

@@ -74,15 +74,24 @@ void HuxDatabase::saveSurface(const QString& table, HuxSurface& surface, vtkSmar
                 .arg(quoted),
             gridBytes, gridBytes.size(),
             {name, surface.snapMode, int(b[0]), int(b[1]), int(b[2]), int(b[3]), count, brickId});
+  // A dataset may hold several surfaces of one name: the rest of the row is
+  // written by its id, or an earlier row of the name would take it.
+  const int id = int(sqlite3_last_insert_rowid(m_connection));
   const QByteArray raw = surface.toByteArray();
-  writeBlob(QStringLiteral("UPDATE %1 SET RAW_DATA=@blob WHERE SURFACE=?").arg(quoted), raw, raw.size(), {name});
+  writeBlob(QStringLiteral("UPDATE %1 SET RAW_DATA=@blob WHERE id=?").arg(quoted), raw, raw.size(), {id});
   const QStringList names = {QStringLiteral("TIME"), QStringLiteral("AMP"), QStringLiteral("ABSAMP")};
-  updateSurfaceAttributes(table, name, grid, names);
+  updateAttributesOfRows(table, QStringLiteral("id=?"), {id}, grid, names);
   addAttributeNames(table, names);
 }
 
 void HuxDatabase::updateSurfaceAttributes(const QString& table, const QString& surface, vtkSmartPointer<vtkDataSet> grid,
                                           const QStringList& names)
+{
+  updateAttributesOfRows(table, QStringLiteral("SURFACE=?"), {surface}, grid, names);
+}
+
+void HuxDatabase::updateAttributesOfRows(const QString& table, const QString& where, const HuxSqlValues& key,
+                                         vtkSmartPointer<vtkDataSet> grid, const QStringList& names)
 {
   const QString quoted = huxQuoteIdentifier(table);
   QStringList columns = tableColumns(table);
@@ -101,8 +110,10 @@ void HuxDatabase::updateSurfaceAttributes(const QString& table, const QString& s
                    "Cannot alter SQLITE table.");
         columns.append(column);
       }
-      runOrThrow(QStringLiteral("UPDATE %1 SET %2=? WHERE SURFACE=?").arg(quoted, huxQuoteIdentifier(column)),
-                 "Cannot update altered SQLITE table.", {numberText(range[p]), surface});
+      HuxSqlValues values{numberText(range[p])};
+      values.append(key);
+      runOrThrow(QStringLiteral("UPDATE %1 SET %2=? WHERE %3").arg(quoted, huxQuoteIdentifier(column), where),
+                 "Cannot update altered SQLITE table.", values);
     }
   }
 }
