@@ -117,32 +117,6 @@ double strongExtremaOnSpanningHorizons(const HuxSlice& slice, int traces)
   return double(spanning) / strong;
 }
 
-// Pairs of neighbouring traces on which two horizons of one snap mode swap
-// their order in time, over every pair of such horizons.
-int sameKindCrossings(const HuxSlice& slice)
-{
-  std::map<int, std::map<int, std::vector<std::pair<int, double>>>> byTrace; // mode -> trace -> (horizon, time)
-  for (int h = 0; h < slice.size(); ++h)
-    for (const HuxPoint& p : slice.horizons()[h].points())
-      byTrace[slice.horizons()[h].snapMode()][p.crossline()].emplace_back(h, p.time());
-  int crossings = 0;
-  for (const auto& [mode, traces] : byTrace)
-    for (const auto& [trace, here] : traces) {
-      const auto next = traces.find(trace + 1);
-      if (next == traces.end())
-        continue;
-      std::map<int, double> there(next->second.begin(), next->second.end());
-      for (std::size_t i = 0; i < here.size(); ++i)
-        for (std::size_t j = i + 1; j < here.size(); ++j) {
-          const auto a = there.find(here[i].first), b = there.find(here[j].first);
-          if (a != there.end() && b != there.end() &&
-              (here[i].second - here[j].second) * (a->second - b->second) <= 0.0)
-            ++crossings;
-        }
-    }
-  return crossings;
-}
-
 void expectContinuousAndUnshared(const HuxSlice& slice)
 {
   EXPECT_EQ(sameKindCrossings(slice), 0);
