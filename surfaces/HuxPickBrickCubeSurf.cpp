@@ -102,7 +102,9 @@ void HuxPickBrickCubeSurf::prepareOutput(HuxScopedDatabase& db)
 {
   db.createSurfaceTable(outputDataset);
   db.setParameters(outputDataset, outputParameters());
-  db.createTemporarySurfaceTable();
+  // The table of temporary surfaces only when they are to be stored.
+  if (m_criteria.storeTemps() || m_criteria.storeTemporaryBrickSurfaces)
+    db.createTemporarySurfaceTable();
 }
 
 void HuxPickBrickCubeSurf::generateBrickSurfaces(int brickId, const vec<unsigned int, 3>& position, int core,

@@ -59,7 +59,9 @@ void HuxPickCubeSurf::prepareOutput(HuxScopedDatabase& db)
   db.createSurfaceTable(outputDataset);
   db.setParameters(outputDataset, outputParameters());
   updateMonitor(QStringLiteral("Surface generation..."));
-  db.createTemporarySurfaceTable();
+  // The table of temporary surfaces only when they are to be stored.
+  if (m_criteria.storeTemps())
+    db.createTemporarySurfaceTable();
 }
 
 QStringList HuxPickCubeSurf::sliceIds(int kind) const

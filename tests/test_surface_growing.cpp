@@ -293,3 +293,22 @@ TEST_F(GrowPick, ARunThatGrowsNoSurfaceSaysSo)
   EXPECT_TRUE(grow(false, &lines).empty());
   EXPECT_TRUE(lines.filter(QStringLiteral("No surface was generated")).size() == 1) << lines.join(QLatin1Char('|')).toStdString();
 }
+
+TEST_F(GrowPick, TheTableOfTemporarySurfacesIsMadeOnlyWhenTheyAreStored)
+{
+  store(planeHorizons(m_grid, 1, flat));
+  for (bool merge : {false, true})
+    for (bool temporary : {false, true}) {
+      {
+        HuxDatabase db{HuxSeismicObject(m_cube)};
+        db.open();
+        if (db.hasTable(QStringLiteral("TMP_SUR")))
+          db.exec(QStringLiteral("DROP TABLE \"TMP_SUR\""));
+      }
+      m_pick->criteria().storeTemporarySurfaces = temporary;
+      grow(false, nullptr, merge);
+      HuxDatabase db{HuxSeismicObject(m_cube)};
+      db.open();
+      EXPECT_EQ(db.hasTable(QStringLiteral("TMP_SUR")), temporary) << (merge ? "merge" : "grow");
+    }
+}

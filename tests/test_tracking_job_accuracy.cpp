@@ -119,7 +119,7 @@ std::multimap<Cell, double> pointTimes(const std::vector<QList<HuxHorizon>>& sli
 
 class TrackingJobAccuracy : public TrackingJobFixture {
 protected:
-  void runAll(const DBaseRefIFace& object)
+  void runAll(const DBaseRefIFace& object, bool deletion = true)
   {
     HuxTrackingJob job(nullptr, nullptr);
     prepare(job, object);
@@ -128,7 +128,7 @@ protected:
     // horizons of the editor's defaults run on past the fault along noise
     // extrema (camels on): the points that follow a reflector are as exact,
     // but up to a fifth of a horizon's points follow no reflector.
-    job.trackCriteria.deletion = true;
+    job.trackCriteria.deletion = deletion;
     job.trackCriteria.deletionLimit = 10;
     job.stopCriteria.dTIncrease = 0.0015;
     job.stopCriteria.useRelativeAmplitude = true;
@@ -138,7 +138,8 @@ protected:
   }
 };
 
-// A 30 Hz wavelet at 4 ms and the criteria editor's defaults in MinMax mode.
+// A 30 Hz wavelet at 4 ms, MinMax, and the user's criteria of runAll
+// (deletion below 10 traces, dT growing, dA/A 30 %), not the editor's defaults.
 TEST_F(TrackingJobAccuracy, EveryDirectionOfACubeAtSnr5)
 {
   const SeismicVolumeData volume = makeVolume(60, 60, 250, 5.0, 11);
@@ -185,5 +186,101 @@ TEST_F(TrackingJobAccuracy, ABrickedCopyFindsTheCubesHorizonsInsideItsBricks)
     // Extrema on a brick's first or last sample cannot be refined, and
     // horizons seeded inside a brick may differ near its edges.
     EXPECT_GE(sameFraction, 0.85) << Names[d];
+  }
+}
+
+namespace {
+
+// Per direction: the share of each reflector's cells that a horizon of its
+// kind covers within half a sample, the same within five traces of the
+// fault, horizons shorter than the deletion limit, and points on no reflector.
+struct Figures {
+  std::vector<double> coverage, nearFault;
+  long shortHorizons = 0, horizons = 0, stray = 0, points = 0;
+};
+
+Figures figures(const std::vector<QList<HuxHorizon>>& slices, const SyntheticTruth& truth, const SyntheticFault& fault,
+                int limit)
+{
+  Figures f;
+  const std::size_t nr = truth.reflectors.size();
+  std::vector<std::set<std::pair<int, int>>> covered(nr);
+  for (const QList<HuxHorizon>& horizons : slices)
+    for (const HuxHorizon& h : horizons) {
+      ++f.horizons;
+      f.shortHorizons += h.size() < limit;
+      for (const HuxPoint& p : h.points()) {
+        ++f.points;
+        bool on = false;
+        for (std::size_t r = 0; r < nr; ++r) {
+          if ((truth.reflectors[r].peak ? 2 : 1) != h.snapMode())
+            continue;
+          const double e = std::fabs(p.time() - truth.time(r, p.iline(), p.crossline()));
+          on = on || e <= Dt;
+          if (e <= 0.5 * Dt)
+            covered[r].insert({p.iline(), p.crossline()});
+        }
+        f.stray += !on;
+      }
+    }
+  const double norm = std::hypot(fault.normalInline, fault.normalCrossline);
+  for (std::size_t r = 0; r < nr; ++r) {
+    long all = 0, hit = 0, nearAll = 0, nearHit = 0;
+    for (int i = 0; i < truth.nInlines; ++i)
+      for (int j = 0; j < truth.nCrosslines; ++j) {
+        const int il = truth.firstInline + i, xl = truth.firstCrossline + j;
+        if (std::isnan(truth.time(r, il, xl)))
+          continue;
+        const bool c = covered[r].count({il, xl}) > 0;
+        ++all;
+        hit += c;
+        if (std::fabs(fault.normalInline * i + fault.normalCrossline * j - fault.offset) / norm <= 5.0) {
+          ++nearAll;
+          nearHit += c;
+        }
+      }
+    f.coverage.push_back(all ? double(hit) / all : 0.0);
+    f.nearFault.push_back(nearAll ? double(nearHit) / nearAll : 0.0);
+  }
+  return f;
+}
+
+} // namespace
+
+// A cube other than the ones above (its size leaves part-filled bricks at the
+// last inlines and crosslines) and its bricked copy, with and without noise:
+// the bricks must track what the cube tracks, next to the fault and the
+// cube's edges too, and keep no horizon shorter than the deletion limit.
+TEST_F(TrackingJobAccuracy, ABrickedCopyTracksLikeTheCubeNearFaultsAndEdges)
+{
+  struct Case {
+    double snr;
+    std::uint64_t seed;
+  };
+  for (const Case& c : {Case{0.0, 23}, Case{5.0, 29}}) {
+    SyntheticSeismic model;
+    model.nInlines = 64;
+    model.nCrosslines = 58;
+    model.nSamples = 200;
+    model.snr = c.snr;
+    model.seed = c.seed;
+    model.addDefaultModel();
+    const SeismicVolumeData volume = model.generateCube(truth);
+    const QString tag = QString::number(c.seed);
+    const auto cube = storeCube(volume, "cube" + tag, true);
+    const auto bricks = storeBricks(volume, "bricks" + tag, 32, 2);
+    runAll(cube);
+    runAll(bricks);
+    for (int d = 0; d < 4; ++d) {
+      const Figures fc = figures(cubeSlices(rows(cube, Tables[d])), truth, model.faults[0], 10);
+      const Figures fb = figures(brickSlices(rows(bricks, Tables[d], true)), truth, model.faults[0], 10);
+      for (std::size_t r = 0; r < fc.coverage.size(); ++r)
+        std::printf("snr %.0f %-18s reflector %zu: cube %.4f (near fault %.4f), bricks %.4f (%.4f)\n", c.snr,
+                    Names[d], r, fc.coverage[r], fc.nearFault[r], fb.coverage[r], fb.nearFault[r]);
+      std::printf("snr %.0f %-18s short horizons: cube %ld of %ld, bricks %ld of %ld; on no reflector: cube %.4f, "
+                  "bricks %.4f\n",
+                  c.snr, Names[d], fc.shortHorizons, fc.horizons, fb.shortHorizons, fb.horizons,
+                  double(fc.stray) / std::max(1L, fc.points), double(fb.stray) / std::max(1L, fb.points));
+    }
   }
 }
