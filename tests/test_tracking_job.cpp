@@ -190,17 +190,19 @@ TEST_F(TrackingJobFixture, PickedSliceGoesToTheDisplayDataAndNothingIsStored)
   const auto cube = storeCube(makeVolume(8, 12, 80, 0.0), "cube", true);
   const struct { const char* slice; bool tracked; int constant; } cases[] = {
       {"->Inline5", true, 5}, {"->Crossline7", true, 7}, {"->Timeslice100", false, 0}};
+  // One job for all runs, as the wizard keeps it: a run that tracks nothing
+  // leaves no earlier run's result to display.
+  HuxTrackingJob job(nullptr, nullptr);
+  auto before = vtkSmartPointer<vtkPolyData>::New();
+  job.displayData = before;
   for (const auto& c : cases) {
-    HuxTrackingJob job(nullptr, nullptr);
     prepare(job, cube);
     job.inlineEnabled = true;
     job.snapMode = 2;
-    auto before = vtkSmartPointer<vtkPolyData>::New();
-    job.displayData = before;
     job.seismicReference += c.slice;
     job.run();
     if (!c.tracked) {
-      EXPECT_EQ(job.displayData, before);
+      EXPECT_FALSE(job.displayData) << c.slice;
       continue;
     }
     ASSERT_TRUE(job.displayData);

@@ -69,6 +69,7 @@ void HuxTrackingJob::progress(int percent) const
 void HuxTrackingJob::run()
 {
   cancelRequested = false;
+  displayData = nullptr; // a run that tracks nothing shows nothing
   QString text = seismicReference;
   const QString slice = textAfterArrow(text);
   if (!slice.isEmpty())
