@@ -9,6 +9,12 @@
 #include "HuxTableModel.h"
 #include "HuxTableView.h"
 #include "HuxTrackingDisplayDlg.h"
+#include "HuxDatabase.h"
+#include "DefaultSynthetic.h"
+#include "DBaseVTKDataSet.h"
+#include "HuxDatasetType.h"
+#include "ErrorStream.h"
+#include "HuxTrackingListDisplay.h"
 #include "HuxTrackingMovieDlg.h"
 #include "HuxTrackingScanLoader.h"
 #include "KvActorHandling.h"
@@ -29,6 +35,11 @@
 #include <QTableView>
 #include <vtkPropCollection.h>
 #include <vtkRenderer.h>
+#include <algorithm>
+#include <cmath>
+#include <vtkPolyData.h>
+#include <vtkFieldData.h>
+#include <vtkPointData.h>
 
 #include <memory>
 
@@ -231,6 +242,68 @@ TEST_F(FromList, SendsRowsToAFolderUnderUniqueNames)
   ASSERT_EQ(names.size(), 4);
   EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 4);
   EXPECT_TRUE(names.contains("1"));
+}
+
+TEST_F(FromList, AMapOfASurfaceWithHolesKeepsEachNodesValueAndASentGridItsRotation)
+{
+  // A survey rotated by 30 degrees, with a surface missing three nodes.
+  SyntheticTruth truth;
+  SeismicVolumeData volume = defaultSynthetic(6, 8, 40).generateCube(truth);
+  const double c = std::cos(M_PI / 6.0), s = std::sin(M_PI / 6.0);
+  volume.transX[0] = 25.0 * c; volume.transX[1] = -12.5 * s;
+  volume.transY[0] = 25.0 * s; volume.transY[1] = 12.5 * c;
+  const DBaseRef<DBaseSeismicCube> rotated =
+      DBaseSeismicCube::createFromVolume(Projects::project("survey").project().root(), "Rotated", volume);
+  const double angle = HuxSeismicObject(rotated).cubeGeometry().angle;
+  ASSERT_GT(std::fabs(angle), 1.0);
+  std::vector<float> times;
+  {
+    HuxScopedDatabase db(rotated);
+    ASSERT_TRUE(db.open(false));
+    db.createSurfaceTable("surf");
+    db.setParameters("surf", QStringLiteral("DATASET_TYPE=SURFACE;DELTA_INLINE=1;DELTA_CROSSLINE=1;"));
+    HuxSurface surface;
+    surface.setName("holes");
+    for (int il = 1; il <= 6; ++il)
+      for (int xl = 1; xl <= 8; ++xl)
+        if (!((il == 3 && (xl == 4 || xl == 5)) || (il == 4 && xl == 4))) {
+          surface.appendPoint(HuxPoint(il, xl, 40.0 + il + 0.1 * xl, 1.0f));
+          times.push_back(float(40.0 + il + 0.1 * xl));
+        }
+    db.saveSurface("surf", surface, nullptr, false, -1);
+  }
+  HuxDatabase db{HuxSeismicObject(rotated)};
+  ASSERT_TRUE(db.open(false));
+  HuxTrackingListDisplay display(db, rotated, "surf");
+  display.showSurfaces({"holes"}, "TIME", Qt::red);
+  ASSERT_FALSE(handling->PropCollections().empty());
+  vtkPolyData* shown = vtkPolyData::SafeDownCast(handling->PropCollections().back()->dataSet());
+  ASSERT_TRUE(shown);
+  ASSERT_EQ(shown->GetNumberOfPoints(), vtkIdType(times.size()));
+  vtkDataArray* values = shown->GetPointData()->GetScalars();
+  ASSERT_TRUE(values);
+  ASSERT_EQ(values->GetNumberOfTuples(), shown->GetNumberOfPoints());
+  std::vector<float> mapped;
+  for (vtkIdType i = 0; i < values->GetNumberOfTuples(); ++i)
+    mapped.push_back(float(values->GetTuple1(i)));
+  std::sort(mapped.begin(), mapped.end());
+  std::sort(times.begin(), times.end());
+  for (std::size_t i = 0; i < times.size(); ++i)
+    EXPECT_NEAR(mapped[i], times[i], 1e-3);
+
+  errstream.clearLines();
+  display.showSurfaces({"holes"}, "RMS", Qt::red);
+  EXPECT_TRUE(errstream.lines().contains("Array RMS not found, use current active scalar instead."))
+      << errstream.lines().join('|').toStdString();
+
+  const QStringList sent = display.sendToFolder({"holes"}, SurfaceDataset, folder);
+  ASSERT_EQ(sent.size(), 1);
+  DBaseRef<DBaseObject> child = folder.child(sent.first());
+  vtkSmartPointer<vtkDataSet> grid = DBaseRef<DBaseVTKDataSet>(child)->getVtkData();
+  ASSERT_TRUE(grid);
+  vtkDataArray* rotation = grid->GetFieldData()->GetArray("ROTATION_ANGLE_DEGREES");
+  ASSERT_TRUE(rotation);
+  EXPECT_NEAR(rotation->GetTuple1(0), angle, 1e-9);
 }
 
 TEST_F(FromList, DeletingTheFileClosesTheDialogsConnections)
