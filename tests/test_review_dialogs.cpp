@@ -378,6 +378,32 @@ TEST(TrackingScanLoader, AStepOfZeroOrLessReadsNothing)
     }
 }
 
+TEST(TrackingScanLoader, DiagonalIdsWalkEachAxisByItsOwnStep)
+{
+  struct Case {
+    int type, start, end, step, inlineStep, crosslineStep;
+    std::vector<QString> ids;
+  };
+  const Case cases[] = {
+      {2, 1, 5, 2, 2, 3, {"1-16", "1-13", "1-10", "3-10", "5-10"}},
+      {3, 1, 5, 2, 2, 3, {"1-10", "1-13", "1-16", "3-16", "5-16"}},
+      {2, 1, 9, 4, 2, 3, {"1-16", "1-10", "5-10", "9-10"}}, // every second diagonal
+      {2, 1, 3, 1, 1, 1, {"1-16", "1-15", "1-14", "1-13", "1-12", "1-11", "1-10", "2-10", "3-10"}},
+  };
+  for (const Case& c : cases) {
+    HuxTrackingScanLoader loader;
+    loader.type = c.type;
+    loader.start = c.start;
+    loader.end = c.end;
+    loader.step = c.step;
+    loader.inlineStep = c.inlineStep;
+    loader.crosslineStep = c.crosslineStep;
+    loader.crosslineStart = 10;
+    loader.crosslineEnd = 16;
+    EXPECT_EQ(loader.ids(), c.ids) << "type " << c.type << " steps " << c.inlineStep << "/" << c.crosslineStep;
+  }
+}
+
 class TrackingScan : public ReviewDialogs {
 protected:
   void SetUp() override
@@ -489,6 +515,15 @@ TEST_F(TrackingScan, LoopsAndKeepsTheQueueBounded)
   button(dialog.get(), "Clear")->click();
   EXPECT_EQ(filmProps(), 0);
   EXPECT_TRUE(dialog->timer().isActive());
+  // Closing the dialog stops the film; so does any other way of hiding it.
+  dialog->show();
+  dialog->close();
+  EXPECT_FALSE(dialog->timer().isActive());
+  dialog->show();
+  QMetaObject::invokeMethod(dialog.get(), "moviePlay");
+  ASSERT_TRUE(dialog->timer().isActive());
+  dialog->hide();
+  EXPECT_FALSE(dialog->timer().isActive());
 }
 
 TEST_F(TrackingScan, SpeedStaysWithinItsLimits)
@@ -541,7 +576,7 @@ protected:
     db.addBrickTracking("bt", record);
   }
   std::vector<vtkIdType> points(int start, int end, int step, std::vector<int>* read = nullptr,
-                                int type = 0, int stopAt = -1)
+                                int type = 0, int stopAt = -1, int lineStep = 1)
   {
     HuxScopedDatabase db(bricks);
     EXPECT_TRUE(db.open(false));
@@ -551,6 +586,7 @@ protected:
     loader.start = start;
     loader.end = end;
     loader.step = step;
+    loader.inlineStep = loader.crosslineStep = lineStep;
     int calls = 0;
     std::vector<vtkIdType> out;
     for (const auto& poly : loader.loadBricks(db, bricks, *reader, 1, [&](int b) {
@@ -574,6 +610,18 @@ TEST_F(TrackingScanBricks, CollectsEachLineAcrossBricks)
   EXPECT_EQ(points(1, 6, 2), (std::vector<vtkIdType>{one, one, 0})) << "lines 1, 3 and 5";
   EXPECT_EQ(points(1, 6, 1, nullptr, 2), std::vector<vtkIdType>(6, 0)) << "diagonal: nothing read";
   EXPECT_EQ(points(1, 6, 1, nullptr, 0, 0), std::vector<vtkIdType>(6, 0)) << "cancelled at once";
+}
+
+TEST_F(TrackingScanBricks, LinesOfACubeWithLineStepTwoComeFromTheirBricks)
+{
+  // Numbered 1, 3, 5, ...: the second inline brick starts at inline 9, and
+  // its local slice 1 is inline 11.
+  const vtkIdType one = points(1, 6, 1)[0];
+  EXPECT_EQ(points(1, 11, 2, nullptr, 0, -1, 2), (std::vector<vtkIdType>{one, 2 * one, one, 0, 0, one}));
+  std::vector<int> read;
+  EXPECT_EQ(points(11, 11, 2, &read, 0, -1, 2), std::vector<vtkIdType>{one});
+  for (int b : read)
+    EXPECT_EQ(reader->id2pos(BrickKey(0, unsigned(b)))[2], 1u) << "brick " << b;
 }
 
 TEST_F(TrackingScanBricks, ReadsOnlyTheBricksThatMeetTheRange)

@@ -15,6 +15,7 @@
 #include "HuxDisplay.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -268,6 +269,8 @@ void HuxTrackingMovieDlg::trackingDatasetBrowserClicked()
     const QString params = db.parameters(dataset);
     auto value = [&params](const char* key) { return getInfoValue(params, tr(key)).toInt(); };
     int start = 0, end = 0, step = 0;
+    m_inlineStep = std::max(1, value("INT_INLINE"));
+    m_crosslineStep = std::max(1, value("INT_CROSSLINE"));
     if (m_type == 1) {
       start = value("START_CROSSLINE");
       end = value("END_CROSSLINE");
@@ -436,6 +439,8 @@ void HuxTrackingMovieDlg::loadData()
     loader.step = m_step->text().toInt();
     loader.crosslineStart = m_crosslineStart;
     loader.crosslineEnd = m_crosslineEnd;
+    loader.inlineStep = m_inlineStep;
+    loader.crosslineStep = m_crosslineStep;
     if (m_object.is_a(dbase_typename<DBaseSeismicBrickCube>())) {
       if (!loadBricks(db, loader))
         return;
@@ -491,6 +496,13 @@ bool HuxTrackingMovieDlg::loadBricks(HuxDatabase& db, const HuxTrackingScanLoade
   for (const auto& poly : loader.loadBricks(db, cube, grid, range[0], proceed))
     m_slices->AddItem(poly);
   return true;
+}
+
+void HuxTrackingMovieDlg::hideEvent(QHideEvent* event)
+{
+  m_timer.stop();
+  timerChanged();
+  QDialog::hideEvent(event);
 }
 
 void HuxTrackingMovieDlg::closeEvent(QCloseEvent* event)
