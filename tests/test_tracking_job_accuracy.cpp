@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <functional>
 #include <tuple>
 
 using namespace Kalvor;
@@ -181,11 +182,10 @@ TEST_F(TrackingJobAccuracy, ABrickedCopyFindsTheCubesHorizonsInsideItsBricks)
                 "%.4f of %ld brick points at a cube point's time\n",
                 Names[d], s.points, s.fraction(), s.worstCoverage, sameFraction, total);
     EXPECT_GE(s.fraction(), 0.99) << Names[d];
-    // Diagonals shorter than the deletion limit at the bricks' corners go.
-    EXPECT_GE(s.worstCoverage, 0.7) << Names[d];
-    // Extrema on a brick's first or last sample cannot be refined, and
-    // horizons seeded inside a brick may differ near its edges.
-    EXPECT_GE(sameFraction, 0.85) << Names[d];
+    // Pieces cut short by a brick's sides stay when the horizon runs on.
+    EXPECT_GE(s.worstCoverage, 0.9) << Names[d];
+    // Extrema on a brick's first or last sample cannot be refined.
+    EXPECT_GE(sameFraction, 0.99) << Names[d];
   }
 }
 
@@ -193,35 +193,61 @@ namespace {
 
 // Per direction: the share of each reflector's cells that a horizon of its
 // kind covers within half a sample, the same within five traces of the
-// fault, horizons shorter than the deletion limit, and points on no reflector.
+// fault, and the horizons shorter than the deletion limit once their pieces
+// are put together.
 struct Figures {
   std::vector<double> coverage, nearFault;
-  long shortHorizons = 0, horizons = 0, stray = 0, points = 0;
+  long horizons = 0, shortJoined = 0;
 };
+
+// Horizons of one kind put together where they share a position at the same
+// time (the pieces of one horizon in neighbouring bricks): those covering
+// fewer positions than the limit.
+long shortJoined(const std::vector<QList<HuxHorizon>>& slices, int limit)
+{
+  std::vector<const HuxHorizon*> all;
+  for (const QList<HuxHorizon>& horizons : slices)
+    for (const HuxHorizon& h : horizons)
+      all.push_back(&h);
+  std::vector<int> parent(all.size());
+  for (std::size_t i = 0; i < all.size(); ++i)
+    parent[i] = int(i);
+  std::function<int(int)> find = [&](int a) { return parent[std::size_t(a)] == a ? a : parent[std::size_t(a)] = find(parent[std::size_t(a)]); };
+  std::map<std::tuple<int, int, int, long>, int> seen; // mode, inline, crossline, time in quarter samples
+  for (std::size_t i = 0; i < all.size(); ++i)
+    for (const HuxPoint& p : all[i]->points()) {
+      const auto key = std::make_tuple(all[i]->snapMode(), p.iline(), p.crossline(), std::lround(p.time() * 4.0 / Dt));
+      const auto it = seen.find(key);
+      if (it == seen.end())
+        seen.emplace(key, int(i));
+      else
+        parent[std::size_t(find(int(i)))] = find(it->second);
+    }
+  std::map<int, std::set<std::pair<int, int>>> cells;
+  for (std::size_t i = 0; i < all.size(); ++i)
+    for (const HuxPoint& p : all[i]->points())
+      cells[find(int(i))].insert({p.iline(), p.crossline()});
+  long n = 0;
+  for (const auto& entry : cells)
+    n += long(entry.second.size()) < limit;
+  return n;
+}
 
 Figures figures(const std::vector<QList<HuxHorizon>>& slices, const SyntheticTruth& truth, const SyntheticFault& fault,
                 int limit)
 {
   Figures f;
+  f.shortJoined = shortJoined(slices, limit);
   const std::size_t nr = truth.reflectors.size();
   std::vector<std::set<std::pair<int, int>>> covered(nr);
   for (const QList<HuxHorizon>& horizons : slices)
     for (const HuxHorizon& h : horizons) {
       ++f.horizons;
-      f.shortHorizons += h.size() < limit;
-      for (const HuxPoint& p : h.points()) {
-        ++f.points;
-        bool on = false;
-        for (std::size_t r = 0; r < nr; ++r) {
-          if ((truth.reflectors[r].peak ? 2 : 1) != h.snapMode())
-            continue;
-          const double e = std::fabs(p.time() - truth.time(r, p.iline(), p.crossline()));
-          on = on || e <= Dt;
-          if (e <= 0.5 * Dt)
+      for (const HuxPoint& p : h.points())
+        for (std::size_t r = 0; r < nr; ++r)
+          if ((truth.reflectors[r].peak ? 2 : 1) == h.snapMode() &&
+              std::fabs(p.time() - truth.time(r, p.iline(), p.crossline())) <= 0.5 * Dt)
             covered[r].insert({p.iline(), p.crossline()});
-        }
-        f.stray += !on;
-      }
     }
   const double norm = std::hypot(fault.normalInline, fault.normalCrossline);
   for (std::size_t r = 0; r < nr; ++r) {
@@ -274,13 +300,16 @@ TEST_F(TrackingJobAccuracy, ABrickedCopyTracksLikeTheCubeNearFaultsAndEdges)
     for (int d = 0; d < 4; ++d) {
       const Figures fc = figures(cubeSlices(rows(cube, Tables[d])), truth, model.faults[0], 10);
       const Figures fb = figures(brickSlices(rows(bricks, Tables[d], true)), truth, model.faults[0], 10);
-      for (std::size_t r = 0; r < fc.coverage.size(); ++r)
+      for (std::size_t r = 0; r < fc.coverage.size(); ++r) {
         std::printf("snr %.0f %-18s reflector %zu: cube %.4f (near fault %.4f), bricks %.4f (%.4f)\n", c.snr,
                     Names[d], r, fc.coverage[r], fc.nearFault[r], fb.coverage[r], fb.nearFault[r]);
-      std::printf("snr %.0f %-18s short horizons: cube %ld of %ld, bricks %ld of %ld; on no reflector: cube %.4f, "
-                  "bricks %.4f\n",
-                  c.snr, Names[d], fc.shortHorizons, fc.horizons, fb.shortHorizons, fb.horizons,
-                  double(fc.stray) / std::max(1L, fc.points), double(fb.stray) / std::max(1L, fb.points));
+        EXPECT_NEAR(fb.coverage[r], fc.coverage[r], 0.005) << Names[d] << " reflector " << r << " snr " << c.snr;
+        EXPECT_NEAR(fb.nearFault[r], fc.nearFault[r], 0.005) << Names[d] << " reflector " << r << " snr " << c.snr;
+      }
+      std::printf("snr %.0f %-18s shorter than 10 when joined: cube %ld of %ld horizons, bricks %ld of %ld pieces\n",
+                  c.snr, Names[d], fc.shortJoined, fc.horizons, fb.shortJoined, fb.horizons);
+      EXPECT_EQ(fc.shortJoined, 0) << Names[d];
+      EXPECT_EQ(fb.shortJoined, 0) << Names[d] << " snr " << c.snr;
     }
   }
 }
