@@ -80,18 +80,24 @@ void HuxDatabase::saveSurface(const QString& table, HuxSurface& surface, vtkSmar
   const QByteArray raw = surface.toByteArray();
   writeBlob(QStringLiteral("UPDATE %1 SET RAW_DATA=@blob WHERE id=?").arg(quoted), raw, raw.size(), {id});
   const QStringList names = {QStringLiteral("TIME"), QStringLiteral("AMP"), QStringLiteral("ABSAMP")};
-  updateAttributesOfRows(table, QStringLiteral("id=?"), {id}, grid, names);
+  updateSurfaceAttributesById(table, id, grid, names);
   addAttributeNames(table, names);
 }
 
 void HuxDatabase::updateSurfaceAttributes(const QString& table, const QString& surface, vtkSmartPointer<vtkDataSet> grid,
                                           const QStringList& names)
 {
-  updateAttributesOfRows(table, QStringLiteral("SURFACE=?"), {surface}, grid, names);
+  updateAttributesWhere(table, QStringLiteral("SURFACE=?"), surface, grid, names);
 }
 
-void HuxDatabase::updateAttributesOfRows(const QString& table, const QString& where, const HuxSqlValues& key,
-                                         vtkSmartPointer<vtkDataSet> grid, const QStringList& names)
+void HuxDatabase::updateSurfaceAttributesById(const QString& table, int id, vtkSmartPointer<vtkDataSet> grid,
+                                              const QStringList& names)
+{
+  updateAttributesWhere(table, QStringLiteral("id=?"), id, grid, names);
+}
+
+void HuxDatabase::updateAttributesWhere(const QString& table, const QString& where, const QVariant& key,
+                                        vtkSmartPointer<vtkDataSet> grid, const QStringList& names)
 {
   const QString quoted = huxQuoteIdentifier(table);
   QStringList columns = tableColumns(table);
@@ -110,10 +116,8 @@ void HuxDatabase::updateAttributesOfRows(const QString& table, const QString& wh
                    "Cannot alter SQLITE table.");
         columns.append(column);
       }
-      HuxSqlValues values{numberText(range[p])};
-      values.append(key);
       runOrThrow(QStringLiteral("UPDATE %1 SET %2=? WHERE %3").arg(quoted, huxQuoteIdentifier(column), where),
-                 "Cannot update altered SQLITE table.", values);
+                 "Cannot update altered SQLITE table.", {numberText(range[p]), key});
     }
   }
 }
@@ -123,6 +127,24 @@ void HuxDatabase::updateSurfaceVtkData(const QString& table, const QString& surf
   const QByteArray bytes = vtkDataSetToQByteArray(grid);
   writeBlob(QStringLiteral("UPDATE %1 SET VTK_DATA=@blob WHERE SURFACE=?").arg(huxQuoteIdentifier(table)), bytes,
             bytes.size(), {surface});
+}
+
+void HuxDatabase::updateSurfaceVtkDataById(const QString& table, int id, vtkSmartPointer<vtkDataSet> grid)
+{
+  const QByteArray bytes = vtkDataSetToQByteArray(grid);
+  writeBlob(QStringLiteral("UPDATE %1 SET VTK_DATA=@blob WHERE id=?").arg(huxQuoteIdentifier(table)), bytes,
+            bytes.size(), {id});
+}
+
+QList<int> HuxDatabase::surfaceIds(const QString& table, const QString& clause)
+{
+  QString sql = QStringLiteral("SELECT id FROM %1").arg(huxQuoteIdentifier(table));
+  if (!clause.isEmpty())
+    sql += QLatin1Char(' ') + clause;
+  QList<int> ids;
+  for (const QString& id : firstColumn(sql))
+    ids << id.toInt();
+  return ids;
 }
 
 HuxSurface HuxDatabase::surfaceFromRow(const QString& table, const QString& where, const HuxSqlValues& key)

@@ -39,6 +39,7 @@
 #include <cmath>
 #include <vtkPolyData.h>
 #include <vtkFieldData.h>
+#include <vtkIdList.h>
 #include <vtkPointData.h>
 
 #include <memory>
@@ -279,13 +280,21 @@ TEST_F(FromList, AMapOfASurfaceWithHolesKeepsEachNodesValueAndASentGridItsRotati
   ASSERT_FALSE(handling->PropCollections().empty());
   vtkPolyData* shown = vtkPolyData::SafeDownCast(handling->PropCollections().back()->dataSet());
   ASSERT_TRUE(shown);
-  ASSERT_EQ(shown->GetNumberOfPoints(), vtkIdType(times.size()));
+  // One value per point, each defined node's its own; no cell uses a hole.
   vtkDataArray* values = shown->GetPointData()->GetScalars();
   ASSERT_TRUE(values);
   ASSERT_EQ(values->GetNumberOfTuples(), shown->GetNumberOfPoints());
   std::vector<float> mapped;
   for (vtkIdType i = 0; i < values->GetNumberOfTuples(); ++i)
-    mapped.push_back(float(values->GetTuple1(i)));
+    if (values->GetTuple1(i) < 1.0e13)
+      mapped.push_back(float(values->GetTuple1(i)));
+  ASSERT_EQ(mapped.size(), times.size());
+  auto ids = vtkSmartPointer<vtkIdList>::New();
+  for (vtkIdType c = 0; c < shown->GetNumberOfCells(); ++c) {
+    shown->GetCellPoints(c, ids);
+    for (vtkIdType k = 0; k < ids->GetNumberOfIds(); ++k)
+      EXPECT_LT(values->GetTuple1(ids->GetId(k)), 1.0e13) << "cell " << c;
+  }
   std::sort(mapped.begin(), mapped.end());
   std::sort(times.begin(), times.end());
   for (std::size_t i = 0; i < times.size(); ++i)

@@ -5,7 +5,6 @@
 #include "DBaseSeismicCube.h"
 #include "DBaseTypeName.h"
 #include "DBaseVTKDataSet.h"
-#include "ErrorStream.h"
 #include "GridData.h"
 #include "HuxBrickTracking.h"
 #include "HuxDatabase.h"
@@ -13,18 +12,15 @@
 #include "KvDisplayFunctions.h"
 #include "KvHostData.h"
 #include "KvPropCollection.h"
+#include "HuxCubeRotationAngle.h"
 #include "HuxDisplay.h"
 #include "kvVtkDataPainter.h"
 
-#include <vtkCellArray.h>
 #include <vtkFloatArray.h>
-#include <vtkIdList.h>
-#include <vtkPoints.h>
 #include <vtkPropCollection.h>
 #include <vtkPointData.h>
 #include <vtkStructuredPoints.h>
 
-#include <vector>
 
 namespace Kalvor {
 
@@ -34,9 +30,6 @@ using PolyObject = DBaseGenericVTKDataSet<vtkPolyData, DBaseVTKDataSet>;
 using GridObject =
     DBaseGenericVTKDataSet<vtkStructuredPoints, DBaseGenericVTKDataSet<vtkImageData, DBaseVTKDataSet>>;
 
-// Values above this count as undefined grid nodes.
-constexpr double Undefined = 1.05409e13;
-
 bool isBrickCube(const DBaseRef<DBaseObject>& object)
 {
   return object.is_a(dbase_typename<DBaseSeismicBrickCube>());
@@ -45,64 +38,6 @@ bool isBrickCube(const DBaseRef<DBaseObject>& object)
 bool isCube(const DBaseRef<DBaseObject>& object)
 {
   return object.is_a(dbase_typename<DBaseSeismicCube>()) || isBrickCube(object);
-}
-
-double rotation(const DBaseRef<DBaseObject>& object) { return HuxSeismicObject(object).cubeGeometry().angle; }
-
-// The image's nodes coloured by one of its arrays. Undefined nodes are left
-// out together with the triangles that use them, so that every point kept
-// keeps its own value.
-void showImageAttribute(vtkImageData* image, const QString& attribute, double rotationZ)
-{
-  vtkSmartPointer<vtkPolyData> all = triangulateImage2(image, image->GetOrigin());
-  if (!all)
-    return;
-  const QByteArray name = attribute.toLatin1();
-  vtkDataArray* source = image->GetPointData()->GetArray(name.constData());
-  if (!source) {
-    errstream << QStringLiteral("Array %1 not found, use current active scalar instead.").arg(attribute) << endl;
-    source = image->GetPointData()->GetScalars();
-  }
-  auto points = vtkSmartPointer<vtkPoints>::New();
-  points->SetDataTypeToDouble();
-  auto values = vtkSmartPointer<vtkFloatArray>::New();
-  values->SetName(name.constData());
-  std::vector<vtkIdType> kept(std::size_t(all->GetNumberOfPoints()), -1);
-  for (vtkIdType i = 0; i < all->GetNumberOfPoints(); ++i) {
-    const double v = source && i < source->GetNumberOfTuples() ? source->GetComponent(i, 0) : 0.0;
-    if (source && v > Undefined)
-      continue;
-    kept[std::size_t(i)] = points->InsertNextPoint(all->GetPoint(i));
-    values->InsertNextValue(static_cast<float>(v));
-  }
-  auto cells = vtkSmartPointer<vtkCellArray>::New();
-  auto addCells = [&kept](vtkCellArray* from, vtkCellArray* to) {
-    if (!from)
-      return;
-    auto ids = vtkSmartPointer<vtkIdList>::New();
-    for (from->InitTraversal(); from->GetNextCell(ids);) {
-      bool defined = true;
-      for (vtkIdType k = 0; k < ids->GetNumberOfIds() && defined; ++k)
-        defined = kept[std::size_t(ids->GetId(k))] >= 0;
-      if (!defined)
-        continue;
-      for (vtkIdType k = 0; k < ids->GetNumberOfIds(); ++k)
-        ids->SetId(k, kept[std::size_t(ids->GetId(k))]);
-      to->InsertNextCell(ids);
-    }
-  };
-  auto poly = vtkSmartPointer<vtkPolyData>::New();
-  poly->SetPoints(points);
-  if (all->GetPolys() && all->GetPolys()->GetNumberOfCells() > 0) {
-    addCells(all->GetPolys(), cells);
-    poly->SetPolys(cells);
-  } else {
-    addCells(all->GetVerts(), cells);
-    poly->SetVerts(cells);
-  }
-  poly->GetPointData()->SetScalars(values);
-  PropHolder holder;
-  displayDataSetScalars(poly, holder, nullptr, attribute, rotationZ);
 }
 
 void appendExtrema(kvVtkDataPainter& painter, const QList<HuxHorizon>& horizons, bool positive, const double tx[3],
@@ -151,13 +86,14 @@ void HuxTrackingListDisplay::showLine(const QColor& colour)
 
 void HuxTrackingListDisplay::showSurfaces(const QStringList& keys, const QString& attribute, const QColor& colour)
 {
-  const double angle = rotation(m_object);
+  const double angle = cubeRotationAngle(m_object);
   for (const QString& key : keys) {
     vtkSmartPointer<vtkStructuredPoints> grid = m_db.loadSurfaceVtkData(m_dataset, key);
     if (!grid)
       continue;
     if (!attribute.isEmpty()) {
-      showImageAttribute(grid, attribute, angle);
+      PropHolder holder;
+      displayImageAttribute(grid, holder, attribute, angle, nullptr);
     } else {
       PropHolder holder;
       displayImage(grid, holder, angle, &colour);
@@ -213,7 +149,7 @@ QStringList HuxTrackingListDisplay::sendToFolder(const QStringList& keys, int da
       // The grid's nodes lie in the survey's unrotated frame: its rotation
       // goes with it, or a rotated survey's surface lands elsewhere.
       GridData raster(m_db.loadSurfaceVtkData(m_dataset, key));
-      raster.setRotationAngleDegrees(rotation(m_object));
+      raster.setRotationAngleDegrees(cubeRotationAngle(m_object));
       data = raster.getVtkStructuredPoints();
       type = dbase_typename<GridObject>();
     } else {
