@@ -258,14 +258,15 @@ int startOfKind(Generation& g, int kind)
   return start;
 }
 
-// The mean time of the eight neighbours one line number away that the
-// surface has, 0 without any.
-double neighbourAverage(const HuxSurface& s, int iline, int crossline)
+// The mean time of the eight neighbours one line step away that the
+// surface has, 0 without any. (One line number away there is no neighbour
+// on a cube whose steps are not 1.)
+double neighbourAverage(const HuxSurface& s, int iline, int crossline, int ilStep, int xlStep)
 {
   double sum = 0.0;
   int count = 0;
-  for (int a = iline - 1; a <= iline + 1; ++a)
-    for (int b = crossline - 1; b <= crossline + 1; ++b) {
+  for (int a = iline - ilStep; a <= iline + ilStep; a += ilStep)
+    for (int b = crossline - xlStep; b <= crossline + xlStep; b += xlStep) {
       if (a == iline && b == crossline)
         continue;
       const int at = s.findPoint(a, b, true);
@@ -355,7 +356,7 @@ void mergeConflictingSurface(const HuxSurface& t, HuxSurface& r, const int il[3]
     const HuxPoint& p = t.points()[i];
     if (r.findPoint(p.iline(), p.crossline(), true) >= 0)
       continue;
-    const double avg = neighbourAverage(r, p.iline(), p.crossline());
+    const double avg = neighbourAverage(r, p.iline(), p.crossline(), std::max(1, il[2]), std::max(1, xl[2]));
     if (std::fabs(avg) > 1e-6 && deltaT > std::fabs(p.time() - avg))
       r.appendPoint(p);
   }

@@ -44,7 +44,7 @@ void stepToNeighbourHorizon(HuxHorizonsByKind& horizons, int from, int to, int s
                             const HuxLineGrid& grid = HuxLineGrid());
 
 // Points of t join r where r has no point and t's time lies strictly within
-// deltaT of the mean time of r's neighbours one line number away (positions
+// deltaT of the mean time of r's neighbours one line step away (positions
 // without neighbours never join). Positions on the ranges' lattice are taken
 // inline by inline, crossline by crossline, as a scan over the whole cube
 // would take them, so earlier joins count as neighbours of later ones; the

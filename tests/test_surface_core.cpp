@@ -365,6 +365,22 @@ TEST(SurfaceCore, ConflictingPointsJoinWithinDeltaTOfTheirNeighboursInScanOrder)
   EXPECT_EQ(r.pointCount(), 9);
 }
 
+TEST(SurfaceCore, ConflictingPointsFindTheirNeighboursOneLineStepAway)
+{
+  // Inline step 2, crossline step 3: the neighbours of (5, 7) are (3..7, 4..10).
+  const int il[3] = {1, 21, 2}, xl[3] = {1, 31, 3};
+  HuxSurface r;
+  for (int a : {3, 5, 7})
+    for (int b : {4, 10})
+      r.appendPoint(HuxPoint(a, b, 100.0));
+  HuxSurface t;
+  t.appendPoint(HuxPoint(5, 7, 101.0));  // joins
+  t.appendPoint(HuxPoint(11, 16, 101.0)); // no neighbour in r: stays out
+  mergeConflictingSurface(t, r, il, xl, 2.0);
+  EXPECT_GE(r.findPoint(5, 7, true), 0);
+  EXPECT_LT(r.findPoint(11, 16, true), 0);
+}
+
 TEST(SurfaceCore, EveryKindConfirmsThePointsOfAFullPlane)
 {
   // Each point of an inline horizon gains 1 of its own and 2 from each other
