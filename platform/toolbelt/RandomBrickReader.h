@@ -1,0 +1,42 @@
+#pragma once
+// Reads single samples of a bricked cube at host coordinates, loading each
+// brick the first time one of its samples is asked for and keeping it: the
+// memory grows with the part of the cube that is visited, not the cube.
+// Not for several threads at once.
+
+#include "Brick.h"
+#include "CubeCoord.h"
+#include "CubeCoordIndex.h"
+
+#include <memory>
+#include <vector>
+
+namespace Kalvor {
+
+class Streamer3DGridReader;
+
+class RandomBrickReader {
+public:
+  // The cube's ranges (first, last, step) give its numbering.
+  RandomBrickReader(std::shared_ptr<Streamer3DGridReader> reader, const int inlineRange[3],
+                    const int crosslineRange[3], const double timeRange[3]);
+  ~RandomBrickReader();
+  RandomBrickReader(const RandomBrickReader&) = delete;
+  RandomBrickReader& operator=(const RandomBrickReader&) = delete;
+
+  // The sample at the coordinate; the file's undefined value inside an
+  // undefined brick, the largest float off the grid.
+  float get_voxel(const CubeCoord& c);
+
+  std::size_t loadedBricks() const { return m_loaded; }
+
+private:
+  const Brick& brick(unsigned int id);
+
+  std::shared_ptr<Streamer3DGridReader> m_reader;
+  CubeCoordIndex m_index;
+  std::vector<std::unique_ptr<Brick>> m_bricks; // by brick id
+  std::size_t m_loaded = 0;
+};
+
+} // namespace Kalvor
