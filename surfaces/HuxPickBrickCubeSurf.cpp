@@ -5,10 +5,10 @@
 #include "HuxBrickContribution.h"
 #include "HuxBrickMerge.h"
 #include "HuxDatasetParameters.h"
-#include "core/HuxHostCommands.h"
+#include "HuxHostCommands.h"
 #include "HuxScopedDatabase.h"
 #include "HuxSurfaceGeneration.h"
-#include "core/HuxSurfaceSnap.h"
+#include "HuxSurfaceSnap.h"
 
 #include "GridData.h"
 #include "Streamer3DGridReader.h"

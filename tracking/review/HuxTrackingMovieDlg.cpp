@@ -12,7 +12,7 @@
 #include "Projects.h"
 #include "StaticWrapper.h"
 #include "Streamer3DGridReader.h"
-#include "core/HuxDisplay.h"
+#include "HuxDisplay.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "HuxTrackingDlg.h"
 
 #include "ColorPaletteWidget.h"
-#include "core/HuxDisplay.h"
+#include "HuxDisplay.h"
 #include "HuxTrackStopCriteriaWidget.h"
 #include "HuxTrackingInputPage.h"
 #include "HuxTrackingNames.h"

@@ -5,7 +5,7 @@
 #include "DBaseSeismicLine.h"
 #include "DBaseVTKDataSet.h"
 #include "DataBounds.h"
-#include "core/HuxReferenceText.h"
+#include "HuxReferenceText.h"
 #include "HuxSliceImage.h"
 #include "HuxSliceTracker.h"
 #include "LocalOrigo.h"

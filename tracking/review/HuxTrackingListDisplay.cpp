@@ -11,7 +11,7 @@
 #include "KvDisplayFunctions.h"
 #include "KvHostData.h"
 #include "KvPropCollection.h"
-#include "core/HuxDisplay.h"
+#include "HuxDisplay.h"
 #include "kvVtkDataPainter.h"
 
 #include <vtkFloatArray.h>

@@ -1,6 +1,6 @@
 #include "HuxTrackingParaPage.h"
 
-#include "core/HuxDisplay.h"
+#include "HuxDisplay.h"
 #include "HuxSliceTracker.h"
 #include "HuxTrackStopCriteriaWidget.h"
 #include "HuxTrackingInputPage.h"

@@ -6,7 +6,7 @@
 #include "DBaseRef.h"
 #include "HuxTrackingFilm.h"
 #include "KvDisplayQueue.h"
-#include "core/HuxDialogHooks.h"
+#include "HuxDialogHooks.h"
 
 #include <QDialog>
 #include <QTimer>

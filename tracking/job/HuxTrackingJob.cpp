@@ -2,13 +2,10 @@
 
 #include "HuxJobMonitor.h"
 #include "HuxPick.h"
-#include "core/HuxReferenceText.h"
-#include "HuxRunningPageMonitor.h"
+#include "HuxReferenceText.h"
 
 #include "DBase.h"
 #include "Projects.h"
-
-#include <QApplication>
 
 namespace Kalvor {
 
@@ -53,10 +50,6 @@ QString rangeText(const Cube& cube)
 HuxTrackingJob::HuxTrackingJob(JobWizard* wizard, JobWizardRunningPage* runningPage)
     : MyJobWorker(wizard, runningPage)
 {
-  if (runningPage) {
-    m_pageMonitor = std::make_unique<HuxRunningPageMonitor>(runningPage);
-    m_monitor = m_pageMonitor.get();
-  }
 }
 
 HuxTrackingJob::~HuxTrackingJob() = default;
@@ -94,7 +87,8 @@ void HuxTrackingJob::run()
   else if (object.is_a(DBaseSeismicBrickCube::staticTypeName()))
     trackBrickCube(DBaseRef<DBaseSeismicBrickCube>(object), DBaseRef<DBaseSeismicBrickCube>(dipGuide), azimuthGuide,
                    slice, object);
-  QApplication::beep();
+  if (m_monitor)
+    m_monitor->runEnded();
 }
 
 QString HuxTrackingJob::trackingParameters(DBaseRef<DBaseObject> object, int type) const

@@ -4,10 +4,17 @@
 #include "JobWizardOutputPage.h"
 #include "JobWizardParaPage.h"
 #include "JobWizardRunningPage.h"
+#include "JobWorker.h"
 
 #include <QPushButton>
 
 namespace Kalvor {
+
+namespace {
+// Job threads report to their wizard's running page unless told otherwise.
+QObject* runningPageOf(const JobWizard* wizard) { return wizard->runningPage(); }
+[[maybe_unused]] const bool runningPageLookupSet = (JobWorker::setRunningPageLookup(&runningPageOf), true);
+} // namespace
 
 JobWizard::JobWizard(QWidget* parent, Qt::WindowFlags flags) : Wizard(parent, flags)
 {

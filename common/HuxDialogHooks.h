@@ -44,6 +44,11 @@ struct HuxDialogHooks {
 
   // The real modal windows, parented to the dialog.
   static HuxDialogHooks modal(QWidget* parent);
+
+  // The dataset explorer lives in the database folder, above this one: it
+  // installs itself as the modal dataset choice.
+  using DatasetChooser = std::function<bool(const DBaseRef<DBaseObject>& object, int type, QString& name)>;
+  static void setModalDatasetChooser(DatasetChooser chooser);
 };
 
 // Runs a slot's work; an exception becomes a warning box titled title, so

@@ -8,8 +8,8 @@
 // calls run(); cancelRequested (set by the wizard's cancel) is tested before
 // every batch of a bricked-cube run, which gives the event loop a turn there
 // so that the Cancel button can be pressed. Lines and progress go to the
-// monitor: by default the running page given to the constructor, none when
-// it is null.
+// monitor the caller sets (the wizard sets one on its running page); with
+// none the job reports nothing.
 
 #include "MyJobWorker.h"
 
@@ -38,7 +38,7 @@ public:
   HuxTrackingJob(JobWizard* wizard, JobWizardRunningPage* runningPage);
   ~HuxTrackingJob() override;
 
-  // Reports go here instead of the running page (null: nowhere).
+  // Where reports go (null: nowhere).
   void setMonitor(HuxJobMonitor* monitor) { m_monitor = monitor; }
   HuxJobMonitor* monitor() const { return m_monitor; }
 
@@ -89,7 +89,6 @@ private:
   bool trackCubeDirection(const DBaseRef<DBaseSeismicCube>& cube, const DBaseRef<DBaseObject>& object, int type);
   bool prepareBrickTables(const DBaseRef<DBaseObject>& object, class HuxDatabase& db);
 
-  std::unique_ptr<HuxJobMonitor> m_pageMonitor;
   HuxJobMonitor* m_monitor = nullptr;
 };
 

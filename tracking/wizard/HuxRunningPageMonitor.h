@@ -15,6 +15,8 @@ public:
   void postInfo(const QString& line) override;
   void postProgress(int percent, int progressType) override;
   void showWarning(const QString& title, const QString& text) override;
+  void runEnded() override;
+  void letEventsRun() override;
   JobWizardRunningPage* page() const { return m_page; }
 
 private:

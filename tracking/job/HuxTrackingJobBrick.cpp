@@ -15,7 +15,6 @@
 
 #include "Streamer3DGridReader.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <omp.h>
@@ -130,8 +129,8 @@ void HuxTrackingJob::trackBrickCube(DBaseRef<DBaseSeismicBrickCube> cube, DBaseR
     // No bricks: nothing to divide, the run is as good as done.
     progress(N > 0 ? requested * 100 / N : 100);
     // The run holds the GUI thread: let the Cancel button be pressed.
-    if (QCoreApplication::instance())
-      QCoreApplication::processEvents();
+    if (monitor())
+      monitor()->letEventsRun();
     if (cancelRequested)
       break;
 

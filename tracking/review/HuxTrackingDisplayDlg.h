@@ -5,7 +5,7 @@
 
 #include "DBaseRef.h"
 #include "HuxScopedDatabase.h"
-#include "core/HuxDialogHooks.h"
+#include "HuxDialogHooks.h"
 
 #include <QDialog>
 #include <QModelIndex>

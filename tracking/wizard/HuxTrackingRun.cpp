@@ -6,6 +6,7 @@
 #include "HuxTrackingJob.h"
 #include "HuxTrackingOutputPage.h"
 #include "HuxTrackingParaPage.h"
+#include "HuxRunningPageMonitor.h"
 #include "SeismicAttributeWidget.h"
 
 #include <QCheckBox>
@@ -17,7 +18,12 @@ namespace Kalvor {
 struct HuxTrackingRun::Job {
   HuxTrackingDlg* wizard;
   HuxTrackingJob job;
-  Job(HuxTrackingDlg* w, JobWizardRunningPage* page) : wizard(w), job(w, page) {}
+  HuxRunningPageMonitor monitor;
+  Job(HuxTrackingDlg* w, JobWizardRunningPage* page) : wizard(w), job(w, page), monitor(page)
+  {
+    if (page)
+      job.setMonitor(&monitor);
+  }
 };
 
 HuxTrackingRun::HuxTrackingRun(HuxTrackingDlg* wizard, JobWizardRunningPage* runningPage)

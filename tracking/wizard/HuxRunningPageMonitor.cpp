@@ -2,6 +2,7 @@
 
 #include "JobWizardRunningPage.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 namespace Kalvor {
@@ -21,6 +22,14 @@ void HuxRunningPageMonitor::postProgress(int percent, int progressType)
 void HuxRunningPageMonitor::showWarning(const QString& title, const QString& text)
 {
   QMessageBox::warning(nullptr, title, text, QMessageBox::Ok);
+}
+
+void HuxRunningPageMonitor::runEnded() { QApplication::beep(); }
+
+void HuxRunningPageMonitor::letEventsRun()
+{
+  if (QCoreApplication::instance())
+    QCoreApplication::processEvents();
 }
 
 } // namespace Kalvor

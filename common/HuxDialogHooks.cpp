@@ -2,7 +2,6 @@
 
 #include "DBaseException.h"
 #include "DataBrowser.h"
-#include "HuxDatabaseExplorer.h"
 
 #include <QInputDialog>
 #include <QMessageBox>
@@ -52,20 +51,10 @@ HuxHostChoice browseHostModal(QWidget* parent, HuxDialogHooks::BrowseFilter filt
   return choice;
 }
 
-// The module's dataset explorer: the datasets of one kind, and an empty row
-// for a new name.
-bool chooseDatasetModal(const DBaseRef<DBaseObject>& object, int type, QString& name)
+HuxDialogHooks::DatasetChooser& modalDatasetChooser()
 {
-  if (object.null())
-    return false;
-  HuxDatabaseExplorer explorer;
-  explorer.object = object;
-  explorer.wantedType = type;
-  explorer.populate();
-  if (explorer.exec() != QDialog::Accepted || explorer.datasetName.isEmpty())
-    return false;
-  name = explorer.datasetName;
-  return true;
+  static HuxDialogHooks::DatasetChooser chooser;
+  return chooser;
 }
 
 } // namespace
@@ -77,10 +66,13 @@ HuxDialogHooks HuxDialogHooks::modal(QWidget* parent)
   hooks.askText = [parent](const QString& t, const QString& l, QString& a) { return askTextModal(parent, t, l, a); };
   hooks.browseHost = [parent](BrowseFilter f, const QString& p) { return browseHostModal(parent, f, p); };
   hooks.chooseDataset = [](const DBaseRef<DBaseObject>& o, int type, QString& n) {
-    return chooseDatasetModal(o, type, n);
+    const DatasetChooser& chooser = modalDatasetChooser();
+    return chooser ? chooser(o, type, n) : false;
   };
   return hooks;
 }
+
+void HuxDialogHooks::setModalDatasetChooser(DatasetChooser chooser) { modalDatasetChooser() = std::move(chooser); }
 
 void huxGuarded(const HuxDialogHooks& hooks, const QString& title, const std::function<void()>& work)
 {

@@ -4,7 +4,7 @@
 #include "DBaseSeismicBrickCube.h"
 #include "DBaseSeismicCube.h"
 #include "DBaseSeismicLine.h"
-#include "core/HuxReferenceText.h"
+#include "HuxReferenceText.h"
 #include "Projects.h"
 
 #include <QFileInfo>

@@ -8,8 +8,14 @@
 // The host's active data set and command belong to the GUI thread. Called
 // from another thread, each function runs its work in the GUI thread and
 // waits for it; without a running application it throws std::runtime_error.
+//
+// The commands themselves belong to the host: the module's interface part
+// installs the runner that sends them, so engine code can ask for them
+// without knowing the host's display. With no runner installed they throw.
 
 #include <QString>
+
+#include <functional>
 
 #include <vtkDataSet.h>
 #include <vtkPolyData.h>
@@ -17,6 +23,13 @@
 #include <vtkStructuredPoints.h>
 
 namespace Kalvor {
+
+struct HuxHostCommandRunner {
+  std::function<vtkSmartPointer<vtkStructuredPoints>(int, vtkSmartPointer<vtkDataSet>)> grid;
+  std::function<vtkSmartPointer<vtkPolyData>(vtkSmartPointer<vtkDataSet>, QString, int)> contour;
+  std::function<vtkSmartPointer<vtkPolyData>(vtkSmartPointer<vtkDataSet>, int)> orthoLines;
+};
+void setHostCommandRunner(HuxHostCommandRunner runner);
 
 // mode 0 interpolates, 1 extrapolates, any other mode does both.
 vtkSmartPointer<vtkStructuredPoints> hostGridDataSet(int mode, vtkSmartPointer<vtkDataSet> points);

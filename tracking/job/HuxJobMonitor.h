@@ -14,6 +14,10 @@ public:
   virtual void postProgress(int percent, int progressType) = 0;
   // A modal warning for the user; called in the GUI thread only.
   virtual void showWarning(const QString& /*title*/, const QString& /*text*/) {}
+  // The run is over: the wizard's monitor beeps.
+  virtual void runEnded() {}
+  // Between batches of a long run, so that the user's Cancel is seen.
+  virtual void letEventsRun() {}
 };
 
 } // namespace Kalvor

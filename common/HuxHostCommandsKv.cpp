@@ -1,3 +1,5 @@
+// The host commands sent through the host's command builder and its active
+// data set slot: installed as the module's host command runner at load.
 #include "HuxHostCommands.h"
 
 #include "KvHostData.h"
@@ -36,9 +38,7 @@ void handOver(vtkSmartPointer<vtkDataSet> data, const QString& text)
   TreatData(text);
 }
 
-} // namespace
-
-vtkSmartPointer<vtkStructuredPoints> hostGridDataSet(int mode, vtkSmartPointer<vtkDataSet> points)
+vtkSmartPointer<vtkStructuredPoints> gridOnHost(int mode, vtkSmartPointer<vtkDataSet> points)
 {
   vtkSmartPointer<vtkStructuredPoints> result;
   inGuiThread([&] {
@@ -60,7 +60,7 @@ vtkSmartPointer<vtkStructuredPoints> hostGridDataSet(int mode, vtkSmartPointer<v
   return result;
 }
 
-vtkSmartPointer<vtkPolyData> hostContourDataSet(vtkSmartPointer<vtkDataSet> data, QString mode, int value)
+vtkSmartPointer<vtkPolyData> contourOnHost(vtkSmartPointer<vtkDataSet> data, QString mode, int value)
 {
   vtkSmartPointer<vtkPolyData> result;
   inGuiThread([&] {
@@ -77,7 +77,7 @@ vtkSmartPointer<vtkPolyData> hostContourDataSet(vtkSmartPointer<vtkDataSet> data
   return result;
 }
 
-vtkSmartPointer<vtkPolyData> hostOrthoLines(vtkSmartPointer<vtkDataSet> data, int frequency)
+vtkSmartPointer<vtkPolyData> orthoLinesOnHost(vtkSmartPointer<vtkDataSet> data, int frequency)
 {
   vtkSmartPointer<vtkPolyData> result;
   inGuiThread([&] {
@@ -94,5 +94,10 @@ vtkSmartPointer<vtkPolyData> hostOrthoLines(vtkSmartPointer<vtkDataSet> data, in
   });
   return result;
 }
+
+[[maybe_unused]] const bool installed =
+    (setHostCommandRunner(HuxHostCommandRunner{&gridOnHost, &contourOnHost, &orthoLinesOnHost}), true);
+
+} // namespace
 
 } // namespace Kalvor
