@@ -1,0 +1,219 @@
+#include "GeobodyFastMarch.h"
+
+#include "CubeCoord.h"
+#include "GeobodyBand.h"
+#include "RandomBrickReader.h"
+#include "RandomBrickWriter.h"
+#include "UndefinedValue.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace Kalvor {
+
+namespace {
+
+constexpr std::int32_t kInfinite = std::numeric_limits<std::int32_t>::max();
+// Per-voxel state: not reached yet, accepted, or (>= 0) the tentative time.
+constexpr std::int32_t kUnseen = -1;
+constexpr std::int32_t kAccepted = -2;
+
+struct SubVolume {
+  std::int64_t ni, nj, nk;
+  std::int64_t count() const { return ni * nj * nk; }
+  std::int64_t index(const GeobodyVoxel& v) const { return (v.i * nj + v.j) * nk + v.k; }
+  bool contains(const GeobodyVoxel& v) const
+  {
+    return v.i >= 0 && v.i < ni && v.j >= 0 && v.j < nj && v.k >= 0 && v.k < nk;
+  }
+};
+
+std::int64_t checkedIndex(const SubVolume& sub, const GeobodyVoxel& v, const char* what)
+{
+  if (!sub.contains(v))
+    throw std::invalid_argument(std::string("The ") + what + " voxel (" + std::to_string(v.i) + ", " +
+                                std::to_string(v.j) + ", " + std::to_string(v.k) +
+                                ") lies outside the sub-volume");
+  return sub.index(v);
+}
+
+CubeCoord hostCoordinate(const GeobodyGeometry& g, std::int64_t i, std::int64_t j, std::int64_t k)
+{
+  const float time = static_cast<float>(k) * g.timeStep + g.timeFirst;
+  return CubeCoord(static_cast<int>(i * g.inlineStep + g.inlineFirst),
+                   static_cast<int>(j * g.crosslineStep + g.crosslineFirst), static_cast<double>(time));
+}
+
+[[noreturn]] void overflow() { throw std::runtime_error("FMM: overflow"); }
+
+// Distances to the 27 offsets (da, db, dc) in -1..1, index (da+1)*9+(db+1)*3+(dc+1).
+struct Weights {
+  double w[27];
+  explicit Weights(const double steps[3])
+  {
+    for (int a = -1; a <= 1; ++a)
+      for (int b = -1; b <= 1; ++b)
+        for (int c = -1; c <= 1; ++c)
+          w[(a + 1) * 9 + (b + 1) * 3 + (c + 1)] =
+              std::sqrt((a * steps[0]) * (a * steps[0]) + (b * steps[1]) * (b * steps[1]) +
+                        (c * steps[2]) * (c * steps[2]));
+  }
+};
+
+class March {
+public:
+  March(RandomBrickReader& reader, float maximumAmplitude, const GeobodyGeometry& geometry, const SubVolume& sub,
+        const double steps[3], RandomBrickWriter& writer, float thresholdValue)
+      : m_reader(reader), m_max(maximumAmplitude), m_geometry(geometry), m_sub(sub), m_weights(steps),
+        m_writer(writer), m_threshold(thresholdValue), m_state(static_cast<std::size_t>(sub.count()), kUnseen)
+  {
+  }
+
+  void seed(std::int64_t index)
+  {
+    // A seed listed again is accepted and written again (both entries stay).
+    if (m_state[static_cast<std::size_t>(index)] == 0)
+      ++m_repeats[index];
+    m_state[static_cast<std::size_t>(index)] = 0;
+    m_band.push(0, index);
+  }
+  void stop(std::int64_t index) { m_stops.insert(index); }
+
+  bool run(const GeobodyProgress& progress)
+  {
+    std::int64_t accepted = 0;
+    while (!m_band.empty()) {
+      const GeobodyBand::Entry e = m_band.pop();
+      if (!takeEntry(e))
+        continue;
+      const std::int64_t nk = m_sub.nk, njk = m_sub.nj * nk;
+      const std::int64_t i = e.index / njk, j = (e.index - i * njk) / nk, k = e.index - i * njk - j * nk;
+      const CubeCoord at = hostCoordinate(m_geometry, i, j, k);
+      m_writer.set_voxel(at, e.time == kInfinite ? static_cast<double>(std::numeric_limits<float>::max())
+                                                 : static_cast<double>(static_cast<float>(e.time) / 1000.0f));
+      if (accepted % 1000 == 0 && progress && !progress(accepted))
+        return false;
+      ++accepted;
+      if (!m_stops.empty() && m_stops.erase(e.index) > 0) {
+        if (m_stops.empty())
+          break;
+        continue;
+      }
+      float s = m_reader.get_voxel(at);
+      if (m_threshold > s)
+        s = 0.0f;
+      if (static_cast<double>(s) > UndefinedThreshold || std::isnan(s) || e.time >= kInfinite)
+        continue;
+      expand(e, i, j, k, cost(s));
+    }
+    return true;
+  }
+
+  float largest() const { return m_largest / 1000.0f; }
+
+private:
+  // False for an entry left behind by a drop of its voxel's time.
+  bool takeEntry(const GeobodyBand::Entry& e)
+  {
+    std::int32_t& state = m_state[static_cast<std::size_t>(e.index)];
+    if (state != kAccepted) {
+      state = kAccepted;
+      return true;
+    }
+    if (e.time != 0 || m_repeats.empty())
+      return false;
+    const auto it = m_repeats.find(e.index);
+    if (it == m_repeats.end())
+      return false;
+    if (--it->second == 0)
+      m_repeats.erase(it);
+    return true;
+  }
+
+  std::int32_t cost(float s) const
+  {
+    const float c = s * 1000.0f / m_max;
+    if (!(c < 2147483648.0f))
+      overflow();
+    return static_cast<std::int32_t>(c);
+  }
+
+  void expand(const GeobodyBand::Entry& e, std::int64_t i, std::int64_t j, std::int64_t k, std::int32_t c)
+  {
+    const std::int64_t nk = m_sub.nk, njk = m_sub.nj * nk;
+    const int a0 = i > 0 ? -1 : 0, a1 = i + 1 < m_sub.ni ? 1 : 0;
+    const int b0 = j > 0 ? -1 : 0, b1 = j + 1 < m_sub.nj ? 1 : 0;
+    const int c0 = k > 0 ? -1 : 0, c1 = k + 1 < nk ? 1 : 0;
+    const double t = e.time;
+    for (int da = a0; da <= a1; ++da)
+      for (int db = b0; db <= b1; ++db)
+        for (int dc = c0; dc <= c1; ++dc) {
+          const int w = (da + 1) * 9 + (db + 1) * 3 + (dc + 1);
+          if (w == 13)
+            continue;
+          const double sum = m_weights.w[w] * c + t;
+          if (!(sum >= 0.0 && sum < 2147483648.0))
+            overflow();
+          const std::int32_t nt = static_cast<std::int32_t>(sum);
+          if (static_cast<float>(nt) > m_largest)
+            m_largest = static_cast<float>(nt);
+          const std::int64_t n = e.index + da * njk + db * nk + dc;
+          std::int32_t& state = m_state[static_cast<std::size_t>(n)];
+          if (state == kAccepted || (state >= 0 && nt >= state))
+            continue;
+          state = nt;
+          m_band.push(nt, n);
+        }
+  }
+
+  RandomBrickReader& m_reader;
+  float m_max;
+  GeobodyGeometry m_geometry;
+  SubVolume m_sub;
+  Weights m_weights;
+  RandomBrickWriter& m_writer;
+  float m_threshold;
+  std::vector<std::int32_t> m_state;
+  GeobodyBand m_band;
+  std::unordered_map<std::int64_t, int> m_repeats;
+  std::unordered_set<std::int64_t> m_stops;
+  float m_largest = 0.0f;
+};
+
+} // namespace
+
+bool geobodyFastMarch(RandomBrickReader& reader, float maximumAmplitude, const GeobodyGeometry& geometry,
+                      const std::vector<GeobodyVoxel>& seeds, const std::vector<GeobodyVoxel>& stops,
+                      const int dimensions[3], const double steps[3], RandomBrickWriter& writer,
+                      float& largestTime, float thresholdValue, const GeobodyProgress& progress)
+{
+  largestTime = 0.0f;
+  if (!(maximumAmplitude > 0.0f) || std::isinf(maximumAmplitude))
+    throw std::invalid_argument("The largest value of the expansion slowness cube must be above 0: it divides every "
+                                "cost (the cube holds " +
+                                std::to_string(maximumAmplitude) + ")");
+  if (dimensions[0] <= 0 || dimensions[1] <= 0 || dimensions[2] <= 0)
+    throw std::invalid_argument("The sub-volume is empty");
+  const SubVolume sub{dimensions[0], dimensions[1], dimensions[2]};
+  std::vector<std::int64_t> seedIndex, stopIndex;
+  for (const GeobodyVoxel& v : seeds)
+    seedIndex.push_back(checkedIndex(sub, v, "start"));
+  for (const GeobodyVoxel& v : stops)
+    stopIndex.push_back(checkedIndex(sub, v, "stop"));
+  if (seeds.empty())
+    return true;
+  March march(reader, maximumAmplitude, geometry, sub, steps, writer, thresholdValue);
+  for (std::int64_t i : seedIndex)
+    march.seed(i);
+  for (std::int64_t i : stopIndex)
+    march.stop(i);
+  const bool complete = march.run(progress);
+  largestTime = march.largest();
+  return complete;
+}
+
+} // namespace Kalvor
