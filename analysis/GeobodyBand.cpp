@@ -1,48 +1,69 @@
 #include "GeobodyBand.h"
 
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+
 namespace Kalvor {
+
+int GeobodyBand::bucketOf(std::uint32_t time) const
+{
+  const std::uint32_t diff = time ^ m_last;
+  return diff == 0 ? 0 : 32 - __builtin_clz(diff);
+}
+
+void GeobodyBand::pushCurrent(std::int64_t index)
+{
+  m_current.push_back(index);
+  std::push_heap(m_current.begin(), m_current.end(), std::greater<std::int64_t>());
+}
 
 void GeobodyBand::push(std::int32_t time, std::int64_t index)
 {
-  const Key k = key(time, index);
-  std::size_t at = m_heap.size();
-  m_heap.push_back(k);
-  while (at > 0) {
-    const std::size_t parent = (at - 1) / 4;
-    if (m_heap[parent] <= k)
-      break;
-    m_heap[at] = m_heap[parent];
-    at = parent;
+  const std::uint32_t t = static_cast<std::uint32_t>(time);
+  if (time < 0 || t < m_last)
+    throw std::logic_error("geobody band: a time below the last one taken");
+  ++m_size;
+  if (t == m_last)
+    pushCurrent(index);
+  else
+    m_buckets[bucketOf(t)].push_back(Stored{t, index});
+}
+
+void GeobodyBand::refill()
+{
+  int b = 1;
+  while (m_buckets[b].empty())
+    ++b;
+  std::vector<Stored> moving;
+  moving.swap(m_buckets[b]);
+  std::uint32_t least = moving.front().time;
+  for (const Stored& s : moving)
+    least = std::min(least, s.time);
+  m_last = least;
+  for (const Stored& s : moving) {
+    if (s.time == m_last)
+      pushCurrent(s.index);
+    else
+      m_buckets[bucketOf(s.time)].push_back(s);
   }
-  m_heap[at] = k;
+  // Keep the bucket's memory for its next use.
+  moving.clear();
+  if (m_buckets[b].empty())
+    m_buckets[b].swap(moving);
 }
 
 GeobodyBand::Entry GeobodyBand::pop()
 {
-  const Key top = m_heap.front();
-  const Key last = m_heap.back();
-  m_heap.pop_back();
-  const std::size_t n = m_heap.size();
-  if (n > 0) {
-    std::size_t at = 0;
-    for (;;) {
-      const std::size_t first = 4 * at + 1;
-      if (first >= n)
-        break;
-      std::size_t best = first;
-      const std::size_t end = first + 4 < n ? first + 4 : n;
-      for (std::size_t c = first + 1; c < end; ++c)
-        if (m_heap[c] < m_heap[best])
-          best = c;
-      if (last <= m_heap[best])
-        break;
-      m_heap[at] = m_heap[best];
-      at = best;
-    }
-    m_heap[at] = last;
-  }
-  return Entry{static_cast<std::int32_t>(static_cast<std::uint32_t>(top >> 64)),
-               static_cast<std::int64_t>(static_cast<std::uint64_t>(top))};
+  if (m_size == 0)
+    throw std::logic_error("geobody band: pop from an empty band");
+  if (m_current.empty())
+    refill();
+  std::pop_heap(m_current.begin(), m_current.end(), std::greater<std::int64_t>());
+  const std::int64_t index = m_current.back();
+  m_current.pop_back();
+  --m_size;
+  return Entry{static_cast<std::int32_t>(m_last), index};
 }
 
 } // namespace Kalvor

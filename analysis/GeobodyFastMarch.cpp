@@ -139,7 +139,9 @@ private:
     const float c = s * 1000.0f / m_max;
     if (!(c < 2147483648.0f))
       overflow();
-    return static_cast<std::int32_t>(c);
+    // Only a negative threshold lets a negative value through; it cannot
+    // make the front faster than free.
+    return c > 0.0f ? static_cast<std::int32_t>(c) : 0;
   }
 
   void expand(const GeobodyBand::Entry& e, std::int64_t i, std::int64_t j, std::int64_t k, std::int32_t c)
@@ -156,7 +158,7 @@ private:
           if (w == 13)
             continue;
           const double sum = m_weights.w[w] * c + t;
-          if (!(sum >= 0.0 && sum < 2147483648.0))
+          if (!(sum < 2147483648.0))
             overflow();
           const std::int32_t nt = static_cast<std::int32_t>(sum);
           if (static_cast<float>(nt) > m_largest)
