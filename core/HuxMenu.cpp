@@ -11,6 +11,9 @@
 #include "MainWindow.h"
 #include "HuxDataGenSurfacePostProcessDlg.h"
 #include "HuxSurfaceImportDlg.h"
+#include "GeobodyCube.h"
+#include "GeobodyCubeContour.h"
+#include "SmoothGeobody.h"
 
 #include <QAction>
 #include <QMenu>
@@ -108,7 +111,7 @@ QMenu* buildInterpretationMenu(const HuxDialogs& d)
   return menu;
 }
 
-QMenu* buildAnalysisMenu(const HuxDialogs& d)
+QMenu* buildAnalysisMenu(const HuxDialogs& d, QMainWindow* mainWindow)
 {
   auto* menu = new QMenu(HuxModule::tr("HUX Analysis"));
   addEntry(menu, "Body Generation", d.bodyGeneration);
@@ -120,9 +123,9 @@ QMenu* buildAnalysisMenu(const HuxDialogs& d)
   QAction* geobodySmooth = menu->addAction(HuxModule::tr("Smooth Geobody"));
   // The geobody dialogs parent themselves to the main window; they are made
   // after the other dialogs, each just before its entry is connected.
-  connectEntry(geobodyCube, nullptr);    // GeobodyCube
-  connectEntry(geobodyContour, nullptr); // GeobodyCubeContour
-  connectEntry(geobodySmooth, nullptr);  // SmoothGeobody
+  connectEntry(geobodyCube, new GeobodyCube(mainWindow));
+  connectEntry(geobodyContour, new GeobodyCubeContour(mainWindow));
+  connectEntry(geobodySmooth, new SmoothGeobody(mainWindow));
   return menu;
 }
 
@@ -141,7 +144,7 @@ void buildHuxMenu(HuxModule& /*module*/)
   QMenu* generation = buildDataGenerationMenu(dialogs);
   QMenu* visualization = buildVisualizationMenu(dialogs);
   QMenu* interpretation = buildInterpretationMenu(dialogs);
-  QMenu* analysis = buildAnalysisMenu(dialogs);
+  QMenu* analysis = buildAnalysisMenu(dialogs, mainWindow);
 
   auto* management = new QAction(QStringLiteral("HUX Management"), mainWindow);
   management->setStatusTip(QStringLiteral("Open Hux surface management dialog"));
