@@ -134,16 +134,18 @@ void GeobodyCubeContour::pointClicked(double x, double y, double z)
   m_pencil->setChecked(false);
   huxGuarded(hooks, kTitle, [&] {
     DBaseRef<DBaseSeismicBrickCube> cube(m_input);
-    const int il = cube->inL(x, y, true), xl = cube->crL(x, y, true);
     int inl[3], crl[3];
     double t[3];
     cube->inlineRange(inl);
     cube->crosslineRange(crl);
     cube->timesliceRange(t);
-    if (il < inl[0] || il > inl[1] || xl < crl[0] || xl > crl[1] || z < t[0] || z > t[1]) {
+    // The nearest line before snapping: a snapped line is always inside.
+    const int nearIl = cube->inL(x, y, false), nearXl = cube->crL(x, y, false);
+    if (nearIl < inl[0] || nearIl > inl[1] || nearXl < crl[0] || nearXl > crl[1] || z < t[0] || z > t[1]) {
       warn(hooks, QStringLiteral("You clicked outside the Brick Cube"));
       return;
     }
+    const int il = cube->inL(x, y, true), xl = cube->crL(x, y, true);
     RandomBrickReader reader(cube->get_brick_reader(), inl, crl, t);
     const float value = reader.get_voxel(CubeCoord(il, xl, z));
     if (value != std::numeric_limits<float>::max())
