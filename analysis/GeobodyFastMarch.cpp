@@ -18,9 +18,8 @@ namespace Kalvor {
 namespace {
 
 constexpr std::int32_t kInfinite = std::numeric_limits<std::int32_t>::max();
-// Per-voxel state: not reached yet, accepted, or (>= 0) the tentative time.
+// The time of a voxel not reached yet.
 constexpr std::int32_t kUnseen = -1;
-constexpr std::int32_t kAccepted = -2;
 
 struct SubVolume {
   std::int64_t ni, nj, nk;
@@ -64,37 +63,76 @@ struct Weights {
   }
 };
 
+// The march keeps, per voxel of the sub-volume, its slowness (read once, in
+// brick order, before the march) and its time (-1 until reached), and one
+// bit per voxel for the accepted ones. The accepted voxels are written when
+// the march ends, however it ends: the cube's content is the same as if each
+// were written when accepted, and the reads and writes go through the bricks
+// in order instead of jumping along the front.
 class March {
 public:
   March(RandomBrickReader& reader, float maximumAmplitude, const GeobodyGeometry& geometry, const SubVolume& sub,
         const double steps[3], RandomBrickWriter& writer, float thresholdValue)
-      : m_reader(reader), m_max(maximumAmplitude), m_geometry(geometry), m_sub(sub), m_weights(steps),
-        m_writer(writer), m_threshold(thresholdValue), m_state(static_cast<std::size_t>(sub.count()), kUnseen)
+      : m_max(maximumAmplitude), m_geometry(geometry), m_sub(sub), m_weights(steps), m_writer(writer),
+        m_threshold(thresholdValue), m_voxels(static_cast<std::size_t>(sub.count())),
+        m_accepted(static_cast<std::size_t>((sub.count() + 63) / 64), 0)
   {
+    int n = 0;
+    for (int a = -1; a <= 1; ++a)
+      for (int b = -1; b <= 1; ++b)
+        for (int c = -1; c <= 1; ++c)
+          if (a != 0 || b != 0 || c != 0) {
+            m_offset[n] = (a * sub.nj + b) * sub.nk + c;
+            m_weight[n++] = m_weights.w[(a + 1) * 9 + (b + 1) * 3 + (c + 1)];
+          }
+    Voxel* v = m_voxels.data();
+    for (std::int64_t i = 0; i < sub.ni; ++i)
+      for (std::int64_t j = 0; j < sub.nj; ++j)
+        for (std::int64_t k = 0; k < sub.nk; ++k, ++v)
+          v->slowness = reader.get_voxel(hostCoordinate(geometry, i, j, k));
   }
 
   void seed(std::int64_t index)
   {
-    // A seed listed again is accepted and written again (both entries stay).
-    if (m_state[static_cast<std::size_t>(index)] == 0)
+    // A seed listed again is accepted again (both entries stay).
+    Voxel& v = m_voxels[static_cast<std::size_t>(index)];
+    if (v.time == 0)
       ++m_repeats[index];
-    m_state[static_cast<std::size_t>(index)] = 0;
+    v.time = 0;
     m_band.push(0, index);
   }
   void stop(std::int64_t index) { m_stops.insert(index); }
 
   bool run(const GeobodyProgress& progress)
   {
+    try {
+      const bool complete = march(progress);
+      writeAccepted();
+      return complete;
+    } catch (...) {
+      writeAccepted();
+      throw;
+    }
+  }
+
+  float largest() const { return m_largest / 1000.0f; }
+
+private:
+  struct Voxel {
+    std::int32_t time = kUnseen;
+    float slowness = 0.0f;
+  };
+
+  bool isAccepted(std::int64_t n) const { return (m_accepted[static_cast<std::size_t>(n >> 6)] >> (n & 63)) & 1u; }
+  void accept(std::int64_t n) { m_accepted[static_cast<std::size_t>(n >> 6)] |= std::uint64_t(1) << (n & 63); }
+
+  bool march(const GeobodyProgress& progress)
+  {
     std::int64_t accepted = 0;
     while (!m_band.empty()) {
       const GeobodyBand::Entry e = m_band.pop();
       if (!takeEntry(e))
         continue;
-      const std::int64_t nk = m_sub.nk, njk = m_sub.nj * nk;
-      const std::int64_t i = e.index / njk, j = (e.index - i * njk) / nk, k = e.index - i * njk - j * nk;
-      const CubeCoord at = hostCoordinate(m_geometry, i, j, k);
-      m_writer.set_voxel(at, e.time == kInfinite ? static_cast<double>(std::numeric_limits<float>::max())
-                                                 : static_cast<double>(static_cast<float>(e.time) / 1000.0f));
       if (accepted % 1000 == 0 && progress && !progress(accepted))
         return false;
       ++accepted;
@@ -103,25 +141,34 @@ public:
           break;
         continue;
       }
-      float s = m_reader.get_voxel(at);
+      float s = m_voxels[static_cast<std::size_t>(e.index)].slowness;
       if (m_threshold > s)
         s = 0.0f;
       if (static_cast<double>(s) > UndefinedThreshold || std::isnan(s) || e.time >= kInfinite)
         continue;
-      expand(e, i, j, k, cost(s));
+      expand(e, cost(s));
     }
     return true;
   }
 
-  float largest() const { return m_largest / 1000.0f; }
+  void writeAccepted()
+  {
+    const Voxel* v = m_voxels.data();
+    std::int64_t n = 0;
+    for (std::int64_t i = 0; i < m_sub.ni; ++i)
+      for (std::int64_t j = 0; j < m_sub.nj; ++j)
+        for (std::int64_t k = 0; k < m_sub.nk; ++k, ++v, ++n)
+          if (isAccepted(n))
+            m_writer.set_voxel(hostCoordinate(m_geometry, i, j, k),
+                               v->time == kInfinite ? static_cast<double>(std::numeric_limits<float>::max())
+                                                    : static_cast<double>(static_cast<float>(v->time) / 1000.0f));
+  }
 
-private:
   // False for an entry left behind by a drop of its voxel's time.
   bool takeEntry(const GeobodyBand::Entry& e)
   {
-    std::int32_t& state = m_state[static_cast<std::size_t>(e.index)];
-    if (state != kAccepted) {
-      state = kAccepted;
+    if (!isAccepted(e.index)) {
+      accept(e.index);
       return true;
     }
     if (e.time != 0 || m_repeats.empty())
@@ -144,42 +191,56 @@ private:
     return c > 0.0f ? static_cast<std::int32_t>(c) : 0;
   }
 
-  void expand(const GeobodyBand::Entry& e, std::int64_t i, std::int64_t j, std::int64_t k, std::int32_t c)
+  // One neighbour at distance w: its candidate time, kept when it is better.
+  void offer(std::int64_t n, double w, std::int32_t c, double t)
+  {
+    const double sum = w * c + t;
+    if (!(sum < 2147483648.0))
+      overflow();
+    const std::int32_t nt = static_cast<std::int32_t>(sum);
+    if (static_cast<float>(nt) > m_largest)
+      m_largest = static_cast<float>(nt);
+    if (isAccepted(n))
+      return;
+    std::int32_t& time = m_voxels[static_cast<std::size_t>(n)].time;
+    if (time >= 0 && nt >= time)
+      return;
+    time = nt;
+    m_band.push(nt, n);
+  }
+
+  void expand(const GeobodyBand::Entry& e, std::int32_t c)
   {
     const std::int64_t nk = m_sub.nk, njk = m_sub.nj * nk;
+    const std::int64_t i = e.index / njk, j = (e.index - i * njk) / nk, k = e.index - i * njk - j * nk;
+    const double t = e.time;
+    if (i > 0 && i + 1 < m_sub.ni && j > 0 && j + 1 < m_sub.nj && k > 0 && k + 1 < nk) {
+      for (int n = 0; n < 26; ++n)
+        offer(e.index + m_offset[n], m_weight[n], c, t);
+      return;
+    }
     const int a0 = i > 0 ? -1 : 0, a1 = i + 1 < m_sub.ni ? 1 : 0;
     const int b0 = j > 0 ? -1 : 0, b1 = j + 1 < m_sub.nj ? 1 : 0;
     const int c0 = k > 0 ? -1 : 0, c1 = k + 1 < nk ? 1 : 0;
-    const double t = e.time;
     for (int da = a0; da <= a1; ++da)
       for (int db = b0; db <= b1; ++db)
         for (int dc = c0; dc <= c1; ++dc) {
           const int w = (da + 1) * 9 + (db + 1) * 3 + (dc + 1);
-          if (w == 13)
-            continue;
-          const double sum = m_weights.w[w] * c + t;
-          if (!(sum < 2147483648.0))
-            overflow();
-          const std::int32_t nt = static_cast<std::int32_t>(sum);
-          if (static_cast<float>(nt) > m_largest)
-            m_largest = static_cast<float>(nt);
-          const std::int64_t n = e.index + da * njk + db * nk + dc;
-          std::int32_t& state = m_state[static_cast<std::size_t>(n)];
-          if (state == kAccepted || (state >= 0 && nt >= state))
-            continue;
-          state = nt;
-          m_band.push(nt, n);
+          if (w != 13)
+            offer(e.index + da * njk + db * nk + dc, m_weights.w[w], c, t);
         }
   }
 
-  RandomBrickReader& m_reader;
   float m_max;
   GeobodyGeometry m_geometry;
   SubVolume m_sub;
   Weights m_weights;
+  std::int64_t m_offset[26];
+  double m_weight[26];
   RandomBrickWriter& m_writer;
   float m_threshold;
-  std::vector<std::int32_t> m_state;
+  std::vector<Voxel> m_voxels;
+  std::vector<std::uint64_t> m_accepted;
   GeobodyBand m_band;
   std::unordered_map<std::int64_t, int> m_repeats;
   std::unordered_set<std::int64_t> m_stops;

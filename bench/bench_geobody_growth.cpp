@@ -1,7 +1,7 @@
 // The geobody growth over cubic sub-volumes of a 240^3 bricked cube of
 // random slowness, from one seed in the middle, on one core: voxels per
 // second and the peak memory of the growth alone (the cube's generation is
-// not counted).
+// not counted); the 64^3 bricks of the cube hold 60^3 samples each.
 //   bench_geobody_growth [folder for the cube file, default /tmp]
 
 #include "CubeCoord.h"
@@ -85,6 +85,7 @@ int main(int argc, char** argv)
                      largest, 0.0f);
     const double march = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const long peak = statusKb("VmHWM:");
+    const std::size_t held = writer.heldBricks();
     writer.close();
     const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double voxelCount = double(side) * side * side;
@@ -92,7 +93,7 @@ int main(int argc, char** argv)
                 "written; peak memory of the growth %.0f MB (%.1f bytes per voxel); %zu input and %zu output bricks "
                 "held\n",
                 side, side, side, n, n, n, march, voxelCount / march / 1e6, total, (peak - before) / 1024.0,
-                (peak - before) * 1024.0 / voxelCount, voxels.loadedBricks(), size_t(0));
+                (peak - before) * 1024.0 / voxelCount, voxels.loadedBricks(), held);
   }
   std::remove(in.c_str());
   std::remove(out.c_str());

@@ -122,7 +122,7 @@ protected:
     ProjectFixture::TearDown();
   }
 
-  // Shows the cube's middle inline face on, time downwards.
+  // Shows the cube's middle inline face on (looking along the inlines), time downwards.
   void showSection(const QString& name)
   {
     QString result;
@@ -130,13 +130,15 @@ protected:
     double b[6];
     view->renderer()->ComputeVisiblePropBounds(b);
     const double centre[3] = {(b[0] + b[1]) / 2, (b[2] + b[3]) / 2, (b[4] + b[5]) / 2};
-    const double along[2] = {b[1] - b[0], b[3] - b[2]};
+    const SeismicCubeGeometry& g = slow->geometry();
+    const double n = std::hypot(g.transX[0], g.transY[0]);
+    const double normal[2] = {g.transX[0] / n, g.transY[0] / n};
     vtkCamera* camera = view->renderer()->GetActiveCamera();
     camera->SetFocalPoint(centre);
-    camera->SetPosition(centre[0] - along[1] * 10, centre[1] + along[0] * 10, centre[2]);
+    camera->SetPosition(centre[0] - normal[0] * 5000, centre[1] - normal[1] * 5000, centre[2]);
     camera->SetViewUp(0.0, 0.0, -1.0);
     camera->ParallelProjectionOn();
-    camera->SetParallelScale(0.6 * std::max(b[5] - b[4], std::hypot(along[0], along[1])));
+    camera->SetParallelScale(0.6 * std::max(b[5] - b[4], std::hypot(b[1] - b[0], b[3] - b[2])));
     view->renderer()->ResetCameraClippingRange();
     view->renderWindow()->Render();
   }
@@ -259,6 +261,10 @@ TEST_F(GeobodyDialogs, GrowContourAndSmoothAsAUserWould)
   PropHolder shown;
   const QColor yellow(Qt::yellow);
   displayPolyData(poly, shown, 0.0, &yellow, 0, 0);
+  vtkCamera* camera = view->renderer()->GetActiveCamera();
+  camera->Azimuth(-35.0);
+  camera->Elevation(20.0);
+  view->renderer()->ResetCamera();
   view->renderWindow()->Render();
   const QString path = QDir::current().filePath("geobody_contour.png");
   ASSERT_TRUE(view->saveImage(path));

@@ -15,6 +15,8 @@ RandomBrickReader::RandomBrickReader(std::shared_ptr<Streamer3DGridReader> reade
     throw std::invalid_argument("RandomBrickReader needs a brick reader");
   m_index = CubeCoordIndex(inlineRange, crosslineRange, timeRange, m_reader->info().size);
   m_bricks.resize(m_reader->info().bricks.size());
+  m_core = m_reader->info().core();
+  m_counts = m_reader->info().brickCount();
 }
 
 RandomBrickReader::~RandomBrickReader() = default;
@@ -36,12 +38,15 @@ float RandomBrickReader::get_voxel(const CubeCoord& c)
   if (!m_index.index(c, g))
     return std::numeric_limits<float>::max();
   const Info3DGrid& grid = m_reader->info();
-  const unsigned int core = grid.core();
-  const vec<unsigned int, 3> pos(g[0] / core, g[1] / core, g[2] / core);
-  const Brick& b = brick(m_reader->pos2id(pos));
-  if (b.undefined)
+  const unsigned int core = m_core;
+  const unsigned int id = g[0] / core + m_counts[0] * (g[1] / core + m_counts[1] * (g[2] / core));
+  if (id != m_lastId) {
+    m_last = &brick(id);
+    m_lastId = id;
+  }
+  if (m_last->undefined)
     return grid.undefValue;
-  return b.value(g[0] % core + grid.border, g[1] % core + grid.border, g[2] % core + grid.border);
+  return m_last->value(g[0] % core + grid.border, g[1] % core + grid.border, g[2] % core + grid.border);
 }
 
 } // namespace Kalvor

@@ -37,6 +37,11 @@ private:
   CubeCoordIndex m_index;
   std::vector<std::unique_ptr<Brick>> m_bricks; // by brick id
   std::size_t m_loaded = 0;
+  unsigned int m_core = 1;
+  vec<unsigned int, 3> m_counts;
+  // The brick of the last sample asked for: neighbours mostly share it.
+  unsigned int m_lastId = ~0u;
+  const Brick* m_last = nullptr;
 };
 
 } // namespace Kalvor

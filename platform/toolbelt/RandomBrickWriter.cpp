@@ -56,6 +56,7 @@ bool RandomBrickWriter::create(const std::string& path, const SEGYCubeInfo& info
   m_writer = std::move(writer);
   m_index = CubeCoordIndex(info.inlineRange, info.crosslineRange, info.timeRange, info.grid.size);
   m_bricks.assign(m_writer->info().bricks.size(), std::vector<float>());
+  m_counts = m_writer->info().brickCount();
   m_held = 0;
   resetRange();
   return true;
@@ -83,7 +84,7 @@ void RandomBrickWriter::set_voxel(const CubeCoord& c, double value)
   if (!m_writer || !m_index.index(c, g))
     return;
   const Info3DGrid& grid = m_writer->info();
-  const vec<unsigned int, 3> counts = grid.brickCount();
+  const vec<unsigned int, 3>& counts = m_counts;
   unsigned int first[3], last[3];
   for (int a = 0; a < 3; ++a)
     holders(g[a], grid, counts[a], first[a], last[a]);
@@ -95,7 +96,7 @@ void RandomBrickWriter::set_voxel(const CubeCoord& c, double value)
       for (unsigned int ps = first[0]; ps <= last[0]; ++ps) {
         const std::size_t li = g[2] - (pi * core - border), lc = g[1] - (pc * core - border),
                           ls = g[0] - (ps * core - border);
-        brick(m_writer->pos2id(vec<unsigned int, 3>(ps, pc, pi)))[(li * B + lc) * B + ls] = v;
+        brick(ps + counts[0] * (pc + counts[1] * pi))[(li * B + lc) * B + ls] = v;
       }
   if (v < kUndefined) {
     m_range[0] = std::min(m_range[0], v);

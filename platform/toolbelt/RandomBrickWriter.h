@@ -47,6 +47,7 @@ private:
   std::vector<std::vector<float>> m_bricks; // by brick id; empty until written
   std::size_t m_held = 0;
   float m_range[2];
+  vec<unsigned int, 3> m_counts;
 };
 
 } // namespace Kalvor
