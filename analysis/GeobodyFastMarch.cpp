@@ -90,6 +90,8 @@ public:
       for (std::int64_t j = 0; j < sub.nj; ++j)
         for (std::int64_t k = 0; k < sub.nk; ++k, ++v)
           v->slowness = reader.get_voxel(hostCoordinate(geometry, i, j, k));
+    // The march needs the bricks no more.
+    reader.release();
   }
 
   void seed(std::int64_t index)

@@ -32,6 +32,14 @@ const Brick& RandomBrickReader::brick(unsigned int id)
   return *slot;
 }
 
+void RandomBrickReader::release()
+{
+  for (std::unique_ptr<Brick>& b : m_bricks)
+    b.reset();
+  m_last = nullptr;
+  m_lastId = ~0u;
+}
+
 float RandomBrickReader::get_voxel(const CubeCoord& c)
 {
   vec<unsigned int, 3> g;

@@ -29,6 +29,8 @@ public:
   float get_voxel(const CubeCoord& c);
 
   std::size_t loadedBricks() const { return m_loaded; }
+  // Frees the loaded bricks; they are read again when asked for.
+  void release();
 
 private:
   const Brick& brick(unsigned int id);
