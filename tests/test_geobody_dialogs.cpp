@@ -232,6 +232,11 @@ TEST_F(GeobodyDialogs, GrowContourAndSmoothAsAUserWould)
     EXPECT_EQ(times.get_voxel(CubeCoord(303, 48, 280.0)), std::numeric_limits<float>::max());
     EXPECT_EQ(times.get_voxel(CubeCoord(321, 56, 280.0)), std::numeric_limits<float>::max());
   }
+  // Shown again from the menu, the dialog forgets its picks but keeps the cube.
+  geobody->show();
+  EXPECT_TRUE(geobody->startField()->text().isEmpty());
+  EXPECT_FALSE(geobody->runButton()->isEnabled());
+  EXPECT_FALSE(geobody->inputField()->text().isEmpty());
 
   // Contour the arrival times at 6 with the volume, twice: a new folder each time.
   GeobodyCubeContour contour;
