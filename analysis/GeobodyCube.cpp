@@ -5,6 +5,7 @@
 #include "DBase.h"
 #include "DBaseGenericVTKDataSet.h"
 #include "DBaseSeismicBrickCube.h"
+#include "GeobodyDialogRows.h"
 #include "GeobodyFastMarch.h"
 #include "KvHostData.h"
 #include "ProjectInputConnector.h"
@@ -132,12 +133,7 @@ GeobodyCube::GeobodyCube(QWidget* parent)
   grid->addWidget(m_output, 7, 1, 1, 3);
   layout->addLayout(grid);
   layout->addItem(new QSpacerItem(10, 10, QSizePolicy::Minimum, QSizePolicy::Expanding));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(m_run);
-  auto* close = new QPushButton(tr("Close"));
-  buttons->addWidget(close);
-  layout->addLayout(buttons);
+  layout->addLayout(geobodyRunCloseRow(this, m_run));
 
   m_chooser = connect_project_input_button(browse, m_input, {DBaseSeismicBrickCube::staticTypeName()});
   connect(m_chooser, &ProjectInputConnector::valueChanged, this, &GeobodyCube::seismicChanged);
@@ -151,17 +147,12 @@ GeobodyCube::GeobodyCube(QWidget* parent)
   connect(m_sliders[1][1], &QSlider::valueChanged, this, &GeobodyCube::crlMaxChanged);
   connect(m_sliders[2][0], &QSlider::valueChanged, this, &GeobodyCube::tMinChanged);
   connect(m_sliders[2][1], &QSlider::valueChanged, this, &GeobodyCube::tMaxChanged);
-  connect(close, &QPushButton::pressed, this, &QWidget::close);
   resetPicks();
 }
 
 void GeobodyCube::inform(const QString& title, const QString& text, bool warning)
 {
-  HuxMessage m;
-  m.kind = warning ? HuxMessage::Warning : HuxMessage::Information;
-  m.title = title;
-  m.text = text;
-  hooks.message(m);
+  geobodyTell(hooks, warning ? HuxMessage::Warning : HuxMessage::Information, title, text);
 }
 
 DBaseRef<DBaseSeismicBrickCube> GeobodyCube::cube() const

@@ -9,6 +9,7 @@
 #include "EmptyDBaseCategoryGeneric.h"
 #include "GenericDBaseCategoryGroup.h"
 #include "GeobodyContour.h"
+#include "GeobodyDialogRows.h"
 #include "KvCursor.h"
 #include "ProjectInputConnector.h"
 #include "RandomBrickReader.h"
@@ -34,14 +35,7 @@ namespace {
 const QString kTitle = QStringLiteral("Geobody Cube Contour");
 constexpr double kNone = std::numeric_limits<float>::max();
 
-void warn(const HuxDialogHooks& hooks, const QString& text)
-{
-  HuxMessage m;
-  m.kind = HuxMessage::Warning;
-  m.title = kTitle;
-  m.text = text;
-  hooks.message(m);
-}
+void warn(const HuxDialogHooks& hooks, const QString& text) { geobodyTell(hooks, HuxMessage::Warning, kTitle, text); }
 
 QCheckBox* optionRow(QGridLayout* grid, int row, const QString& text, bool on)
 {
@@ -84,12 +78,7 @@ GeobodyCubeContour::GeobodyCubeContour(QWidget* parent)
                             "the original geometry."));
   layout->addLayout(options);
   layout->addItem(new QSpacerItem(10, 10, QSizePolicy::Minimum, QSizePolicy::Expanding));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(m_run);
-  auto* close = new QPushButton(tr("Close"));
-  buttons->addWidget(close);
-  layout->addLayout(buttons);
+  layout->addLayout(geobodyRunCloseRow(this, m_run));
   m_value->setEnabled(false);
   m_pencil->setEnabled(false);
   m_run->setEnabled(false);
@@ -99,7 +88,6 @@ GeobodyCubeContour::GeobodyCubeContour(QWidget* parent)
   connect(m_run, &QPushButton::pressed, this, &GeobodyCubeContour::run);
   connect(m_pencil, &QPushButton::pressed, this, &GeobodyCubeContour::selectValuePressed);
   connect(m_value, &QLineEdit::textChanged, this, &GeobodyCubeContour::valueChanged);
-  connect(close, &QPushButton::pressed, this, &QWidget::close);
 }
 
 void GeobodyCubeContour::show() { QDialog::show(); }
@@ -196,10 +184,7 @@ void GeobodyCubeContour::run()
     contour->setVtkData(surface);
     m_last = contour;
     if (m_volume->isChecked()) {
-      HuxMessage m;
-      m.title = kTitle;
-      m.text = QStringLiteral("Volume: %1").arg(volume, 0, 'g', 3);
-      hooks.message(m);
+      geobodyTell(hooks, HuxMessage::Information, kTitle, QStringLiteral("Volume: %1").arg(volume, 0, 'g', 3));
     }
   });
   QApplication::restoreOverrideCursor();

@@ -2,6 +2,7 @@
 
 #include "CreateUniqueChildname.h"
 #include "DoubleLineEdit.h"
+#include "GeobodyDialogRows.h"
 #include "GeobodySmoothing.h"
 #include "HuxVtkDownCast.h"
 #include "ProjectInputConnector.h"
@@ -42,18 +43,12 @@ SmoothGeobody::SmoothGeobody(QWidget* parent)
   m_iterations->setRange(1, 1000);
   m_iterations->setValue(40);
   grid->addWidget(m_iterations, 2, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(m_run);
-  auto* close = new QPushButton(tr("Close"));
-  buttons->addWidget(close);
-  grid->addLayout(buttons, 3, 1, 1, 2);
+  grid->addLayout(geobodyRunCloseRow(this, m_run), 3, 1, 1, 2);
 
   m_chooser = connect_project_input_button(
       browse, m_field, {DBaseGenericVTKDataSet<vtkPolyData, DBaseVTKDataSet>::staticTypeName()});
   connect(m_chooser, &ProjectInputConnector::valueChanged, this, &SmoothGeobody::inputChanged);
   connect(m_run, &QPushButton::pressed, this, &SmoothGeobody::run);
-  connect(close, &QPushButton::pressed, this, &QWidget::close);
 }
 
 void SmoothGeobody::inputChanged(DBaseRef<DBaseObject> ref)

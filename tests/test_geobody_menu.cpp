@@ -17,10 +17,7 @@ TEST(GeobodyMenu, EntriesShowTheirDialogs)
   Kalvor::HostInterp interp("test_geobody_menu");
   QString error;
   ASSERT_TRUE(interp.loadModule(QStringLiteral(HUX_MODULE_PATH), QStringLiteral("Hux"), &error)) << error.toStdString();
-  QMenu* hux = nullptr;
-  for (QAction* action : window.menuBar()->actions())
-    if (action->text() == QLatin1String("HUX"))
-      hux = action->menu();
+  QMenu* hux = huxMenu(window.menuBar());
   ASSERT_TRUE(hux);
   const struct {
     const char* text;
@@ -34,10 +31,7 @@ TEST(GeobodyMenu, EntriesShowTheirDialogs)
     ASSERT_TRUE(action) << e.text;
     ASSERT_TRUE(action->isEnabled()) << e.text;
     action->trigger();
-    QWidget* shown = nullptr;
-    for (QWidget* child : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-      if (QLatin1String(child->metaObject()->className()) == QLatin1String(e.dialogClass))
-        shown = child;
+    QWidget* shown = childOfClass(&window, e.dialogClass);
     ASSERT_TRUE(shown) << e.dialogClass;
     EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(shown->windowTitle(), QString::fromLatin1(e.title));
