@@ -67,6 +67,20 @@ QComboBox* colourCombo(bool reversed)
 
 vtkPolyData* activePolyData() { return vtkPolyData::SafeDownCast(StaticWrapper<vtkDataSet>::activeKvObject); }
 
+// The line of range (first, last, step) at or inside value: the next one up
+// for a lower end, down for an upper end.
+int onGrid(int value, const int range[3], bool lower)
+{
+  const double n = double(value - range[0]) / range[2];
+  return range[0] + int(lower ? std::ceil(n - 1e-9) : std::floor(n + 1e-9)) * range[2];
+}
+
+double onGrid(int value, const double range[3], bool lower)
+{
+  const double n = (value - range[0]) / range[2];
+  return range[0] + (lower ? std::ceil(n - 1e-6) : std::floor(n + 1e-6)) * range[2];
+}
+
 } // namespace
 
 GeobodyCube::GeobodyCube(QWidget* parent)
@@ -192,6 +206,12 @@ void GeobodyCube::seismicChanged(DBaseRef<DBaseObject> ref)
     if (m_amplitude[0] < 0.0f) {
       inform(kTitle, QStringLiteral("The Cost can not have negative values"), true);
       m_input->clear();
+      // Nothing may run on the refused cube, nor on the previous cube's ranges.
+      m_database = nullptr;
+      m_path.clear();
+      resetPicks();
+      m_startPencil->setEnabled(false);
+      m_stopPencil->setEnabled(false);
       return;
     }
     c->inlineRange(m_inline);
@@ -199,10 +219,12 @@ void GeobodyCube::seismicChanged(DBaseRef<DBaseObject> ref)
     c->timesliceRange(m_time);
     const int first[3] = {m_inline[0], m_crossline[0], int(m_time[0])};
     const int last[3] = {m_inline[1], m_crossline[1], int(m_time[1])};
+    const int steps[3] = {m_inline[2], m_crossline[2], std::max(1, int(m_time[2]))};
     for (int a = 0; a < 3; ++a) {
       for (QSlider* s : m_sliders[a]) {
         const QSignalBlocker block(s);
         s->setRange(first[a], last[a]);
+        s->setSingleStep(steps[a]);
       }
       const QSignalBlocker block0(m_sliders[a][0]), block1(m_sliders[a][1]);
       m_sliders[a][0]->setValue(first[a]);
@@ -398,10 +420,16 @@ void GeobodyCube::runGrowth()
     QDir().rmdir(folder);
   };
 
-  const int lo[3] = {m_sliders[0][0]->value(), m_sliders[1][0]->value(), m_sliders[2][0]->value()};
-  const int hi[3] = {m_sliders[0][1]->value(), m_sliders[1][1]->value(), m_sliders[2][1]->value()};
+  // Slider values between two lines (or samples) of the grid move inwards
+  // onto the grid: the box is never wider than the sliders say.
+  const int lo[2] = {onGrid(m_sliders[0][0]->value(), m_inline, true),
+                     onGrid(m_sliders[1][0]->value(), m_crossline, true)};
+  const int hi[2] = {onGrid(m_sliders[0][1]->value(), m_inline, false),
+                     onGrid(m_sliders[1][1]->value(), m_crossline, false)};
+  const double tLo = onGrid(m_sliders[2][0]->value(), m_time, true);
+  const double tHi = onGrid(m_sliders[2][1]->value(), m_time, false);
   const int dims[3] = {(hi[0] - lo[0]) / m_inline[2] + 1, (hi[1] - lo[1]) / m_crossline[2] + 1,
-                       int((hi[2] - lo[2]) / m_time[2] + 1.0)};
+                       int((tHi - tLo) / m_time[2] + 1.0)};
   std::shared_ptr<Streamer3DGridReader> bricks = c->get_brick_reader();
   if (!bricks) {
     discard();
@@ -421,7 +449,7 @@ void GeobodyCube::runGrowth()
     std::vector<GeobodyVoxel> voxels;
     for (const GeobodyPickPoint& p : points) {
       const GeobodyVoxel v((p.inl - lo[0]) / m_inline[2], (p.crl - lo[1]) / m_crossline[2],
-                           int((p.time - lo[2]) / m_time[2]));
+                           int((p.time - tLo) / m_time[2]));
       if (v.i >= 0 && v.i < dims[0] && v.j >= 0 && v.j < dims[1] && v.k >= 0 && v.k < dims[2])
         voxels.push_back(v);
     }
@@ -446,7 +474,7 @@ void GeobodyCube::runGrowth()
   g.inlineStep = m_inline[2];
   g.crosslineFirst = lo[1];
   g.crosslineStep = m_crossline[2];
-  g.timeFirst = float(lo[2]);
+  g.timeFirst = float(tLo);
   g.timeStep = float(m_time[2]);
   const std::int64_t total = std::int64_t(dims[0]) * dims[1] * dims[2];
   const int maximum = int(std::min<std::int64_t>(total, INT_MAX));

@@ -198,8 +198,9 @@ TEST_F(GeobodyDialogs, GrowContourAndSmoothAsAUserWould)
   EXPECT_EQ(geobody->slider(0, true)->value(), 341);
   EXPECT_EQ(geobody->slider(2, true)->value(), 360);
   EXPECT_FALSE(geobody->runButton()->isEnabled());
-  // Narrow the box on every axis.
-  geobody->slider(0, false)->setValue(305);
+  // Narrow the box on every axis; 306 lies between two inlines (step 2) and
+  // moves in to 307.
+  geobody->slider(0, false)->setValue(306);
   geobody->slider(1, true)->setValue(54);
   geobody->slider(2, false)->setValue(208);
 
@@ -229,7 +230,8 @@ TEST_F(GeobodyDialogs, GrowContourAndSmoothAsAUserWould)
     // Inside the fast blob the front runs ten times faster than outside.
     EXPECT_LT(times.get_voxel(CubeCoord(321, 48, 300.0)), times.get_voxel(CubeCoord(321, 55, 280.0)));
     // Outside the narrowed box nothing was written.
-    EXPECT_EQ(times.get_voxel(CubeCoord(303, 48, 280.0)), std::numeric_limits<float>::max());
+    EXPECT_EQ(times.get_voxel(CubeCoord(305, 48, 280.0)), std::numeric_limits<float>::max());
+    EXPECT_LT(times.get_voxel(CubeCoord(307, 48, 280.0)), std::numeric_limits<float>::max());
     EXPECT_EQ(times.get_voxel(CubeCoord(321, 56, 280.0)), std::numeric_limits<float>::max());
   }
   // Shown again from the menu, the dialog forgets its picks but keeps the cube.
