@@ -66,7 +66,8 @@ void SmoothGeobody::run()
         smoothGeobody(surface, m_relaxation->value(), m_iterations->value());
     const DBaseRef<DBaseObject> parent = m_input.parent();
     const QString name = create_unique_childname(parent, m_input.name() + QStringLiteral("_Smooth"), QString(), 1);
-    PolyDataRef child(parent.create_child(DBaseGenericVTKDataSet<vtkPolyData, DBaseVTKDataSet>::staticTypeName(), name, QString(), true));
+    PolyDataRef child(parent.create_child(DBaseGenericVTKDataSet<vtkPolyData, DBaseVTKDataSet>::staticTypeName(), name,
+                                          QString(), true));
     child->setVtkData(smoothed);
     parent.mark_modified();
   });

@@ -157,7 +157,10 @@ TEST_F(GeobodyGrowth, StopVoxelsAreWrittenButNotExpanded)
   };
   // One line of ten samples, the seed at k = 5.
   const Case cases[] = {
-      {"a stop blocks its side; the march ends at the other stop", {{0, 0, 7}, {0, 0, 0}}, {0, 1, 2, 3, 4, 5, 6, 7}, true},
+      {"a stop blocks its side; the march ends at the other stop",
+       {{0, 0, 7}, {0, 0, 0}},
+       {0, 1, 2, 3, 4, 5, 6, 7},
+       true},
       {"the last stop ends the march with voxels left in the band", {{0, 0, 6}}, {4, 5, 6}, true},
       {"a seed that is the only stop", {{0, 0, 5}}, {5}, true},
   };
