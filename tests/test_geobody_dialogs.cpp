@@ -424,3 +424,28 @@ TEST_F(GeobodyDialogs, ContourValuePickingAndItsWarnings)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GeobodyDialogs, StartPointsOutsideTheBoxStillRunAndGrowNothing)
+{
+  showSection("slow");
+  geobody->show();
+  geobody->chooser()->choose(slow);
+  // The box ends at inline 305; the start point lies on inline 321.
+  geobody->slider(0, true)->setValue(305);
+  digitizeStarts({{{321, 48, 280.0}}});
+  ASSERT_TRUE(geobody->runButton()->isEnabled());
+  geobody->thresholdBox()->setValue(50.0);
+  EXPECT_EQ(geobody->thresholdValueField()->text(), "5.500");
+  geobody->runButton()->click();
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+  const DBaseRef<DBaseSeismicBrickCube> time(child(project().root(), "slow_Time"));
+  ASSERT_FALSE(time.null());
+  float range[2];
+  time->amplitudeRange(range);
+  EXPECT_EQ(range[0], 0.0f);
+  EXPECT_EQ(range[1], 0.0f);
+}
+
+} // namespace
