@@ -64,17 +64,20 @@ struct Weights {
 };
 
 // The march keeps, per voxel of the sub-volume, its slowness (read once, in
-// brick order, before the march) and its time (-1 until reached), and one
-// bit per voxel for the accepted ones. The accepted voxels are written when
+// brick order, before the march) and, apart so that the neighbour tests
+// touch less memory, its time (-1 until reached), and one bit per voxel for
+// the accepted ones. The accepted voxels are written when
 // the march ends, however it ends: the cube's content is the same as if each
 // were written when accepted, and the reads and writes go through the bricks
 // in order instead of jumping along the front.
+template <class Index>
 class March {
 public:
   March(RandomBrickReader& reader, float maximumAmplitude, const GeobodyGeometry& geometry, const SubVolume& sub,
         const double steps[3], RandomBrickWriter& writer, float thresholdValue)
       : m_max(maximumAmplitude), m_geometry(geometry), m_sub(sub), m_weights(steps), m_writer(writer),
-        m_threshold(thresholdValue), m_voxels(static_cast<std::size_t>(sub.count())),
+        m_threshold(thresholdValue), m_time(static_cast<std::size_t>(sub.count()), kUnseen),
+        m_slowness(static_cast<std::size_t>(sub.count())),
         m_accepted(static_cast<std::size_t>((sub.count() + 63) / 64), 0)
   {
     int n = 0;
@@ -85,11 +88,11 @@ public:
             m_offset[n] = (a * sub.nj + b) * sub.nk + c;
             m_weight[n++] = m_weights.w[(a + 1) * 9 + (b + 1) * 3 + (c + 1)];
           }
-    Voxel* v = m_voxels.data();
+    float* v = m_slowness.data();
     for (std::int64_t i = 0; i < sub.ni; ++i)
       for (std::int64_t j = 0; j < sub.nj; ++j)
         for (std::int64_t k = 0; k < sub.nk; ++k, ++v)
-          v->slowness = reader.get_voxel(hostCoordinate(geometry, i, j, k));
+          *v = reader.get_voxel(hostCoordinate(geometry, i, j, k));
     // The march needs the bricks no more.
     reader.release();
   }
@@ -97,10 +100,10 @@ public:
   void seed(std::int64_t index)
   {
     // A seed listed again is accepted again (both entries stay).
-    Voxel& v = m_voxels[static_cast<std::size_t>(index)];
-    if (v.time == 0)
+    std::int32_t& time = m_time[static_cast<std::size_t>(index)];
+    if (time == 0)
       ++m_repeats[index];
-    v.time = 0;
+    time = 0;
     m_band.push(0, index);
   }
   void stop(std::int64_t index) { m_stops.insert(index); }
@@ -120,11 +123,6 @@ public:
   float largest() const { return m_largest / 1000.0f; }
 
 private:
-  struct Voxel {
-    std::int32_t time = kUnseen;
-    float slowness = 0.0f;
-  };
-
   bool isAccepted(std::int64_t n) const { return (m_accepted[static_cast<std::size_t>(n >> 6)] >> (n & 63)) & 1u; }
   void accept(std::int64_t n) { m_accepted[static_cast<std::size_t>(n >> 6)] |= std::uint64_t(1) << (n & 63); }
 
@@ -132,7 +130,7 @@ private:
   {
     std::int64_t accepted = 0;
     while (!m_band.empty()) {
-      const GeobodyBand::Entry e = m_band.pop();
+      const typename GeobodyBand<Index>::Entry e = m_band.pop();
       if (!takeEntry(e))
         continue;
       if (accepted % 1000 == 0 && progress && !progress(accepted))
@@ -143,7 +141,7 @@ private:
           break;
         continue;
       }
-      float s = m_voxels[static_cast<std::size_t>(e.index)].slowness;
+      float s = m_slowness[static_cast<std::size_t>(e.index)];
       if (m_threshold > s)
         s = 0.0f;
       if (static_cast<double>(s) > UndefinedThreshold || std::isnan(s) || e.time >= kInfinite)
@@ -155,19 +153,19 @@ private:
 
   void writeAccepted()
   {
-    const Voxel* v = m_voxels.data();
+    const std::int32_t* time = m_time.data();
     std::int64_t n = 0;
     for (std::int64_t i = 0; i < m_sub.ni; ++i)
       for (std::int64_t j = 0; j < m_sub.nj; ++j)
-        for (std::int64_t k = 0; k < m_sub.nk; ++k, ++v, ++n)
+        for (std::int64_t k = 0; k < m_sub.nk; ++k, ++time, ++n)
           if (isAccepted(n))
             m_writer.set_voxel(hostCoordinate(m_geometry, i, j, k),
-                               v->time == kInfinite ? static_cast<double>(std::numeric_limits<float>::max())
-                                                    : static_cast<double>(static_cast<float>(v->time) / 1000.0f));
+                               *time == kInfinite ? static_cast<double>(std::numeric_limits<float>::max())
+                                                  : static_cast<double>(static_cast<float>(*time) / 1000.0f));
   }
 
   // False for an entry left behind by a drop of its voxel's time.
-  bool takeEntry(const GeobodyBand::Entry& e)
+  bool takeEntry(const typename GeobodyBand<Index>::Entry& e)
   {
     if (!isAccepted(e.index)) {
       accept(e.index);
@@ -204,14 +202,14 @@ private:
       m_largest = static_cast<float>(nt);
     if (isAccepted(n))
       return;
-    std::int32_t& time = m_voxels[static_cast<std::size_t>(n)].time;
+    std::int32_t& time = m_time[static_cast<std::size_t>(n)];
     if (time >= 0 && nt >= time)
       return;
     time = nt;
     m_band.push(nt, n);
   }
 
-  void expand(const GeobodyBand::Entry& e, std::int32_t c)
+  void expand(const typename GeobodyBand<Index>::Entry& e, std::int32_t c)
   {
     const std::int64_t nk = m_sub.nk, njk = m_sub.nj * nk;
     const std::int64_t i = e.index / njk, j = (e.index - i * njk) / nk, k = e.index - i * njk - j * nk;
@@ -241,13 +239,30 @@ private:
   double m_weight[26];
   RandomBrickWriter& m_writer;
   float m_threshold;
-  std::vector<Voxel> m_voxels;
+  std::vector<std::int32_t> m_time;
+  std::vector<float> m_slowness;
   std::vector<std::uint64_t> m_accepted;
-  GeobodyBand m_band;
+  GeobodyBand<Index> m_band;
   std::unordered_map<std::int64_t, int> m_repeats;
   std::unordered_set<std::int64_t> m_stops;
   float m_largest = 0.0f;
 };
+
+template <class Index>
+bool runMarch(RandomBrickReader& reader, float maximumAmplitude, const GeobodyGeometry& geometry, const SubVolume& sub,
+              const double steps[3], RandomBrickWriter& writer, float thresholdValue,
+              const std::vector<std::int64_t>& seeds, const std::vector<std::int64_t>& stops,
+              const GeobodyProgress& progress, float& largestTime)
+{
+  March<Index> march(reader, maximumAmplitude, geometry, sub, steps, writer, thresholdValue);
+  for (std::int64_t i : seeds)
+    march.seed(i);
+  for (std::int64_t i : stops)
+    march.stop(i);
+  const bool complete = march.run(progress);
+  largestTime = march.largest();
+  return complete;
+}
 
 } // namespace
 
@@ -271,14 +286,12 @@ bool geobodyFastMarch(RandomBrickReader& reader, float maximumAmplitude, const G
     stopIndex.push_back(checkedIndex(sub, v, "stop"));
   if (seeds.empty())
     return true;
-  March march(reader, maximumAmplitude, geometry, sub, steps, writer, thresholdValue);
-  for (std::int64_t i : seedIndex)
-    march.seed(i);
-  for (std::int64_t i : stopIndex)
-    march.stop(i);
-  const bool complete = march.run(progress);
-  largestTime = march.largest();
-  return complete;
+  // Entries of 32-bit indexes take half the memory of 64-bit ones.
+  if (sub.count() <= std::int64_t(std::numeric_limits<std::uint32_t>::max()) + 1)
+    return runMarch<std::uint32_t>(reader, maximumAmplitude, geometry, sub, steps, writer, thresholdValue, seedIndex,
+                                   stopIndex, progress, largestTime);
+  return runMarch<std::uint64_t>(reader, maximumAmplitude, geometry, sub, steps, writer, thresholdValue, seedIndex,
+                                 stopIndex, progress, largestTime);
 }
 
 } // namespace Kalvor
