@@ -22,6 +22,11 @@ KvPointDigitizer& KvPointDigitizer::instance()
 
 void KvPointDigitizer::start(const QString& name, const QColor& colour)
 {
+  // A recording still open is dropped with its dots.
+  KvActorHandling* handling = StaticWrapper<KvActorHandling>::activeKvObject;
+  if (m_display && handling)
+    handling->RemovePropCollection(m_display);
+  m_display = nullptr;
   m_recording = true;
   m_name = name;
   m_colour = colour;
