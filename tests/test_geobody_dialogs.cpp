@@ -174,6 +174,17 @@ protected:
     geobody->startPencil()->click();
   }
 
+  // Run pressed; the new arrival-time cube "slow_Time" and its amplitude range.
+  DBaseRef<DBaseSeismicBrickCube> runGrowth(float range[2])
+  {
+    geobody->runButton()->click();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    const DBaseRef<DBaseSeismicBrickCube> time(child(project().root(), "slow_Time"));
+    if (!time.null())
+      time->amplitudeRange(range);
+    return time;
+  }
+
   DBaseRef<DBaseObject> child(const DBaseRef<DBaseObject>& parent, const QString& name) const
   {
     return parent.child_exists(name) ? parent.child(name) : DBaseRef<DBaseObject>();
@@ -210,12 +221,9 @@ TEST_F(GeobodyDialogs, GrowContourAndSmoothAsAUserWould)
   EXPECT_EQ(geobody->thresholdBox()->value(), 0.0);
   EXPECT_EQ(geobody->thresholdValueField()->text(), "1.000");
 
-  geobody->runButton()->click();
-  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
-  const DBaseRef<DBaseSeismicBrickCube> time(child(project().root(), "slow_Time"));
-  ASSERT_FALSE(time.null());
   float range[2];
-  time->amplitudeRange(range);
+  const DBaseRef<DBaseSeismicBrickCube> time = runGrowth(range);
+  ASSERT_FALSE(time.null());
   EXPECT_EQ(range[0], 0.0f);
   EXPECT_GT(range[1], 10.0f);
   EXPECT_FALSE(child(time, "outline").null());
@@ -438,12 +446,8 @@ TEST_F(GeobodyDialogs, StartPointsOutsideTheBoxStillRunAndGrowNothing)
   ASSERT_TRUE(geobody->runButton()->isEnabled());
   geobody->thresholdBox()->setValue(50.0);
   EXPECT_EQ(geobody->thresholdValueField()->text(), "5.500");
-  geobody->runButton()->click();
-  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
-  const DBaseRef<DBaseSeismicBrickCube> time(child(project().root(), "slow_Time"));
-  ASSERT_FALSE(time.null());
   float range[2];
-  time->amplitudeRange(range);
+  ASSERT_FALSE(runGrowth(range).null());
   EXPECT_EQ(range[0], 0.0f);
   EXPECT_EQ(range[1], 0.0f);
 }

@@ -1,24 +1,13 @@
 // The geobody entries of "HUX Analysis", from the module loaded by the host:
 // each shows its dialog, a child of the main window.
-#include "HostInterp.h"
-#include "MainWindow.h"
-#include "MenuEntry.h"
-
-#include <QAction>
-#include <QMenu>
-#include <QMenuBar>
-#include <gtest/gtest.h>
+#include "ModuleMenu.h"
 
 namespace {
 
 TEST(GeobodyMenu, EntriesShowTheirDialogs)
 {
-  Kalvor::MainWindow window;
-  Kalvor::HostInterp interp("test_geobody_menu");
-  QString error;
-  ASSERT_TRUE(interp.loadModule(QStringLiteral(HUX_MODULE_PATH), QStringLiteral("Hux"), &error)) << error.toStdString();
-  QMenu* hux = huxMenu(window.menuBar());
-  ASSERT_TRUE(hux);
+  const ModuleMenu menu("test_geobody_menu");
+  ASSERT_TRUE(menu.hux);
   const struct {
     const char* text;
     const char* dialogClass;
@@ -27,11 +16,7 @@ TEST(GeobodyMenu, EntriesShowTheirDialogs)
                  {"Contour Geobody Cube", "Kalvor::GeobodyCubeContour", "Geobody Cube Contour"},
                  {"Smooth Geobody", "Kalvor::SmoothGeobody", "Geobody Smoothing"}};
   for (const auto& e : entries) {
-    QAction* action = menuEntry(hux, QString::fromLatin1(e.text));
-    ASSERT_TRUE(action) << e.text;
-    ASSERT_TRUE(action->isEnabled()) << e.text;
-    action->trigger();
-    QWidget* shown = childOfClass(&window, e.dialogClass);
+    QWidget* shown = menu.show(e.text, e.dialogClass);
     ASSERT_TRUE(shown) << e.dialogClass;
     EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(shown->windowTitle(), QString::fromLatin1(e.title));
