@@ -357,31 +357,41 @@ TEST_F(GeobodyDialogs, RefusalsAndMessagesOfTheCalculation)
   EXPECT_TRUE(messages[0].endsWith(" exists."));
 }
 
-TEST_F(GeobodyDialogs, AnOverflowLeavesNoCubeOrFolderBehind)
+TEST_F(GeobodyDialogs, AFailedGrowthLeavesNoCubeOrFolderBehind)
 {
-  // Inlines 2e7 m apart: the first step already leaves the 32-bit times.
-  const DBaseRef<DBaseSeismicBrickCube> far =
-      brickCubeFromVolume(project().root(), "far", slownessVolume(1.0f, 10.0f, 2.0e7), 8);
-  showSection("far");
-  geobody->show();
-  geobody->chooser()->choose(far);
-  KvPointDigitizer::instance().start("digitized_line", Qt::red);
-  double w[3];
-  const SeismicCubeGeometry& g = far->geometry();
-  w[0] = g.transX[0] * 321 + g.transX[1] * 48 + g.transX[2];
-  w[1] = g.transY[0] * 321 + g.transY[1] * 48 + g.transY[2];
-  KvPointDigitizer::instance().addPoint(w[0], w[1], 280.0);
-  KvPointDigitizer::instance().finish();
-  // The pencil's second press reads the points the host kept.
-  geobody->startPencil()->click();
-  KvPointDigitizer::instance().addPoint(w[0], w[1], 280.0);
-  geobody->startPencil()->click();
-  ASSERT_TRUE(geobody->runButton()->isEnabled());
-  geobody->runButton()->click();
-  ASSERT_EQ(messages.size(), 1);
-  EXPECT_EQ(messages[0], "Geobody Calculation: FMM: overflow");
-  EXPECT_TRUE(child(project().root(), "far_Time").null());
-  EXPECT_FALSE(QDir(DBaseSeismicBrickCube::folderFor(project(), "far_Time")).exists());
+  struct Case {
+    const char* name;
+    float inside, outside;
+    double inlineSpacing;
+    const char* message;
+  };
+  const Case cases[] = {
+      // Inlines 2e7 m apart: the first step already leaves the 32-bit times.
+      {"far", 1.0f, 10.0f, 2.0e7, "Geobody Calculation: FMM: overflow"},
+      // Nothing but zeros: no cost can be divided by the largest value.
+      {"zero", 0.0f, 0.0f, 12.5, "Geobody Calculation: The largest value of the expansion slowness cube must be above 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    const DBaseRef<DBaseSeismicBrickCube> cube =
+        brickCubeFromVolume(project().root(), c.name, slownessVolume(c.inside, c.outside, c.inlineSpacing), 8);
+    showSection(c.name);
+    geobody->show();
+    geobody->chooser()->choose(cube);
+    const SeismicCubeGeometry& g = cube->geometry();
+    geobody->startPencil()->click();
+    KvPointDigitizer::instance().addPoint(g.transX[0] * 321 + g.transX[1] * 48 + g.transX[2],
+                                          g.transY[0] * 321 + g.transY[1] * 48 + g.transY[2], 280.0);
+    geobody->startPencil()->click();
+    ASSERT_TRUE(geobody->runButton()->isEnabled());
+    geobody->runButton()->click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(c.message)) << messages[0].toStdString();
+    const QString output = QString::fromLatin1(c.name) + QStringLiteral("_Time");
+    EXPECT_TRUE(child(project().root(), output).null());
+    EXPECT_FALSE(QDir(DBaseSeismicBrickCube::folderFor(project(), output)).exists());
+  }
 }
 
 TEST_F(GeobodyDialogs, ContourValuePickingAndItsWarnings)
