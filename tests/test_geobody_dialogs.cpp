@@ -369,7 +369,8 @@ TEST_F(GeobodyDialogs, AFailedGrowthLeavesNoCubeOrFolderBehind)
       // Inlines 2e7 m apart: the first step already leaves the 32-bit times.
       {"far", 1.0f, 10.0f, 2.0e7, "Geobody Calculation: FMM: overflow"},
       // Nothing but zeros: no cost can be divided by the largest value.
-      {"zero", 0.0f, 0.0f, 12.5, "Geobody Calculation: The largest value of the expansion slowness cube must be above 0"},
+      {"zero", 0.0f, 0.0f, 12.5,
+       "Geobody Calculation: The largest value of the expansion slowness cube must be above 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
