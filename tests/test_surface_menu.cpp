@@ -12,13 +12,21 @@ TEST(SurfaceMenu, PostProcessingAndImportEntriesShowTheirDialogs)
     const char* text;
     const char* dialogClass;
   } entries[] = {{"Surface post processing", "Kalvor::HuxDataGenSurfacePostProcessDlg"},
-                 {"Based on Interpretation", "Kalvor::HuxSurfaceImportDlg"}};
+                 {"Based on Interpretation", "Kalvor::HuxSurfaceImportDlg"},
+                 {"Seismic Attributes", "Kalvor::HuxDataGenSeismicAttributesDlg"}};
   for (const auto& e : entries) {
     QWidget* shown = menu.show(e.text, e.dialogClass);
     ASSERT_TRUE(shown) << e.dialogClass;
     EXPECT_TRUE(shown->isVisible());
     shown->hide();
   }
+  // Built in the menu's order: after post-processing, before the 3D surface wizards.
+  QStringList built;
+  for (QWidget* child : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    built << QString::fromLatin1(child->metaObject()->className());
+  const int attributes = built.indexOf("Kalvor::HuxDataGenSeismicAttributesDlg");
+  EXPECT_GT(attributes, built.indexOf("Kalvor::HuxDataGenSurfacePostProcessDlg"));
+  EXPECT_LT(attributes, built.indexOf("Kalvor::HuxDataGenSurface3DDiaDlg"));
 }
 
 } // namespace
