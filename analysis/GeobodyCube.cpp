@@ -8,6 +8,7 @@
 #include "GeobodyDialogRows.h"
 #include "GeobodyFastMarch.h"
 #include "KvHostData.h"
+#include "MainWindow.h"
 #include "ProjectInputConnector.h"
 #include "Progress.h"
 #include "RandomBrickReader.h"
@@ -83,8 +84,9 @@ double onGrid(int value, const double range[3], bool lower)
 
 } // namespace
 
-GeobodyCube::GeobodyCube(QWidget* parent)
-    : QDialog(parent), hooks(HuxDialogHooks::modal(this)), m_input(new QLineEdit), m_startField(new QLineEdit),
+GeobodyCube::GeobodyCube()
+    : QDialog(MainWindow::instance()), hooks(HuxDialogHooks::modal(this)),
+      m_input(new QLineEdit), m_startField(new QLineEdit),
       m_stopField(new QLineEdit), m_startPencil(new QPushButton), m_stopPencil(new QPushButton),
       m_startColour(colourCombo(false)), m_stopColour(colourCombo(true)), m_threshold(new QDoubleSpinBox),
       m_thresholdValue(new QLineEdit), m_output(new QLineEdit), m_run(new QPushButton(tr("Run")))

@@ -34,7 +34,8 @@ struct GeobodyPickPoint {
 class GeobodyCube : public QDialog {
   Q_OBJECT
 public:
-  explicit GeobodyCube(QWidget* parent = nullptr);
+  // A child of the host's main window (none without one).
+  GeobodyCube();
 
   HuxDialogHooks hooks;
   ProjectInputConnector* chooser() const { return m_chooser; }

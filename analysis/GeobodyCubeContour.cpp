@@ -11,6 +11,7 @@
 #include "GeobodyContour.h"
 #include "GeobodyDialogRows.h"
 #include "KvCursor.h"
+#include "MainWindow.h"
 #include "ProjectInputConnector.h"
 #include "RandomBrickReader.h"
 #include "Progress.h"
@@ -48,8 +49,9 @@ QCheckBox* optionRow(QGridLayout* grid, int row, const QString& text, bool on)
 
 } // namespace
 
-GeobodyCubeContour::GeobodyCubeContour(QWidget* parent)
-    : QDialog(parent), hooks(HuxDialogHooks::modal(this)), m_point{kNone, kNone, kNone}, m_field(new QLineEdit),
+GeobodyCubeContour::GeobodyCubeContour()
+    : QDialog(MainWindow::instance()), hooks(HuxDialogHooks::modal(this)),
+      m_point{kNone, kNone, kNone}, m_field(new QLineEdit),
       m_value(new DoubleLineEdit(0.0, std::numeric_limits<float>::max(), 1)), m_pencil(new QPushButton),
       m_run(new QPushButton(tr("Run")))
 {

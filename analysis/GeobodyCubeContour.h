@@ -21,7 +21,8 @@ class ProjectInputConnector;
 class GeobodyCubeContour : public QDialog {
   Q_OBJECT
 public:
-  explicit GeobodyCubeContour(QWidget* parent = nullptr);
+  // A child of the host's main window (none without one).
+  GeobodyCubeContour();
 
   HuxDialogHooks hooks;
   ProjectInputConnector* chooser() const { return m_chooser; }

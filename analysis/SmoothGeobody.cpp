@@ -5,6 +5,7 @@
 #include "GeobodyDialogRows.h"
 #include "GeobodySmoothing.h"
 #include "HuxVtkDownCast.h"
+#include "MainWindow.h"
 #include "ProjectInputConnector.h"
 
 #include <QApplication>
@@ -23,8 +24,9 @@ const QString kTitle = QStringLiteral("Geobody Smoothing");
 
 } // namespace
 
-SmoothGeobody::SmoothGeobody(QWidget* parent)
-    : QDialog(parent), hooks(HuxDialogHooks::modal(this)), m_field(new QLineEdit),
+SmoothGeobody::SmoothGeobody()
+    : QDialog(MainWindow::instance()), hooks(HuxDialogHooks::modal(this)),
+      m_field(new QLineEdit),
       m_relaxation(new DoubleLineEdit(0.0, 1.0, 4)), m_iterations(new QSpinBox), m_run(new QPushButton(tr("Run")))
 {
   setWindowTitle(kTitle);

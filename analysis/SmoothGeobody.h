@@ -24,7 +24,8 @@ class SmoothGeobody : public QDialog {
 public:
   using PolyDataRef = DBaseRef<DBaseGenericVTKDataSet<vtkPolyData, DBaseVTKDataSet>>;
 
-  explicit SmoothGeobody(QWidget* parent = nullptr);
+  // A child of the host's main window (none without one).
+  SmoothGeobody();
 
   HuxDialogHooks hooks;
   ProjectInputConnector* chooser() const { return m_chooser; }

@@ -113,7 +113,7 @@ QMenu* buildInterpretationMenu(const HuxDialogs& d)
   return menu;
 }
 
-QMenu* buildAnalysisMenu(const HuxDialogs& d, QMainWindow* mainWindow)
+QMenu* buildAnalysisMenu(const HuxDialogs& d)
 {
   auto* menu = new QMenu(HuxModule::tr("HUX Analysis"));
   addEntry(menu, "Body Generation", d.bodyGeneration);
@@ -125,9 +125,9 @@ QMenu* buildAnalysisMenu(const HuxDialogs& d, QMainWindow* mainWindow)
   QAction* geobodySmooth = menu->addAction(HuxModule::tr("Smooth Geobody"));
   // The geobody dialogs parent themselves to the main window; they are made
   // after the other dialogs, each just before its entry is connected.
-  connectEntry(geobodyCube, new GeobodyCube(mainWindow));
-  connectEntry(geobodyContour, new GeobodyCubeContour(mainWindow));
-  connectEntry(geobodySmooth, new SmoothGeobody(mainWindow));
+  connectEntry(geobodyCube, new GeobodyCube);
+  connectEntry(geobodyContour, new GeobodyCubeContour);
+  connectEntry(geobodySmooth, new SmoothGeobody);
   return menu;
 }
 
@@ -146,7 +146,7 @@ void buildHuxMenu(HuxModule& /*module*/)
   QMenu* generation = buildDataGenerationMenu(dialogs);
   QMenu* visualization = buildVisualizationMenu(dialogs);
   QMenu* interpretation = buildInterpretationMenu(dialogs);
-  QMenu* analysis = buildAnalysisMenu(dialogs, mainWindow);
+  QMenu* analysis = buildAnalysisMenu(dialogs);
 
   auto* management = new QAction(QStringLiteral("HUX Management"), mainWindow);
   management->setStatusTip(QStringLiteral("Open Hux surface management dialog"));

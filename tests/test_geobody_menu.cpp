@@ -22,6 +22,15 @@ TEST(GeobodyMenu, EntriesShowTheirDialogs)
     EXPECT_EQ(shown->windowTitle(), QString::fromLatin1(e.title));
     shown->hide();
   }
+  // Built last, with the analysis menu, in the order of their entries.
+  QStringList built;
+  for (QWidget* child : menu.window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    built << QString::fromLatin1(child->metaObject()->className());
+  const int cube = built.indexOf("Kalvor::GeobodyCube");
+  EXPECT_GT(cube, built.indexOf("Kalvor::HuxTrackingMovieDlg"));
+  EXPECT_GT(cube, built.indexOf("Kalvor::HuxSurfMagDlg"));
+  EXPECT_EQ(built.indexOf("Kalvor::GeobodyCubeContour"), cube + 1);
+  EXPECT_EQ(built.indexOf("Kalvor::SmoothGeobody"), cube + 2);
 }
 
 } // namespace

@@ -22,7 +22,7 @@ TEST(SurfaceMenu, PostProcessingAndImportEntriesShowTheirDialogs)
   }
   // Built in the menu's order: after post-processing, before the 3D surface wizards.
   QStringList built;
-  for (QWidget* child : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+  for (QWidget* child : menu.window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
     built << QString::fromLatin1(child->metaObject()->className());
   const int attributes = built.indexOf("Kalvor::HuxDataGenSeismicAttributesDlg");
   EXPECT_GT(attributes, built.indexOf("Kalvor::HuxDataGenSurfacePostProcessDlg"));
