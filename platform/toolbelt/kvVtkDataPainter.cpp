@@ -2,6 +2,7 @@
 
 #include <vtkCellArray.h>
 #include <vtkCellType.h>
+#include <vtkDoubleArray.h>
 #include <vtkFieldData.h>
 #include <vtkFloatArray.h>
 #include <vtkIntArray.h>
@@ -34,6 +35,11 @@ void kvVtkDataPainter::appendPoint(double x, double y, double z, int cellType)
 
 void kvVtkDataPainter::appendPoint(double x, double y, double z, double value, int cellType)
 {
+  if (cellType == -1 && m_explicitCell) {
+    m_cell.push_back(m_points->InsertNextPoint(x, y, z));
+    m_values->InsertNextValue(static_cast<float>(value));
+    return;
+  }
   if (cellType != m_cellType)
     flushCell();
   m_cellType = cellType;
@@ -48,8 +54,52 @@ void kvVtkDataPainter::appendPoint(double x, double y, double z, double value, i
   }
 }
 
+int kvVtkDataPainter::addPointField(const char* name, int vtkType)
+{
+  vtkSmartPointer<vtkDataArray> array;
+  array.TakeReference(vtkDataArray::CreateDataArray(vtkType));
+  array->SetName(name);
+  array->SetNumberOfComponents(1);
+  m_fields.push_back(array);
+  m_poly->GetPointData()->AddArray(array);
+  return static_cast<int>(m_fields.size()) - 1;
+}
+
+void kvVtkDataPainter::appendPointFieldData(int field, double value)
+{
+  m_fields.at(static_cast<std::size_t>(field))->InsertNextTuple1(value);
+}
+
+void kvVtkDataPainter::appendDataFieldValue(const char* name, double value)
+{
+  vtkFieldData* fields = m_poly->GetFieldData();
+  vtkDataArray* array = fields->GetArray(name);
+  if (!array) {
+    auto created = vtkSmartPointer<vtkDoubleArray>::New();
+    created->SetName(name);
+    fields->AddArray(created);
+    array = created;
+  }
+  array->InsertNextTuple1(value);
+}
+
+void kvVtkDataPainter::newCell(int cellType)
+{
+  flushCell();
+  m_cellType = cellType;
+  m_explicitCell = true;
+}
+
 void kvVtkDataPainter::flushCell()
 {
+  if (m_explicitCell) {
+    vtkCellArray* cells = m_cellType == VTK_POLY_LINE || m_cellType == VTK_LINE ? m_poly->GetLines() : m_poly->GetVerts();
+    cells->InsertNextCell(static_cast<vtkIdType>(m_cell.size()), m_cell.data());
+    m_cell.clear();
+    m_cellType = -1;
+    m_explicitCell = false;
+    return;
+  }
   if (m_cell.size() >= 2)
     m_poly->GetLines()->InsertNextCell(static_cast<vtkIdType>(m_cell.size()), m_cell.data());
   else if (m_cell.size() == 1)
@@ -66,6 +116,8 @@ vtkSmartPointer<vtkPolyData> kvVtkDataPainter::getVtkPolyData(bool close)
     flushCell();
   if (m_hasValues && !m_poly->GetPointData()->GetScalars())
     m_poly->GetPointData()->SetScalars(m_values);
+  else if (!m_fields.empty() && !m_poly->GetPointData()->GetScalars())
+    m_poly->GetPointData()->SetActiveScalars(m_fields.front()->GetName());
   m_poly->Modified();
   return m_poly;
 }

@@ -1,0 +1,43 @@
+#pragma once
+// Finds the amplitude maxima of every trace of a bricked cube and stores them
+// as a poly data object named resultName_ under the result folder.
+
+#include "PrestepCmd.h"
+
+#include "DBaseRef.h"
+
+namespace Kalvor {
+
+class CommandSeismicExtrema : public PrestepCmd<CommandSeismicExtrema> {
+  Q_OBJECT
+  // The result folder as text: its project's name followed by its path.
+  Q_PROPERTY(QString resultDir_ MEMBER resultDir_)
+  Q_PROPERTY(QString resultName_ MEMBER resultName_)
+public:
+  static constexpr const char* TypeText = "Seismic Extrema";
+  static constexpr const char* NamedOp = "named_op_command_seismic_extrema";
+
+  CommandSeismicExtrema();
+  explicit CommandSeismicExtrema(const QString& name);
+  ~CommandSeismicExtrema() override;
+
+  QString getResultDir() const { return resultDir_; }
+  QString getResultName() const { return resultName_; }
+  void setResultDir(const QString& dir) { resultDir_ = dir; }
+  void setResultName(const QString& name) { resultName_ = name; }
+
+  QString defaultPixmap() const override;
+  QString module() const override;
+  QString documentation() const override;
+  void set_default_values() override;
+  boost::shared_ptr<dbase_named_op_arg> execute(DBaseRef<DBaseObject> target) override;
+  boost::shared_ptr<AbstractCommand> subclone() const override;
+  CommandEditor* createEditor(DBaseRef<DBaseObject> object, QWidget* parent) override;
+
+  QString resultDir_;
+  QString resultName_;
+  DBaseRef<DBaseObject> resultFolderRef_;
+  DBaseRef<DBaseObject> geoTimeRef_;
+};
+
+} // namespace Kalvor
