@@ -214,15 +214,12 @@ template struct get_named_ops<dbase_named_op_traits<DBaseWell>>;
 template struct get_named_ops<dbase_named_op_traits<DBaseWellTopGroup>>;
 template struct get_named_ops<dbase_named_op_traits<DBaseWellTops>>;
 
-} // namespace Kalvor
-
-void kalvor_command_exports(std::vector<Kalvor::CommandExport>* exports)
+void huxCommandExports(std::vector<CommandExport>& exports)
 {
-  using namespace Kalvor;
-  if (!exports)
-    return;
-  exports->push_back(commandOf<CommandSeismicExtrema, HUX_OBJECT_TYPES>());
-  exports->push_back(commandOf<CommandSeismicHorizons, HUX_OBJECT_TYPES>());
-  exports->push_back(commandOf<CommandSeismicSurfaceAttributes, HUX_OBJECT_TYPES>());
-  exports->push_back(commandOf<CommandSeismicVolumeAttributes, HUX_OBJECT_TYPES>());
+  exports.push_back(commandOf<CommandSeismicExtrema, HUX_OBJECT_TYPES>());
+  exports.push_back(commandOf<CommandSeismicHorizons, HUX_OBJECT_TYPES>());
+  exports.push_back(commandOf<CommandSeismicSurfaceAttributes, HUX_OBJECT_TYPES>());
+  exports.push_back(commandOf<CommandSeismicVolumeAttributes, HUX_OBJECT_TYPES>());
 }
+
+} // namespace Kalvor

@@ -18,9 +18,8 @@ namespace Kalvor {
 template <class X, class T>
 boost::shared_ptr<dbase_named_op_arg> execute_item_cmd(DBaseRef<X> item, T* command);
 
-} // namespace Kalvor
+// The module's commands with their handlers for every object type, as the
+// host registers and binds them; the module binds nothing itself.
+void huxCommandExports(std::vector<CommandExport>& exports);
 
-// The table the host reads at load to register the commands and bind their
-// handlers; the module binds nothing itself.
-extern "C" __attribute__((visibility("default"))) void
-kalvor_command_exports(std::vector<Kalvor::CommandExport>* exports);
+} // namespace Kalvor
