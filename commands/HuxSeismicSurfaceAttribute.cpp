@@ -156,7 +156,12 @@ void computeSurfaceAttributeGrids(DBaseRef<DBaseSeismicBrickCube> cube, SeismicB
       for (Target& target : targets) {
         double column = 0.0, row = 0.0;
         target.grid->x_y_to_col_row(x, y, column, row);
-        const int col = static_cast<int>(column), r = static_cast<int>(row);
+        // A trace between nodes (a grid coarser than the cube) would overwrite
+        // the node before it with its own value: only a trace on a node sets it.
+        const double nearCol = std::round(column), nearRow = std::round(row);
+        if (std::fabs(column - nearCol) > 1e-3 || std::fabs(row - nearRow) > 1e-3)
+          continue;
+        const int col = static_cast<int>(nearCol), r = static_cast<int>(nearRow);
         if (col < 0 || col >= target.nx || r < 0 || r >= target.ny)
           continue;
         bool valid = false;
