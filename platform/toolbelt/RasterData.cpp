@@ -32,7 +32,7 @@ void RasterData::x_y_to_col_row(double x, double y, double& column, double& row)
   const double v = -dx * std::sin(a) + dy * std::cos(a);
   const auto snap = [](double value) {
     const double nearest = std::round(value);
-    return std::fabs(value - nearest) < 1e-6 ? nearest : value;
+    return std::fabs(value - nearest) < 1e-3 ? nearest : value;
   };
   column = spacing[0] != 0.0 ? snap(u / spacing[0]) : 0.0;
   row = spacing[1] != 0.0 ? snap(v / spacing[1]) : 0.0;

@@ -22,7 +22,8 @@ public:
   void getDimensions(int& nx, int& ny) const;
   // The fractional column and row of a world point: the point taken into the
   // grid's unrotated frame about its origin, divided by the spacing. A point
-  // within a millionth of a node lands on it, so truncation finds that node.
+  // within a thousandth of a cell of a node (the rounding of stored origins
+  // and angles) lands on it, so truncation finds that node.
   void x_y_to_col_row(double x, double y, double& column, double& row) const;
   double getRotationAngleDegrees() const { return m_rotation; }
 
