@@ -105,7 +105,12 @@ void generateSeismicExtrema(DBaseRef<DBaseSeismicBrickCube> cube, CommandSeismic
     throw CommandException(QStringLiteral("The result folder \"%1\" was not found.").arg(command->getResultDir()));
   DBaseRef<PolyDataObject> output(
       folder.create_child(dbase_typename<PolyDataObject>(), command->getResultName(), QString(), true));
+  output->setVtkData(seismicExtremaPolyData(cube, command->geoTimeRef_));
+}
 
+vtkSmartPointer<vtkPolyData> seismicExtremaPolyData(DBaseRef<DBaseSeismicBrickCube> cube,
+                                                    const DBaseRef<DBaseObject>& geoTimeRef)
+{
   double t[3];
   int inl[3], crl[3];
   cube->timesliceRange(t);
@@ -122,8 +127,8 @@ void generateSeismicExtrema(DBaseRef<DBaseSeismicBrickCube> cube, CommandSeismic
   const int geoTimeField = painter.addPointField("GeoTime", VTK_FLOAT);
 
   std::vector<float> geoTimes;
-  if (!command->geoTimeRef_.null()) {
-    const DBaseRef<DBaseSeismicBrickCube> geoTime(command->geoTimeRef_);
+  if (!geoTimeRef.null()) {
+    const DBaseRef<DBaseSeismicBrickCube> geoTime(geoTimeRef);
     geoTimes.assign(static_cast<std::size_t>(nInl) * nCrl * std::max(nT, 0), HuxUndefinedGeoTime);
     readGeoTimeTraces(geoTime, inl, crl, nT, geoTimes.data());
   }
@@ -155,7 +160,7 @@ void generateSeismicExtrema(DBaseRef<DBaseSeismicBrickCube> cube, CommandSeismic
       }
     }
   }
-  output->setVtkData(painter.getVtkPolyData(true));
+  return painter.getVtkPolyData(true);
 }
 
 void collectHorizonExtrema(DBaseRef<DBaseVTKDataSet> dataSet, CommandSeismicHorizons* command)

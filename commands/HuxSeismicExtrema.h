@@ -6,6 +6,9 @@
 #include "DBaseVTKDataSet.h"
 #include "Extrema.h"
 
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
+
 #include <vector>
 
 namespace Kalvor {
@@ -34,6 +37,11 @@ void findTraceMaxima(const float* samples, int n, double tStart, double tStep, s
 // Nothing happens when the command's result folder text is empty. The result
 // folder is the command's reference, else the folder its text names.
 void generateSeismicExtrema(DBaseRef<DBaseSeismicBrickCube> cube, CommandSeismicExtrema* command);
+
+// The poly data of the extrema run: the cube's maxima with their GeoTime
+// values from the GeoTime cube when one is given.
+vtkSmartPointer<vtkPolyData> seismicExtremaPolyData(DBaseRef<DBaseSeismicBrickCube> cube,
+                                                    const DBaseRef<DBaseObject>& geoTime);
 
 // Fills grid (nInl x nCrl x nT floats, sample fastest) with the GeoTime cube's
 // traces over the input cube's line ranges.
