@@ -12,6 +12,7 @@
 #include "HuxCommandHandlers.h"
 #include "HuxSeismicExtrema.h"
 #include "Projects.h"
+#include "SeismicBrickCubeTraceIterator.h"
 #include "Streamer3DGridReader.h"
 #include "Streamer3DGridWriter.h"
 
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <vtkPolyData.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -117,29 +119,54 @@ int main(int argc, char** argv)
 
   // A read first so that both timed runs find the file in the page cache.
   streamBricks(*cube->get_brick_reader());
-  auto start = std::chrono::steady_clock::now();
-  const double sum = streamBricks(*cube->get_brick_reader());
-  const double read = seconds(start);
+  // The machine is shared: the best of three runs of each.
+  double read = 1e30, sum = 0.0;
+  for (int k = 0; k < 3; ++k) {
+    const auto start = std::chrono::steady_clock::now();
+    sum = streamBricks(*cube->get_brick_reader());
+    read = std::min(read, seconds(start));
+  }
 
   CommandSeismicExtrema command;
   command.setResultDir(QStringLiteral("bench/results"));
   command.setResultName(QStringLiteral("maxima"));
   command.resultFolderRef_ = folder;
-  start = std::chrono::steady_clock::now();
+  auto start = std::chrono::steady_clock::now();
   command.execute(cube);
   const double run = seconds(start);
 
   // The same pass without the host storing its result in the project file.
-  start = std::chrono::steady_clock::now();
-  const vtkSmartPointer<vtkPolyData> poly = seismicExtremaPolyData(cube, DBaseRef<DBaseObject>());
-  const double pass = seconds(start);
+  double pass = 1e30;
+  vtkSmartPointer<vtkPolyData> poly;
+  for (int k = 0; k < 3; ++k) {
+    start = std::chrono::steady_clock::now();
+    poly = seismicExtremaPolyData(cube, DBaseRef<DBaseObject>());
+    pass = std::min(pass, seconds(start));
+  }
 
+  // Its parts: the traces with their maxima, no poly data.
+  double scan = 1e30;
+  std::size_t found = 0;
+  for (int k = 0; k < 3; ++k) {
+    start = std::chrono::steady_clock::now();
+    SeismicBrickCubeTraceIterator traces(cube->get_brick_reader(), nS);
+    std::vector<SeismicBrickCubeTraceIterator::Trace> pillar;
+    std::vector<HuxTraceMaximum> maxima;
+    found = 0;
+    while (traces.nextPillar(pillar))
+      for (const auto& trace : pillar) {
+        findTraceMaxima(trace.samples.data(), static_cast<int>(trace.samples.size()), 0.0, 4.0, maxima);
+        found += maxima.size();
+      }
+    scan = std::min(scan, seconds(start));
+  }
   std::printf("cube %d x %d x %d (checksum %g), %lld maxima\n", nIl, nXl, nS, sum,
               static_cast<long long>(poly->GetNumberOfPoints()));
   std::printf("streaming read of the bricks:       %.3f s\n", read);
   std::printf("extrema command:                    %.3f s  ratio %.2f\n", run, run / read);
   std::printf("the pass alone (no store):          %.3f s  ratio %.2f\n", pass, pass / read);
-  std::printf("so the host stores the result in:   %.3f s\n", run - pass);
+  std::printf("  traces and maxima, no poly data:  %.3f s  ratio %.2f (%zu maxima)\n", scan, scan / read, found);
+  std::printf("so the host stores the result in:   about %.3f s\n", run - pass);
   Projects::closeAll();
   return 0;
 }

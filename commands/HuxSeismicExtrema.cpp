@@ -159,6 +159,9 @@ vtkSmartPointer<vtkPolyData> seismicExtremaPolyData(DBaseRef<DBaseSeismicBrickCu
                                      geoTimeAt(geoTimes, nCrl, nT, trace.inlineIndex, trace.crosslineIndex, m.position));
       }
     }
+    // The first pillar tells roughly how many maxima the cube holds.
+    if (k == 0)
+      painter.reservePoints(static_cast<vtkIdType>(1.05 * painter.numberOfPoints() * traces.pillarCount()) + 16);
   }
   return painter.getVtkPolyData(true);
 }

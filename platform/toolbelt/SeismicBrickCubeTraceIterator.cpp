@@ -59,17 +59,22 @@ bool SeismicBrickCubeTraceIterator::nextPillar(std::vector<Trace>& traces)
       Trace& trace = traces[static_cast<std::size_t>(i) * nc + c];
       trace.inlineIndex = static_cast<int>(i0 + i);
       trace.crosslineIndex = static_cast<int>(c0 + c);
-      trace.samples.assign(ns, g.undefValue);
+      trace.samples.resize(ns);
+      float* samples = trace.samples.data();
+      // Samples beyond the cube's own stay undefined.
+      std::fill(samples + cubeSamples, samples + ns, g.undefValue);
       for (std::size_t b = 0; b < bricks.size(); ++b) {
         const Brick& brick = bricks[b];
         const unsigned int s0 = firstSample[b];
-        if (brick.undefined)
-          continue;
         if (s0 >= cubeSamples)
           continue;
         const unsigned int n = std::min(core, cubeSamples - s0);
+        if (brick.undefined) {
+          std::fill_n(samples + s0, n, g.undefValue);
+          continue;
+        }
         const std::size_t at = brick.index(border, c + border, i + border);
-        float* out = trace.samples.data() + s0;
+        float* out = samples + s0;
         if (brick.sampleType == Info3DGrid::SAMPLE_FLOAT) {
           std::copy_n(brick.floats() + at, n, out);
         } else {

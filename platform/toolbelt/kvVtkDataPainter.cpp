@@ -36,8 +36,9 @@ void kvVtkDataPainter::appendPoint(double x, double y, double z, int cellType)
 void kvVtkDataPainter::appendPoint(double x, double y, double z, double value, int cellType)
 {
   if (cellType == -1 && m_explicitCell) {
-    m_cell.push_back(m_points->InsertNextPoint(x, y, z));
-    m_values->InsertNextValue(static_cast<float>(value));
+    // Cells opened by newCell carry their values in point fields.
+    const double p[3] = {x, y, z};
+    m_cell.push_back(static_cast<vtkDoubleArray*>(m_points->GetData())->InsertNextTypedTuple(p));
     return;
   }
   if (cellType != m_cellType)
@@ -61,13 +62,18 @@ int kvVtkDataPainter::addPointField(const char* name, int vtkType)
   array->SetName(name);
   array->SetNumberOfComponents(1);
   m_fields.push_back(array);
+  m_floatFields.push_back(vtkFloatArray::SafeDownCast(array));
   m_poly->GetPointData()->AddArray(array);
   return static_cast<int>(m_fields.size()) - 1;
 }
 
 void kvVtkDataPainter::appendPointFieldData(int field, double value)
 {
-  m_fields.at(static_cast<std::size_t>(field))->InsertNextTuple1(value);
+  const std::size_t k = static_cast<std::size_t>(field);
+  if (vtkFloatArray* floats = m_floatFields.at(k))
+    floats->InsertNextValue(static_cast<float>(value));
+  else
+    m_fields[k]->InsertNextTuple1(value);
 }
 
 void kvVtkDataPainter::appendDataFieldValue(const char* name, double value)
@@ -81,6 +87,15 @@ void kvVtkDataPainter::appendDataFieldValue(const char* name, double value)
     array = created;
   }
   array->InsertNextTuple1(value);
+}
+
+void kvVtkDataPainter::reservePoints(vtkIdType count)
+{
+  if (count <= m_points->GetNumberOfPoints())
+    return;
+  m_points->GetData()->Resize(count);
+  for (const auto& field : m_fields)
+    field->Resize(count);
 }
 
 void kvVtkDataPainter::newCell(int cellType)
@@ -114,7 +129,8 @@ vtkSmartPointer<vtkPolyData> kvVtkDataPainter::getVtkPolyData(bool close)
 {
   if (close)
     flushCell();
-  if (m_hasValues && !m_poly->GetPointData()->GetScalars())
+  if (m_hasValues && !m_poly->GetPointData()->GetScalars() &&
+      m_values->GetNumberOfTuples() == m_points->GetNumberOfPoints())
     m_poly->GetPointData()->SetScalars(m_values);
   else if (!m_fields.empty() && !m_poly->GetPointData()->GetScalars())
     m_poly->GetPointData()->SetActiveScalars(m_fields.front()->GetName());

@@ -36,6 +36,9 @@ public:
   // Appends value to the one-component field data array of that name.
   void appendDataFieldValue(const char* name, double value);
   void newCell(int cellType);
+  // Room for that many points in the points and point fields, so that long
+  // runs do not grow them step by step.
+  void reservePoints(vtkIdType count);
 
   // Closes the open cell; the argument is kept for callers that pass a cell tag.
   void endCell(int tag = -1);
@@ -51,6 +54,8 @@ private:
   vtkSmartPointer<vtkFloatArray> m_values;
   vtkSmartPointer<vtkPolyData> m_poly;
   std::vector<vtkSmartPointer<vtkDataArray>> m_fields;
+  // The same fields where they are float arrays: the fast path of long runs.
+  std::vector<vtkFloatArray*> m_floatFields;
   std::vector<vtkIdType> m_cell;
   bool m_explicitCell = false;
   int m_cellType = -1;
