@@ -140,10 +140,21 @@ vtkSmartPointer<vtkPolyData> seismicExtremaPolyData(DBaseRef<DBaseSeismicBrickCu
   cube->transY(ty);
   ProgressReporter progress(QStringLiteral("Seismic Extrema Generation"), 0, traces.pillarCount() + 1);
   std::vector<SeismicBrickCubeTraceIterator::Trace> pillar;
-  std::vector<HuxTraceMaximum> maxima;
+  std::vector<std::vector<HuxTraceMaximum>> maxima;
   for (int k = 0; traces.nextPillar(pillar); ++k) {
     progress.setValue(k);
-    for (const auto& trace : pillar) {
+    maxima.resize(std::max(maxima.size(), pillar.size()));
+    std::size_t found = 0;
+    for (std::size_t j = 0; j < pillar.size(); ++j) {
+      findTraceMaxima(pillar[j].samples.data(), static_cast<int>(pillar[j].samples.size()), t[0], t[2], maxima[j]);
+      found += maxima[j].size();
+    }
+    // The first pillar tells roughly how many maxima the cube holds.
+    if (k == 0)
+      painter.reserve(static_cast<vtkIdType>(1.05 * static_cast<double>(found) * traces.pillarCount()) + 16,
+                      static_cast<vtkIdType>(nInl) * nCrl);
+    for (std::size_t j = 0; j < pillar.size(); ++j) {
+      const auto& trace = pillar[j];
       if (trace.inlineIndex >= nInl || trace.crosslineIndex >= nCrl)
         continue;
       const double I = inl[0] + trace.inlineIndex * inl[2];
@@ -151,17 +162,13 @@ vtkSmartPointer<vtkPolyData> seismicExtremaPolyData(DBaseRef<DBaseSeismicBrickCu
       const double x = tx[0] * I + tx[1] * C + tx[2];
       const double y = ty[0] * I + ty[1] * C + ty[2];
       painter.newCell(VTK_POLY_VERTEX);
-      findTraceMaxima(trace.samples.data(), static_cast<int>(trace.samples.size()), t[0], t[2], maxima);
-      for (const HuxTraceMaximum& m : maxima) {
+      for (const HuxTraceMaximum& m : maxima[j]) {
         painter.appendPoint(x, y, m.time, -1);
         painter.appendPointFieldData(amplitudeField, m.amplitude);
         painter.appendPointFieldData(geoTimeField,
                                      geoTimeAt(geoTimes, nCrl, nT, trace.inlineIndex, trace.crosslineIndex, m.position));
       }
     }
-    // The first pillar tells roughly how many maxima the cube holds.
-    if (k == 0)
-      painter.reservePoints(static_cast<vtkIdType>(1.05 * painter.numberOfPoints() * traces.pillarCount()) + 16);
   }
   return painter.getVtkPolyData(true);
 }

@@ -89,13 +89,14 @@ void kvVtkDataPainter::appendDataFieldValue(const char* name, double value)
   array->InsertNextTuple1(value);
 }
 
-void kvVtkDataPainter::reservePoints(vtkIdType count)
+void kvVtkDataPainter::reserve(vtkIdType points, vtkIdType vertexCells)
 {
-  if (count <= m_points->GetNumberOfPoints())
+  if (m_points->GetNumberOfPoints() > 0 || m_poly->GetVerts()->GetNumberOfCells() > 0)
     return;
-  m_points->GetData()->Resize(count);
+  m_points->Allocate(points);
   for (const auto& field : m_fields)
-    field->Resize(count);
+    field->Allocate(points);
+  m_poly->GetVerts()->AllocateExact(vertexCells, points);
 }
 
 void kvVtkDataPainter::newCell(int cellType)

@@ -36,9 +36,10 @@ public:
   // Appends value to the one-component field data array of that name.
   void appendDataFieldValue(const char* name, double value);
   void newCell(int cellType);
-  // Room for that many points in the points and point fields, so that long
-  // runs do not grow them step by step.
-  void reservePoints(vtkIdType count);
+  // Room for that many points (in the points and point fields) and poly
+  // vertex cells, so that long runs do not grow them step by step. Only
+  // before the first point; later calls change nothing.
+  void reserve(vtkIdType points, vtkIdType vertexCells);
 
   // Closes the open cell; the argument is kept for callers that pass a cell tag.
   void endCell(int tag = -1);
