@@ -2,7 +2,9 @@
 
 #include "HuxJobMonitor.h"
 #include "HuxPick.h"
-#include "HuxReferenceText.h"
+#include "HuxTrackingParameters.h"
+#include "JobProgressEventType.h"
+#include "HuxTrackingReference.h"
 
 #include "DBase.h"
 #include "Projects.h"
@@ -11,38 +13,20 @@ namespace Kalvor {
 
 namespace {
 
-const char* directionName(int type)
-{
-  switch (type) {
-  case 0:
-    return "INLINE_TRACKING;";
-  case 1:
-    return "CROSSLINE_TRACKING;";
-  case 2:
-    return "INLINE_DIAGONAL_TRACKING;";
-  case 3:
-    return "CROSSLINE_DIAGONAL_TRACKING;";
-  case 5:
-    return "SURFACE;";
-  default:
-    return nullptr;
-  }
-}
-
 template <class Cube>
-QString rangeText(const Cube& cube)
+void readRanges(const Cube& cube, HuxTrackingParameters& p)
 {
   int il[3], xl[3];
   double t[3];
   cube.inlineRange(il);
   cube.crosslineRange(xl);
   cube.timesliceRange(t);
-  return QStringLiteral("START_INLINE=%1;END_INLINE=%2;INT_INLINE=%3;").arg(il[0]).arg(il[1]).arg(il[2]) +
-         QStringLiteral("START_CROSSLINE=%1;END_CROSSLINE=%2;INT_CROSSLINE=%3;").arg(xl[0]).arg(xl[1]).arg(xl[2]) +
-         QStringLiteral("START_TIME=%1;END_TIME=%2;INT_TIME=%3;")
-             .arg(t[0], 0, 'g', -1)
-             .arg(t[1], 0, 'g', -1)
-             .arg(t[2], 0, 'g', -1);
+  p.hasRanges = true;
+  p.inlines = {il[0], il[1], il[2]};
+  p.crosslines = {xl[0], xl[1], xl[2]};
+  p.timeStart = t[0];
+  p.timeEnd = t[1];
+  p.timeStep = t[2];
 }
 
 } // namespace
@@ -54,6 +38,13 @@ HuxTrackingJob::HuxTrackingJob(JobWizard* wizard, JobWizardRunningPage* runningP
 
 HuxTrackingJob::~HuxTrackingJob() = default;
 
+void HuxTrackingJob::setSettings(const HuxTrackingSettings& settings)
+{
+  snapMode = settings.snapMode;
+  trackCriteria = settings.track;
+  stopCriteria = settings.stop;
+}
+
 void HuxTrackingJob::info(const QString& line) const
 {
   if (m_monitor)
@@ -63,56 +54,51 @@ void HuxTrackingJob::info(const QString& line) const
 void HuxTrackingJob::progress(int percent) const
 {
   if (m_monitor)
-    m_monitor->postProgress(percent, 2235);
+    m_monitor->postProgress(percent, JobProgressInStep);
 }
 
-void HuxTrackingJob::run()
+void HuxTrackingJob::run() { run(resolveTrackingReference(seismicReference)); }
+
+void HuxTrackingJob::run(const HuxTrackingReference& reference)
 {
   cancelRequested = false;
-  QString text = seismicReference;
-  const QString slice = textAfterArrow(text);
-  if (!slice.isEmpty())
-    text.remove(QStringLiteral("->") + slice, Qt::CaseSensitive);
-  const ProjectHolder holder = Projects::project(projectFromReference(text));
-  if (!holder.isValid()) {
+  if (!reference.projectLoaded) {
     // The project was closed after the wizard offered its objects.
-    info(QStringLiteral("The project of %1 is not loaded.").arg(text));
+    info(QStringLiteral("The project of %1 is not loaded.").arg(reference.text));
     return;
   }
-  const DBaseRef<DBaseObject> object = holder.project().get_ref(objectPathFromReference(text));
+  const DBaseRef<DBaseObject>& object = reference.object;
   if (object.is_a(DBaseSeismicCube::staticTypeName()))
-    trackCube(DBaseRef<DBaseSeismicCube>(object), slice, object);
+    trackCube(DBaseRef<DBaseSeismicCube>(object), reference.slice, object);
   else if (object.is_a(DBaseSeismicLine::staticTypeName()))
     trackLine(DBaseRef<DBaseSeismicLine>(object), object);
   else if (object.is_a(DBaseSeismicBrickCube::staticTypeName()))
     trackBrickCube(DBaseRef<DBaseSeismicBrickCube>(object), DBaseRef<DBaseSeismicBrickCube>(dipGuide), azimuthGuide,
-                   slice, object);
+                   reference.slice, object);
   if (m_monitor)
     m_monitor->runEnded();
 }
 
 QString HuxTrackingJob::trackingParameters(DBaseRef<DBaseObject> object, int type) const
 {
-  QString text = QStringLiteral("DATASET_TYPE=");
-  if (type == 6) {
-    text += QStringLiteral("TRACKING_2D;");
-  } else {
-    const char* name = directionName(type);
+  HuxTrackingParameters p;
+  if (type != 6) {
     const bool brick = object.is_a(DBaseSeismicBrickCube::staticTypeName());
-    if (!name || (!brick && !object.is_a(DBaseSeismicCube::staticTypeName())))
+    const bool direction = (type >= 0 && type <= 3) || type == 5;
+    if (!direction || (!brick && !object.is_a(DBaseSeismicCube::staticTypeName())))
       return QString();
-    text += QLatin1String(name);
     if (brick) {
-      text += rangeText(*DBaseRef<DBaseSeismicBrickCube>(object).operator->());
-      text += QStringLiteral("EXTRA_STEP=%1;").arg(extraStep);
+      readRanges(*DBaseRef<DBaseSeismicBrickCube>(object).operator->(), p);
+      p.hasExtraStep = true;
+      p.extraStep = extraStep;
     } else {
-      text += rangeText(*DBaseRef<DBaseSeismicCube>(object).operator->());
+      readRanges(*DBaseRef<DBaseSeismicCube>(object).operator->(), p);
     }
   }
-  text += QStringLiteral("SNAP_MODE=%1;").arg(snapMode);
-  text += QString::fromStdString(trackCriteria.asString());
-  text += QString::fromStdString(stopCriteria.asString(snapMode));
-  return text;
+  p.datasetType = HuxTrackingParameters::datasetTypeOf(type);
+  p.snapMode = snapMode;
+  p.criteriaText = QString::fromStdString(trackCriteria.asString()) + QString::fromStdString(stopCriteria.asString(snapMode));
+  return p.toText();
 }
 
 void HuxTrackingJob::configurePick(HuxPick& pick) const

@@ -15,6 +15,7 @@
 
 #include "HuxStopCriteria.h"
 #include "HuxTrackCriteria.h"
+#include "HuxTrackingSettings.h"
 
 #include "DBaseRef.h"
 #include "DBaseSeismicBrickCube.h"
@@ -31,6 +32,7 @@
 namespace Kalvor {
 
 class HuxJobMonitor;
+struct HuxTrackingReference;
 class HuxPick;
 
 class HuxTrackingJob : public MyJobWorker {
@@ -42,8 +44,14 @@ public:
   void setMonitor(HuxJobMonitor* monitor) { m_monitor = monitor; }
   HuxJobMonitor* monitor() const { return m_monitor; }
 
+  // The run's snap mode and criteria, as the wizard's editor gives them.
+  void setSettings(const HuxTrackingSettings& settings);
+
   // Resolves seismicReference and tracks it; returns when done.
   void run();
+  // Tracks an object the caller has resolved (the wizard resolves its
+  // reference once per run).
+  void run(const HuxTrackingReference& reference);
   // The PARAMETERS text of a tracking dataset of the object: type 0 to 3
   // (inline, crossline, inline diagonal, crossline diagonal) or 5 (surface)
   // on a cube or bricked cube, 6 on a 2D line; empty otherwise.

@@ -27,7 +27,8 @@ HuxTrackingReference resolveTrackingReference(const QString& text)
     ref.text.remove(QStringLiteral("->") + ref.slice, Qt::CaseSensitive);
   // A project closed since the choice gives a null object, not an error.
   const ProjectHolder holder = Projects::project(projectFromReference(ref.text));
-  if (holder.isValid())
+  ref.projectLoaded = holder.isValid();
+  if (ref.projectLoaded)
     ref.object = holder.project().get_ref(objectPathFromReference(ref.text));
   return ref;
 }

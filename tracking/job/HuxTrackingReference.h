@@ -15,6 +15,7 @@ struct HuxTrackingReference {
   QString text;  // the reference without its slice part
   QString slice; // empty when no slice was picked
   DBaseRef<DBaseObject> object; // null when the project or the object is unknown
+  bool projectLoaded = false;
 
   bool hasSlice() const { return !slice.isEmpty(); }
   bool isCube() const;

@@ -16,6 +16,7 @@
 // positions.
 
 #include "HighResTimer.h"
+#include "JobProgressEventType.h"
 #include "HuxLineInput.h"
 #include "vec.h"
 
@@ -39,7 +40,7 @@ class HuxSlice;
 class HuxLineTracker {
 public:
   // Progress event type of every progress report.
-  static constexpr int ProgressType = 2235;
+  static constexpr int ProgressType = JobProgressInStep;
 
   struct TrackingPoint {
     int trace = 0;

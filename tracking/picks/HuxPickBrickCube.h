@@ -57,7 +57,6 @@ public:
   void setAzimuthCube(DBaseRef<DBaseSeismicBrickCube> cube) { m_azimuthCube = std::move(cube); }
   const DBaseRef<DBaseSeismicBrickCube>& dipCube() const { return m_dipCube; }
   const DBaseRef<DBaseSeismicBrickCube>& azimuthCube() const { return m_azimuthCube; }
-  int sliceStep() const { return m_sliceStep; }
   void setSliceStep(int step) { m_sliceStep = step < 1 ? 1 : step; }
   void setSeismicBrick(const Brick* brick) { m_brick = brick; }
   void setDipBrick(const Brick* brick) { m_dipBrick = brick; }
@@ -66,7 +65,6 @@ public:
   const vec<unsigned int, 3>& brickPosition() const { return m_position; }
   void setGrid(const Info3DGrid* grid) { m_grid = grid; }
   unsigned int sliceIndex() const { return m_sliceIndex; }
-  void setSliceIndex(unsigned int k) { m_sliceIndex = k; }
 
 protected:
   // 0 inline, 1 crossline, 2 inline diagonal, 3 crossline diagonal.
@@ -76,7 +74,6 @@ protected:
   virtual vtkSmartPointer<vtkImageData> brickSlice(const Brick* brick, const int inlines[3], const int crosslines[3],
                                                    const double times[3]) const;
   vtkSmartPointer<vtkImageData> guideSlice(const Brick* brick, const DBaseRef<DBaseSeismicBrickCube>& guide) const;
-  const Brick* seismicBrick() const { return m_brick; }
   const Brick* dipBrick() const { return m_dipBrick; }
   const Brick* azimuthBrick() const { return m_azimuthBrick; }
   const Info3DGrid* grid() const { return m_grid; }

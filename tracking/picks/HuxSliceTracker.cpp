@@ -1,5 +1,7 @@
 #include "HuxSliceTracker.h"
 
+#include "HuxSnapMode.h"
+
 #include "DataBounds.h"
 #include "HuxSectionTracker.h"
 
@@ -36,15 +38,12 @@ void HuxSliceTracker::update()
   double min = 0.0, max = 0.0;
   GetScalarBounds(m_image, min, max);
   m_stop->setAmplitudeRange(float(min), float(max));
-  if (m_mode == 3) {
-    m_mode = 1;
-    trackPass(m_result.get());
-    m_mode = 2;
-    trackPass(m_result.get());
-    m_mode = 3;
-  } else {
+  const int mode = m_mode;
+  for (int pass : snapPasses(mode)) {
+    m_mode = pass;
     trackPass(m_result.get());
   }
+  m_mode = mode;
 }
 
 void HuxSliceTracker::loadImage()

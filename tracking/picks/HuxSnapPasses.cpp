@@ -1,6 +1,7 @@
 #include "HuxSnapPasses.h"
 
 #include "HuxPick.h"
+#include "HuxSnapMode.h"
 
 #include <vector>
 
@@ -9,11 +10,7 @@ namespace Kalvor {
 void trackSnapPasses(HuxPick& pick, HuxSlice* slice, bool brick)
 {
   const int mode = pick.snapMode();
-  std::vector<int> modes{mode};
-  if (mode == 3)
-    modes = {1, 2};
-  else if (mode == 6)
-    modes = {4, 5};
+  const std::vector<int> modes = snapPasses(mode);
   const double* t = pick.timeRange();
   const double start = t[0], end = t[1], step = t[2];
   // The mode is put back even when a pass throws.

@@ -1,5 +1,7 @@
 #include "HuxTrackingMovieDlg.h"
 
+#include "HuxTrackingParameters.h"
+
 #include "ColorPaletteWidget.h"
 #include "DBaseSeismicBrickCube.h"
 #include "DBaseSeismicCube.h"
@@ -265,24 +267,23 @@ void HuxTrackingMovieDlg::trackingDatasetBrowserClicked()
     m_datasetEdit->setText(dataset);
     HuxScopedDatabase db(m_object);
     db.open(false);
-    const QString params = db.parameters(dataset);
-    auto value = [&params](const char* key) { return getInfoValue(params, tr(key)).toInt(); };
+    const HuxTrackingParameters params = HuxTrackingParameters::fromText(db.parameters(dataset));
     int start = 0, end = 0, step = 0;
     if (m_type == 1) {
-      start = value("START_CROSSLINE");
-      end = value("END_CROSSLINE");
-      step = value("INT_CROSSLINE");
+      start = params.crosslines.start;
+      end = params.crosslines.end;
+      step = params.crosslines.step;
       m_film.indexStep = 1;
     } else if (m_type >= 0 && m_type <= 3) {
-      start = value("START_INLINE");
-      end = value("END_INLINE");
-      step = value("INT_INLINE");
+      start = params.inlines.start;
+      end = params.inlines.end;
+      step = params.inlines.step;
       m_film.indexStep = 1;
-      if (m_type == 0 && params.contains(tr("EXTRA_STEP")))
-        m_film.indexStep = value("EXTRA_STEP");
+      if (m_type == 0 && params.hasExtraStep)
+        m_film.indexStep = params.extraStep;
       if (m_type >= 2) {
-        m_crosslineStart = value("START_CROSSLINE");
-        m_crosslineEnd = value("END_CROSSLINE");
+        m_crosslineStart = params.crosslines.start;
+        m_crosslineEnd = params.crosslines.end;
       }
     } else {
       return;

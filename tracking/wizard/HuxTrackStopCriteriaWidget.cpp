@@ -4,6 +4,8 @@
 #include "HuxStopCriteria.h"
 #include "HuxTrackCriteria.h"
 
+#include <cmath>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -59,6 +61,13 @@ QCheckBox* checkBox(const QString& text, const QString& tip, QWidget* parent)
   auto* box = new QCheckBox(text, parent);
   box->setToolTip(tip);
   return box;
+}
+
+// What a record knows of the tracked object, not of the editor.
+void keepObjectState(HuxStopCriteria& stop, const HuxStopCriteria& kept)
+{
+  stop.setStartTime(kept.startTime());
+  stop.setAmplitudeRange(kept.amplitudeMinimum(), kept.amplitudeMaximum());
 }
 
 double amplitudeOr(const DoubleLineEdit* field, double empty)
@@ -405,76 +414,150 @@ void HuxTrackStopCriteriaWidget::writeAmplitudeLimits(HuxStopCriteria& stop) con
   }
 }
 
-void HuxTrackStopCriteriaWidget::fillTrackCriteria(HuxTrackCriteria& track) const
+HuxTrackingSettings HuxTrackStopCriteriaWidget::settings() const
 {
+  HuxTrackingSettings s;
+  s.snapMode = static_cast<HuxSnapMode>(snapMode());
+  HuxTrackCriteria& track = s.track;
   track.direction = trackDirection();
   track.camels = useCamels();
   track.gradient = useGradient();
   track.backtrack = useBacktrack();
   track.deletion = useDeletion();
-  if (track.deletion) {
-    track.deleteLonger = deleteShortSegments() ? 0 : 1;
-    track.deletionLimit = deletionLimit();
+  track.deleteLonger = deleteShortSegments() ? 0 : 1;
+  track.deletionLimit = deletionLimit();
+
+  HuxStopCriteria& stop = s.stop;
+  stop.useAverage = useAverage();
+  stop.averageSamples = averageSamples();
+  stop.useDeviation = useDeviation();
+  stop.deviationPercent = deviationPercent();
+  stop.useMinMax = useMinMax();
+  writeAmplitudeLimits(stop);
+  stop.useDT = useDT();
+  stop.maxDT = maxDT();
+  stop.dTIncrease = dTIncrease();
+  stop.useRelativeAmplitude = useRelativeAmplitude();
+  stop.relativeAmplitudeLimit = relativeAmplitudeLimit();
+  stop.useDT2 = useDT2();
+  stop.minDT2 = minDT2();
+  stop.useDDT = useDDT();
+  stop.maxDDT = maxDDT();
+  stop.useLookAhead = useLookAhead();
+  stop.lookAheadTraces = lookAheadTraces();
+  return s;
+}
+
+void HuxTrackStopCriteriaWidget::setSettings(const HuxTrackingSettings& s)
+{
+  const auto select = [](QComboBox* box, unsigned value) {
+    const int at = box->findData(value);
+    if (at >= 0)
+      box->setCurrentIndex(at);
+  };
+  const auto amplitude = [](DoubleLineEdit* field, double value) {
+    if (std::abs(value) >= NoAmplitudeLimit)
+      field->clear();
+    else
+      field->setValue(value);
+  };
+  select(m_snapMode, static_cast<unsigned>(s.snapMode));
+  select(m_direction, s.track.direction);
+  m_camels->setChecked(s.track.camels);
+  m_gradient->setChecked(s.track.gradient);
+  m_backtrack->setChecked(s.track.backtrack);
+  m_deletion->setChecked(s.track.deletion);
+  (s.track.deleteLonger == 0 ? m_shorter : m_longer)->setChecked(true);
+  m_deletionLimit->setValue(s.track.deletionLimit);
+  m_average->setChecked(s.stop.useAverage);
+  m_averageSamples->setValue(s.stop.averageSamples);
+  m_deviation->setChecked(s.stop.useDeviation);
+  m_deviationPercent->setValue(int(s.stop.deviationPercent));
+  m_amplitude->setChecked(s.stop.useMinMax);
+  amplitude(m_troughMin, s.stop.minTrough);
+  amplitude(m_troughMax, s.stop.maxTrough);
+  amplitude(m_peakMin, s.stop.minPeak);
+  amplitude(m_peakMax, s.stop.maxPeak);
+  m_dT->setChecked(s.stop.useDT);
+  m_dTValue->setValue(s.stop.maxDT);
+  m_dTIncrease->setValue(s.stop.dTIncrease * 1000.0);
+  m_relative->setChecked(s.stop.useRelativeAmplitude);
+  m_relativePercent->setValue(s.stop.relativeAmplitudeLimit);
+  m_dT2->setChecked(s.stop.useDT2);
+  m_dT2Value->setValue(s.stop.minDT2);
+  m_dDT->setChecked(s.stop.useDDT);
+  m_dDTValue->setValue(s.stop.maxDDT);
+  m_lookAhead->setChecked(s.stop.useLookAhead);
+  m_lookAheadTraces->setValue(s.stop.lookAheadTraces);
+}
+
+// The preview's records keep their values for criteria that are off.
+void HuxTrackStopCriteriaWidget::fillTrackCriteria(HuxTrackCriteria& track) const
+{
+  const HuxTrackCriteria all = settings().track;
+  const HuxTrackCriteria kept = track;
+  track = all;
+  if (!all.deletion) {
+    track.deleteLonger = kept.deleteLonger;
+    track.deletionLimit = kept.deletionLimit;
   }
 }
 
 void HuxTrackStopCriteriaWidget::fillStopCriteria(HuxStopCriteria& stop) const
 {
-  stop.useAverage = useAverage();
-  stop.averageSamples = averageSamples();
-  stop.useDeviation = useDeviation();
-  if (stop.useDeviation)
-    stop.deviationPercent = deviationPercent();
-  stop.useMinMax = useMinMax();
-  if (stop.useMinMax)
-    writeAmplitudeLimits(stop);
-  stop.useDT = useDT();
-  if (stop.useDT) {
-    stop.maxDT = maxDT();
-    stop.dTIncrease = dTIncrease();
+  const HuxStopCriteria all = settings().stop;
+  const HuxStopCriteria kept = stop;
+  stop = all;
+  keepObjectState(stop, kept);
+  if (!all.useDeviation)
+    stop.deviationPercent = kept.deviationPercent;
+  if (!all.useMinMax) {
+    stop.minTrough = kept.minTrough;
+    stop.maxTrough = kept.maxTrough;
+    stop.minPeak = kept.minPeak;
+    stop.maxPeak = kept.maxPeak;
+  } else {
+    // Only the limits of the snap mode's own polarity are the editor's.
+    const int mode = snapMode();
+    if (mode != 1 && mode != 3) {
+      stop.minTrough = kept.minTrough;
+      stop.maxTrough = kept.maxTrough;
+    }
+    if (mode != 2 && mode != 3) {
+      stop.minPeak = kept.minPeak;
+      stop.maxPeak = kept.maxPeak;
+    }
   }
-  stop.useRelativeAmplitude = useRelativeAmplitude();
-  stop.relativeAmplitudeLimit = relativeAmplitudeLimit();
-  stop.useDT2 = useDT2();
-  if (stop.useDT2)
-    stop.minDT2 = minDT2();
-  stop.useDDT = useDDT();
-  if (stop.useDDT)
-    stop.maxDDT = maxDDT();
-  stop.useLookAhead = useLookAhead();
-  if (stop.useLookAhead)
-    stop.lookAheadTraces = lookAheadTraces();
+  if (!all.useDT) {
+    stop.maxDT = kept.maxDT;
+    stop.dTIncrease = kept.dTIncrease;
+  }
+  if (!all.useDT2)
+    stop.minDT2 = kept.minDT2;
+  if (!all.useDDT)
+    stop.maxDDT = kept.maxDDT;
+  if (!all.useLookAhead)
+    stop.lookAheadTraces = kept.lookAheadTraces;
 }
 
 void HuxTrackStopCriteriaWidget::getCriteria(HuxTrackCriteria& track, HuxStopCriteria& stop, int& snapMode,
                                              const HuxTrackStopCriteriaWidget& widget)
 {
-  track.direction = widget.trackDirection();
-  track.camels = widget.useCamels();
-  track.gradient = widget.useGradient();
-  track.backtrack = widget.useBacktrack();
-  track.deletion = widget.useDeletion();
-  track.deleteLonger = widget.deleteShortSegments() ? 0 : 1;
-  track.deletionLimit = widget.deletionLimit();
-
-  stop.useAverage = widget.useAverage();
-  stop.averageSamples = widget.averageSamples();
-  stop.useDeviation = widget.useDeviation();
-  stop.deviationPercent = widget.deviationPercent();
-  stop.useMinMax = widget.useMinMax();
-  snapMode = widget.snapMode();
-  widget.writeAmplitudeLimits(stop);
-  stop.useDT = widget.useDT();
-  stop.maxDT = widget.maxDT();
-  stop.dTIncrease = widget.dTIncrease();
-  stop.useRelativeAmplitude = widget.useRelativeAmplitude();
-  stop.relativeAmplitudeLimit = widget.relativeAmplitudeLimit();
-  stop.useDT2 = widget.useDT2();
-  stop.minDT2 = widget.minDT2();
-  stop.useDDT = widget.useDDT();
-  stop.maxDDT = widget.maxDDT();
-  stop.useLookAhead = widget.useLookAhead();
-  stop.lookAheadTraces = widget.lookAheadTraces();
+  const HuxTrackingSettings s = widget.settings();
+  track = s.track;
+  // Amplitude limits of the other polarity stay as they were.
+  const HuxStopCriteria kept = stop;
+  stop = s.stop;
+  keepObjectState(stop, kept);
+  if (s.snapMode != 1 && s.snapMode != 3) {
+    stop.minTrough = kept.minTrough;
+    stop.maxTrough = kept.maxTrough;
+  }
+  if (s.snapMode != 2 && s.snapMode != 3) {
+    stop.minPeak = kept.minPeak;
+    stop.maxPeak = kept.maxPeak;
+  }
+  snapMode = s.snapMode;
 }
 
 } // namespace Kalvor

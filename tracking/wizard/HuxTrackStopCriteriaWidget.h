@@ -1,9 +1,11 @@
 #pragma once
 // The editor of one tracking run's snap mode, track criteria and stop
-// criteria. It only edits values: owners read them through the getters or
-// convert them into HuxTrackCriteria and HuxStopCriteria, and hear of every
+// criteria. It only edits a HuxTrackingSettings value: owners read it with
+// settings() (or the getters), show one with setSettings, and hear of every
 // change through criteriaUpdate (the dA/A group excepted). Owners call
 // setDefaults once, right after construction.
+
+#include "HuxTrackingSettings.h"
 
 #include <QWidget>
 
@@ -58,6 +60,11 @@ public:
   double maxDDT() const;
   bool useLookAhead() const;
   int lookAheadTraces() const;
+
+  // Every field and the snap mode, whatever is switched on.
+  HuxTrackingSettings settings() const;
+  // Shows every field; amplitude limits of +-1e38 leave their fields empty.
+  void setSettings(const HuxTrackingSettings& settings);
 
   // Disabling forces gradient tracking on.
   void setGradientEnabled(bool enabled);

@@ -85,8 +85,8 @@ void HuxTrackingDlg::nextButtonPushed(QWidget* page)
   if (page == m_inputPage)
     m_paraPage->disableGradient(m_inputPage->dipSteering()->isChecked());
   else if (page == m_paraPage)
-    fillDefaultOutputNames(*m_outputPage, resolveTrackingReference(HuxTrackingInputPage::seismicField()->text()),
-                           *m_paraPage->criteriaWidget());
+    m_outputPage->setNames(defaultOutputNames(resolveTrackingReference(HuxTrackingInputPage::seismicField()->text()),
+                                              m_paraPage->criteriaWidget()->settings()));
   JobWizard::nextButtonPushed(page);
 }
 
@@ -96,7 +96,7 @@ void HuxTrackingDlg::showJobDescription()
   runningPage()->stepProgressBar()->hide();
   runningPage()->itemProgressBar()->hide();
   const QString text = HuxTrackingInputPage::seismicField()->text();
-  post(trackingJobDescription(text, resolveTrackingReference(text), *m_paraPage->criteriaWidget()));
+  post(trackingJobDescription(text, resolveTrackingReference(text), m_paraPage->criteriaWidget()->settings()));
 }
 
 void HuxTrackingDlg::runJob()
@@ -125,11 +125,13 @@ void HuxTrackingDlg::startRunning()
 // closing lines follow and the buttons come back in every case.
 void HuxTrackingDlg::runTracking()
 {
+  // The object is resolved once for the whole run.
+  m_runReference = resolveTrackingReference(HuxTrackingInputPage::seismicField()->text());
   try {
     m_job->setup();
     post(QStringLiteral("Job is started at ") + QTime::currentTime().toString(Qt::TextDate));
     m_clock.start();
-    m_job->run();
+    m_job->run(m_runReference);
   } catch (const std::exception& e) {
     post(tr("Tracking failed: %1").arg(QString::fromLocal8Bit(e.what())));
   }
@@ -160,7 +162,7 @@ void HuxTrackingDlg::cancelJob() { m_job->cancel(); }
 
 void HuxTrackingDlg::postProcess()
 {
-  const HuxTrackingReference ref = resolveTrackingReference(HuxTrackingInputPage::seismicField()->text());
+  const HuxTrackingReference& ref = m_runReference;
   if ((ref.isCube() && ref.hasSlice()) || ref.isLine())
     showResult();
   post(tr("Job is finished at ") + QTime::currentTime().toString(Qt::TextDate));
@@ -176,8 +178,7 @@ void HuxTrackingDlg::showResult()
   }
   const QColor colour = m_outputPage->displayColor()->get_color();
   displayDataSet(data, m_displayHolder, &colour, m_outputPage->displayThickness()->value());
-  const HuxTrackingReference ref = resolveTrackingReference(HuxTrackingInputPage::seismicField()->text());
-  const QString name = resultDisplayName(ref, *m_paraPage->criteriaWidget());
+  const QString name = resultDisplayName(m_runReference, m_paraPage->criteriaWidget()->settings());
   StaticWrapper<vtkDataSet>::activeKvObject = data;
   TreatData(QStringLiteral("poly"));
   TclList(tcl_interp(), QStringLiteral("mhi")).app(name).eval(false);

@@ -6,6 +6,7 @@
 // read "Run" and "Finish". A picked-slice or 2D line result is shown in the
 // 3D view, replacing the previous one.
 
+#include "HuxTrackingReference.h"
 #include "JobWizard.h"
 #include "KvPropCollection.h"
 
@@ -54,6 +55,7 @@ private:
   std::unique_ptr<HuxTrackingRun> m_job;
   vtkSmartPointer<KvPropCollection> m_displayHolder;
   QElapsedTimer m_clock;
+  HuxTrackingReference m_runReference;
   HuxTrackingInputPage* m_inputPage = nullptr;
   HuxTrackingParaPage* m_paraPage = nullptr;
   HuxTrackingOutputPage* m_outputPage = nullptr;

@@ -1,5 +1,7 @@
 #include "HuxTrackingOutputPage.h"
 
+#include "HuxTrackingNames.h"
+
 #include "ColorPaletteWidget.h"
 #include "HuxDatabaseExplorer.h"
 #include "HuxDatasetType.h"
@@ -119,6 +121,15 @@ void HuxTrackingOutputPage::browse(Dataset dataset)
   }
   if (explorer.exec() == QDialog::Accepted && !explorer.datasetName.isEmpty())
     m_names[dataset]->setText(explorer.datasetName);
+}
+
+void HuxTrackingOutputPage::setNames(const HuxTrackingOutputNames& names)
+{
+  m_names[Inline]->setText(names.inlineName);
+  m_names[Crossline]->setText(names.crosslineName);
+  m_names[InlineDiagonal]->setText(names.inlineDiagonalName);
+  m_names[CrosslineDiagonal]->setText(names.crosslineDiagonalName);
+  m_names[Line2D]->setText(names.line2DName);
 }
 
 } // namespace Kalvor

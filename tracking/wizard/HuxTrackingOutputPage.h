@@ -15,6 +15,8 @@ class QSpinBox;
 
 namespace Kalvor {
 
+struct HuxTrackingOutputNames;
+
 class ColorPaletteWidget;
 
 class HuxTrackingOutputPage : public JobWizardOutputPage {
@@ -29,6 +31,8 @@ public:
   bool pageIsFinished() const override { return true; }
 
   QLineEdit* nameField(Dataset dataset) const { return m_names[dataset]; }
+  // Shows the five names (empty ones clear their fields).
+  void setNames(const HuxTrackingOutputNames& names);
   QPushButton* browseButton(Dataset dataset) const { return m_browse[dataset]; }
   // The switch of a direction (Inline to CrosslineDiagonal).
   QCheckBox* directionSwitch(Dataset dataset) const { return m_switches[dataset - 1]; }

@@ -56,11 +56,10 @@ void HuxTrackingRun::setup()
   direction(P::Crossline, job.crosslineEnabled, job.crosslineDataset);
   direction(P::InlineDiagonal, job.inlineDiagonalEnabled, job.inlineDiagonalDataset);
   direction(P::CrosslineDiagonal, job.crosslineDiagonalEnabled, job.crosslineDiagonalDataset);
-  HuxTrackStopCriteriaWidget::getCriteria(job.trackCriteria, job.stopCriteria, job.snapMode,
-                                          *m_job->wizard->trackingParaPage()->criteriaWidget());
+  job.setSettings(m_job->wizard->trackingParaPage()->criteriaWidget()->settings());
 }
 
-void HuxTrackingRun::run() { m_job->job.run(); }
+void HuxTrackingRun::run(const HuxTrackingReference& reference) { m_job->job.run(reference); }
 
 void HuxTrackingRun::cancel() { m_job->job.cancelRequested = true; }
 

@@ -10,6 +10,7 @@
 namespace Kalvor {
 
 class HuxTrackingDlg;
+struct HuxTrackingReference;
 class JobWizardRunningPage;
 
 class HuxTrackingRun {
@@ -21,8 +22,8 @@ public:
 
   // Copies the pages' inputs into the job; throws what the job's setup throws.
   void setup();
-  // Tracks in the calling (GUI) thread; returns when the run is over.
-  void run();
+  // Tracks the resolved object in the calling (GUI) thread; returns when the run is over.
+  void run(const HuxTrackingReference& reference);
   // Asks a running job to stop at its next test of the cancel flag.
   void cancel();
   // The result of the last picked-slice or 2D line run; null before one.
