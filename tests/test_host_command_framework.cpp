@@ -13,6 +13,7 @@
 #include "HostInterp.h"
 #include "HostProjectDisplay.h"
 #include "HostRunCommandDialog.h"
+#include "Kv3DView.h"
 #include "KvActorHandling.h"
 #include "KvPropCollection.h"
 #include "MainWindow.h"
@@ -190,6 +191,11 @@ TEST_F(HostCommands, RunCommandFromTheProjectTree)
   KvPropCollection* last = StaticWrapper<KvActorHandling>::activeKvObject->GetLastPropCollection();
   ASSERT_NE(last, nullptr);
   EXPECT_EQ(last->objectName(), QStringLiteral("survey/results/tree maxima"));
+  // A picture of the view for whoever asks for one.
+  auto* view = qobject_cast<Kv3DView*>(window.centralWidget());
+  if (view && qEnvironmentVariableIsSet("HUX_SCREENSHOT")) {
+    EXPECT_TRUE(view->saveImage(qEnvironmentVariable("HUX_SCREENSHOT")));
+  }
 }
 
 TEST_F(HostCommands, ThePropertyFormChecksNumbers)
