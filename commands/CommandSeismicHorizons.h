@@ -25,13 +25,8 @@ public:
   void setResultDir(const QString& dir) { resultDir_ = dir; }
   void setResultName(const QString& name) { resultName_ = name; }
 
-  QString defaultPixmap() const override;
-  QString module() const override;
   QString documentation() const override;
   void set_default_values() override;
-  boost::shared_ptr<dbase_named_op_arg> execute(DBaseRef<DBaseObject> target) override;
-  boost::shared_ptr<AbstractCommand> subclone() const override;
-  CommandEditor* createEditor(DBaseRef<DBaseObject> object, QWidget* parent) override;
 
   QString resultDir_;
   QString resultName_;

@@ -50,13 +50,8 @@ public:
   void setTimeBelow(const float& time) { timeBelow_ = time; }
   void setUserFunction(const QString& function) { userFunction_ = function; }
 
-  QString defaultPixmap() const override;
-  QString module() const override;
   QString documentation() const override;
   void set_default_values() override;
-  boost::shared_ptr<dbase_named_op_arg> execute(DBaseRef<DBaseObject> target) override;
-  boost::shared_ptr<AbstractCommand> subclone() const override;
-  CommandEditor* createEditor(DBaseRef<DBaseObject> object, QWidget* parent) override;
 
   // Defined start values: amplitude, no window.
   int attributeType_ = 0;

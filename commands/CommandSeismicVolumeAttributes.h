@@ -47,13 +47,8 @@ public:
   void setITDRef(const DBaseRef<DBaseSeismicBrickCube>& ref) { itdRef_ = ref; }
   void setCTDRef(const DBaseRef<DBaseSeismicBrickCube>& ref) { ctdRef_ = ref; }
 
-  QString defaultPixmap() const override;
-  QString module() const override;
   QString documentation() const override;
   void set_default_values() override;
-  boost::shared_ptr<dbase_named_op_arg> execute(DBaseRef<DBaseObject> target) override;
-  boost::shared_ptr<AbstractCommand> subclone() const override;
-  CommandEditor* createEditor(DBaseRef<DBaseObject> object, QWidget* parent) override;
 
   int category_ = 0;
   QString attributeName_;

@@ -5,6 +5,7 @@
 #include "CommandSeismicHorizons.h"
 #include "DBaseGenericVTKDataSet.h"
 #include "HuxCommandFolder.h"
+#include "HuxTraceLattice.h"
 #include "Ma.h"
 #include "ProgressReporter.h"
 #include "SeismicBrickCubeTraceIterator.h"
@@ -26,12 +27,6 @@ namespace Kalvor {
 namespace {
 
 using PolyDataObject = DBaseGenericVTKDataSet<vtkPolyData, DBaseVTKDataSet>;
-
-int lineCount(const int range[3])
-{
-  const int step = range[2] == 0 ? 1 : std::abs(range[2]);
-  return std::abs(range[1] - range[0]) / step + 1;
-}
 
 // The GeoTime at a maximum: the nearest sample of its trace in the grid.
 float geoTimeAt(const std::vector<float>& grid, int nCrl, int nT, int inl, int crl, double position)
@@ -69,7 +64,7 @@ void findTraceMaxima(const float* s, int n, double tStart, double tStep, std::ve
 void readGeoTimeTraces(DBaseRef<DBaseSeismicBrickCube> geoTime, const int inlineRange[3], const int crosslineRange[3],
                        int nT, float* grid)
 {
-  const int nInl = lineCount(inlineRange), nCrl = lineCount(crosslineRange);
+  const int nInl = HuxTraceLattice::lineCount(inlineRange), nCrl = HuxTraceLattice::lineCount(crosslineRange);
   int gInl[3], gCrl[3];
   geoTime->inlineRange(gInl);
   geoTime->crosslineRange(gCrl);
@@ -111,16 +106,11 @@ void generateSeismicExtrema(DBaseRef<DBaseSeismicBrickCube> cube, CommandSeismic
 vtkSmartPointer<vtkPolyData> seismicExtremaPolyData(DBaseRef<DBaseSeismicBrickCube> cube,
                                                     const DBaseRef<DBaseObject>& geoTimeRef)
 {
-  double t[3];
-  int inl[3], crl[3];
-  cube->timesliceRange(t);
-  cube->inlineRange(inl);
-  cube->crosslineRange(crl);
+  const HuxTraceLattice lattice(cube);
+  const double* t = lattice.timeRange;
   const int nT = static_cast<int>((t[1] - t[0]) / t[2] + 1);
-  // The line numbers of trace indexes follow the ranges' steps.
-  const int nInl = lineCount(inl), nCrl = lineCount(crl);
-  const float ft[3] = {static_cast<float>(t[0]), static_cast<float>(t[1]), static_cast<float>(t[2])};
-  SeismicBrickCubeTraceIterator traces(cube->get_brick_reader(), static_cast<int>((ft[1] - ft[0]) / ft[2] + 1));
+  const int nInl = lattice.nInl, nCrl = lattice.nCrl;
+  SeismicBrickCubeTraceIterator traces(cube->get_brick_reader(), lattice.samplesPerTrace());
 
   kvVtkDataPainter painter(0);
   const int amplitudeField = painter.addPointField("AMPLITUDE", VTK_FLOAT);
@@ -130,14 +120,11 @@ vtkSmartPointer<vtkPolyData> seismicExtremaPolyData(DBaseRef<DBaseSeismicBrickCu
   if (!geoTimeRef.null()) {
     const DBaseRef<DBaseSeismicBrickCube> geoTime(geoTimeRef);
     geoTimes.assign(static_cast<std::size_t>(nInl) * nCrl * std::max(nT, 0), HuxUndefinedGeoTime);
-    readGeoTimeTraces(geoTime, inl, crl, nT, geoTimes.data());
+    readGeoTimeTraces(geoTime, lattice.inlineRange, lattice.crosslineRange, nT, geoTimes.data());
   }
   painter.appendDataFieldValue("nInl", nInl);
   painter.appendDataFieldValue("nCrl", nCrl);
 
-  double tx[3], ty[3];
-  cube->transX(tx);
-  cube->transY(ty);
   ProgressReporter progress(QStringLiteral("Seismic Extrema Generation"), 0, traces.pillarCount() + 1);
   std::vector<SeismicBrickCubeTraceIterator::Trace> pillar;
   std::vector<std::vector<HuxTraceMaximum>> maxima;
@@ -155,12 +142,9 @@ vtkSmartPointer<vtkPolyData> seismicExtremaPolyData(DBaseRef<DBaseSeismicBrickCu
                       static_cast<vtkIdType>(nInl) * nCrl);
     for (std::size_t j = 0; j < pillar.size(); ++j) {
       const auto& trace = pillar[j];
-      if (trace.inlineIndex >= nInl || trace.crosslineIndex >= nCrl)
+      double I, C, x, y;
+      if (!lattice.place(trace.inlineIndex, trace.crosslineIndex, I, C, x, y))
         continue;
-      const double I = inl[0] + trace.inlineIndex * inl[2];
-      const double C = crl[0] + trace.crosslineIndex * crl[2];
-      const double x = tx[0] * I + tx[1] * C + tx[2];
-      const double y = ty[0] * I + ty[1] * C + ty[2];
       painter.newCell(VTK_POLY_VERTEX);
       for (const HuxTraceMaximum& m : maxima[j]) {
         painter.appendPoint(x, y, m.time, -1);

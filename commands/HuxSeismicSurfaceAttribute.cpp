@@ -5,6 +5,7 @@
 #include "DBase.h"
 #include "HuxReferenceText.h"
 #include "HuxScopedDatabase.h"
+#include "HuxTraceLattice.h"
 #include "Ma.h"
 #include "ProgressReporter.h"
 #include "Projects.h"
@@ -23,12 +24,6 @@ namespace Kalvor {
 namespace {
 
 enum AttributeType { Amplitude = 0, Rms = 1, Facies = 2, AmplitudeAnomaly = 3, UserDefined = 4 };
-
-int lineCount(const int range[3])
-{
-  const int step = range[2] == 0 ? 1 : std::abs(range[2]);
-  return std::abs(range[1] - range[0]) / step + 1;
-}
 
 bool inside(int k, const std::vector<float>& trace) { return k >= 0 && k < static_cast<int>(trace.size()); }
 
@@ -105,14 +100,8 @@ void computeSurfaceAttributeGrids(DBaseRef<DBaseSeismicBrickCube> cube, SeismicB
                                   CommandSeismicSurfaceAttributes* command,
                                   std::vector<std::unique_ptr<GridData>>& grids)
 {
-  int inl[3], crl[3];
-  double timeRange[3], tx[3], ty[3];
-  cube->inlineRange(inl);
-  cube->crosslineRange(crl);
-  cube->timesliceRange(timeRange);
-  cube->transX(tx);
-  cube->transY(ty);
-  const int nInl = lineCount(inl), nCrl = lineCount(crl);
+  const HuxTraceLattice lattice(cube);
+  const double* timeRange = lattice.timeRange;
   const QByteArray name = command->getAttributeName().toLatin1();
 
   struct Target {
@@ -145,13 +134,9 @@ void computeSurfaceAttributeGrids(DBaseRef<DBaseSeismicBrickCube> cube, SeismicB
   std::vector<SeismicBrickCubeTraceIterator::Trace> pillar;
   for (int k = 0; traces.nextPillar(pillar);) {
     for (const auto& trace : pillar) {
-      if (trace.inlineIndex >= nInl || trace.crosslineIndex >= nCrl)
+      double I, C, x, y;
+      if (!lattice.place(trace.inlineIndex, trace.crosslineIndex, I, C, x, y))
         continue;
-      // Line numbers follow the ranges' steps.
-      const double I = inl[0] + trace.inlineIndex * inl[2];
-      const double C = crl[0] + trace.crosslineIndex * crl[2];
-      const double x = tx[0] * I + tx[1] * C + tx[2];
-      const double y = ty[0] * I + ty[1] * C + ty[2];
       const std::vector<float>& s = trace.samples;
       for (Target& target : targets) {
         double column = 0.0, row = 0.0;
@@ -205,11 +190,8 @@ void computeSurfaceAttributeGrids(DBaseRef<DBaseSeismicBrickCube> cube, SeismicB
 
 void executeSeismicSurfaceAttribute(DBaseRef<DBaseSeismicBrickCube> cube, CommandSeismicSurfaceAttributes* command)
 {
-  double t[3];
-  cube->timesliceRange(t);
   const double angle = cube->calculateAngle();
-  const float ft[3] = {static_cast<float>(t[0]), static_cast<float>(t[1]), static_cast<float>(t[2])};
-  SeismicBrickCubeTraceIterator traces(cube->get_brick_reader(), static_cast<int>((ft[1] - ft[0]) / ft[2] + 1));
+  SeismicBrickCubeTraceIterator traces(cube->get_brick_reader(), HuxTraceLattice(cube).samplesPerTrace());
   const QString seismicText = command->getSurfaceSeismic();
   if (seismicText.isEmpty())
     return;

@@ -1,6 +1,7 @@
 #include "HostCommandFramework.h"
 
 #include "CommandExport.h"
+#include "CommandProperties.h"
 #include "CommandRegistry.h"
 #include "DBase.h"
 #include "HostProjectDisplay.h"
@@ -24,15 +25,6 @@ int fail(Tcl_Interp* interp, const QString& message)
 {
   Tcl_SetObjResult(interp, Tcl_NewStringObj(message.toUtf8().constData(), -1));
   return TCL_ERROR;
-}
-
-int propertyIndex(const QMetaObject* meta, const QString& name)
-{
-  int index = meta->indexOfProperty(name.toLatin1().constData());
-  if (index < 0 && !name.endsWith(QLatin1Char('_')))
-    index = meta->indexOfProperty((name + QLatin1Char('_')).toLatin1().constData());
-  // objectName and the like are not the command's settings.
-  return index >= QObject::staticMetaObject.propertyCount() ? index : -1;
 }
 
 int runCommand(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
@@ -127,30 +119,15 @@ bool bindModuleCommands(const QString& libraryPath, QString* error)
 
 bool setCommandProperty(AbstractCommand& command, const QString& name, const QString& value, QString* error)
 {
-  const QMetaObject* meta = command.metaObject();
-  const int index = propertyIndex(meta, name);
+  const int index = commandPropertyIndex(command, name);
   if (index < 0) {
     if (error)
       *error = QStringLiteral("\"%1\" has no property \"%2\"").arg(command.commandType(), name);
     return false;
   }
-  const QMetaProperty property = meta->property(index);
-  QVariant v(value);
-  bool ok = true;
-  switch (property.userType()) {
-  case QMetaType::Int:
-    v = value.trimmed().toInt(&ok);
-    break;
-  case QMetaType::Float:
-    v = value.trimmed().toFloat(&ok);
-    break;
-  case QMetaType::Double:
-    v = value.trimmed().toDouble(&ok);
-    break;
-  default:
-    break;
-  }
-  if (!ok || !property.write(&command, v)) {
+  const QMetaProperty property = command.metaObject()->property(index);
+  QVariant v;
+  if (!commandPropertyValue(property, value, v) || !property.write(&command, v)) {
     if (error)
       *error = QStringLiteral("\"%1\" is no value for %2").arg(value, name);
     return false;

@@ -2,6 +2,7 @@
 // registers, "command run" for scripts, and "Run command…" in the project tree.
 
 #include "ProjectFixture.h"
+#include "RotatedVolume.h"
 #include "SurfaceCubes.h"
 
 #include "CommandPropertyEditor.h"
@@ -46,28 +47,10 @@ const bool s_formatSet = [] {
 using Folder = GenericDBaseCategoryGroup<EmptyDBaseCategoryGeneric>;
 using PolyObject = DBaseGenericVTKDataSet<vtkPolyData, DBaseVTKDataSet>;
 
+// Inlines 1 to 9 by 2 and crosslines 1 to 6 at x = 1000 + 25 inline, y = 5000 + 12.5 crossline.
 SeismicVolumeData smallVolume()
 {
-  SeismicVolumeData v;
-  v.inlineRange[0] = 1;
-  v.inlineRange[1] = 9;
-  v.inlineRange[2] = 2;
-  v.crosslineRange[0] = 1;
-  v.crosslineRange[1] = 6;
-  v.crosslineRange[2] = 1;
-  v.firstSample = 0.0;
-  v.sampleInterval = 4.0;
-  v.nSamples = 30;
-  v.transX[0] = 20.0;
-  v.transX[2] = 100.0;
-  v.transY[1] = 10.0;
-  v.transY[2] = 200.0;
-  for (int i = 0; i < 5; ++i)
-    for (int c = 0; c < 6; ++c)
-      for (int s = 0; s < 30; ++s)
-        v.samples.push_back(static_cast<float>(std::sin(0.5 * s + 0.3 * i + 0.2 * c)));
-  v.live.assign(30, 1);
-  return v;
+  return rotatedVolume({5, 6, 30, 1, 2, 1, 1}, [](int i, int c, int s) { return std::sin(0.5 * s + 0.3 * i + 0.2 * c); });
 }
 
 class HostCommands : public ProjectFixture {
@@ -122,13 +105,13 @@ TEST_F(HostCommands, ScriptsRunCommands)
   vtkPolyData* poly = vtkPolyData::SafeDownCast(maxima->getVtkData());
   ASSERT_TRUE(poly);
   EXPECT_EQ(poly->GetNumberOfCells(), 30);
-  // Map positions of the stepped inlines: x from 120 to 280, y from 210 to 260.
+  // Map positions of the stepped inlines: x from 1025 to 1225, y from 5012.5 to 5075.
   double b[6];
   poly->GetBounds(b);
-  EXPECT_DOUBLE_EQ(b[0], 120.0);
-  EXPECT_DOUBLE_EQ(b[1], 280.0);
-  EXPECT_DOUBLE_EQ(b[2], 210.0);
-  EXPECT_DOUBLE_EQ(b[3], 260.0);
+  EXPECT_DOUBLE_EQ(b[0], 1025.0);
+  EXPECT_DOUBLE_EQ(b[1], 1225.0);
+  EXPECT_DOUBLE_EQ(b[2], 5012.5);
+  EXPECT_DOUBLE_EQ(b[3], 5075.0);
 
   const struct {
     const char* script;

@@ -3,6 +3,7 @@
 
 #include "CommandBinding.h"
 #include "ProjectFixture.h"
+#include "RotatedVolume.h"
 #include "SurfaceCubes.h"
 
 #include "CommandException.h"
@@ -34,41 +35,16 @@ using PolyObject = DBaseGenericVTKDataSet<vtkPolyData, DBaseVTKDataSet>;
 
 struct Geometry {
   const char* name;
-  int inlines, crosslines, samples;
-  int il0, ilStep, xl0, xlStep;
-  double angleDegrees; // of the inline direction
-  double tStart, tStep;
+  VolumeShape shape;
 };
 
 // Two cosines whose phases move with the trace: several maxima per trace at
 // times between samples, different on every trace.
-SeismicVolumeData wavyVolume(const Geometry& g)
+SeismicVolumeData wavyVolume(const VolumeShape& g)
 {
-  SeismicVolumeData v;
-  v.inlineRange[0] = g.il0;
-  v.inlineRange[1] = g.il0 + (g.inlines - 1) * g.ilStep;
-  v.inlineRange[2] = g.ilStep;
-  v.crosslineRange[0] = g.xl0;
-  v.crosslineRange[1] = g.xl0 + (g.crosslines - 1) * g.xlStep;
-  v.crosslineRange[2] = g.xlStep;
-  v.firstSample = g.tStart;
-  v.sampleInterval = g.tStep;
-  v.nSamples = g.samples;
-  const double a = g.angleDegrees * M_PI / 180.0;
-  // 25 m between inlines, 12.5 m between crosslines, per line number.
-  v.transX[0] = 25.0 * std::cos(a);
-  v.transX[1] = -12.5 * std::sin(a);
-  v.transX[2] = 1000.0;
-  v.transY[0] = 25.0 * std::sin(a);
-  v.transY[1] = 12.5 * std::cos(a);
-  v.transY[2] = 5000.0;
-  for (int i = 0; i < g.inlines; ++i)
-    for (int c = 0; c < g.crosslines; ++c)
-      for (int s = 0; s < g.samples; ++s)
-        v.samples.push_back(static_cast<float>(100.0 * std::cos(0.61 * s + 0.37 * i + 0.23 * c) +
-                                               40.0 * std::cos(0.17 * s - 0.11 * c)));
-  v.live.assign(static_cast<std::size_t>(g.inlines * g.crosslines), 1);
-  return v;
+  return rotatedVolume(g, [](int i, int c, int s) {
+    return 100.0 * std::cos(0.61 * s + 0.37 * i + 0.23 * c) + 40.0 * std::cos(0.17 * s - 0.11 * c);
+  });
 }
 
 struct Maximum {
@@ -131,14 +107,16 @@ TEST(TraceMaxima, EdgeCases)
 TEST_F(ExtremaRun, EveryTraceOnceWithItsRefinedMaxima)
 {
   const Geometry geometries[] = {
-      {"plain", 7, 11, 40, 1, 1, 1, 1, 0.0, 0.0, 4.0},
+      {"plain", {7, 11, 40, 1, 1, 1, 1, 0.0, 0.0, 4.0}},
       // Steps of 2 and 3, rotated, sizes that fill no brick.
-      {"stepped rotated", 7, 11, 45, 10, 2, 200, 3, 33.0, 250.0, 2.0},
+      {"stepped rotated", {7, 11, 45, 10, 2, 200, 3, 33.0, 250.0, 2.0}},
   };
-  for (const Geometry& g : geometries) {
-    SCOPED_TRACE(g.name);
+  for (const Geometry& geometry : geometries) {
+    SCOPED_TRACE(geometry.name);
+    const VolumeShape& g = geometry.shape;
     const SeismicVolumeData volume = wavyVolume(g);
-    const DBaseRef<DBaseSeismicBrickCube> cube = brickCubeFromVolume(project().root(), QString::fromLatin1(g.name).replace(' ', '_'), volume);
+    const DBaseRef<DBaseSeismicBrickCube> cube =
+        brickCubeFromVolume(project().root(), QString::fromLatin1(geometry.name).replace(' ', '_'), volume);
     const DBaseRef<DBaseObject> folder = project().root().create_child(dbase_typename<Folder>(), QStringLiteral("results"));
 
     CommandSeismicExtrema command;
@@ -202,7 +180,7 @@ TEST_F(ExtremaRun, EveryTraceOnceWithItsRefinedMaxima)
 
 TEST_F(ExtremaRun, GeoTimeOfEachMaximumFromTheGeoTimeCube)
 {
-  const Geometry g{"geo", 4, 5, 30, 10, 2, 200, 3, 0.0, 100.0, 4.0};
+  const VolumeShape g{4, 5, 30, 10, 2, 200, 3, 0.0, 100.0, 4.0};
   const SeismicVolumeData volume = wavyVolume(g);
   SeismicVolumeData geo = volume;
   // GeoTime sample = 1000 * inline index + 10 * crossline index + sample index.
@@ -239,7 +217,7 @@ TEST_F(ExtremaRun, GeoTimeOfEachMaximumFromTheGeoTimeCube)
 
 TEST_F(ExtremaRun, ResultFolderText)
 {
-  const SeismicVolumeData volume = wavyVolume({"small", 3, 3, 20, 1, 1, 1, 1, 0.0, 0.0, 4.0});
+  const SeismicVolumeData volume = wavyVolume({3, 3, 20});
   const DBaseRef<DBaseSeismicBrickCube> cube = brickCubeFromVolume(project().root(), QStringLiteral("cube"), volume);
   const std::size_t before = project().root().object()->children().size();
 
@@ -261,7 +239,7 @@ TEST_F(ExtremaRun, ResultFolderText)
 
 TEST_F(ExtremaRun, HorizonsOnADataSetRunOnItsChildrenAndCreateNothing)
 {
-  const SeismicVolumeData volume = wavyVolume({"small", 3, 4, 20, 1, 1, 1, 1, 0.0, 0.0, 4.0});
+  const SeismicVolumeData volume = wavyVolume({3, 4, 20});
   const DBaseRef<DBaseSeismicBrickCube> cube = brickCubeFromVolume(project().root(), QStringLiteral("cube"), volume);
   CommandSeismicExtrema extrema;
   extrema.setResultDir(QStringLiteral("survey/"));

@@ -3,6 +3,7 @@
 
 #include "CommandBinding.h"
 #include "ProjectFixture.h"
+#include "RotatedVolume.h"
 #include "SurfaceCubes.h"
 
 #include "CommandException.h"
@@ -30,29 +31,8 @@ constexpr float Fill = 1e38f;
 
 SeismicVolumeData steppedVolume()
 {
-  SeismicVolumeData v;
-  v.inlineRange[0] = Il0;
-  v.inlineRange[1] = Il0 + (NIl - 1) * IlStep;
-  v.inlineRange[2] = IlStep;
-  v.crosslineRange[0] = Xl0;
-  v.crosslineRange[1] = Xl0 + (NXl - 1) * XlStep;
-  v.crosslineRange[2] = XlStep;
-  v.firstSample = TStart;
-  v.sampleInterval = TStep;
-  v.nSamples = NS;
-  const double a = 33.0 * M_PI / 180.0;
-  v.transX[0] = 25.0 * std::cos(a);
-  v.transX[1] = -12.5 * std::sin(a);
-  v.transX[2] = 1000.0;
-  v.transY[0] = 25.0 * std::sin(a);
-  v.transY[1] = 12.5 * std::cos(a);
-  v.transY[2] = 5000.0;
-  for (int i = 0; i < NIl; ++i)
-    for (int c = 0; c < NXl; ++c)
-      for (int s = 0; s < NS; ++s)
-        v.samples.push_back(static_cast<float>(50.0 * std::sin(0.3 * s + 0.5 * i) + 3.0 * c - 0.7 * s));
-  v.live.assign(NIl * NXl, 1);
-  return v;
+  return rotatedVolume({NIl, NXl, NS, Il0, IlStep, Xl0, XlStep, 33.0, TStart, TStep},
+                       [](int i, int c, int s) { return 50.0 * std::sin(0.3 * s + 0.5 * i) + 3.0 * c - 0.7 * s; });
 }
 
 struct Node {

@@ -1,6 +1,7 @@
 #include "CommandPropertyEditor.h"
 
 #include "AbstractCommand.h"
+#include "CommandProperties.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -18,28 +19,6 @@ QString labelOf(const QMetaProperty& p)
   if (name.endsWith(QLatin1Char('_')))
     name.chop(1);
   return name + QLatin1Char(':');
-}
-
-bool parse(const QString& text, int type, QVariant& value)
-{
-  bool ok = true;
-  switch (type) {
-  case QMetaType::Int:
-    value = text.trimmed().toInt(&ok);
-    break;
-  case QMetaType::Float:
-    value = text.trimmed().toFloat(&ok);
-    break;
-  case QMetaType::Double:
-    value = text.trimmed().toDouble(&ok);
-    break;
-  case QMetaType::Bool:
-    value = text.trimmed() == QLatin1String("true") || text.trimmed() == QLatin1String("1");
-    break;
-  default:
-    value = text;
-  }
-  return ok;
 }
 
 // The form is the editor unless a command brings its own.
@@ -87,7 +66,7 @@ bool CommandPropertyEditor::updateCommand()
   for (const Field& f : m_fields) {
     const QMetaProperty p = meta->property(f.property);
     QVariant value;
-    if (!parse(f.edit->text(), p.userType(), value)) {
+    if (!commandPropertyValue(p, f.edit->text(), value)) {
       m_error = QStringLiteral("%1 is not a number: \"%2\"").arg(labelOf(p).chopped(1), f.edit->text());
       return false;
     }
