@@ -13,6 +13,8 @@ class CommandSeismicExtrema : public PrestepCmd<CommandSeismicExtrema> {
   // The result folder as text: its project's name followed by its path.
   Q_PROPERTY(QString resultDir_ MEMBER resultDir_)
   Q_PROPERTY(QString resultName_ MEMBER resultName_)
+  Q_CLASSINFO("resultDir_", "The result folder: its project's name followed by its path, as demo/Seismic")
+  Q_CLASSINFO("resultName_", "The name of the new poly data object")
 public:
   static constexpr const char* TypeText = "Seismic Extrema";
   static constexpr const char* NamedOp = "named_op_command_seismic_extrema";

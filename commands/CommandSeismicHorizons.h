@@ -12,6 +12,7 @@ class CommandSeismicHorizons : public PrestepCmd<CommandSeismicHorizons> {
   Q_OBJECT
   Q_PROPERTY(QString resultDir_ MEMBER resultDir_)
   Q_PROPERTY(QString resultName_ MEMBER resultName_)
+  Q_CLASSINFO("resultDir_", "The result folder: its project's name followed by its path, as demo/Seismic")
 public:
   static constexpr const char* TypeText = "Seismic Horizons";
   static constexpr const char* NamedOp = "named_op_command_seismic_horizons";

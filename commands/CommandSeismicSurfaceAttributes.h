@@ -20,6 +20,13 @@ class CommandSeismicSurfaceAttributes : public PrestepCmd<CommandSeismicSurfaceA
   Q_PROPERTY(float timeAbove_ MEMBER timeAbove_)
   Q_PROPERTY(float timeBelow_ MEMBER timeBelow_)
   Q_PROPERTY(QString userFunction_ MEMBER userFunction_)
+  Q_CLASSINFO("attributeType_", "0 Amplitude, 1 RMS, 2 Facies, 3 Amplitude Anomaly, 4 User defined")
+  Q_CLASSINFO("attributeName_", "The name of the new attribute (not TIME, AMP or ABSAMP)")
+  Q_CLASSINFO("surfaceSeismic_", "The seismic object whose module database holds the surfaces, as demo : /Seismic/SyntheticBricks")
+  Q_CLASSINFO("surfaceDataset_", "The surface dataset")
+  Q_CLASSINFO("timeAbove_", "RMS window above the surface (ms)")
+  Q_CLASSINFO("timeBelow_", "RMS window below the surface (ms)")
+  Q_CLASSINFO("userFunction_", "A function of AMP, TIME, INL, CRL, X and Y")
 public:
   static constexpr const char* TypeText = "Seismic Surface Attributes";
   static constexpr const char* NamedOp = "named_op_command_seismic_surface_attributes";

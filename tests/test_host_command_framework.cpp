@@ -188,6 +188,7 @@ TEST_F(HostCommands, ThePropertyFormChecksNumbers)
   auto* form = qobject_cast<CommandPropertyEditor*>(dialog.editor());
   ASSERT_TRUE(form);
   EXPECT_EQ(form->field(QStringLiteral("timeAbove_"))->text(), QStringLiteral("0"));
+  EXPECT_TRUE(form->field(QStringLiteral("attributeType_"))->toolTip().contains(QStringLiteral("2 Facies")));
   form->field(QStringLiteral("attributeName_"))->setText(QStringLiteral("RMS"));
   form->field(QStringLiteral("timeAbove_"))->setText(QStringLiteral("ten"));
   EXPECT_FALSE(form->updateCommand());

@@ -43,6 +43,12 @@ CommandPropertyEditor::CommandPropertyEditor(AbstractCommand* command, DBaseRef<
       continue;
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QString::fromLatin1(p.name()));
+    // A command may say what a setting means in a class info named after it.
+    const int info = meta->indexOfClassInfo(p.name());
+    if (info >= 0) {
+      edit->setToolTip(QString::fromUtf8(meta->classInfo(info).value()));
+      edit->setPlaceholderText(edit->toolTip());
+    }
     form->addRow(new QLabel(labelOf(p), this), edit);
     m_fields.push_back({i, edit});
   }

@@ -1,7 +1,8 @@
 #pragma once
 // The host's plain editor for a command without one of its own: a form with
 // one line edit per Qt property the command's classes declare, labelled with
-// the property's name. Numbers must parse as their property's type.
+// the property's name and the command's class info of that name as its tool
+// tip. Numbers must parse as their property's type.
 
 #include "CommandEditor.h"
 
