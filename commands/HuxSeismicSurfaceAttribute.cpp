@@ -203,12 +203,16 @@ void executeSeismicSurfaceAttribute(DBaseRef<DBaseSeismicBrickCube> cube, Comman
   HuxScopedDatabase db(seismic);
   db.open(false);
   const QString dataset = command->getSurfaceDataset();
-  const QStringList surfaces = db.surfaceNames(dataset, QString());
+  // Row by row: rows that share a surface name keep their own grids.
+  const QList<int> rows = db.surfaceIds(dataset, QString());
   std::vector<std::unique_ptr<GridData>> grids;
-  for (const QString& surface : surfaces) {
-    vtkSmartPointer<vtkStructuredPoints> grid = db.loadSurfaceVtkData(dataset, surface);
-    if (!grid)
-      throw CommandException(QStringLiteral("The grid of surface \"%1\" cannot be read.").arg(surface));
+  for (int row : rows) {
+    vtkSmartPointer<vtkStructuredPoints> grid = db.loadSurfaceVtkDataById(dataset, row);
+    if (!grid) {
+      QString name;
+      db.surfaceName(dataset, row, name);
+      throw CommandException(QStringLiteral("The grid of surface \"%1\" cannot be read.").arg(name));
+    }
     grids.push_back(std::make_unique<GridData>(grid));
     grids.back()->setRotationAngle(angle * 3.14159 / 180.0);
   }
@@ -216,8 +220,8 @@ void executeSeismicSurfaceAttribute(DBaseRef<DBaseSeismicBrickCube> cube, Comman
   const QStringList names{command->getAttributeName()};
   for (std::size_t k = 0; k < grids.size(); ++k) {
     vtkSmartPointer<vtkStructuredPoints> points = grids[k]->getVtkStructuredPoints();
-    db.updateSurfaceVtkData(dataset, surfaces[static_cast<int>(k)], points);
-    db.updateSurfaceAttributes(dataset, surfaces[static_cast<int>(k)], points, names);
+    db.updateSurfaceVtkDataById(dataset, rows[static_cast<int>(k)], points);
+    db.updateSurfaceAttributesById(dataset, rows[static_cast<int>(k)], points, names);
   }
   db.addAttributeNames(dataset, names);
   db.close();

@@ -77,6 +77,8 @@ protected:
             const int k = ((il - Il0) / IlStep + (xl - Xl0) / XlStep) % 4;
             return k == 0 ? TEnd - 1.0 : k == 1 ? TEnd + 9.0 : k == 2 ? TStart - 30.0 : TStart + 0.002;
           }));
+    // A second row of the first surface's name, at other times.
+    store(db, surface("between", 1, [](int il, int xl) { return 280.0 - 1.7 * (il - Il0) + 0.9 * (xl - Xl0); }));
   }
 
   void store(HuxScopedDatabase& db, HuxSurface s) { db.saveSurface(Dataset, s, nullptr, false, -1); }
@@ -99,12 +101,12 @@ protected:
     std::vector<Node> nodes;
     std::vector<float> values;
   };
-  Grid grid(const QString& surfaceName, const QString& attribute)
+  // Rows: 1 "between", 2 "coarse", 3 "edges", 4 "between" again.
+  Grid grid(int row, const QString& attribute)
   {
     HuxScopedDatabase db(cube);
     db.open(false);
-    const vtkSmartPointer<vtkStructuredPoints> g = db.loadSurfaceVtkData(Dataset, surfaceName);
-    const HuxSurface s = db.loadSurface(Dataset, surfaceName);
+    const vtkSmartPointer<vtkStructuredPoints> g = db.loadSurfaceVtkDataById(Dataset, row);
     Grid out;
     int dims[3];
     g->GetDimensions(dims);
@@ -113,8 +115,8 @@ protected:
     EXPECT_TRUE(values) << qPrintable(attribute);
     if (!values)
       return out;
-    const int dIl = surfaceName == QLatin1String("coarse") ? 2 * IlStep : IlStep;
-    const int dXl = surfaceName == QLatin1String("coarse") ? 2 * XlStep : XlStep;
+    const int dIl = row == 2 ? 2 * IlStep : IlStep;
+    const int dXl = row == 2 ? 2 * XlStep : XlStep;
     for (int r = 0; r < dims[1]; ++r)
       for (int c = 0; c < dims[0]; ++c) {
         const vtkIdType id = static_cast<vtkIdType>(r) * dims[0] + c;
@@ -174,13 +176,13 @@ TEST_F(SurfaceAttributes, EveryTypeAgainstPlainReads)
   run(3, QStringLiteral("ANOMALY"));
   run(4, QStringLiteral("USER"), 0, 0, QStringLiteral("AMP*2+INL-CRL/3"));
 
-  for (const QString surfaceName : {"between", "coarse", "edges"}) {
-    SCOPED_TRACE(qPrintable(surfaceName));
-    const Grid amp = grid(surfaceName, QStringLiteral("AMPL"));
-    const Grid rms = grid(surfaceName, QStringLiteral("RMS"));
-    const Grid facies = grid(surfaceName, QStringLiteral("FACIES"));
-    const Grid anomaly = grid(surfaceName, QStringLiteral("ANOMALY"));
-    const Grid user = grid(surfaceName, QStringLiteral("USER"));
+  for (int row = 1; row <= 4; ++row) {
+    SCOPED_TRACE(row);
+    const Grid amp = grid(row, QStringLiteral("AMPL"));
+    const Grid rms = grid(row, QStringLiteral("RMS"));
+    const Grid facies = grid(row, QStringLiteral("FACIES"));
+    const Grid anomaly = grid(row, QStringLiteral("ANOMALY"));
+    const Grid user = grid(row, QStringLiteral("USER"));
     ASSERT_FALSE(amp.nodes.empty());
     int defined = 0;
     for (std::size_t k = 0; k < amp.nodes.size(); ++k) {
@@ -194,6 +196,10 @@ TEST_F(SurfaceAttributes, EveryTypeAgainstPlainReads)
         continue;
       }
       ++defined;
+      // The second row of a name keeps its own grid.
+      if (row == 4) {
+        EXPECT_NEAR(n.time, 280.0 - 1.7 * (n.il - Il0) + 0.9 * (n.xl - Xl0), 1e-3);
+      }
       const float* s = trace(n.il, n.xl);
       float m = 0.0f;
       EXPECT_EQ(facies.values[k], -2.0f);
@@ -223,7 +229,7 @@ TEST_F(SurfaceAttributes, EveryTypeAgainstPlainReads)
   EXPECT_EQ(getInfoValue(db.parameters(Dataset), QStringLiteral("ATTRIBUTES")),
             QStringLiteral("/TIME/AMP/ABSAMP/AMPL/RMS/FACIES/ANOMALY/USER"));
   // The range columns of an attribute cover its defined nodes.
-  EXPECT_EQ(db.select(Dataset, {"MIN_FACIES", "MAX_FACIES", "AVG_FACIES"}, "SURFACE='between'"),
+  EXPECT_EQ(db.select(Dataset, {"MIN_FACIES", "MAX_FACIES", "AVG_FACIES"}, "id=4"),
             (QStringList{"-2.0", "-2.0", "-2.0"}));
 }
 
@@ -231,7 +237,7 @@ TEST_F(SurfaceAttributes, ASecondRunReplacesTheAttribute)
 {
   run(2, QStringLiteral("CODE"));
   run(3, QStringLiteral("CODE"));
-  const Grid code = grid(QStringLiteral("between"), QStringLiteral("CODE"));
+  const Grid code = grid(1, QStringLiteral("CODE"));
   for (std::size_t k = 0; k < code.nodes.size(); ++k) {
     if (definedTime(code.nodes[k].time)) {
       EXPECT_EQ(code.values[k], -3.0f);
@@ -279,5 +285,5 @@ TEST_F(SurfaceAttributes, Failures)
   // The attribute reached no grid.
   HuxScopedDatabase db(cube);
   db.open(false);
-  EXPECT_FALSE(db.loadSurfaceVtkData(Dataset, QStringLiteral("between"))->GetPointData()->GetArray("U"));
+  EXPECT_FALSE(db.loadSurfaceVtkDataById(Dataset, 1)->GetPointData()->GetArray("U"));
 }
