@@ -20,7 +20,7 @@ namespace Kalvor {
 
 class CommandEditor;
 
-class AbstractCommand : public QObject, public EditableComponent {
+class AbstractCommand : public EditableComponent {
   Q_OBJECT
 public:
   using EditorFactory = std::function<CommandEditor*(AbstractCommand*, DBaseRef<DBaseObject>, QWidget*)>;

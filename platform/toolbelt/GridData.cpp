@@ -1,17 +1,44 @@
 #include "GridData.h"
 
+#include "UndefinedValue.h"
+
 #include <vtkDataArray.h>
 #include <vtkPointData.h>
 
-#include <cmath>
+#include <limits>
 
 namespace Kalvor {
 
-namespace {
+double GridData::getValue(int i, int j, bool* defined, const QString& name) const
+{
+  vtkDataArray* array = attribute(name);
+  double value = std::numeric_limits<double>::infinity();
+  if (array && i >= 0 && j >= 0 && i < nx() && j < ny())
+    value = array->GetComponent(vtkIdType(j) * nx() + i, 0);
+  if (defined)
+    *defined = !isUndefined(value);
+  return value;
+}
 
-bool defined(double v) { return std::isfinite(v) && v <= 1.05409e13; }
-
-} // namespace
+void GridData::setUndefined(int i, int j)
+{
+  vtkImageData* image = getVtkImageData();
+  if (!image || i < 0 || j < 0 || i >= nx() || j >= ny())
+    return;
+  vtkPointData* pd = image->GetPointData();
+  const vtkIdType id = vtkIdType(j) * nx() + i;
+  for (int a = 0; a < pd->GetNumberOfArrays(); ++a) {
+    vtkDataArray* array = pd->GetArray(a);
+    if (!array)
+      continue;
+    const double undefined = array->GetDataType() == VTK_FLOAT || array->GetDataType() == VTK_DOUBLE
+                                 ? std::numeric_limits<double>::infinity()
+                                 : array->GetDataTypeMax();
+    for (int c = 0; c < array->GetNumberOfComponents(); ++c)
+      array->SetComponent(id, c, undefined);
+    array->Modified();
+  }
+}
 
 double GridData::getBiLinearInterpolatedValue(double x, double y, bool& valid) const
 {
@@ -36,7 +63,7 @@ double GridData::getBiLinearInterpolatedValue(double x, double y, bool& valid) c
     if (id >= count)
       return false;
     v = scalars->GetComponent(id, 0);
-    return defined(v);
+    return !isUndefined(v);
   };
   double v00, v10, v01, v11;
   if (!node(c0, r0, v00) || !node(c1, r0, v10) || !node(c0, r1, v01) || !node(c1, r1, v11))
