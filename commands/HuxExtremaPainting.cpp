@@ -3,7 +3,6 @@
 #include "HuxVtkDownCast.h"
 
 #include "HuxSeisLookup.h"
-#include "Ma.h"
 #include "VtkByteArray.h"
 
 #include <vtkCellArray.h>
@@ -28,9 +27,11 @@ void bump(double x0, double D, double E, double P, bool peak, Write&& write)
 {
   if (!(D > 0.0) || !(E > 0.0) || !(P > 0.0) || !std::isfinite(x0))
     return;
-  const Ma::SecondDegPoly q(0.0, P, -D, 0.0, E, 0.0);
+  // The parabola through (0, P), (-D, 0) and (E, 0), in its factored form so
+  // that the centre gets exactly P.
   for (int g = static_cast<int>(x0 - D); x0 + E + 1.0 > g; ++g) {
-    const double v = q.evaluateV(g - x0);
+    const double x = g - x0;
+    const double v = P * (1.0 + x / D) * (1.0 - x / E);
     if (v > 0.0)
       write(g, peak ? std::min(P, v) : std::max(-P, -v));
   }
