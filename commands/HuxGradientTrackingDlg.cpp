@@ -1,0 +1,121 @@
+#include "HuxGradientTrackingDlg.h"
+
+#include "HuxGradientTracking.h"
+
+#include "DBaseSeismicCube.h"
+#include "Projects.h"
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace Kalvor {
+
+namespace {
+
+void tell(const HuxDialogHooks& hooks, HuxMessage::Kind kind, const QString& title, const QString& text)
+{
+  HuxMessage m;
+  m.kind = kind;
+  m.title = title;
+  m.text = text;
+  if (hooks.message)
+    hooks.message(m);
+}
+
+QSpinBox* windowBox(QWidget* parent)
+{
+  auto* box = new QSpinBox(parent);
+  box->setMinimum(1);
+  box->setSingleStep(2);
+  return box;
+}
+
+} // namespace
+
+HuxGradientTrackingDlg::HuxGradientTrackingDlg(QWidget* parent) : QDialog(parent), hooks(HuxDialogHooks::modal(this))
+{
+  setWindowTitle(tr("HUX Gradient Tracking"));
+  auto* layout = new QVBoxLayout(this);
+  auto* row1 = new QHBoxLayout;
+  row1->addWidget(new QLabel(tr("Seismic cube:"), this));
+  m_seismic = new QLineEdit(this);
+  row1->addWidget(m_seismic);
+  auto* browse = new QPushButton(QIcon(QStringLiteral(":/folderopen")), tr("Browse"), this);
+  browse->setToolTip(tr("Select seismic cube"));
+  row1->addWidget(browse);
+  layout->addLayout(row1);
+  auto* row2 = new QHBoxLayout;
+  m_t = windowBox(this);
+  m_x = windowBox(this);
+  m_y = windowBox(this);
+  row2->addWidget(new QLabel(tr("T:"), this));
+  row2->addWidget(m_t);
+  row2->addWidget(new QLabel(tr("X:"), this));
+  row2->addWidget(m_x);
+  row2->addWidget(new QLabel(tr("Y:"), this));
+  row2->addWidget(m_y);
+  layout->addLayout(row2);
+  auto* row3 = new QHBoxLayout;
+  auto* ok = new QPushButton(tr("OK"), this);
+  ok->setObjectName(QStringLiteral("ok"));
+  auto* cancel = new QPushButton(tr("Cancel"), this);
+  row3->addWidget(ok);
+  row3->addWidget(cancel);
+  layout->addLayout(row3);
+  connect(browse, &QPushButton::clicked, this, &HuxGradientTrackingDlg::seismicBrowserClicked);
+  connect(ok, &QPushButton::clicked, this, &HuxGradientTrackingDlg::run);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+HuxGradientTrackingDlg::~HuxGradientTrackingDlg() = default;
+
+void HuxGradientTrackingDlg::seismicBrowserClicked()
+{
+  const QString title = QStringLiteral("HUX Data Generation");
+  huxGuarded(hooks, title, [&] {
+    if (Projects::empty()) {
+      tell(hooks, HuxMessage::Information, title, tr("No projects loaded"));
+      return;
+    }
+    if (!hooks.browseHost)
+      return;
+    const HuxHostChoice choice = hooks.browseHost(HuxDialogHooks::Seismics, tr("Select seismic dataset"));
+    if (!choice.valid || choice.project.isEmpty())
+      return;
+    if (!choice.ref.is_a(DBaseSeismicCube::staticTypeName())) {
+      tell(hooks, HuxMessage::Warning, title,
+           tr("You did not select a seismic dataset!\n") + tr("Selection cancelled"));
+      return;
+    }
+    m_cube = DBaseRef<DBaseSeismicCube>(choice.ref);
+    m_seismic->setText(choice.project + QStringLiteral(" : ") + choice.ref.path_as_string());
+  });
+}
+
+void HuxGradientTrackingDlg::run()
+{
+  const QString title = tr("HUX Gradient Tracking");
+  if (m_cube.null()) {
+    // Nothing chosen yet: say so instead of reaching through a null reference.
+    tell(hooks, HuxMessage::Warning, title, tr("You did not select a seismic dataset!\n") + tr("Selection cancelled"));
+    return;
+  }
+  huxGuarded(hooks, title, [&] {
+    if (vtkSmartPointer<vtkImageData> image = m_cube->iline(m_cube->geometry().inlineRange[0]))
+      image->GetDimensions(m_dims);
+    // The window sizes are read but take no part yet.
+    (void)m_t->value();
+    (void)m_x->value();
+    (void)m_y->value();
+    writeGradientTracking(m_cube);
+  });
+}
+
+} // namespace Kalvor
