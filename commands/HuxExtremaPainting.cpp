@@ -277,8 +277,11 @@ vtkSmartPointer<vtkImageData> paintExtremaFromSection(vtkSmartPointer<vtkImageDa
   std::vector<float> samples(static_cast<std::size_t>(n) * T, 0.0f);
   if (vtkDataArray* s = in->GetPointData()->GetScalars()) {
     const vtkIdType count = std::min<vtkIdType>(s->GetNumberOfTuples(), static_cast<vtkIdType>(samples.size()));
-    for (vtkIdType i = 0; i < count; ++i)
-      samples[static_cast<std::size_t>(i)] = static_cast<float>(s->GetTuple1(i));
+    if (s->GetDataType() == VTK_FLOAT && s->GetNumberOfComponents() == 1)
+      std::copy_n(static_cast<const float*>(s->GetVoidPointer(0)), count, samples.begin());
+    else
+      for (vtkIdType i = 0; i < count; ++i)
+        samples[static_cast<std::size_t>(i)] = static_cast<float>(s->GetTuple1(i));
   }
   HuxSeisLookup lookup;
   lookup.setAmpGrid(samples, n, T, std::max(n, 1), kUndefinedAbove, -kUndefinedAbove);
