@@ -103,6 +103,7 @@ int main(int argc, char** argv)
   std::printf("painting alone (reads included): %.2f s, ratio %.2f (%ld samples)\n", paint, paint / read, painted);
   std::printf("seiscon (painting, files, new cube): %.2f s, ratio %.2f\n", seiscon, seiscon / read);
 
+  HuxExtremaBrickOptions options;
   // The bricked copy, 64-sample bricks with border 2.
   start = std::chrono::steady_clock::now();
   const DBaseRef<DBaseSeismicBrickCube> bricks = DBaseSeismicBrickCube::create(
@@ -133,28 +134,41 @@ int main(int argc, char** argv)
   }
   const double brickRead = seconds(start);
 
-  // Reads and tracking alone, as the job does them (troughs and peaks).
-  HuxExtremaBrickOptions options;
+  // Reads and tracking as the job does them (troughs and peaks), with the
+  // painting into the output bricks timed on its own.
   options.tracking.snapMode = SnapMinMax;
   options.reflectorWidth = 2;
+  double painting = 0.0;
   start = std::chrono::steady_clock::now();
   {
     HuxPickBrickCubeInl pick(bricks, std::string());
     pick.trackCriteria() = options.tracking.track;
     pick.stopCriteria() = options.tracking.stop;
+    const int m = int(grid.brickSize), o = int(grid.border);
+    float amplitudes[2];
+    bricks->amplitudeRange(amplitudes);
+    const SeismicCubeGeometry& g = bricks->geometry();
+    std::vector<HuxOutputBrick> out(1);
+    out[0].samples.assign(std::size_t(m) * m * m, 0);
     for (const BrickKey& key : grid.bricks) {
       const Brick b = reader->get_brick(key);
       reader->evict_brick(key);
       if (b.undefined)
         continue;
+      const vec<unsigned int, 3> position = reader->id2pos(key);
       pick.setSeismicBrick(&b);
-      pick.setBrickPosition(reader->id2pos(key));
+      pick.setBrickPosition(position);
       pick.setGrid(&grid);
       pick.updateRanges();
+      const unsigned pos[3] = {position[0], position[1], position[2]};
       for (int mode : {1, 2}) {
         HuxBrickTracking t(int(key.second), 0);
         pick.setSnapMode(mode);
         pick.trackAll(t);
+        const auto p0 = std::chrono::steady_clock::now();
+        paintExtremaIntoBricks(mode == 1, t, options.reflectorWidth, g.inlineRange, g.crosslineRange,
+                               g.timesliceRange, amplitudes, m, o, pos, out);
+        painting += seconds(p0);
       }
       pick.setSeismicBrick(nullptr);
     }
@@ -168,8 +182,8 @@ int main(int argc, char** argv)
   const double job = seconds(start);
   std::printf("streaming read of the bricks: %.2f s (checksum %.3g)\n", brickRead, checksum);
   std::printf("generation job on the bricked copy: %.2f s, ratio %.2f\n", job, job / brickRead);
-  std::printf("  of which reads and tracking: %.2f s; painting and writing: %.2f s, ratio %.2f\n", tracking,
-              job - tracking, (job - tracking) / brickRead);
+  std::printf("  reads, tracking and painting as a separate pass: %.2f s; painting alone: %.2f s, ratio %.2f\n",
+              tracking, painting, painting / brickRead);
   Projects::closeAll();
   return 0;
 }
