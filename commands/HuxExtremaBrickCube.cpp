@@ -25,8 +25,9 @@ namespace {
 
 using PolyObject = DBaseGenericVTKDataSet<vtkPolyData, DBaseVTKDataSet>;
 
-// The eight corners of the grid joined as top, bottom and two side loops.
-vtkSmartPointer<vtkPolyData> outlineOf(const SeismicCubeGeometry& g)
+} // namespace
+
+vtkSmartPointer<vtkPolyData> extremaCubeOutline(const SeismicCubeGeometry& g)
 {
   const int il[2] = {g.inlineRange[0], g.inlineRange[1]}, xl[2] = {g.crosslineRange[0], g.crosslineRange[1]};
   const int order[4][2] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}}; // (inline, crossline) ends
@@ -48,8 +49,6 @@ vtkSmartPointer<vtkPolyData> outlineOf(const SeismicCubeGeometry& g)
   poly->SetLines(lines);
   return poly;
 }
-
-} // namespace
 
 DBaseRef<DBaseSeismicBrickCube> writeHuxBrickCube(const DBaseRef<DBaseSeismicBrickCube>& cube,
                                                   const DBaseRefIFace& folder, const QString& name,
@@ -153,7 +152,7 @@ DBaseRef<DBaseSeismicBrickCube> writeHuxBrickCube(const DBaseRef<DBaseSeismicBri
   DBaseRef<DBaseSeismicBrickCube> result = DBaseSeismicBrickCube::create(folder, name, g, dirName);
   const DBaseRef<PolyObject> outline(result.create_child(PolyObject::staticTypeName(),
                                                          uniqueChildName(result, QStringLiteral("outline"))));
-  outline->setVtkData(outlineOf(g));
+  outline->setVtkData(extremaCubeOutline(g));
   // The object reads its bricks from its own folder of the project's data.
   const QString own = result->kvfPath();
   if (QFileInfo(own).absoluteFilePath() != QFileInfo(path).absoluteFilePath()) {

@@ -10,10 +10,15 @@
 #include "DBaseSeismicBrickCube.h"
 
 #include <QString>
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
 
 #include <functional>
 
 namespace Kalvor {
+
+// The eight corners of the grid joined as top, bottom and two side loops.
+vtkSmartPointer<vtkPolyData> extremaCubeOutline(const SeismicCubeGeometry& geometry);
 
 struct HuxExtremaBrickOptions {
   HuxTrackingSettings tracking;

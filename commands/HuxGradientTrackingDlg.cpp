@@ -1,6 +1,7 @@
 #include "HuxGradientTrackingDlg.h"
 
 #include "HuxGradientTracking.h"
+#include "HuxSeismicBrowse.h"
 
 #include "DBaseSeismicCube.h"
 #include "Projects.h"
@@ -19,15 +20,11 @@ namespace Kalvor {
 
 namespace {
 
-void tell(const HuxDialogHooks& hooks, HuxMessage::Kind kind, const QString& title, const QString& text)
+QString refusedText()
 {
-  HuxMessage m;
-  m.kind = kind;
-  m.title = title;
-  m.text = text;
-  if (hooks.message)
-    hooks.message(m);
+  return QStringLiteral("You did not select a seismic dataset!\n") + QStringLiteral("Selection cancelled");
 }
+bool isCube(const DBaseRefIFace& r) { return r.is_a(DBaseSeismicCube::staticTypeName()); }
 
 QSpinBox* windowBox(QWidget* parent)
 {
@@ -80,22 +77,12 @@ void HuxGradientTrackingDlg::seismicBrowserClicked()
 {
   const QString title = QStringLiteral("HUX Data Generation");
   huxGuarded(hooks, title, [&] {
-    if (Projects::empty()) {
-      tell(hooks, HuxMessage::Information, title, tr("No projects loaded"));
+    QString text;
+    DBaseRef<DBaseObject> ref;
+    if (!browseHostObject(hooks, title, isCube, refusedText(), text, ref))
       return;
-    }
-    if (!hooks.browseHost)
-      return;
-    const HuxHostChoice choice = hooks.browseHost(HuxDialogHooks::Seismics, tr("Select seismic dataset"));
-    if (!choice.valid || choice.project.isEmpty())
-      return;
-    if (!choice.ref.is_a(DBaseSeismicCube::staticTypeName())) {
-      tell(hooks, HuxMessage::Warning, title,
-           tr("You did not select a seismic dataset!\n") + tr("Selection cancelled"));
-      return;
-    }
-    m_cube = DBaseRef<DBaseSeismicCube>(choice.ref);
-    m_seismic->setText(choice.project + QStringLiteral(" : ") + choice.ref.path_as_string());
+    m_cube = DBaseRef<DBaseSeismicCube>(ref);
+    m_seismic->setText(text);
   });
 }
 
@@ -104,7 +91,7 @@ void HuxGradientTrackingDlg::run()
   const QString title = tr("HUX Gradient Tracking");
   if (m_cube.null()) {
     // Nothing chosen yet: say so instead of reaching through a null reference.
-    tell(hooks, HuxMessage::Warning, title, tr("You did not select a seismic dataset!\n") + tr("Selection cancelled"));
+    tellUser(hooks, HuxMessage::Warning, title, refusedText());
     return;
   }
   huxGuarded(hooks, title, [&] {

@@ -1,5 +1,7 @@
 #include "HuxSeismicInputPage.h"
 
+#include "HuxSeismicBrowse.h"
+
 #include "DBase.h"
 #include "DBaseSeismicBrickCube.h"
 #include "DBaseSeismicCube.h"
@@ -23,15 +25,7 @@ namespace {
 
 const QString Title = QStringLiteral("HUX Data Generation");
 
-void tell(const HuxDialogHooks& hooks, HuxMessage::Kind kind, const QString& text)
-{
-  HuxMessage m;
-  m.kind = kind;
-  m.title = Title;
-  m.text = text;
-  if (hooks.message)
-    hooks.message(m);
-}
+QString refusedText() { return QStringLiteral("You did not select a seismic dataset\n") + QStringLiteral("Selection cancelled"); }
 
 } // namespace
 
@@ -72,28 +66,19 @@ bool HuxSeismicInputPage::pageIsFinished() const { return !m_seismic->text().isE
 void HuxSeismicInputPage::seismicBrowserClicked()
 {
   huxGuarded(hooks, Title, [this] {
-    if (Projects::empty()) {
-      tell(hooks, HuxMessage::Information, tr("No projects loaded"));
+    QString text;
+    DBaseRef<DBaseObject> ref;
+    if (!browseHostObject(hooks, Title, isHuxSeismicInput, refusedText(), text, ref))
       return;
-    }
-    if (!hooks.browseHost)
-      return;
-    const HuxHostChoice choice = hooks.browseHost(HuxDialogHooks::Seismics, tr("Select seismic dataset"));
-    if (!choice.valid || choice.project.isEmpty())
-      return;
-    if (!isHuxSeismicInput(choice.ref)) {
-      tell(hooks, HuxMessage::Warning, tr("You did not select a seismic dataset\n") + tr("Selection cancelled"));
-      return;
-    }
-    m_seismic->setText(choice.project + QStringLiteral(" : ") + choice.ref.path_as_string());
-    m_attributes->updateRef(choice.ref);
+    m_seismic->setText(text);
+    m_attributes->updateRef(ref);
   });
 }
 
 void HuxSeismicInputPage::seismicInputChanged(DBaseRef<DBaseObject> r)
 {
   if (!isHuxSeismicInput(r)) {
-    tell(hooks, HuxMessage::Warning, tr("You did not select a seismic dataset\n") + tr("Selection cancelled"));
+    tellUser(hooks, HuxMessage::Warning, Title, refusedText());
     return;
   }
   m_seismic->setText(r.dbase()->name() + QStringLiteral(" : ") + r.path_as_string());

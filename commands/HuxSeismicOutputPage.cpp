@@ -1,5 +1,7 @@
 #include "HuxSeismicOutputPage.h"
 
+#include "HuxSeismicBrowse.h"
+
 #include "DBase.h"
 #include "EmptyDBaseCategorySeismicData.h"
 #include "GenericDBaseCategoryGroup.h"
@@ -25,15 +27,8 @@ namespace {
 using SeismicFolder = GenericDBaseCategoryGroup<EmptyDBaseCategorySeismicData>;
 const QString Title = QStringLiteral("HUX Data Generation");
 
-void tell(const HuxDialogHooks& hooks, HuxMessage::Kind kind, const QString& text)
-{
-  HuxMessage m;
-  m.kind = kind;
-  m.title = Title;
-  m.text = text;
-  if (hooks.message)
-    hooks.message(m);
-}
+QString refusedText() { return QStringLiteral("You did not select a seismic dataset\n") + QStringLiteral("Selection cancelled"); }
+bool isSeismicFolder(const DBaseRefIFace& r) { return r.is_a(SeismicFolder::staticTypeName()); }
 
 QSpinBox* spinBox(int value, const QString& tip, QWidget* parent)
 {
@@ -121,27 +116,17 @@ bool HuxSeismicOutputPage::pageIsFinished() const
 void HuxSeismicOutputPage::seismicBrowserClicked()
 {
   huxGuarded(hooks, Title, [this] {
-    if (Projects::empty()) {
-      tell(hooks, HuxMessage::Information, tr("No projects loaded"));
-      return;
-    }
-    if (!hooks.browseHost)
-      return;
-    const HuxHostChoice choice = hooks.browseHost(HuxDialogHooks::Seismics, tr("Select seismic dataset"));
-    if (!choice.valid || choice.project.isEmpty())
-      return;
-    if (!choice.ref.is_a(SeismicFolder::staticTypeName())) {
-      tell(hooks, HuxMessage::Warning, tr("You did not select a seismic dataset\n") + tr("Selection cancelled"));
-      return;
-    }
-    m_folder->setText(choice.project + QStringLiteral(" : ") + choice.ref.path_as_string());
+    QString text;
+    DBaseRef<DBaseObject> ref;
+    if (browseHostObject(hooks, Title, isSeismicFolder, refusedText(), text, ref))
+      m_folder->setText(text);
   });
 }
 
 void HuxSeismicOutputPage::seismicStorageInputChanged(DBaseRef<DBaseObject> r)
 {
-  if (!r.is_a(SeismicFolder::staticTypeName())) {
-    tell(hooks, HuxMessage::Warning, tr("You did not select a seismic dataset\n") + tr("Selection cancelled"));
+  if (!isSeismicFolder(r)) {
+    tellUser(hooks, HuxMessage::Warning, Title, refusedText());
     return;
   }
   m_folder->setText(r.dbase()->name() + QStringLiteral(" : ") + r.path_as_string());

@@ -2,6 +2,7 @@
 // as a user would: fields set, buttons clicked, messages and stored results read.
 
 #include "HuxDataGenHuxSeismicDlg.h"
+#include "HuxDataGenGeoTime.h"
 #include "HuxDataGenHuxSeismicJob.h"
 #include "HuxGradientTrackingDlg.h"
 #include "HuxSeismicInputPage.h"
@@ -9,6 +10,7 @@
 
 #include "ProjectFixture.h"
 
+#include "DBaseSeismicBrickCube.h"
 #include "DBaseSeismicCube.h"
 #include "DBaseSeismicLine.h"
 #include "EmptyDBaseCategorySeismicData.h"
@@ -22,6 +24,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <vtkDataArray.h>
+#include <vtkPointData.h>
 
 #include <cmath>
 
@@ -140,4 +144,29 @@ TEST_F(HuxSeismicWizardTest, GradientTrackingStoresOneEmptySlicePerInlineAndRepl
     EXPECT_TRUE(last.horizons()[0].points().isEmpty());
   }
   EXPECT_EQ(messages.size(), 1);
+}
+
+TEST_F(HuxSeismicWizardTest, GeoTimeWritesEachSamplesInlineIndexOnceAndThenSaysTheFolderExists)
+{
+  const DBaseRef<DBaseSeismicCube> dip =
+      DBaseSeismicCube::createFromVolume(project().root(), QStringLiteral("IDT"), wavyVolume(10, 22, 4, 3, 12));
+  HuxDataGenGeoTime dialog;
+  answer(dialog.hooks);
+  choose(dip);
+  dialog.idtBrowserClicked();
+  EXPECT_EQ(dialog.inlineDipField()->text(), QStringLiteral("survey : /IDT"));
+  dialog.run();
+  EXPECT_TRUE(messages.isEmpty());
+  const DBaseRef<DBaseSeismicBrickCube> geo(project().root().child(QStringLiteral("GeoTime")));
+  ASSERT_FALSE(geo.null());
+  for (int k = 0; k < 4; ++k) {
+    vtkSmartPointer<vtkImageData> section = geo->iline(10 + 4 * k);
+    ASSERT_TRUE(section);
+    const double* range = section->GetPointData()->GetScalars()->GetRange();
+    EXPECT_EQ(range[0], double(k));
+    EXPECT_EQ(range[1], double(k));
+  }
+  dialog.run();
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].text.endsWith(QStringLiteral(" exists."))) << messages[0].text.toStdString();
 }
