@@ -32,28 +32,18 @@ HuxDataGenGeoTime::HuxDataGenGeoTime(QWidget* parent) : QWidget(parent), hooks(H
 
 HuxDataGenGeoTime::~HuxDataGenGeoTime() = default;
 
-void HuxDataGenGeoTime::idtBrowserClicked()
-{
-  huxGuarded(hooks, Title, [this] {
-    QString text;
-    DBaseRef<DBaseObject> ref;
-    const QString refused = QStringLiteral("You did not select a seismic cube");
-    if (browseHostObject(hooks, Title, isCube, refused, text, ref)) {
-      m_idtEdit->setText(text);
-      m_idt = DBaseRef<DBaseSeismicCube>(ref);
-    }
-  });
-}
+void HuxDataGenGeoTime::idtBrowserClicked() { browseCube(m_idtEdit, m_idt); }
 
-void HuxDataGenGeoTime::cdtBrowserClicked()
+void HuxDataGenGeoTime::cdtBrowserClicked() { browseCube(m_cdtEdit, m_cdt); }
+
+void HuxDataGenGeoTime::browseCube(QLineEdit* edit, DBaseRef<DBaseSeismicCube>& cube)
 {
-  huxGuarded(hooks, Title, [this] {
+  huxGuarded(hooks, Title, [&] {
     QString text;
     DBaseRef<DBaseObject> ref;
-    const QString refused = QStringLiteral("You did not select a seismic cube");
-    if (browseHostObject(hooks, Title, isCube, refused, text, ref)) {
-      m_cdtEdit->setText(text);
-      m_cdt = DBaseRef<DBaseSeismicCube>(ref);
+    if (browseHostObject(hooks, Title, isCube, QStringLiteral("You did not select a seismic cube"), text, ref)) {
+      edit->setText(text);
+      cube = DBaseRef<DBaseSeismicCube>(ref);
     }
   });
 }

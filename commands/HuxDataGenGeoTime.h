@@ -33,6 +33,8 @@ public slots:
   void run();
 
 private:
+  void browseCube(QLineEdit* edit, DBaseRef<DBaseSeismicCube>& cube);
+
   DBaseRef<DBaseSeismicCube> m_idt;
   DBaseRef<DBaseSeismicCube> m_cdt;
   DBaseRef<DBaseObject> m_result;
