@@ -4,8 +4,10 @@
 #include "HostCurrentObject.h"
 #include "HostInterp.h"
 #include "HostProjectDisplay.h"
+#include "HostRunCommandDialog.h"
 #include "HostSeismicCommands.h"
 #include "MainWindow.h"
+#include "ProjectTreeMenu.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -55,6 +57,8 @@ int main(int argc, char** argv)
   Kalvor::registerHostCurrentObject(interp.interp());
   Kalvor::registerHostProjectDisplay();
   Kalvor::MainWindow window;
+  Kalvor::ProjectTreeMenu::install(window.projectTree());
+  Kalvor::HostRunCommandDialog::installInProjectTree();
   window.show();
   // A project named on the command line is opened, or made when it does not exist yet.
   if (!parser.positionalArguments().isEmpty())
