@@ -87,12 +87,12 @@ bool HuxTracklineAttributeSettings::run()
   HuxTracklinePolyData result;
   for (const QString& name : tracklineAttributeNames())
     result.addCellField(name);
-  vtkIdType nextCell = 0;
+  HuxTracklineCellCursor cursor(stored);
   const int count = tracklines.size();
   for (int i = 0; i < count; ++i) {
     if (i % 100 == 0 && !going(int(double(i) / count * 50.0 + 50.0)))
       return false;
-    if (!addTracklineAttributes(stored, nextCell, result, tracklines[i].points(), density, geometry,
+    if (!addTracklineAttributes(stored, cursor, result, tracklines[i].points(), density, geometry,
                                 dtVariance[std::size_t(i)], onlap[std::size_t(i)], downToplap[std::size_t(i)])) {
       say(QStringLiteral("The tracking's display data holds fewer lines than its tracklines"));
       return false;

@@ -144,17 +144,27 @@ std::vector<float> tracklineDensityAndDtVariance(const QList<HuxHorizon>& trackl
   return variance;
 }
 
-bool addTracklineAttributes(vtkPolyData* source, vtkIdType& nextCell, HuxTracklinePolyData& result,
+HuxTracklineCellCursor::HuxTracklineCellCursor(vtkPolyData* source)
+{
+  if (!source)
+    return;
+  vertexEnd = source->GetNumberOfVerts();
+  line = vertexEnd;
+  lineEnd = vertexEnd + source->GetNumberOfLines();
+}
+
+bool addTracklineAttributes(vtkPolyData* source, HuxTracklineCellCursor& cursor, HuxTracklinePolyData& result,
                             const QList<HuxPoint>& points, HuxTracklineGrid& density, const HuxTracklineLine& line,
                             float dtVariance, double onlap, double downToplap)
 {
   const int n = points.size();
   if (n == 0)
     return true;
-  if (!source || nextCell >= source->GetNumberOfCells())
+  vtkIdType& next = n == 1 ? cursor.vertex : cursor.line;
+  if (!source || next >= (n == 1 ? cursor.vertexEnd : cursor.lineEnd))
     return false;
   auto ids = vtkSmartPointer<vtkIdList>::New();
-  source->GetCellPoints(nextCell++, ids);
+  source->GetCellPoints(next++, ids);
   vtkDataArray* scalars = source->GetPointData()->GetScalars();
   const vtkIdType copied = std::min<vtkIdType>(ids->GetNumberOfIds(), n);
   for (vtkIdType i = 0; i < copied; ++i) {

@@ -41,11 +41,19 @@ std::vector<float> tracklineDensityAndDtVariance(const QList<HuxHorizon>& trackl
                                                  int windowHeight, const HuxTracklineLine& line,
                                                  HuxTracklineGrid& density, const HuxTracklineProgress& progress);
 
+// Where the walk over the stored display data stands: its one-point
+// tracklines are vertices, numbered before the polylines.
+struct HuxTracklineCellCursor {
+  explicit HuxTracklineCellCursor(vtkPolyData* source);
+  vtkIdType vertex = 0, line = 0;
+  vtkIdType vertexEnd = 0, lineEnd = 0;
+};
+
 // Appends the trackline's cell, its points copied from the next cell of the
 // source (at most as many as the trackline has), and sets its fields.
 // Nothing happens for an empty trackline; false when the source has no
 // cell left for it.
-bool addTracklineAttributes(vtkPolyData* source, vtkIdType& nextCell, HuxTracklinePolyData& result,
+bool addTracklineAttributes(vtkPolyData* source, HuxTracklineCellCursor& cursor, HuxTracklinePolyData& result,
                             const QList<HuxPoint>& points, HuxTracklineGrid& density, const HuxTracklineLine& line,
                             float dtVariance, double onlap, double downToplap);
 

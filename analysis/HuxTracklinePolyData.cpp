@@ -34,12 +34,14 @@ void HuxTracklinePolyData::addVertex(double x, double y, double z, float scalar)
   m_scalars->InsertNextValue(scalar);
   m_verts->InsertNextCell(1, &id);
   ++m_cells;
+  m_isVertex.push_back(1);
 }
 
 void HuxTracklinePolyData::startLine(double x, double y, double z, float scalar)
 {
   closeLine();
   ++m_cells;
+  m_isVertex.push_back(0);
   appendPoint(x, y, z, scalar);
 }
 
@@ -51,8 +53,12 @@ void HuxTracklinePolyData::appendPoint(double x, double y, double z, float scala
 
 void HuxTracklinePolyData::closeLine()
 {
-  if (!m_open.empty())
+  if (m_open.size() == 1) {
+    m_verts->InsertNextCell(1, m_open.data());
+    m_isVertex.back() = 1;
+  } else if (!m_open.empty()) {
     m_lines->InsertNextCell(vtkIdType(m_open.size()), m_open.data());
+  }
   m_open.clear();
 }
 
@@ -108,9 +114,20 @@ vtkSmartPointer<vtkPolyData> HuxTracklinePolyData::polyData()
     pad(m_pointFields[name], m_points->GetNumberOfPoints());
     poly->GetPointData()->AddArray(m_pointFields[name]);
   }
+  std::vector<vtkIdType> order;
+  for (int vertex : {1, 0})
+    for (vtkIdType c = 0; c < m_cells; ++c)
+      if (m_isVertex[std::size_t(c)] == vertex)
+        order.push_back(c);
   for (const QString& name : m_cellNames) {
-    pad(m_cellFields[name], m_cells);
-    poly->GetCellData()->AddArray(m_cellFields[name]);
+    vtkFloatArray* added = m_cellFields[name];
+    pad(added, m_cells);
+    auto ordered = vtkSmartPointer<vtkFloatArray>::New();
+    ordered->SetName(added->GetName());
+    ordered->SetNumberOfValues(m_cells);
+    for (vtkIdType c = 0; c < m_cells; ++c)
+      ordered->SetValue(c, added->GetValue(order[std::size_t(c)]));
+    poly->GetCellData()->AddArray(ordered);
   }
   auto coordinate = vtkSmartPointer<vtkIntArray>::New();
   coordinate->SetName("CoordinateType");

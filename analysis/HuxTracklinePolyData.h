@@ -31,7 +31,9 @@ public:
   void setPointField(const QString& name, double value);
   void setCellField(const QString& name, float value);
   const QStringList& cellFieldNames() const { return m_cellNames; }
-  // Every field holds a value for each point and cell: unset ones are 0.
+  // Every field holds a value for each point and cell: unset ones are 0. A
+  // polyline of one point becomes a vertex; as VTK numbers vertices before
+  // lines, their cell fields come first.
   vtkSmartPointer<vtkPolyData> polyData();
 
 private:
@@ -45,6 +47,7 @@ private:
   std::map<QString, vtkSmartPointer<vtkDataArray>> m_pointFields;
   std::map<QString, vtkSmartPointer<vtkFloatArray>> m_cellFields;
   vtkIdType m_cells = 0;
+  std::vector<char> m_isVertex; // per cell, in the order added
 };
 
 } // namespace Kalvor
