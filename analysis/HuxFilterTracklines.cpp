@@ -465,7 +465,7 @@ void HuxFilterTracklines::buildFilteredLines(const std::vector<bool>& mask)
   m_filtered = poly;
 }
 
-void HuxFilterTracklines::show(bool send)
+void HuxFilterTracklines::display(bool send)
 {
   const QColor colour = m_colour->get_color();
   displayDataSet(m_filtered, m_display, &colour, m_width->value());
@@ -485,7 +485,7 @@ void HuxFilterTracklines::refresh(bool send)
     buildFilteredLines(mask);
   else
     buildFilteredGeometry(mask);
-  show(send);
+  display(send);
 }
 
 void HuxFilterTracklines::redraw()
@@ -546,6 +546,7 @@ void HuxFilterTracklines::saveDB()
       return;
     }
     buildFilteredLines(computePassMask());
+
     // Into the database of the line the tracklines came from, whatever line
     // was chosen since.
     HuxDatabase database;

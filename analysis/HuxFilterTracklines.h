@@ -92,7 +92,7 @@ private:
   void buildFilteredLines(const std::vector<bool>& mask);
   void refresh(bool send);
   void redraw();
-  void show(bool send);
+  void display(bool send);
 
   DBaseRef<DBaseObject> m_line;
   HuxDatabase m_database;

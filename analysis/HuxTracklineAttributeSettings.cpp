@@ -37,7 +37,12 @@ bool HuxTracklineAttributeSettings::run()
   ClosedAtEnd closer{database};
 
   const QString lineName = line.name();
-  vtkSmartPointer<vtkPolyData> stored = database.loadVtkData(tracking, lineName, QStringLiteral("SLICE_ID"));
+  vtkSmartPointer<vtkPolyData> stored;
+  try {
+    stored = database.loadVtkData(tracking, lineName, QStringLiteral("SLICE_ID"));
+  } catch (const std::runtime_error&) {
+    // No such table: the same as no row.
+  }
   if (!stored) {
     say(QStringLiteral("Could not load tracking"));
     return false;

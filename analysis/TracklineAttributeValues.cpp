@@ -64,10 +64,16 @@ float TracklineAttributeValues::valueAtFraction(int attribute, float fraction, i
   if (attribute < 0 || attribute >= m_attributeCount)
     return -1.0f;
   const float lo = m_minima[std::size_t(attribute)], hi = m_maxima[std::size_t(attribute)];
-  if (scale == Linear)
-    return lo + (hi - lo) * fraction;
-  if (scale != Histogram)
+  if (scale != Linear && scale != Histogram)
     return -1.0f;
+  // The ends are the range's own values, so that full sliders keep every
+  // trackline whatever the rounding inside.
+  if (fraction <= 0.0f)
+    return lo;
+  if (fraction >= 1.0f)
+    return hi;
+  if (scale == Linear)
+    return float(double(lo) + (double(hi) - double(lo)) * fraction);
   const long long target = (long long)(float(m_lineCount) * fraction);
   const float w = (hi - lo) / 1e4f;
   long long total = 0;
