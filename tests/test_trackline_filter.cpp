@@ -45,6 +45,7 @@
 #include <vtkFloatArray.h>
 #include <vtkPointData.h>
 #include <vtkIdList.h>
+#include <vtkMatrix4x4.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 #include <vtkStringArray.h>
@@ -319,7 +320,12 @@ TEST_F(TracklineFilter, TrackGenerateFilterSaveReloadStoreAndShow)
 
   // The screenshot: every trackline in grey, the filter's result in green
   // (the dialog's colour, width 3), seen across the line with time down.
-  filter.widthBox()->setValue(3);
+  filter.enableBox(2)->setChecked(true);
+  minLength->setSliderDown(true);
+  minLength->setValue(3000);
+  minLength->setSliderDown(false);
+  std::cout << "Length from " << filter.minField("1.Length")->text().toStdString() << ": " << filter.passedLines()
+            << " of " << all << " tracklines shown\n";
   PropHolder everything;
   const QColor grey(110, 110, 110);
   displayDataSet(filter.loaded(), everything, &grey, 1);
@@ -333,6 +339,11 @@ TEST_F(TracklineFilter, TrackGenerateFilterSaveReloadStoreAndShow)
   camera->SetViewUp(0.0, 0.0, -1.0);
   camera->ParallelProjectionOn();
   camera->SetParallelScale(0.3 * std::hypot(b[1] - b[0], b[3] - b[2]));
+  // Time exaggerated twelve times, so that the section fills the view.
+  auto exaggerate = vtkSmartPointer<vtkMatrix4x4>::New();
+  exaggerate->SetElement(2, 2, 12.0);
+  exaggerate->SetElement(2, 3, -11.0 * centre[2]);
+  camera->SetModelTransformMatrix(exaggerate);
   view->renderer()->ResetCameraClippingRange();
   view->renderWindow()->Render();
   const QString png = QDir::current().filePath("trackline_filter.png");
