@@ -186,12 +186,22 @@ void seismicSynthetic(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
   setResultList(interp, {QStringLiteral("path"), path});
 }
 
-void seismicOptimize(Tcl_Interp*, int objc, Tcl_Obj* const objv[])
+void seismicOptimize(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
 {
   if (objc != 4)
     throw std::invalid_argument("wrong # args: should be \"seismic optimize PROJECT PATH\"");
   DBase& project = projectNamed(str(objv[2]));
-  DBaseRef<DBaseSeismicCube> cube(project.get_ref(str(objv[3]).split(QLatin1Char('/'), Qt::SkipEmptyParts)));
+  const DBaseRef<DBaseObject> object = project.get_ref(str(objv[3]).split(QLatin1Char('/'), Qt::SkipEmptyParts));
+  // Bricks read crosslines and diagonals as fast as inlines: nothing to do.
+  if (object.is_a(DBaseSeismicBrickCube::staticTypeName())) {
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(QStringLiteral("%1 is a bricked cube: bricked cubes need no optimisation")
+                                                  .arg(str(objv[3]))
+                                                  .toUtf8()
+                                                  .constData(),
+                                              -1));
+    return;
+  }
+  DBaseRef<DBaseSeismicCube> cube(object);
   cube->optimize();
 }
 

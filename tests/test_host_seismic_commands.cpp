@@ -79,6 +79,9 @@ TEST_F(HostSeismicCommands, SyntheticCubeBrickAndLine)
 
   // The bricked copy gives the same whole-line sections as the cube.
   ASSERT_TRUE(run("seismic optimize demo /Seismic/Synth", &result)) << qPrintable(result);
+  ASSERT_TRUE(run("seismic optimize demo /Seismic/SynthB", &result)) << qPrintable(result);
+  EXPECT_EQ(result, QStringLiteral("/Seismic/SynthB is a bricked cube: bricked cubes need no optimisation"));
+  EXPECT_FALSE(run("seismic optimize demo /Seismic/SynthL", &result)); // a line is no cube
   int il[3], xl[3];
   cube->inlineRange(il);
   cube->crosslineRange(xl);
