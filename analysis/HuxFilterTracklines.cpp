@@ -3,7 +3,7 @@
 #include "ColorPaletteWidget.h"
 #include "DBaseSeismicLine.h"
 #include "HuxAttributeSlider.h"
-#include "HuxDatasetType.h"
+#include "GeobodyDialogRows.h"
 #include "HuxTrackingReference.h"
 #include "HuxTracklinePolyData.h"
 #include "KvHostData.h"
@@ -11,6 +11,7 @@
 #include "ProjectInputConnector.h"
 #include "ScopedWaitCursor.h"
 #include "StaticWrapper.h"
+#include "TracklineDialogRows.h"
 #include "TclBridge.h"
 
 #include <QCheckBox>
@@ -95,20 +96,8 @@ HuxFilterTracklines::HuxFilterTracklines(QWidget* parent, Qt::WindowFlags flags)
   };
 
   auto* layout = new QVBoxLayout(this);
-  auto* seismicRow = new QHBoxLayout;
-  auto* seismicButton = new QPushButton;
-  seismicRow->addWidget(new QLabel(tr("Seismic:")));
-  seismicRow->addWidget(m_seismic);
-  seismicRow->addWidget(seismicButton);
-  layout->addLayout(seismicRow);
-
-  auto* trackingRow = new QHBoxLayout;
   auto* browse = new QPushButton(QStringLiteral("..."));
-  m_tracking->setReadOnly(true);
-  trackingRow->addWidget(new QLabel(tr("Tracking:")));
-  trackingRow->addWidget(m_tracking);
-  trackingRow->addWidget(browse);
-  layout->addLayout(trackingRow);
+  QPushButton* seismicButton = addLineTrackingRows(layout, m_seismic, m_tracking, browse);
   layout->addWidget(m_grid);
 
   layout->addLayout(rightAligned(m_complement));
@@ -160,14 +149,17 @@ QPushButton* HuxFilterTracklines::button(const QString& text) const
 
 void HuxFilterTracklines::guarded(const std::function<void()>& work) { huxGuarded(hooks, kTitle, work); }
 
-void HuxFilterTracklines::warn(const QString& text)
+void HuxFilterTracklines::warn(const QString& text) { geobodyTell(hooks, HuxMessage::Warning, kTitle, text); }
+
+bool HuxFilterTracklines::openChosenFile(QFile& file, bool save, const QString& caption, const QString& folder,
+                                         const QString& filter)
 {
-  HuxMessage m;
-  m.kind = HuxMessage::Warning;
-  m.title = kTitle;
-  m.text = text;
-  if (hooks.message)
-    hooks.message(m);
+  const QString name = chooseFile(save, caption, folder, filter);
+  file.setFileName(name);
+  if (!name.isEmpty() && file.open((save ? QIODevice::WriteOnly : QIODevice::ReadOnly) | QIODevice::Text))
+    return true;
+  warn(QStringLiteral("Could not open file: %1").arg(name));
+  return false;
 }
 
 void HuxFilterTracklines::seismicChanged(DBaseRef<DBaseObject> ref)
@@ -187,16 +179,12 @@ void HuxFilterTracklines::seismicChanged(DBaseRef<DBaseObject> ref)
 void HuxFilterTracklines::browseTracking()
 {
   guarded([&] {
-    if (m_seismic->text().isEmpty())
-      return;
-    const HuxTrackingReference ref = resolveTrackingReference(m_seismic->text());
-    if (ref.object.null() || !hooks.chooseDataset)
-      return;
+    DBaseRef<DBaseObject> object;
     QString name;
-    if (!hooks.chooseDataset(ref.object, HuxDatasetType::Tracking2D, name))
+    if (!chooseLineTracking(hooks, m_seismic->text(), object, name))
       return;
     m_tracking->setText(name);
-    loadTracking(ref.object, name);
+    loadTracking(object, name);
   });
 }
 
@@ -253,13 +241,11 @@ void HuxFilterTracklines::loadTracking(const DBaseRef<DBaseObject>& object, cons
 void HuxFilterTracklines::browseTrackingAttributes()
 {
   guarded([&] {
-    const QString file = chooseFile(false, tr("Select a Trackline Attribute File (*.tla)"), QStringLiteral("D:"),
-                                    QStringLiteral("*.tla"));
-    QFile in(file);
-    if (file.isEmpty() || !in.open(QIODevice::ReadOnly | QIODevice::Text)) {
-      warn(QStringLiteral("Could not open file: %1").arg(file));
+    QFile in;
+    if (!openChosenFile(in, false, tr("Select a Trackline Attribute File (*.tla)"), QStringLiteral("D:"),
+                        QStringLiteral("*.tla")))
       return;
-    }
+    const QString file = in.fileName();
     QTextStream stream(&in);
     const auto afterEquals = [](const QString& line) {
       const int at = line.indexOf(QLatin1Char('='));
@@ -563,12 +549,9 @@ void HuxFilterTracklines::saveDB()
 void HuxFilterTracklines::saveFilter()
 {
   guarded([&] {
-    const QString file = chooseFile(true, tr("Save Filter as (*.tlf)"), QString(), QStringLiteral("*.tlf"));
-    QFile out(file);
-    if (file.isEmpty() || !out.open(QIODevice::WriteOnly | QIODevice::Text)) {
-      warn(QStringLiteral("Could not open file: %1").arg(file));
+    QFile out;
+    if (!openChosenFile(out, true, tr("Save Filter as (*.tlf)"), QString(), QStringLiteral("*.tlf")))
       return;
-    }
     QTextStream stream(&out);
     for (int i = 0; i < m_names.size(); ++i) {
       const QString& n = m_names[i];
@@ -582,12 +565,9 @@ void HuxFilterTracklines::saveFilter()
 void HuxFilterTracklines::loadFilter()
 {
   guarded([&] {
-    const QString file = chooseFile(false, tr("Select a Filter (*.tlf)"), QString(), QStringLiteral("*.tlf"));
-    QFile in(file);
-    if (file.isEmpty() || !in.open(QIODevice::ReadOnly | QIODevice::Text)) {
-      warn(QStringLiteral("Could not open file: %1").arg(file));
+    QFile in;
+    if (!openChosenFile(in, false, tr("Select a Filter (*.tlf)"), QString(), QStringLiteral("*.tlf")))
       return;
-    }
     QTextStream stream(&in);
     QStringList notUsed, named;
     while (!stream.atEnd()) {

@@ -21,6 +21,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFile;
 class QGridLayout;
 class QLineEdit;
 class QPushButton;
@@ -85,6 +86,8 @@ private slots:
 private:
   void guarded(const std::function<void()>& work);
   void warn(const QString& text);
+  // The chosen file, opened as text; false after "Could not open file: %1".
+  bool openChosenFile(QFile& file, bool save, const QString& caption, const QString& folder, const QString& filter);
   void loadTracking(const DBaseRef<DBaseObject>& object, const QString& tracking);
   void buildAttributeRows();
   std::vector<bool> computePassMask();

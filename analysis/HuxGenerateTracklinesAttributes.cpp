@@ -1,11 +1,12 @@
 #include "HuxGenerateTracklinesAttributes.h"
 
-#include "HuxDatasetType.h"
+#include "GeobodyDialogRows.h"
 #include "HuxTrackingReference.h"
 #include "KvHostData.h"
 #include "Progress.h"
 #include "ProjectInputConnector.h"
 #include "ScopedWaitCursor.h"
+#include "TracklineDialogRows.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -40,19 +41,7 @@ HuxGenerateTracklinesAttributes::HuxGenerateTracklinesAttributes(QWidget* parent
   setWindowTitle(kTitle);
   auto* layout = new QVBoxLayout(this);
 
-  auto* seismicRow = new QHBoxLayout;
-  auto* seismicButton = new QPushButton;
-  seismicRow->addWidget(new QLabel(tr("Seismic:")));
-  seismicRow->addWidget(m_seismic);
-  seismicRow->addWidget(seismicButton);
-  layout->addLayout(seismicRow);
-
-  auto* trackingRow = new QHBoxLayout;
-  m_tracking->setReadOnly(true);
-  trackingRow->addWidget(new QLabel(tr("Tracking:")));
-  trackingRow->addWidget(m_tracking);
-  trackingRow->addWidget(m_browse);
-  layout->addLayout(trackingRow);
+  QPushButton* seismicButton = addLineTrackingRows(layout, m_seismic, m_tracking, m_browse);
 
   auto* group = new QGroupBox(tr("Onlap and Down/Top-lap"));
   auto* groupRow = new QHBoxLayout(group);
@@ -101,27 +90,16 @@ void HuxGenerateTracklinesAttributes::seismicChanged(DBaseRef<DBaseObject> ref)
 void HuxGenerateTracklinesAttributes::browseTracking()
 {
   huxGuarded(hooks, kTitle, [&] {
-    if (m_seismic->text().isEmpty())
-      return;
-    const HuxTrackingReference ref = resolveTrackingReference(m_seismic->text());
-    if (ref.object.null() || !hooks.chooseDataset)
-      return;
+    DBaseRef<DBaseObject> object;
     QString name;
-    if (hooks.chooseDataset(ref.object, HuxDatasetType::Tracking2D, name))
+    if (chooseLineTracking(hooks, m_seismic->text(), object, name))
       m_tracking->setText(name);
   });
 }
 
 void HuxGenerateTracklinesAttributes::generate()
 {
-  const auto warn = [this](const QString& text) {
-    HuxMessage m;
-    m.kind = HuxMessage::Warning;
-    m.title = kTitle;
-    m.text = text;
-    if (hooks.message)
-      hooks.message(m);
-  };
+  const auto warn = [this](const QString& text) { geobodyTell(hooks, HuxMessage::Warning, kTitle, text); };
   if (m_seismic->text().isEmpty()) {
     warn(QStringLiteral("Seismic text is empty"));
     return;

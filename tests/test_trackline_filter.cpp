@@ -57,7 +57,6 @@ using namespace Kalvor;
 namespace {
 
 const std::string DataDir = HUX_TEST_DATA_DIR;
-using ImageObject = DBaseGenericVTKDataSet<vtkImageData, DBaseVTKDataSet>;
 
 SeismicVolumeData f3Volume(double angle)
 {
@@ -97,7 +96,7 @@ protected:
     job.snapMode = 3;
     job.line2DDataset = "LINE";
     job.useNewLineTracker = true;
-    job.dipGuide = flatDip(line, 951, 242);
+    job.dipGuide = flatDipImage(line, 951, 242);
     job.run();
     answers = [this](HuxDialogHooks& hooks) {
       hooks.message = [this](const HuxMessage& m) {
@@ -117,20 +116,6 @@ protected:
     StaticWrapper<vtkDataSet>::activeKvObject = nullptr;
     view.reset();
     TrackingJobFixture::TearDown();
-  }
-
-  // The line tracker's dip guide: flat everywhere.
-  static DBaseRef<DBaseObject> flatDip(const DBaseRef<DBaseSeismicLine>& line, int traces, int samples)
-  {
-    auto image = vtkSmartPointer<vtkImageData>::New();
-    image->SetDimensions(samples, traces, 1);
-    auto values = vtkSmartPointer<vtkFloatArray>::New();
-    values->SetNumberOfValues(vtkIdType(traces) * samples);
-    values->Fill(0.0f);
-    image->GetPointData()->SetScalars(values);
-    DBaseRef<DBaseObject> dip = line.create_child(dbase_typename<ImageObject>(), "dip", QString(), true);
-    DBaseRef<ImageObject>(dip)->setVtkData(image);
-    return dip;
   }
 
   vtkSmartPointer<vtkPolyData> stored(const DBaseRef<DBaseObject>& object, const QString& table)
