@@ -72,15 +72,21 @@ public:
   std::vector<TimeAmplitude> getMaxBtwZerosBetween(int trace, float a, float b) const { return between(LobeMaxima, trace, a, b); }
 
 private:
-  void addTrace(const float* s, int maxPerTrace, double highest, double lowest);
+  void addTrace(int trace, const float* s, int maxPerTrace, double highest, double lowest);
+  TimeAmplitude* room(Family family, int trace, int count);
   const TimeAmplitude* begin(Family family, int trace) const;
   const TimeAmplitude* end(Family family, int trace) const;
 
   int m_samples = 0;
   int m_traces = 0;
-  // Per family all traces' events one after the other; offsets has traces + 1 entries.
+  // Per family all traces' events one after the other; offsets has traces + 1
+  // entries. The arrays are longer than their events: they are reused.
   std::vector<TimeAmplitude> m_events[FamilyCount];
   std::vector<int> m_offsets[FamilyCount];
+  // Per-trace scratch, kept between traces.
+  std::vector<unsigned char> m_live;
+  std::vector<float> m_zeros;
+  std::vector<int> m_extremumStart, m_extremumEnd, m_crossings;
 };
 
 } // namespace Kalvor
