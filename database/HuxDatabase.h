@@ -6,6 +6,7 @@
 // number from users or data is a bound value. Text travels as Latin-1.
 
 #include "HuxSeismicObject.h"
+#include "HuxSliceRow.h"
 #include "HuxStatement.h"
 #include "HuxTablePtr.h"
 
@@ -18,6 +19,7 @@
 #include <vtkSmartPointer.h>
 #include <vtkStructuredPoints.h>
 
+#include <memory>
 #include <string>
 
 struct sqlite3;
@@ -73,6 +75,12 @@ public:
   // Tracking slice tables.
   void createTrackingTable(const QString& name);
   void addSlice(const QString& table, HuxSlice& slice);
+  // addSlice in two steps: the row (display data made on the way; any thread,
+  // no connection needed), then its insert with a statement kept for many rows.
+  HuxSliceRow sliceRow(HuxSlice& slice) const;
+  // Throws std::runtime_error when the statement cannot be prepared or a row not stored.
+  std::unique_ptr<HuxStatement> prepareSliceInsert(const QString& table);
+  void insertSliceRow(HuxStatement& insert, const HuxSliceRow& row);
   HuxSlice loadSlice(const QString& table, const QString& sliceId);
   vtkSmartPointer<vtkPolyData> loadVtkData(const QString& table, const QString& value, const QString& column);
   void addTrackingRecord(const QString& table, const QString& sliceId, vtkSmartPointer<vtkPolyData> data);
@@ -107,6 +115,8 @@ public:
 
 private:
   void runOrThrow(const QString& sql, const char* failure, const HuxSqlValues& values = {});
+  void addKeyIndexes();
+  void addKeyIndex(const QString& table, const QString& column);
   QStringList firstColumn(const QString& sql, const HuxSqlValues& values = {});
   HuxSurface surfaceFromRow(const QString& table, const QString& where, const HuxSqlValues& key);
   vtkSmartPointer<vtkStructuredPoints> gridFromRow(const QString& table, const QString& where,
