@@ -32,7 +32,7 @@ std::vector<std::pair<int, int>> diagonalCells(vtkImageData* image)
 
 void markEnds(HuxHorizon& h)
 {
-  QList<HuxPoint>& pts = h.points();
+  HuxPointList& pts = h.points();
   for (int k = 0; k < pts.size(); ++k)
     pts[k].setType(k == 0 ? HuxPoint::First : k == pts.size() - 1 ? HuxPoint::Last : HuxPoint::Interior);
 }
@@ -242,7 +242,7 @@ void HuxPickBrickCube::clipToBrick(HuxSlice& slice) const
   const Frame f = frame();
   QList<HuxHorizon>& horizons = slice.horizons();
   for (int n = horizons.size() - 1; n >= 0; --n) {
-    QList<HuxPoint>& pts = horizons[n].points();
+    HuxPointList& pts = horizons[n].points();
     const int before = pts.size();
     pts.erase(std::remove_if(pts.begin(), pts.end(),
                              [&](const HuxPoint& p) {

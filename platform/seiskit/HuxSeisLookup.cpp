@@ -290,17 +290,24 @@ HuxSeisLookup::twoNear(Family family, int trace, float position) const
 std::vector<HuxSeisLookup::TimeAmplitude> HuxSeisLookup::between(Family family, int trace, float from,
                                                                  float to) const
 {
-  std::vector<TimeAmplitude> out;
+  const auto r = range(family, trace, from, to);
+  return std::vector<TimeAmplitude>(r.first, r.second);
+}
+
+std::pair<const HuxSeisLookup::TimeAmplitude*, const HuxSeisLookup::TimeAmplitude*>
+HuxSeisLookup::range(Family family, int trace, float from, float to) const
+{
   if (count(family, trace) == 0)
-    return out;
+    return {nullptr, nullptr};
   if (from > to)
     std::swap(from, to);
-  const TimeAmplitude* it = std::upper_bound(begin(family, trace), end(family, trace), from,
-                                             [](float p, const TimeAmplitude& e) { return p < e.first; });
-  for (; it < end(family, trace) && it->first < to; ++it)
-    if (it->first > from)
-      out.push_back(*it);
-  return out;
+  const TimeAmplitude* last = end(family, trace);
+  const TimeAmplitude* first = std::upper_bound(begin(family, trace), last, from,
+                                                [](float p, const TimeAmplitude& e) { return p < e.first; });
+  const TimeAmplitude* stop = first;
+  while (stop < last && stop->first < to)
+    ++stop;
+  return {first, stop};
 }
 
 } // namespace Kalvor

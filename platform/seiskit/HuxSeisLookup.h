@@ -50,6 +50,8 @@ public:
   std::pair<TimeAmplitude, TimeAmplitude> twoNear(Family family, int trace, float position) const;
   // Strictly between the two positions, in position order.
   std::vector<TimeAmplitude> between(Family family, int trace, float from, float to) const;
+  // The same as a range of the lookup's own events, valid until it is loaded again.
+  std::pair<const TimeAmplitude*, const TimeAmplitude*> range(Family family, int trace, float from, float to) const;
 
   int getNumberOfMinPoints(int trace) const { return count(Minima, trace); }
   TimeAmplitude getMinPoint(int trace, int n) const { return point(Minima, trace, n); }
