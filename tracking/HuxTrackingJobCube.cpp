@@ -12,6 +12,8 @@
 #include "HuxSliceWriter.h"
 #include "HuxWorkerFailure.h"
 
+#include <QElapsedTimer>
+
 #include <omp.h>
 
 #include <algorithm>
@@ -91,6 +93,7 @@ public:
       m_job.info(QStringLiteral("Error: %1").arg(QString::fromStdString(error)));
     return error.empty() && !m_failure.failed();
   }
+  const HuxSliceWriter& writer() const { return m_writer; }
 
 private:
   HuxSliceRow trackSlice(int id, int second)
@@ -223,6 +226,9 @@ bool HuxTrackingJob::trackCubeDirection(const DBaseRef<DBaseSeismicCube>& cube, 
                                 : (r.IL - r.IF) / r.IS + (r.CL - r.CF) / r.CS - r.CS + 2;
   const std::vector<std::pair<int, int>> slices = directionSlices(r, type, trackCriteria);
   bool stored = false;
+  QElapsedTimer timer;
+  timer.start();
+  double storeSeconds = 0.0, storedBytes = 0.0;
   {
     DirectionRun runner(*this, object, db, type, dataset, total, 4 * omp_get_max_threads() + 8);
     const int count = int(slices.size());
@@ -231,6 +237,8 @@ bool HuxTrackingJob::trackCubeDirection(const DBaseRef<DBaseSeismicCube>& cube, 
     for (int k = 0; k < count; ++k)
       runner.track(k, slices[size_t(k)].first, slices[size_t(k)].second);
     stored = runner.finish();
+    storeSeconds = runner.writer().writeSeconds();
+    storedBytes = runner.writer().bytesWritten();
   }
 
   progress(99);
@@ -238,6 +246,10 @@ bool HuxTrackingJob::trackCubeDirection(const DBaseRef<DBaseSeismicCube>& cube, 
   db.commitTransaction();
   progress(100);
   db.close();
+  info(QStringLiteral(" store time = %1 s of %2 s (%3 MB)")
+           .arg(storeSeconds, 0, 'f', 2)
+           .arg(timer.nsecsElapsed() / 1e9, 0, 'f', 2)
+           .arg(storedBytes / 1e6, 0, 'f', 1));
   if (!stored) {
     info(QStringLiteral("%1 tracking ended after an error; the slices tracked before it are stored.")
              .arg(QLatin1String(DirectionName[type])));
