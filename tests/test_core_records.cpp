@@ -79,6 +79,53 @@ TEST(HuxSliceRecord, PointLayoutIsPinned)
   EXPECT_EQ(slice.toByteArray().toHex(), expected.toHex());
 }
 
+// The stored bytes as the stream operators write them.
+QByteArray streamed(const HuxSlice& slice)
+{
+  QByteArray bytes;
+  QDataStream stream(&bytes, QIODevice::WriteOnly);
+  stream.setVersion(qdatastream_version());
+  stream << slice;
+  return bytes;
+}
+
+std::vector<HuxSlice> awkwardSlices()
+{
+  std::vector<HuxSlice> slices;
+  slices.push_back(sampleSlice());
+  slices.emplace_back(-5, -1); // no horizons
+  HuxSlice odd(2147483647, -2147483647 - 1);
+  odd.setTrackingType(5);
+  HuxHorizon empty(6);
+  empty.setName("Höhe \xef\xbb\xbf;\"x\"");
+  odd.horizons().append(empty);
+  HuxHorizon special(1);
+  const double times[] = {0.0, -0.0, 1e308, std::nan(""), -INFINITY, 4.000000000000001};
+  for (int i = 0; i < 6; ++i)
+    special.append(HuxPoint(-i, 1000000 + i, times[i], i % 2 ? -0.0f : float(times[i]), i % 3));
+  odd.horizons().append(special);
+  slices.push_back(odd);
+  HuxSlice many(77, 3);
+  many.setTrackingType(3);
+  for (int h = 0; h < 40; ++h)
+    many.horizons().append(horizonOnInline(77 + h, 3 - h, 1 + (h * 7) % 50, 10.0 * h, 0.37, 1 + h % 5));
+  slices.push_back(many);
+  return slices;
+}
+
+TEST(HuxSliceRecord, TheDirectWriterGivesTheStreamOperatorsBytes)
+{
+  QByteArray buffer; // reused from slice to slice, larger and smaller
+  const std::vector<HuxSlice> slices = awkwardSlices();
+  for (int round = 0; round < 2; ++round)
+    for (size_t i = 0; i < slices.size(); ++i) {
+      const HuxSlice& slice = slices[round == 0 ? i : slices.size() - 1 - i];
+      slice.writeBytes(buffer);
+      EXPECT_EQ(buffer.toHex(), streamed(slice).toHex()) << "slice " << slice.id();
+      EXPECT_EQ(slice.toByteArray(), buffer);
+    }
+}
+
 TEST(HuxSliceRecord, EmptyBytesGiveAnEmptySlice)
 {
   HuxSlice slice = sampleSlice();

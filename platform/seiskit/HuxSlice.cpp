@@ -5,7 +5,13 @@
 #include "DataStreamVersion.h"
 #include "kvVtkDataPainter.h"
 
+#include <QtEndian>
+
 #include <vtkCellType.h>
+
+#include <cstring>
+#include <limits>
+#include <stdexcept>
 
 namespace Kalvor {
 
@@ -19,10 +25,51 @@ constexpr int HorizonCoordinateType = 3;
 QByteArray HuxSlice::toByteArray() const
 {
   QByteArray bytes;
-  QDataStream stream(&bytes, QIODevice::WriteOnly);
-  stream.setVersion(qdatastream_version());
-  stream << *this;
+  writeBytes(bytes);
   return bytes;
+}
+
+// The layout of the stream operators, written field by field into one block
+// of the exact size: big-endian integers, floats as their bits.
+void HuxSlice::writeBytes(QByteArray& bytes) const
+{
+  qint64 size = 4 * 4;
+  for (const HuxHorizon& h : m_horizons)
+    size += 4 + 4 + qint64(h.name().size()) + 4 + qint64(h.size()) * HuxPoint::StreamSize;
+  if (size > qint64(std::numeric_limits<int>::max()))
+    throw std::runtime_error("A slice is too large to be stored.");
+  bytes.resize(int(size));
+  uchar* out = reinterpret_cast<uchar*>(bytes.data());
+  const auto put32 = [&out](quint32 v) {
+    qToBigEndian(v, out);
+    out += 4;
+  };
+  put32(quint32(m_id));
+  put32(quint32(m_secondId));
+  put32(quint32(m_trackingType));
+  put32(quint32(m_horizons.size()));
+  for (const HuxHorizon& h : m_horizons) {
+    put32(quint32(h.snapMode()));
+    const std::string& name = h.name();
+    put32(quint32(name.size()));
+    std::memcpy(out, name.data(), name.size());
+    out += name.size();
+    put32(quint32(h.size()));
+    for (const HuxPoint& p : h.points()) {
+      put32(quint32(p.iline()));
+      put32(quint32(p.crossline()));
+      const double time = p.time();
+      quint64 timeBits;
+      std::memcpy(&timeBits, &time, sizeof timeBits);
+      qToBigEndian(timeBits, out);
+      out += 8;
+      const float amplitude = p.amplitude();
+      quint32 amplitudeBits;
+      std::memcpy(&amplitudeBits, &amplitude, sizeof amplitudeBits);
+      put32(amplitudeBits);
+      put32(quint32(p.type()));
+    }
+  }
 }
 
 void HuxSlice::fromByteArray(const QByteArray& bytes)

@@ -38,7 +38,10 @@ public:
   int size() const { return m_horizons.size(); }
   void clear() { m_horizons.clear(); }
 
+  // The bytes of the stream operators; writeBytes puts them into a buffer
+  // the caller may keep for the next slice.
   QByteArray toByteArray() const;
+  void writeBytes(QByteArray& bytes) const;
   // Reads what toByteArray wrote; empty bytes give an empty slice with ids -1.
   // Throws std::runtime_error on damaged bytes and leaves the slice unchanged.
   void fromByteArray(const QByteArray& bytes);
