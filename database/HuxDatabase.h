@@ -75,8 +75,9 @@ public:
   // Tracking slice tables.
   void createTrackingTable(const QString& name);
   void addSlice(const QString& table, HuxSlice& slice);
-  // addSlice in two steps: the row (display data made on the way; any thread,
-  // no connection needed), then its insert with a statement kept for many rows.
+  // addSlice in two steps: the row (any thread, no connection needed; the
+  // slice gets display data only where its bytes cannot be written directly),
+  // then its insert with a statement kept for many rows.
   HuxSliceRow sliceRow(HuxSlice& slice) const;
   // Throws std::runtime_error when the statement cannot be prepared or a row not stored.
   std::unique_ptr<HuxStatement> prepareSliceInsert(const QString& table);

@@ -73,9 +73,13 @@ HuxSliceRow HuxDatabase::sliceRow(HuxSlice& slice) const
   row.key = sliceKey(slice);
   if (row.key.isEmpty())
     return row;
-  slice.createDisplayData(m_object.worldPosition());
-  row.raw = slice.toByteArray();
-  row.display = vtkDataSetToQByteArray(slice.dataPainter()->getVtkPolyData(true));
+  const HuxWorldPosition position = m_object.worldPosition();
+  slice.writeBytes(row.raw);
+  // The display data's bytes straight from the horizons where they can be.
+  if (!slice.writeDisplayBytes(position, row.display)) {
+    slice.createDisplayData(position);
+    row.display = vtkDataSetToQByteArray(slice.dataPainter()->getVtkPolyData(true));
+  }
   return row;
 }
 

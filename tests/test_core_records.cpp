@@ -126,6 +126,41 @@ TEST(HuxSliceRecord, TheDirectWriterGivesTheStreamOperatorsBytes)
     }
 }
 
+TEST(HuxSliceRecord, DisplayBytesAreThoseOfTheVtkWriter)
+{
+  // A rotated survey: positions with both axes mixed.
+  const HuxWorldPosition rotated = [](const HuxPoint& p, double& x, double& y) {
+    x = 1000.5 + 12.5 * p.iline() * 0.8 - 25.0 * p.crossline() * 0.6;
+    y = -20.25 + 12.5 * p.iline() * 0.6 + 25.0 * p.crossline() * 0.8;
+  };
+  std::vector<HuxSlice> slices = awkwardSlices();
+  HuxSlice mixed(9, -1); // one-point horizons become vertices, between lines and an empty one
+  mixed.horizons().append(horizonOnInline(9, 4, 1, 50.0, 0.0));
+  mixed.horizons().append(horizonOnInline(9, 1, 7, 60.0, 1.25));
+  mixed.horizons().append(HuxHorizon(2));
+  mixed.horizons().append(horizonOnInline(9, 30, 1, 70.0, 0.0));
+  mixed.horizons().append(horizonOnInline(9, 2, 2, 80.0, -3.0));
+  slices.push_back(mixed);
+  HuxSlice vertices(10, -1);
+  for (int h = 0; h < 3; ++h)
+    vertices.horizons().append(horizonOnInline(10, h, 1, 5.0 * h, 0.0));
+  slices.push_back(vertices);
+  QByteArray buffer;
+  int written = 0;
+  for (HuxSlice& slice : slices) {
+    const bool direct = slice.writeDisplayBytes(rotated, buffer);
+    slice.createDisplayData(rotated);
+    const QByteArray expected = vtkDataSetToQByteArray(slice.dataPainter()->getVtkPolyData(true));
+    if (!direct)
+      continue;
+    ++written;
+    EXPECT_EQ(buffer.toHex(), expected.toHex()) << "slice " << slice.id();
+  }
+  EXPECT_EQ(written, int(slices.size()) - 1); // all but the one without points
+  // A slice that has display data already is left to the painter.
+  EXPECT_FALSE(slices.front().writeDisplayBytes(rotated, buffer));
+}
+
 TEST(HuxSliceRecord, EmptyBytesGiveAnEmptySlice)
 {
   HuxSlice slice = sampleSlice();

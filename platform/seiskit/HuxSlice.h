@@ -49,6 +49,10 @@ public:
   // Draws every horizon as one polyline, point by point, into the slice's
   // painter; a new painter is made when the slice has none.
   void createDisplayData(const HuxWorldPosition& position);
+  // The stored bytes of the display data createDisplayData would make,
+  // written without building it; false (bytes undefined) where this form
+  // does not apply: a slice with a painter already, or without points.
+  bool writeDisplayBytes(const HuxWorldPosition& position, QByteArray& bytes) const;
 
 private:
   int m_id;
