@@ -204,34 +204,6 @@ void HuxSeisLookup::clear()
     m_offsets[f].clear();
 }
 
-HuxSeisLookup::TimeAmplitude HuxSeisLookup::invalid()
-{
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  return {nan, nan};
-}
-
-bool HuxSeisLookup::invalidTimeAmplitude(const TimeAmplitude& answer)
-{
-  return std::isnan(answer.first);
-}
-
-const HuxSeisLookup::TimeAmplitude* HuxSeisLookup::begin(Family family, int trace) const
-{
-  return m_events[family].data() + m_offsets[family][size_t(trace)];
-}
-
-const HuxSeisLookup::TimeAmplitude* HuxSeisLookup::end(Family family, int trace) const
-{
-  return m_events[family].data() + m_offsets[family][size_t(trace) + 1];
-}
-
-int HuxSeisLookup::count(Family family, int trace) const
-{
-  if (trace < 0 || trace >= m_traces || family < 0 || family >= FamilyCount)
-    return 0;
-  return int(end(family, trace) - begin(family, trace));
-}
-
 HuxSeisLookup::TimeAmplitude HuxSeisLookup::point(Family family, int trace, int n) const
 {
   if (n < 0 || n >= count(family, trace))

@@ -22,6 +22,8 @@
 // answer for which invalidTimeAmplitude holds. Between-searches exclude both
 // end positions. The lookup is not shared between threads.
 
+#include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -40,10 +42,19 @@ public:
   int samples() const { return m_samples; }
   int traces() const { return m_traces; }
 
-  static TimeAmplitude invalid();
-  static bool invalidTimeAmplitude(const TimeAmplitude& answer);
+  static TimeAmplitude invalid()
+  {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    return {nan, nan};
+  }
+  static bool invalidTimeAmplitude(const TimeAmplitude& answer) { return std::isnan(answer.first); }
 
-  int count(Family family, int trace) const;
+  int count(Family family, int trace) const
+  {
+    if (trace < 0 || trace >= m_traces || family < 0 || family >= FamilyCount)
+      return 0;
+    return int(end(family, trace) - begin(family, trace));
+  }
   TimeAmplitude point(Family family, int trace, int n) const;
   TimeAmplitude near(Family family, int trace, float position) const;
   // The nearest and the second nearest.
@@ -76,8 +87,14 @@ public:
 private:
   void addTrace(int trace, const float* s, int maxPerTrace, double highest, double lowest);
   TimeAmplitude* room(Family family, int trace, int count);
-  const TimeAmplitude* begin(Family family, int trace) const;
-  const TimeAmplitude* end(Family family, int trace) const;
+  const TimeAmplitude* begin(Family family, int trace) const
+  {
+    return m_events[family].data() + m_offsets[family][size_t(trace)];
+  }
+  const TimeAmplitude* end(Family family, int trace) const
+  {
+    return m_events[family].data() + m_offsets[family][size_t(trace) + 1];
+  }
 
   int m_samples = 0;
   int m_traces = 0;
