@@ -1,5 +1,7 @@
 #include "HuxDatabase.h"
 
+#include "HuxConstants.h"
+
 #include "HuxDatabaseFiles.h"
 #include "HuxSqlIdentifier.h"
 
@@ -14,12 +16,11 @@ namespace Kalvor {
 
 namespace {
 
-const char* const CatalogueTable = "DATASETDESC";
 
 QString catalogueCreation()
 {
   return QStringLiteral("CREATE TABLE %1 (id INTEGER PRIMARY KEY, DATASET VCHAR, PARAMETERS VCHAR, INFORMATION VCHAR)")
-      .arg(QLatin1String(CatalogueTable));
+      .arg(HuxDatasetDescTable);
 }
 
 // Object names come from users: no character of one may lead the file out
@@ -93,7 +94,7 @@ bool HuxDatabase::open(bool checkIntegrity)
   exec(QStringLiteral("PRAGMA journal_mode=OFF"));
   exec(QStringLiteral("PRAGMA automatic_index=OFF"));
   HuxTablePtr found = query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name='%1'")
-                                .arg(QLatin1String(CatalogueTable)));
+                                .arg(HuxDatasetDescTable));
   if (!found || found->rowCount == 0) {
     if (exec(catalogueCreation()) != SQLITE_OK)
       throw std::runtime_error("Database cannot be initialized.");
@@ -217,6 +218,8 @@ HuxTablePtr HuxDatabase::query(const QString& sql, const HuxSqlValues& values)
 
 QStringList HuxDatabase::select(const QString& table, const QStringList& columns, const QString& condition)
 {
+  if (m_object.isNull())
+    throw std::runtime_error("Database should be opened first.");
   QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QLatin1Char(',')), huxQuoteIdentifier(table));
   if (!condition.isEmpty())
     sql += QStringLiteral(" WHERE ") + condition;

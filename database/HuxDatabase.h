@@ -11,6 +11,9 @@
 #include "HuxTablePtr.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QPointF>
+#include <QVector>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +29,7 @@ struct sqlite3;
 
 namespace Kalvor {
 
+struct HuxAttributeGridSlice;
 class HuxBrickTracking;
 class HuxSlice;
 class HuxSurface;
@@ -103,6 +107,12 @@ public:
   void updateSurfaceAttributes(const QString& table, const QString& surface, vtkSmartPointer<vtkDataSet> grid,
                                const QStringList& names);
   void updateSurfaceVtkData(const QString& table, const QString& surface, vtkSmartPointer<vtkDataSet> grid);
+  // By row: rows that share a surface name keep their own grids and columns.
+  void updateSurfaceAttributesById(const QString& table, int id, vtkSmartPointer<vtkDataSet> grid,
+                                   const QStringList& names);
+  void updateSurfaceVtkDataById(const QString& table, int id, vtkSmartPointer<vtkDataSet> grid);
+  // The row ids of "SELECT id FROM '<table>' <clause>", in the database's order.
+  QList<int> surfaceIds(const QString& table, const QString& clause);
   HuxSurface loadSurface(const QString& table, const QString& surface);
   HuxSurface loadSurfaceById(const QString& table, int id);
   vtkSmartPointer<vtkStructuredPoints> loadSurfaceVtkData(const QString& table, const QString& surface);
@@ -114,7 +124,25 @@ public:
   vtkSmartPointer<vtkStructuredPoints> findSurfaceAtPoint(const QString& table, double x, double y, double time,
                                                           double maxDifference, int* id);
 
+  // Attribute grid tables: the values as raw doubles in the machine's byte
+  // order, the outline as VTK bytes. Without such a row the load gives an
+  // empty record (no values, no outline).
+  void createAttributeGridTable(const QString& name);
+  void addAttributeGridSlice(const QString& table, int sliceId, const HuxAttributeGridSlice& slice);
+  std::unique_ptr<HuxAttributeGridSlice> loadAttributeGridSlice(const QString& table, int sliceId);
+
+  // Interpretation sessions: the session table, its "_surfacepool" table and
+  // (kept when present) its "_polygon" table.
+  void createInterpretationSession(const QString& session);
+  // A polygon is a QPolygonF (which is a QVector<QPointF>); both stream alike,
+  // so the stored blob is the QPolygonF's.
+  void savePolygon(const QString& session, const QString& name, const QVector<QPointF>& polygon);
+  // table is the session name followed by "_polygon"; empty without such a polygon.
+  QVector<QPointF> loadPolygon(const QString& table, const QString& name);
+
 private:
+  void updateAttributesWhere(const QString& table, const QString& where, const QVariant& key,
+                             vtkSmartPointer<vtkDataSet> grid, const QStringList& names);
   void runOrThrow(const QString& sql, const char* failure, const HuxSqlValues& values = {});
   void addKeyIndexes();
   void addKeyIndex(const QString& table, const QString& column);

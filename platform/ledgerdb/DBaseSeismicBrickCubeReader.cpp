@@ -132,4 +132,10 @@ vtkSmartPointer<vtkImageData> DBaseSeismicBrickCube::crossline(int crosslineNo) 
                    g.timesliceRange[0], g.timesliceRange[2]);
 }
 
+bool DBaseSeismicBrickCube::amp(int inlineNo, const QList<int>& crosslines, const QList<double>& times, QList<float>& values,
+               bool interpolate) const
+{
+  return sectionAmplitudes(iline(inlineNo), crosslines, times, values, interpolate);
+}
+
 } // namespace Kalvor
