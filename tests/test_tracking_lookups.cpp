@@ -233,9 +233,24 @@ TEST(HuxSeisLookup, MatchesThePlainRulesOnAwkwardTraces)
       for (int f = 0; f < HuxSeisLookup::FamilyCount; ++f) {
         const auto family = HuxSeisLookup::Family(f);
         ASSERT_EQ(lookup.count(family, t), int(expected.family[f].size())) << "trace " << t << " family " << f;
+        const auto& events = expected.family[f];
         for (int i = 0; i < lookup.count(family, t); ++i) {
-          EXPECT_EQ(lookup.point(family, t, i).first, expected.family[f][size_t(i)].first);
-          EXPECT_EQ(lookup.point(family, t, i).second, expected.family[f][size_t(i)].second);
+          EXPECT_EQ(lookup.point(family, t, i).first, events[size_t(i)].first);
+          EXPECT_EQ(lookup.point(family, t, i).second, events[size_t(i)].second);
+        }
+        // The nearest by a plain scan, the earlier one on a tie, on and between the events.
+        for (float probe = -1.0f; probe < float(c.samples) + 1.0f; probe += 0.37f) {
+          size_t best = 0;
+          for (size_t i = 1; i < events.size(); ++i)
+            if (std::fabs(events[i].first - probe) < std::fabs(events[best].first - probe))
+              best = i;
+          const auto found = lookup.near(family, t, probe);
+          if (events.empty()) {
+            EXPECT_TRUE(HuxSeisLookup::invalidTimeAmplitude(found));
+            continue;
+          }
+          ASSERT_EQ(found.first, events[best].first) << "probe " << probe;
+          EXPECT_EQ(lookup.near(family, t, events[best].first).first, events[best].first);
         }
       }
     }

@@ -73,6 +73,21 @@ TA* keepStrongest(TA* first, TA* last, int maxPerTrace)
   return last;
 }
 
+// std::lower_bound by position without a branch per step: the walk's
+// searches land anywhere, so a predicted branch would miss half the time.
+const TA* firstNotBefore(const TA* first, const TA* last, float position)
+{
+  size_t n = size_t(last - first);
+  if (n == 0)
+    return first;
+  while (n > 1) {
+    const size_t half = n / 2;
+    first = first[half - 1].first < position ? first + half : first;
+    n -= half;
+  }
+  return first + (first->first < position ? 1 : 0);
+}
+
 float distance(const TA& e, float position)
 {
   return std::fabs(e.first - position);
@@ -217,8 +232,7 @@ HuxSeisLookup::TimeAmplitude HuxSeisLookup::near(Family family, int trace, float
     return invalid();
   const TimeAmplitude* first = begin(family, trace);
   const TimeAmplitude* last = end(family, trace);
-  const TimeAmplitude* it = std::lower_bound(first, last, position,
-                                             [](const TimeAmplitude& e, float p) { return e.first < p; });
+  const TimeAmplitude* it = firstNotBefore(first, last, position);
   if (it == last)
     return *(it - 1);
   if (it == first)
@@ -235,8 +249,7 @@ HuxSeisLookup::twoNear(Family family, int trace, float position) const
     return result;
   const TimeAmplitude* first = begin(family, trace);
   const TimeAmplitude* last = end(family, trace);
-  const TimeAmplitude* it = std::lower_bound(first, last, position,
-                                             [](const TimeAmplitude& e, float p) { return e.first < p; });
+  const TimeAmplitude* it = firstNotBefore(first, last, position);
   // The two nearest lie among the two on either side of the position; on a
   // tie the earlier one wins.
   const TimeAmplitude* candidates[4] = {it - 2 >= first ? it - 2 : nullptr, it - 1 >= first ? it - 1 : nullptr,
