@@ -31,6 +31,7 @@ namespace Kalvor {
 
 struct HuxAttributeGridSlice;
 class HuxBrickTracking;
+struct HuxSurfacePoolRow;
 class HuxSlice;
 class HuxSurface;
 
@@ -134,11 +135,19 @@ public:
   // Interpretation sessions: the session table, its "_surfacepool" table and
   // (kept when present) its "_polygon" table.
   void createInterpretationSession(const QString& session);
-  // A polygon is a QPolygonF (which is a QVector<QPointF>); both stream alike,
-  // so the stored blob is the QPolygonF's.
+  // Polygons pass as their points (a QPolygonF is one).
   void savePolygon(const QString& session, const QString& name, const QVector<QPointF>& polygon);
   // table is the session name followed by "_polygon"; empty without such a polygon.
   QVector<QPointF> loadPolygon(const QString& table, const QString& name);
+  QStringList polygonNames(const QString& session);
+  // The session row with the selection pool's bytes, and the map grids.
+  void saveSessionInfo(const QString& session, const QString& surfaceStorage, const QString& surfaceDataset,
+                       const QByteArray& selectionPool);
+  // The last row's texts; the first row's pool bytes (empty without a row).
+  QByteArray loadSessionInfo(const QString& session, QString& surfaceStorage, QString& surfaceDataset);
+  void saveSurfacePool(const QString& session, const QList<HuxSurfacePoolRow>& rows);
+  // Throws DBaseException when the database's object is not a cube.
+  QList<HuxSurfacePoolRow> loadSurfacePool(const QString& session);
 
 private:
   void updateAttributesWhere(const QString& table, const QString& where, const QVariant& key,

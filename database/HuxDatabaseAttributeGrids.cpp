@@ -4,13 +4,10 @@
 #include "HuxDatabase.h"
 
 #include "HuxAttributeGridSlice.h"
+#include "HuxPolygonBlob.h"
 #include "HuxSqlIdentifier.h"
 
-#include "DataStreamVersion.h"
 #include "VtkByteArray.h"
-
-#include <QDataStream>
-#include <QIODevice>
 
 #include <sqlite3.h>
 
@@ -94,13 +91,9 @@ void HuxDatabase::savePolygon(const QString& session, const QString& name, const
 {
   if (!isOpen())
     return;
-  QByteArray bytes;
-  QDataStream stream(&bytes, QIODevice::WriteOnly);
-  stream.setVersion(qdatastream_version());
-  stream << polygon;
   runOrThrow(QStringLiteral("INSERT INTO %1 (NAME, POLYGON) VALUES (?, ?)")
                  .arg(huxQuoteIdentifier(session + QStringLiteral("_polygon"))),
-             "Cannot add polygon to interpretation session.", {name, QVariant(bytes)});
+             "Cannot add polygon to interpretation session.", {name, QVariant(polygonToBytes(polygon))});
 }
 
 QVector<QPointF> HuxDatabase::loadPolygon(const QString& table, const QString& name)
@@ -109,16 +102,8 @@ QVector<QPointF> HuxDatabase::loadPolygon(const QString& table, const QString& n
   int size = 0;
   readBlob(QStringLiteral("SELECT POLYGON FROM %1 WHERE NAME=? ORDER BY id LIMIT 1").arg(huxQuoteIdentifier(table)),
            bytes, size, {name});
-  QVector<QPointF> polygon;
-  if (bytes.isEmpty())
-    return polygon;
-  QDataStream stream(bytes);
-  stream.setVersion(qdatastream_version());
-  stream >> polygon;
-  // A damaged blob gives no polygon rather than part of one.
-  if (stream.status() != QDataStream::Ok)
-    return {};
-  return polygon;
+  // The blob's count is checked against its bytes before anything is allocated.
+  return polygonFromBytes(bytes);
 }
 
 } // namespace Kalvor

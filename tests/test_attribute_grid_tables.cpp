@@ -2,6 +2,7 @@
 
 #include "DatabaseFixture.h"
 #include "HuxAttributeGridSlice.h"
+#include "HuxPolygonBlob.h"
 
 #include <gtest/gtest.h>
 #include <vtkPoints.h>
@@ -105,3 +106,16 @@ TEST_F(AttributeGridTables, NothingWithoutConnection)
 }
 
 } // namespace
+
+TEST(PolygonBlob, HoldsWhatAQPolygonFStreamHoldsAndRefusesDamage)
+{
+  const QVector<QPointF> square{{0.0, 0.0}, {12.5, 0.0}, {12.5, -7.25}, {0.0, -7.25}};
+  const QByteArray stored = Kalvor::polygonToBytes(square);
+  ASSERT_EQ(stored.size(), 4 + 4 * 16);
+  EXPECT_EQ(stored.left(4).toHex(), "00000004");
+  EXPECT_EQ(Kalvor::polygonFromBytes(stored), square);
+  // A count far beyond the bytes, a short blob and an empty one give no points.
+  EXPECT_TRUE(Kalvor::polygonFromBytes(QByteArray::fromHex("40000000")).isEmpty());
+  EXPECT_TRUE(Kalvor::polygonFromBytes(stored.left(stored.size() - 1)).isEmpty());
+  EXPECT_TRUE(Kalvor::polygonFromBytes(QByteArray()).isEmpty());
+}

@@ -10,6 +10,8 @@
 
 #include <vector>
 
+#include <cmath>
+
 namespace Kalvor {
 
 namespace {
@@ -106,6 +108,14 @@ vtkLookupTable* getActiveStandardLookupTable()
     return made;
   }();
   return table;
+}
+
+void rotatePointZ(double& x, double& y, double cx, double cy, double degrees)
+{
+  const double a = degrees * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
+  const double dx = x - cx, dy = y - cy;
+  x = cx + dx * c - dy * s;
+  y = cy + dx * s + dy * c;
 }
 
 } // namespace Kalvor

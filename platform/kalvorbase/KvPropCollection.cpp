@@ -1,5 +1,8 @@
 #include "KvPropCollection.h"
 
+#include <vtkActor.h>
+#include <vtkProperty.h>
+
 #include <vtkDataSet.h>
 #include <vtkObjectFactory.h>
 #include <vtkProp.h>
@@ -30,6 +33,14 @@ void KvPropCollection::setVisibility(int on)
   m_props->InitTraversal();
   while (vtkProp* prop = m_props->GetNextProp())
     prop->SetVisibility(m_visible ? 1 : 0);
+}
+
+void KvPropCollection::setOpacity(double opacity)
+{
+  m_props->InitTraversal();
+  while (vtkProp* prop = m_props->GetNextProp())
+    if (auto* actor = vtkActor::SafeDownCast(prop))
+      actor->GetProperty()->SetOpacity(opacity);
 }
 
 void KvPropCollection::setDataSet(vtkDataSet* data) { m_data = data; }

@@ -83,8 +83,15 @@ public:
   void track(int sequence, int id, int second)
   {
     HuxSliceRow row;
-    m_failure.guard([&] { row = trackSlice(id, second); }, [this](const QString& line) { m_job.info(line); });
+    // A cancelled run tracks no further slice; those already begun finish.
+    if (!m_job.cancelRequested)
+      m_failure.guard([&] { row = trackSlice(id, second); }, [this](const QString& line) { m_job.info(line); });
     m_writer.submit(sequence, std::move(row));
+    // The run holds the GUI thread, which is the loops' first thread: after
+    // each of its slices the running page shows the progress and lines the
+    // others posted, and a press of Cancel is seen.
+    if (omp_get_thread_num() == 0 && m_job.monitor())
+      m_job.monitor()->letEventsRun();
   }
   bool finish()
   {
@@ -250,6 +257,11 @@ bool HuxTrackingJob::trackCubeDirection(const DBaseRef<DBaseSeismicCube>& cube, 
            .arg(storeSeconds, 0, 'f', 2)
            .arg(timer.nsecsElapsed() / 1e9, 0, 'f', 2)
            .arg(storedBytes / 1e6, 0, 'f', 1));
+  if (cancelRequested) {
+    info(QStringLiteral("%1 tracking cancelled; the slices tracked before it are stored.")
+             .arg(QLatin1String(DirectionName[type])));
+    return false;
+  }
   if (!stored) {
     info(QStringLiteral("%1 tracking ended after an error; the slices tracked before it are stored.")
              .arg(QLatin1String(DirectionName[type])));
