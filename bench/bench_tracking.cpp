@@ -18,14 +18,21 @@ using namespace Kalvor;
 
 namespace {
 
+// Reflectors every 60 ms from 150 ms down.
+SyntheticSection::Model layered(int samples, int reflectors)
+{
+  SyntheticSection::Model m;
+  m.samples = samples;
+  m.reflectors = reflectors;
+  m.firstTime = 150.0;
+  m.spacing = 60.0;
+  return m;
+}
+
 const SyntheticSection& section(bool noisy)
 {
   static const SyntheticSection clean = [] {
-    SyntheticSection::Model m;
-    m.samples = 500;
-    m.reflectors = 30;
-    m.firstTime = 150.0;
-    m.spacing = 60.0;
+    SyntheticSection::Model m = layered(500, 30);
     m.crosslineDip = -0.1;
     m.frequency = 30.0;
     return SyntheticSection(m, SyntheticSection::Inline, 0, 0, 400);
@@ -69,12 +76,7 @@ void lookupOnly(benchmark::State& state)
 const SyntheticSection& block()
 {
   static const SyntheticSection noisy = [] {
-    SyntheticSection::Model m;
-    m.samples = 1000;
-    m.reflectors = 60;
-    m.firstTime = 150.0;
-    m.spacing = 60.0;
-    SyntheticSection s(m, SyntheticSection::Inline, 0, 0, 2000);
+    SyntheticSection s(layered(1000, 60), SyntheticSection::Inline, 0, 0, 2000);
     s.addNoise(5.0, 7u);
     return s;
   }();
