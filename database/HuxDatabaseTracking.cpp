@@ -97,9 +97,14 @@ std::unique_ptr<HuxStatement> HuxDatabase::prepareSliceInsert(const QString& tab
 
 void HuxDatabase::insertSliceRow(HuxStatement& insert, const HuxSliceRow& row)
 {
+  // The blobs are bound where they lie: the row outlives the step, after
+  // which the bindings are cleared.
   insert.reset();
-  insert.bind({row.key, QVariant(row.raw), QVariant(row.display)});
+  insert.bind({row.key});
+  insert.bindStaticBlob(2, row.raw, row.raw.size());
+  insert.bindStaticBlob(3, row.display, row.display.size());
   const int rc = insert.step();
+  insert.reset();
   if (rc != SQLITE_DONE)
     throw std::runtime_error("Blob data cannot be written into database: " + insert.error());
 }

@@ -239,8 +239,10 @@ bool HuxTrackingJob::trackCubeDirection(const DBaseRef<DBaseSeismicCube>& cube, 
   {
     DirectionRun runner(*this, object, db, type, dataset, total, 4 * omp_get_max_threads() + 8);
     const int count = int(slices.size());
-    // Slices differ in length (diagonals most): one dynamic loop over all of them.
-#pragma omp parallel for schedule(dynamic, 1)
+    // One loop over all slices, dealt out one by one in turn: diagonals of
+    // every length reach every thread, and the GUI thread's own slices (after
+    // each of which it lets events run) are known whatever the others do.
+#pragma omp parallel for schedule(static, 1)
     for (int k = 0; k < count; ++k)
       runner.track(k, slices[size_t(k)].first, slices[size_t(k)].second);
     stored = runner.finish();
