@@ -239,12 +239,23 @@ bool HuxTrackingJob::trackCubeDirection(const DBaseRef<DBaseSeismicCube>& cube, 
   {
     DirectionRun runner(*this, object, db, type, dataset, total, 4 * omp_get_max_threads() + 8);
     const int count = int(slices.size());
-    // One loop over all slices, dealt out one by one in turn: diagonals of
-    // every length reach every thread, and the GUI thread's own slices (after
-    // each of which it lets events run) are known whatever the others do.
-#pragma omp parallel for schedule(static, 1)
-    for (int k = 0; k < count; ++k)
-      runner.track(k, slices[size_t(k)].first, slices[size_t(k)].second);
+    const auto track = [&](int k) { runner.track(k, slices[size_t(k)].first, slices[size_t(k)].second); };
+    // Slices differ in length (diagonals most) and threads in speed: the
+    // workers take the next slice as they come free. The GUI thread, which
+    // lets events run after each of its slices, keeps every T-th one, so
+    // that the page and Cancel have their turns all through the run.
+    std::atomic<int> taken{0};
+#pragma omp parallel
+    {
+      const int threads = omp_get_num_threads();
+      if (omp_get_thread_num() == 0) {
+        for (int k = 0; k < count; k += threads)
+          track(k);
+      } else {
+        for (int j; (j = taken.fetch_add(1)) < count - (count + threads - 1) / threads;)
+          track(j + j / (threads - 1) + 1);
+      }
+    }
     stored = runner.finish();
     storeSeconds = runner.writer().writeSeconds();
     storedBytes = runner.writer().bytesWritten();
