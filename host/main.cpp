@@ -1,10 +1,13 @@
 // The host application: a main window, a Tcl interpreter and the hux module
 // loaded through it. Usage: kalvor [project.db] [--script file.tcl] [--module lib]
 
+#include "HostCurrentObject.h"
 #include "HostInterp.h"
 #include "HostProjectDisplay.h"
+#include "HostRunCommandDialog.h"
 #include "HostSeismicCommands.h"
 #include "MainWindow.h"
+#include "ProjectTreeMenu.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -51,8 +54,11 @@ int main(int argc, char** argv)
 
   Kalvor::HostInterp interp(argv[0]);
   Kalvor::registerHostSeismicCommands(interp.interp());
+  Kalvor::registerHostCurrentObject(interp.interp());
   Kalvor::registerHostProjectDisplay();
   Kalvor::MainWindow window;
+  Kalvor::ProjectTreeMenu::install(window.projectTree());
+  Kalvor::HostRunCommandDialog::installInProjectTree();
   window.show();
   // A project named on the command line is opened, or made when it does not exist yet.
   if (!parser.positionalArguments().isEmpty())
