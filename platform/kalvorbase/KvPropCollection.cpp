@@ -1,5 +1,7 @@
 #include "KvPropCollection.h"
 
+#include "KvActorHandling.h"
+
 #include <vtkDataSet.h>
 #include <vtkObjectFactory.h>
 #include <vtkProp.h>
@@ -30,6 +32,7 @@ void KvPropCollection::setVisibility(int on)
   m_props->InitTraversal();
   while (vtkProp* prop = m_props->GetNextProp())
     prop->SetVisibility(m_visible ? 1 : 0);
+  notifyDisplayChanged();
 }
 
 void KvPropCollection::setDataSet(vtkDataSet* data) { m_data = data; }

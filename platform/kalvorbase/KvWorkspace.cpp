@@ -6,7 +6,15 @@
 #include "KvVtkDisplay.h"
 #include "StaticWrapper.h"
 
+#include "KvSeismicSection.h"
+
 #include <vtkDataSet.h>
+#include <vtkDoubleArray.h>
+#include <vtkImageData.h>
+#include <vtkLookupTable.h>
+#include <vtkPointData.h>
+#include <vtkScalarBarActor.h>
+#include <vtkTextProperty.h>
 #include <vtkPolyData.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
@@ -52,17 +60,96 @@ void KvWorkspace::removeDisplay(vtkSmartPointer<KvPropCollection>& display)
   display = nullptr;
 }
 
+namespace {
+
+// The map angle of the first cube whose section is shown: grids of times lie
+// along its lines.
+double shownCubeAngle(KvActorHandling* handling)
+{
+  for (const auto& collection : handling->PropCollections())
+    if (auto* section = KvSeismicSection::SafeDownCast(collection))
+      return section->geometry().angle();
+  return 0.0;
+}
+
+// Poly data with a z range is coloured by its time: a copy whose scalars are the points' z.
+vtkSmartPointer<vtkPolyData> colouredByTime(vtkPolyData* poly)
+{
+  double bounds[6];
+  poly->GetBounds(bounds);
+  if (poly->GetNumberOfPoints() < 2 || !(bounds[5] > bounds[4]))
+    return nullptr;
+  auto copy = vtkSmartPointer<vtkPolyData>::New();
+  copy->ShallowCopy(poly);
+  auto time = vtkSmartPointer<vtkDoubleArray>::New();
+  time->SetName("TIME");
+  time->SetNumberOfValues(poly->GetNumberOfPoints());
+  for (vtkIdType k = 0; k < poly->GetNumberOfPoints(); ++k)
+    time->SetValue(k, poly->GetPoint(k)[2]);
+  // The caller's data keeps its own arrays; the copy gets new point data.
+  auto pointData = vtkSmartPointer<vtkPointData>::New();
+  pointData->ShallowCopy(poly->GetPointData());
+  copy->GetPointData()->ShallowCopy(pointData);
+  copy->GetPointData()->SetScalars(time);
+  return copy;
+}
+
+vtkSmartPointer<vtkScalarBarActor> legend(vtkScalarsToColors* table, const char* title)
+{
+  auto bar = vtkSmartPointer<vtkScalarBarActor>::New();
+  bar->SetLookupTable(table);
+  bar->SetTitle(title);
+  bar->SetNumberOfLabels(5);
+  bar->SetLabelFormat("%.0f");
+  bar->SetPosition(0.88, 0.1);
+  bar->SetWidth(0.08);
+  bar->SetHeight(0.8);
+  bar->UnconstrainedFontSizeOn();
+  bar->GetTitleTextProperty()->SetFontSize(14);
+  bar->GetLabelTextProperty()->SetFontSize(12);
+  bar->PickableOff();
+  return bar;
+}
+
+} // namespace
+
 vtkSmartPointer<KvPropCollection> KvWorkspace::showData(vtkDataSet* data, const QString& name)
 {
   vtkRenderer* renderer = StaticWrapper<vtkRenderer>::activeKvObject;
   KvActorHandling* handling = StaticWrapper<KvActorHandling>::activeKvObject;
-  vtkSmartPointer<vtkPolyData> poly = polyDataForDisplay(data);
-  if (!renderer || !handling || !poly)
+  if (!renderer || !handling || !data)
+    return nullptr;
+  vtkSmartPointer<vtkPolyData> poly;
+  bool byScalars = true;
+  if (isTimeGrid(data)) {
+    vtkDataArray* active = data->GetPointData()->GetScalars();
+    const QString colour = active && active->GetName() ? QString::fromUtf8(active->GetName()) : QStringLiteral("TIME");
+    poly = surfaceForDisplay(vtkImageData::SafeDownCast(data), colour, shownCubeAngle(handling));
+  } else if (vtkSmartPointer<vtkPolyData> plain = polyDataForDisplay(data)) {
+    vtkSmartPointer<vtkPolyData> timed = colouredByTime(plain);
+    poly = timed ? timed : plain;
+    byScalars = timed != nullptr;
+  }
+  if (!poly)
     return nullptr;
   KvVtkDisplay display;
   display.setCollectActors(true);
-  display.display(poly, renderer, true);
+  vtkSmartPointer<vtkLookupTable> table;
+  double range[2];
+  vtkDataArray* scalars = poly->GetPointData()->GetScalars();
+  const bool coloured = byScalars && scalars && definedRange(scalars, range);
+  if (coloured) {
+    table = vtkSmartPointer<vtkLookupTable>::New();
+    table->DeepCopy(getActiveStandardLookupTable());
+    table->SetRange(range);
+    display.setScalarsToColors(table);
+    display.setMapRange(range[0], range[1]);
+  }
+  display.display(poly, renderer, false);
   vtkSmartPointer<KvPropCollection> collection = display.getKvPropCollection();
+  if (coloured)
+    collection->addProp(legend(table, scalars->GetName() ? scalars->GetName() : "TIME"));
+  handling->AddPropCollection(collection, renderer);
   collection->setDataSet(data);
   collection->setObjectName(name);
   handling->SetLastPropCollection(collection);

@@ -62,6 +62,8 @@ public:
   // dimension 0). Null when the line is off the grid or the file cannot be read.
   vtkSmartPointer<vtkImageData> iline(int inlineNo) const;
   vtkSmartPointer<vtkImageData> crossline(int crosslineNo) const;
+  // As the regular cube's timeslice, read from the bricks holding that time.
+  vtkSmartPointer<vtkImageData> timeslice(double time) const;
   // The crosslines first..last and the samples from tmin to tmax of an
   // inline; null when nothing of the cube is inside.
   vtkSmartPointer<vtkImageData> iline(int inlineNo, int firstCrossline, int lastCrossline, double tmin,

@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <vector>
 
 namespace Kalvor {
@@ -130,6 +132,51 @@ vtkSmartPointer<vtkImageData> DBaseSeismicBrickCube::crossline(int crosslineNo) 
   const std::vector<float> samples = lineSamples(*reader, Info3DGrid::DIM_CROSSLINE, g.crosslineIndex(crosslineNo));
   return sectionOf(samples, g.nInlines(), g.nSamples(), true, g.inlineRange[0], g.inlineRange[2],
                    g.timesliceRange[0], g.timesliceRange[2]);
+}
+
+vtkSmartPointer<vtkImageData> DBaseSeismicBrickCube::timeslice(double time) const
+{
+  const SeismicCubeGeometry& g = m_geometry;
+  const int s = nearestSample(g, time);
+  std::shared_ptr<Streamer3DGridReader> reader = s < 0 ? nullptr : get_brick_reader();
+  float* out = nullptr;
+  vtkSmartPointer<vtkImageData> image = reader ? makeTimeslice(g, s, &out) : nullptr;
+  if (!image)
+    return nullptr;
+  const Info3DGrid& info = reader->info();
+  const unsigned int core = info.core();
+  const unsigned int nXl = static_cast<unsigned int>(g.nCrosslines()), nIl = static_cast<unsigned int>(g.nInlines());
+  std::fill(out, out + std::size_t(nXl) * nIl, info.undefValue);
+  const vec<unsigned int, 3> counts = info.brickCount();
+  std::vector<BrickKey> keys;
+  for (unsigned int pi = 0; pi < counts[Info3DGrid::DIM_INLINE]; ++pi)
+    for (unsigned int pc = 0; pc < counts[Info3DGrid::DIM_CROSSLINE]; ++pc) {
+      vec<unsigned int, 3> pos;
+      pos[Info3DGrid::DIM_TIME] = static_cast<unsigned int>(s) / core;
+      pos[Info3DGrid::DIM_CROSSLINE] = pc;
+      pos[Info3DGrid::DIM_INLINE] = pi;
+      keys.emplace_back(0, reader->pos2id(pos, 0));
+    }
+  std::vector<Brick> bricks;
+  reader->get_bricks(keys, bricks);
+  const unsigned int lt = static_cast<unsigned int>(s) % core + info.border;
+  for (const Brick& brick : bricks) {
+    if (brick.undefined)
+      continue;
+    const vec<unsigned int, 3> pos = reader->id2pos(brick.key);
+    for (unsigned int a = 0; a < core; ++a) {
+      const unsigned int il = pos[Info3DGrid::DIM_INLINE] * core + a;
+      if (il >= nIl)
+        break;
+      for (unsigned int c = 0; c < core; ++c) {
+        const unsigned int xl = pos[Info3DGrid::DIM_CROSSLINE] * core + c;
+        if (xl >= nXl)
+          break;
+        out[std::size_t(il) * nXl + xl] = brick.value(lt, c + info.border, a + info.border);
+      }
+    }
+  }
+  return image;
 }
 
 } // namespace Kalvor
