@@ -93,7 +93,7 @@ bool showObject(const QString& name)
   vtkSmartPointer<vtkDataSet> data = DBaseRef<DBaseVTKDataSet>(ref)->getVtkData();
   if (!data)
     return false;
-  KvWorkspace::instance().store(name, data);
+  KvWorkspace::instance().store(name, data, KvWorkspace::GridFrame::Map);
   return KvWorkspace::instance().show(name) != nullptr;
 }
 

@@ -157,6 +157,8 @@ Kv3DView::Kv3DView(QWidget* parent)
   m_axes->SetYLabelFormat("%.0f");
   m_axes->SetZLabelFormat("%.0f");
   m_axes->SetScreenSize(12.0);
+  // Line numbers and milliseconds as they are, without a common power of ten.
+  m_axes->SetLabelScaling(false, 0, 0, 0);
   for (int axis = 0; axis < 3; ++axis) {
     m_axes->GetTitleTextProperty(axis)->SetColor(0.9, 0.9, 0.9);
     m_axes->GetLabelTextProperty(axis)->SetColor(0.8, 0.8, 0.8);

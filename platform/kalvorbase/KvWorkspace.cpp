@@ -12,7 +12,9 @@
 #include <vtkDoubleArray.h>
 #include <vtkImageData.h>
 #include <vtkLookupTable.h>
+#include <vtkActor.h>
 #include <vtkPointData.h>
+#include <vtkProperty.h>
 #include <vtkScalarBarActor.h>
 #include <vtkTextProperty.h>
 #include <vtkPolyData.h>
@@ -27,10 +29,11 @@ KvWorkspace& KvWorkspace::instance()
   return workspace;
 }
 
-void KvWorkspace::store(const QString& name, vtkDataSet* data)
+void KvWorkspace::store(const QString& name, vtkDataSet* data, GridFrame frame)
 {
   Object& object = m_objects[name];
   object.data = data;
+  object.frame = frame;
 }
 
 vtkDataSet* KvWorkspace::data(const QString& name) const
@@ -113,7 +116,7 @@ vtkSmartPointer<vtkScalarBarActor> legend(vtkScalarsToColors* table, const char*
 
 } // namespace
 
-vtkSmartPointer<KvPropCollection> KvWorkspace::showData(vtkDataSet* data, const QString& name)
+vtkSmartPointer<KvPropCollection> KvWorkspace::showData(vtkDataSet* data, const QString& name, GridFrame frame)
 {
   vtkRenderer* renderer = StaticWrapper<vtkRenderer>::activeKvObject;
   KvActorHandling* handling = StaticWrapper<KvActorHandling>::activeKvObject;
@@ -124,7 +127,8 @@ vtkSmartPointer<KvPropCollection> KvWorkspace::showData(vtkDataSet* data, const 
   if (isTimeGrid(data)) {
     vtkDataArray* active = data->GetPointData()->GetScalars();
     const QString colour = active && active->GetName() ? QString::fromUtf8(active->GetName()) : QStringLiteral("TIME");
-    poly = surfaceForDisplay(vtkImageData::SafeDownCast(data), colour, shownCubeAngle(handling));
+    const double angle = frame == GridFrame::Cube ? shownCubeAngle(handling) : 0.0;
+    poly = surfaceForDisplay(vtkImageData::SafeDownCast(data), colour, angle);
   } else if (vtkSmartPointer<vtkPolyData> plain = polyDataForDisplay(data)) {
     vtkSmartPointer<vtkPolyData> timed = colouredByTime(plain);
     poly = timed ? timed : plain;
@@ -147,8 +151,12 @@ vtkSmartPointer<KvPropCollection> KvWorkspace::showData(vtkDataSet* data, const 
   }
   display.display(poly, renderer, false);
   vtkSmartPointer<KvPropCollection> collection = display.getKvPropCollection();
-  if (coloured)
+  if (coloured) {
     collection->addProp(legend(table, scalars->GetName() ? scalars->GetName() : "TIME"));
+    // Some light of its own keeps a surface's colours readable when seen at a grazing angle.
+    display.actor()->GetProperty()->SetAmbient(0.4);
+    display.actor()->GetProperty()->SetDiffuse(0.6);
+  }
   handling->AddPropCollection(collection, renderer);
   collection->setDataSet(data);
   collection->setObjectName(name);
@@ -167,7 +175,7 @@ KvPropCollection* KvWorkspace::show(const QString& name)
   if (m_treated && m_treated == found->data)
     removeDisplay(m_treatedDisplay);
   removeDisplay(found->display);
-  found->display = showData(found->data, name);
+  found->display = showData(found->data, name, found->frame);
   return found->display;
 }
 
@@ -177,7 +185,7 @@ void KvWorkspace::treat(vtkDataSet* data, const QString& text)
   m_treated = data;
   m_treatedText = text;
   if (data)
-    m_treatedDisplay = showData(data, QString());
+    m_treatedDisplay = showData(data, QString(), GridFrame::Cube);
 }
 
 bool KvWorkspace::showProjectObject(const QString& name) const

@@ -3,6 +3,7 @@
 #include "ProjectTreeModel.h"
 #include "Projects.h"
 #include "Kv3DView.h"
+#include "KvDisplayedList.h"
 #include "KvWorkspace.h"
 
 #include <vtkDataSet.h>
@@ -19,6 +20,7 @@
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QTreeView>
+#include <memory>
 #include <stdexcept>
 
 namespace Kalvor {
@@ -43,7 +45,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
   QAction* about = m_helpMenu->addAction(tr("&About"));
   connect(about, &QAction::triggered, this, &MainWindow::showAbout);
 
-  setCentralWidget(new Kv3DView(this));
+  auto* view = new Kv3DView(this);
+  setCentralWidget(view);
   statusBar()->showMessage(tr("Ready"));
 
   m_projectModel = new ProjectTreeModel(this);
@@ -56,15 +59,21 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
   addDockWidget(Qt::LeftDockWidgetArea, dock);
   connect(Projects::instance(), &Projects::changed, this, &MainWindow::refreshProjectTree);
   // A double click shows the object in the 3D view.
-  connect(m_projectTree, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
-    const DBaseRef<DBaseObject> ref = m_projectModel->refAt(index);
-    if (ref.null())
-      return;
-    const QString path = m_projectModel->projectAt(index) + ref.path_as_string();
-    if (!KvWorkspace::instance().showProjectObject(path))
-      statusBar()->showMessage(tr("%1 cannot be shown in the 3D view").arg(ref.name()), 5000);
+  connect(m_projectTree, &QTreeView::doubleClicked, this, &MainWindow::showInView);
+  m_projectTree->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(m_projectTree, &QTreeView::customContextMenuRequested, this, [this](const QPoint& at) {
+    std::unique_ptr<QMenu> menu(projectTreeMenu(m_projectTree->indexAt(at)));
+    if (!menu->isEmpty())
+      menu->exec(m_projectTree->viewport()->mapToGlobal(at));
   });
   refreshProjectTree();
+
+  m_displayed = new KvDisplayedList(view->actorHandling(), this);
+  auto* displayedDock = new QDockWidget(tr("Displayed"), this);
+  displayedDock->setObjectName(QStringLiteral("displayedDock"));
+  displayedDock->setWidget(m_displayed);
+  addDockWidget(Qt::LeftDockWidgetArea, displayedDock);
+  splitDockWidget(dock, displayedDock, Qt::Vertical);
 
   s_instance = this;
 }
@@ -76,6 +85,28 @@ MainWindow::~MainWindow()
 }
 
 MainWindow* MainWindow::instance() { return s_instance; }
+
+QMenu* MainWindow::projectTreeMenu(const QModelIndex& index)
+{
+  auto* menu = new QMenu(this);
+  if (m_projectModel->refAt(index).null())
+    return menu;
+  const QPersistentModelIndex at(index);
+  menu->addAction(tr("Show in 3D view"), this, [this, at] { showInView(at); });
+  return menu;
+}
+
+bool MainWindow::showInView(const QModelIndex& index)
+{
+  const DBaseRef<DBaseObject> ref = m_projectModel->refAt(index);
+  if (ref.null())
+    return false;
+  const QString path = m_projectModel->projectAt(index) + ref.path_as_string();
+  if (KvWorkspace::instance().showProjectObject(path))
+    return true;
+  statusBar()->showMessage(tr("%1 cannot be shown in the 3D view").arg(ref.name()), 5000);
+  return false;
+}
 
 QString MainWindow::aboutText() const
 {
