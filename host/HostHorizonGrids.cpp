@@ -55,16 +55,30 @@ vtkSmartPointer<vtkStructuredPoints> horizonGrid(const SeismicCubeGeometry& g, c
         hi[a] = std::max(hi[a], p[a]);
       }
     }
+  // A survey along the map axes gets one node per trace; a turned one nodes
+  // one shorter line step apart, each taking its nearest trace.
   const double inlineStep = std::hypot(g.transX[0], g.transY[0]) * std::abs(g.inlineRange[2]);
   const double crosslineStep = std::hypot(g.transX[1], g.transY[1]) * std::abs(g.crosslineRange[2]);
-  const double step = std::max(1e-9, std::min(inlineStep, crosslineStep));
-  const int nx = static_cast<int>(std::floor((hi[0] - lo[0]) / step + 1e-6)) + 1;
-  const int ny = static_cast<int>(std::floor((hi[1] - lo[1]) / step + 1e-6)) + 1;
+  double step[2];
+  if (g.transX[1] == 0.0 && g.transY[0] == 0.0) {
+    step[0] = inlineStep;
+    step[1] = crosslineStep;
+  } else if (g.transX[0] == 0.0 && g.transY[1] == 0.0) {
+    step[0] = crosslineStep;
+    step[1] = inlineStep;
+  } else {
+    step[0] = step[1] = std::min(inlineStep, crosslineStep);
+  }
+  step[0] = std::max(step[0], 1e-9);
+  step[1] = std::max(step[1], 1e-9);
+  const int nx = static_cast<int>(std::floor((hi[0] - lo[0]) / step[0] + 1e-6)) + 1;
+  const int ny = static_cast<int>(std::floor((hi[1] - lo[1]) / step[1] + 1e-6)) + 1;
+  const double reach = 0.75 * std::max(step[0], step[1]);
 
   auto grid = vtkSmartPointer<vtkStructuredPoints>::New();
   grid->SetDimensions(nx, ny, 1);
   grid->SetOrigin(lo[0], lo[1], 0.0);
-  grid->SetSpacing(step, step, 1.0);
+  grid->SetSpacing(step[0], step[1], 1.0);
   auto time = vtkSmartPointer<vtkFloatArray>::New();
   time->SetName("TIME");
   time->SetNumberOfValues(vtkIdType(nx) * ny);
@@ -72,11 +86,11 @@ vtkSmartPointer<vtkStructuredPoints> horizonGrid(const SeismicCubeGeometry& g, c
   const float hole = std::numeric_limits<float>::infinity();
   for (int j = 0; j < ny; ++j)
     for (int i = 0; i < nx; ++i) {
-      const double x = lo[0] + i * step, y = lo[1] + j * step;
+      const double x = lo[0] + i * step[0], y = lo[1] + j * step[1];
       const int il = g.inL(x, y, true), xl = g.crL(x, y, true);
       float t = hole;
       // Nodes off the cube (a rotated cube leaves corners of its extent empty) stay holes.
-      if (g.hasInline(il) && g.hasCrossline(xl) && std::hypot(worldX(g, il, xl) - x, worldY(g, il, xl) - y) <= 0.75 * step) {
+      if (g.hasInline(il) && g.hasCrossline(xl) && std::hypot(worldX(g, il, xl) - x, worldY(g, il, xl) - y) <= reach) {
         const float v = times[std::size_t(g.inlineIndex(il)) * std::size_t(g.nCrosslines()) + std::size_t(g.crosslineIndex(xl))];
         if (std::isfinite(v))
           t = v;

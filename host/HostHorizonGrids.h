@@ -2,9 +2,10 @@
 // Interpreted horizons for a project from a synthetic cube's truth: for every
 // reflector a grid of times (structured points, "TIME" scalars) in a generic
 // folder, as an interpreter's gridded horizons are kept. The grid's nodes lie
-// on the map axes over the cube's extent, one line step apart; a node takes
-// the reflector's time at the nearest trace and stays a hole (positive
-// infinity) off the cube or where the reflector leaves the traces.
+// on the map axes over the cube's extent: on the traces of a survey whose
+// lines run along the axes, else a line step apart. A node takes the
+// reflector's time at the nearest trace and stays a hole (positive infinity)
+// off the cube or where the reflector leaves the traces.
 
 #include "DBaseRef.h"
 

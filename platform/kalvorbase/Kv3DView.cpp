@@ -26,6 +26,7 @@
 #include <vtkPropCollection.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
+#include <vtkScalarBarActor.h>
 #include <vtkTextProperty.h>
 #include <vtkVersion.h>
 #include <vtkWindowToImageFilter.h>
@@ -111,7 +112,8 @@ Kv3DView::Kv3DView(QWidget* parent)
       m_pickObserver(vtkSmartPointer<vtkCallbackCommand>::New()),
       m_keyObserver(vtkSmartPointer<vtkCallbackCommand>::New()),
       m_displayObserver(vtkSmartPointer<vtkCallbackCommand>::New()),
-      m_axes(vtkSmartPointer<vtkCubeAxesActor>::New())
+      m_axes(vtkSmartPointer<vtkCubeAxesActor>::New()),
+      m_legend(vtkSmartPointer<vtkScalarBarActor>::New())
 {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -166,6 +168,17 @@ Kv3DView::Kv3DView(QWidget* parent)
   m_axes->VisibilityOff();
   m_axes->PickableOff();
   m_renderer->AddViewProp(m_axes);
+  m_legend->SetNumberOfLabels(5);
+  m_legend->SetLabelFormat("%.0f");
+  m_legend->SetPosition(0.88, 0.1);
+  m_legend->SetWidth(0.08);
+  m_legend->SetHeight(0.8);
+  m_legend->UnconstrainedFontSizeOn();
+  m_legend->GetTitleTextProperty()->SetFontSize(14);
+  m_legend->GetLabelTextProperty()->SetFontSize(12);
+  m_legend->PickableOff();
+  m_legend->VisibilityOff();
+  m_renderer->AddViewProp(m_legend);
 
   connect(m_sectionBar, &KvSectionBar::sectionMoved, this, &Kv3DView::render);
   connect(m_colourTable, &QComboBox::currentTextChanged, this, &Kv3DView::setSeismicColourTable);
@@ -242,6 +255,20 @@ void Kv3DView::onDisplayChanged(vtkObject*, unsigned long eventId, void* clientD
   }
   self->m_sectionBar->refresh(self->m_handling);
   self->updateAxes();
+  self->updateLegend();
+}
+
+void Kv3DView::updateLegend()
+{
+  const auto& collections = m_handling->PropCollections();
+  for (auto it = collections.rbegin(); it != collections.rend(); ++it)
+    if ((*it)->isVisible() && (*it)->legendTable()) {
+      m_legend->SetLookupTable((*it)->legendTable());
+      m_legend->SetTitle((*it)->legendTitle().toUtf8().constData());
+      m_legend->VisibilityOn();
+      return;
+    }
+  m_legend->VisibilityOff();
 }
 
 bool Kv3DView::shownBounds(double bounds[6]) const
@@ -346,5 +373,7 @@ bool Kv3DView::saveImage(const QString& path)
 KvActorHandling* Kv3DView::actorHandling() const { return m_handling; }
 
 vtkCubeAxesActor* Kv3DView::axes() const { return m_axes; }
+
+vtkScalarBarActor* Kv3DView::legend() const { return m_legend; }
 
 } // namespace Kalvor

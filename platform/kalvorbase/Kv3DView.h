@@ -8,7 +8,8 @@
 // the seismic colour table, switches the axes and resets the view. The axes
 // span what is shown, annotated in inlines, crosslines and time when a cube
 // section is shown and its lines run along x and y. The camera fits new data
-// that reaches past what it fitted last.
+// that reaches past what it fitted last. One colour legend shows the table of
+// the last visible display drawn through one.
 
 #include <QWidget>
 #include <vtkSmartPointer.h>
@@ -25,6 +26,7 @@ class vtkObject;
 class vtkRenderer;
 class vtkRenderWindow;
 class vtkRenderWindowInteractor;
+class vtkScalarBarActor;
 
 namespace Kalvor {
 
@@ -46,6 +48,8 @@ public:
   QComboBox* colourTableChooser() const { return m_colourTable; }
   QCheckBox* axesSwitch() const { return m_axesSwitch; }
   vtkCubeAxesActor* axes() const;
+  // The colour legend of the last visible display drawn through a table.
+  vtkScalarBarActor* legend() const;
 
   // Renders the view and writes it as a PNG file; false when it can not be written.
   bool saveImage(const QString& path);
@@ -64,6 +68,7 @@ private:
   // Bounds of the visible handled collections; false when nothing is shown.
   bool shownBounds(double bounds[6]) const;
   void updateAxes();
+  void updateLegend();
   void fitNewData(class KvPropCollection* added);
 
   QVTKOpenGLNativeWidget* m_widget = nullptr;
@@ -78,6 +83,7 @@ private:
   vtkSmartPointer<vtkCallbackCommand> m_keyObserver;
   vtkSmartPointer<vtkCallbackCommand> m_displayObserver;
   vtkSmartPointer<vtkCubeAxesActor> m_axes;
+  vtkSmartPointer<vtkScalarBarActor> m_legend;
   double m_fitBounds[6] = {1.0, -1.0, 1.0, -1.0, 1.0, -1.0};
 };
 

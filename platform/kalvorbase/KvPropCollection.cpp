@@ -37,6 +37,14 @@ void KvPropCollection::setVisibility(int on)
 
 void KvPropCollection::setDataSet(vtkDataSet* data) { m_data = data; }
 
+void KvPropCollection::setLegend(vtkScalarsToColors* table, const QString& title)
+{
+  m_legendTable = table;
+  m_legendTitle = title;
+}
+
+vtkScalarsToColors* KvPropCollection::legendTable() const { return m_legendTable; }
+
 void KvPropCollection::setSlice(int type, int number)
 {
   m_sliceType = type;

@@ -15,8 +15,6 @@
 #include <vtkActor.h>
 #include <vtkPointData.h>
 #include <vtkProperty.h>
-#include <vtkScalarBarActor.h>
-#include <vtkTextProperty.h>
 #include <vtkPolyData.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
@@ -97,23 +95,6 @@ vtkSmartPointer<vtkPolyData> colouredByTime(vtkPolyData* poly)
   return copy;
 }
 
-vtkSmartPointer<vtkScalarBarActor> legend(vtkScalarsToColors* table, const char* title)
-{
-  auto bar = vtkSmartPointer<vtkScalarBarActor>::New();
-  bar->SetLookupTable(table);
-  bar->SetTitle(title);
-  bar->SetNumberOfLabels(5);
-  bar->SetLabelFormat("%.0f");
-  bar->SetPosition(0.88, 0.1);
-  bar->SetWidth(0.08);
-  bar->SetHeight(0.8);
-  bar->UnconstrainedFontSizeOn();
-  bar->GetTitleTextProperty()->SetFontSize(14);
-  bar->GetLabelTextProperty()->SetFontSize(12);
-  bar->PickableOff();
-  return bar;
-}
-
 } // namespace
 
 vtkSmartPointer<KvPropCollection> KvWorkspace::showData(vtkDataSet* data, const QString& name, GridFrame frame)
@@ -152,7 +133,7 @@ vtkSmartPointer<KvPropCollection> KvWorkspace::showData(vtkDataSet* data, const 
   display.display(poly, renderer, false);
   vtkSmartPointer<KvPropCollection> collection = display.getKvPropCollection();
   if (coloured) {
-    collection->addProp(legend(table, scalars->GetName() ? scalars->GetName() : "TIME"));
+    collection->setLegend(table, QString::fromUtf8(scalars->GetName() ? scalars->GetName() : "TIME"));
     // Some light of its own keeps a surface's colours readable when seen at a grazing angle.
     display.actor()->GetProperty()->SetAmbient(0.4);
     display.actor()->GetProperty()->SetDiffuse(0.6);
