@@ -10,6 +10,8 @@
 #include <QSlider>
 #include <QSpinBox>
 
+#include <algorithm>
+
 namespace Kalvor {
 
 namespace {
@@ -66,13 +68,19 @@ void KvSectionBar::refresh(KvActorHandling* handling)
 {
   std::vector<KvSeismicSection*> sections;
   bool current = false;
+  KvSeismicSection* added = nullptr;
   if (handling)
     for (const auto& collection : handling->PropCollections())
       if (auto* section = KvSeismicSection::SafeDownCast(collection)) {
         sections.push_back(section);
         current = current || section == m_section;
+        if (std::find(m_known.begin(), m_known.end(), static_cast<const void*>(section)) == m_known.end())
+          added = section;
       }
-  if (!current)
+  m_known.assign(sections.begin(), sections.end());
+  if (added)
+    m_section = added;
+  else if (!current)
     m_section = sections.empty() ? nullptr : sections.back();
   {
     const QSignalBlocker blocker(m_sections);

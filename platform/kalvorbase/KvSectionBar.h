@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <vtkSmartPointer.h>
 
+#include <vector>
+
 class QComboBox;
 class QLabel;
 class QSlider;
@@ -54,6 +56,8 @@ private:
   void sectionChosen(int index);
 
   vtkSmartPointer<KvSeismicSection> m_section;
+  // The sections seen at the last refresh, to tell a new one (compared only, never used).
+  std::vector<const void*> m_known;
   QComboBox* m_sections = nullptr;
   QComboBox* m_type = nullptr;
   QSlider* m_slider = nullptr;
