@@ -448,6 +448,7 @@ TEST(HostIcons, EveryIconTheModuleTakesFromTheHostIsDrawn)
     EXPECT_FALSE(icon.isNull()) << name;
     EXPECT_EQ(icon.width(), 32) << name;
   }
+  EXPECT_FALSE(QPixmap(QStringLiteral(":ftpause")).isNull()) << "the movie's pause icon is named without the slash";
 }
 
 } // namespace

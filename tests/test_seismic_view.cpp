@@ -15,6 +15,10 @@
 #include "KvHostData.h"
 #include "KvSeismicDisplay.h"
 #include "KvWorkspace.h"
+#include "KvDisplayedList.h"
+#include "KvSectionBar.h"
+#include "MainWindow.h"
+#include "ProjectTreeModel.h"
 #include "ProjectFixture.h"
 #include "StaticWrapper.h"
 #include "SurfaceCubes.h"
@@ -22,7 +26,11 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QComboBox>
 #include <QImage>
+#include <QListWidget>
+#include <QMenu>
+#include <QTreeView>
 #include <QSurfaceFormat>
 #include <QTest>
 #include <QVTKOpenGLNativeWidget.h>
@@ -34,6 +42,7 @@
 #include <vtkMath.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkPropCollection.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 
@@ -397,6 +406,106 @@ TEST_F(SeismicView, ALineHangsAlongItsTracesWithItsHorizonsOnIt)
     const double above[3] = {w[0], w[1], w[2] - 40.0};
     EXPECT_TRUE(isSeismicColour(pixel(image, display(above)))) << "horizon " << k + 1;
   }
+}
+
+bool insideView(Kv3DView& view, const double bounds[6])
+{
+  vtkRenderer* renderer = view.renderer();
+  const int* size = renderer->GetSize();
+  for (int corner = 0; corner < 8; ++corner) {
+    renderer->SetWorldPoint(bounds[corner & 1], bounds[2 + ((corner >> 1) & 1)], bounds[4 + ((corner >> 2) & 1)], 1.0);
+    renderer->WorldToDisplay();
+    const double* d = renderer->GetDisplayPoint();
+    if (d[0] < 0 || d[1] < 0 || d[0] > size[0] || d[1] > size[1])
+      return false;
+  }
+  return true;
+}
+
+TEST_F(SeismicView, TheCameraFitsNewDataBeyondWhatItShowedAndResetBringsEverythingBack)
+{
+  const SyntheticSeismic model = dippingPeak(20, 30);
+  SyntheticTruth truth;
+  DBaseRef<DBaseSeismicCube> cube = DBaseSeismicCube::createFromVolume(project().root(), "Cube", model.generateCube(truth));
+  KvSeismicSection* section = KvSeismicDisplay::showSection(cube, KvPropCollection::InlineSlice, 10);
+  ASSERT_NE(section, nullptr);
+  double b[6];
+  section->actor()->GetBounds(b);
+  view->render();
+  EXPECT_TRUE(insideView(*view, b)) << "the first data is fitted";
+
+  // Far away data widens the view to take both in.
+  auto far = vtkSmartPointer<vtkPoints>::New();
+  far->InsertNextPoint(b[1] + 20000.0, b[3] + 20000.0, 2000.0);
+  far->InsertNextPoint(b[1] + 20100.0, b[3] + 20000.0, 2100.0);
+  auto cells = vtkSmartPointer<vtkCellArray>::New();
+  cells->InsertNextCell(2);
+  cells->InsertCellPoint(0);
+  cells->InsertCellPoint(1);
+  auto poly = vtkSmartPointer<vtkPolyData>::New();
+  poly->SetPoints(far);
+  poly->SetLines(cells);
+  ASSERT_TRUE(Mhi(QStringLiteral("far"), poly, 0));
+  double all[6];
+  KvWorkspace::instance().collection(QStringLiteral("far"))->props()->InitTraversal();
+  std::copy(b, b + 6, all);
+  for (int i = 0; i < 3; ++i) {
+    all[2 * i] = std::min(all[2 * i], far->GetBounds()[2 * i]);
+    all[2 * i + 1] = std::max(all[2 * i + 1], far->GetBounds()[2 * i + 1]);
+  }
+  view->render();
+  EXPECT_TRUE(insideView(*view, all));
+
+  // Moving the section does not move the camera; after zooming in, reset shows everything again.
+  vtkCamera* camera = view->renderer()->GetActiveCamera();
+  double before[3];
+  camera->GetPosition(before);
+  ASSERT_TRUE(section->showSlice(KvPropCollection::InlineSlice, 3));
+  double after[3];
+  camera->GetPosition(after);
+  EXPECT_EQ(std::vector<double>(before, before + 3), std::vector<double>(after, after + 3));
+  camera->Zoom(20.0);
+  view->render();
+  EXPECT_FALSE(insideView(*view, all));
+  view->resetView();
+  EXPECT_TRUE(insideView(*view, all));
+}
+
+TEST_F(SeismicView, TheHostWindowShowsTheDemoProjectItsInterpretationAndWhatIsDisplayed)
+{
+  view.reset();
+  MainWindow window;
+  window.resize(1280, 900);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  HostInterp host("test_seismic_view");
+  registerHostSeismicCommands(host.interp());
+  registerHostProjectDisplay();
+  const QString truthFile = QDir(dirPath()).filePath("truth.txt");
+  QString result;
+  ASSERT_TRUE(host.eval(QStringLiteral("seismic synthetic survey Synthetic -size {60 50 200} -snr 5 -seed 7 -truth {%1}").arg(truthFile), &result)) << qPrintable(result);
+  ASSERT_TRUE(host.eval("seismic optimize survey /Seismic/Synthetic", &result)) << qPrintable(result);
+  ASSERT_TRUE(host.eval(QStringLiteral("seismic horizons survey /Seismic/Synthetic {%1}").arg(truthFile), &result)) << qPrintable(result);
+  window.refreshProjectTree();
+  auto* model = qobject_cast<ProjectTreeModel*>(window.projectTree()->model());
+  for (const QStringList& path : {QStringList{"Seismic", "Synthetic"}, QStringList{"Interpretation", "Horizon 2"}}) {
+    const QModelIndex index = model->indexOf(QStringLiteral("survey"), path);
+    ASSERT_TRUE(index.isValid()) << qPrintable(path.join('/'));
+    std::unique_ptr<QMenu> menu(window.projectTreeMenu(index));
+    ASSERT_FALSE(menu->actions().isEmpty());
+    menu->actions().first()->trigger();
+  }
+  auto* shownView = qobject_cast<Kv3DView*>(window.centralWidget());
+  ASSERT_NE(shownView, nullptr);
+  ASSERT_NE(shownView->sectionBar()->section(), nullptr);
+  // The section bar turns the cube's inline into a crossline.
+  emit shownView->sectionBar()->typeChooser()->activated(1);
+  EXPECT_EQ(shownView->sectionBar()->section()->sliceType(), KvPropCollection::CrosslineSlice);
+  ASSERT_EQ(window.displayedList()->list()->count(), 2);
+  shownView->resetView();
+  QTest::qWait(50);
+  const QString path = screenshot("host_window");
+  ASSERT_TRUE(window.grab().save(path));
 }
 
 } // namespace

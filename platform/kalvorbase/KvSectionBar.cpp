@@ -35,11 +35,14 @@ KvSectionBar::KvSectionBar(QWidget* parent)
 {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  m_sections->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  // Room for a cube's name and its slice, so the choice is not cut.
+  m_sections->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  m_sections->setMinimumContentsLength(22);
   m_sections->setToolTip(tr("The shown section the bar moves"));
   m_type->addItems({tr("Inline"), tr("Crossline"), tr("Time slice")});
+  m_type->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   m_slider->setToolTip(tr("Moves the section; arrow keys step one line"));
-  m_slider->setMinimumWidth(160);
+  m_slider->setMinimumWidth(120);
   m_number->setKeyboardTracking(false);
   m_number->setMinimumWidth(80);
   m_label->setMinimumWidth(110);

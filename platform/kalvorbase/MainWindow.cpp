@@ -56,6 +56,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
   auto* dock = new QDockWidget(tr("Projects"), this);
   dock->setObjectName(QStringLiteral("projectTreeDock"));
   dock->setWidget(m_projectTree);
+  // Wide enough for an object's name and kind side by side.
+  m_projectTree->setMinimumWidth(320);
   addDockWidget(Qt::LeftDockWidgetArea, dock);
   connect(Projects::instance(), &Projects::changed, this, &MainWindow::refreshProjectTree);
   // A double click shows the object in the 3D view.
@@ -143,6 +145,7 @@ void MainWindow::refreshProjectTree()
   m_projectModel->populate();
   m_projectTree->expandAll();
   m_projectTree->resizeColumnToContents(0);
+  m_projectTree->resizeColumnToContents(1);
 }
 
 void MainWindow::showAbout()
