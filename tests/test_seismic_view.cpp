@@ -5,6 +5,7 @@
 
 #include "DBaseSeismicCube.h"
 #include "DBaseSeismicLine.h"
+#include "DBaseVTKDataSet.h"
 #include "HostHorizonGrids.h"
 #include "HostInterp.h"
 #include "HostProjectDisplay.h"
@@ -15,6 +16,9 @@
 #include "KvHostData.h"
 #include "KvSeismicDisplay.h"
 #include "KvWorkspace.h"
+#include "LODManager.h"
+#include "LODSeismic.h"
+#include "ColorTable.h"
 #include "KvDisplayedList.h"
 #include "KvSectionBar.h"
 #include "MainWindow.h"
@@ -38,6 +42,7 @@
 #include <vtkCamera.h>
 #include <vtkCellArray.h>
 #include <vtkCubeAxesActor.h>
+#include <vtkImageData.h>
 #include <vtkLookupTable.h>
 #include <vtkMath.h>
 #include <vtkPoints.h>
@@ -406,6 +411,50 @@ TEST_F(SeismicView, ALineHangsAlongItsTracesWithItsHorizonsOnIt)
     const double above[3] = {w[0], w[1], w[2] - 40.0};
     EXPECT_TRUE(isSeismicColour(pixel(image, display(above)))) << "horizon " << k + 1;
   }
+}
+
+TEST_F(SeismicView, AnImageDrapedAlongALineTakesItsColourTable)
+{
+  SyntheticSeismic model;
+  model.nInlines = 1;
+  model.nCrosslines = 40;
+  model.nSamples = 100;
+  model.addDefaultModel();
+  SyntheticTruth truth;
+  DBaseRef<DBaseSeismicLine> line = DBaseSeismicLine::createFromVolume(project().root(), "Line", model.generateLine(truth));
+  vtkSmartPointer<vtkPolyData> outline = vtkPolyData::SafeDownCast(line->outline()->getVtkData());
+  ASSERT_NE(outline, nullptr);
+  // 10 rows down the line by 40 traces along it: 0 on the first half of the traces, 1 on the second.
+  auto image = vtkSmartPointer<vtkImageData>::New();
+  image->SetDimensions(10, 40, 1);
+  image->AllocateScalars(VTK_FLOAT, 1);
+  for (int t = 0; t < 40; ++t)
+    for (int r = 0; r < 10; ++r)
+      image->SetScalarComponentFromFloat(r, t, 0, 0, t < 20 ? 0.0f : 1.0f);
+  KvSeismicDisplay seismicDisplay;
+  LODSeismic* draped = LODManager::displaySeismic(seismicDisplay, image, outline, view->renderer());
+  ASSERT_NE(draped, nullptr);
+  auto two = vtkSmartPointer<vtkLookupTable>::New();
+  two->SetNumberOfTableValues(2);
+  two->SetTableValue(0, 1.0, 1.0, 0.0, 1.0);
+  two->SetTableValue(1, 0.0, 1.0, 1.0, 1.0);
+  ColorTable colours;
+  colours.setVtkTable(two);
+  colours.setRangeStyle(ColorTable::AbsoluteRangeStyle);
+  colours.setAbsoluteRange(0.0, 1.0);
+  draped->setColorTable(&colours);
+
+  const double mid = 0.5 * (line->zMin() + line->zMax());
+  const double o[3] = {line->x(1), line->y(1), line->zMin()};
+  const double p1[3] = {line->x(40), line->y(40), line->zMin()};
+  const double p2[3] = {line->x(1), line->y(1), line->zMax()};
+  lookAt(o, p1, p2);
+  const QImage picture = grab("draped_image");
+  const double early[3] = {line->x(8), line->y(8), mid};
+  const double late[3] = {line->x(33), line->y(33), mid};
+  const QRgb yellow = pixel(picture, display(early)), cyan = pixel(picture, display(late));
+  EXPECT_TRUE(qRed(yellow) > 200 && qGreen(yellow) > 200 && qBlue(yellow) < 60) << std::hex << yellow;
+  EXPECT_TRUE(qRed(cyan) < 60 && qGreen(cyan) > 200 && qBlue(cyan) > 200) << std::hex << cyan;
 }
 
 bool insideView(Kv3DView& view, const double bounds[6])

@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <vtkActor.h>
 #include <vtkCellArray.h>
 #include <vtkDataArray.h>
+#include <vtkFloatArray.h>
 #include <vtkMath.h>
 #include <vtkGeometryFilter.h>
 #include <vtkImageData.h>
@@ -11,6 +13,9 @@
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkProperty.h>
+#include <vtkTexture.h>
 
 #include <algorithm>
 #include <cmath>
@@ -219,6 +224,57 @@ bool definedRange(vtkDataArray* values, double range[2])
     range[1] = std::max(range[1], v);
   }
   return range[0] <= range[1];
+}
+
+vtkSmartPointer<vtkPolyData> sectionStrip(vtkPoints* tops, vtkPoints* bottoms)
+{
+  if (!tops || !bottoms || tops->GetNumberOfPoints() < 2 || tops->GetNumberOfPoints() != bottoms->GetNumberOfPoints())
+    return nullptr;
+  const vtkIdType traces = tops->GetNumberOfPoints();
+  auto points = vtkSmartPointer<vtkPoints>::New();
+  points->SetDataTypeToDouble();
+  auto tcoords = vtkSmartPointer<vtkFloatArray>::New();
+  tcoords->SetNumberOfComponents(2);
+  tcoords->SetName("tcoords");
+  auto strip = vtkSmartPointer<vtkCellArray>::New();
+  strip->InsertNextCell(static_cast<int>(2 * traces));
+  for (vtkIdType t = 0; t < traces; ++t) {
+    const float along = static_cast<float>((t + 0.5) / traces);
+    strip->InsertCellPoint(points->InsertNextPoint(tops->GetPoint(t)));
+    tcoords->InsertNextTuple2(0.0, along);
+    strip->InsertCellPoint(points->InsertNextPoint(bottoms->GetPoint(t)));
+    tcoords->InsertNextTuple2(1.0, along);
+  }
+  auto poly = vtkSmartPointer<vtkPolyData>::New();
+  poly->SetPoints(points);
+  poly->SetStrips(strip);
+  poly->GetPointData()->SetTCoords(tcoords);
+  return poly;
+}
+
+vtkSmartPointer<vtkActor> texturedActor(vtkPolyData* strip, vtkImageData* image, vtkScalarsToColors* table)
+{
+  auto texture = vtkSmartPointer<vtkTexture>::New();
+  texture->SetInputData(image);
+  texture->SetLookupTable(table);
+  texture->SetColorModeToMapScalars();
+  texture->InterpolateOff();
+  auto mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
+  mapper->SetInputData(strip);
+  mapper->ScalarVisibilityOff();
+  auto actor = vtkSmartPointer<vtkActor>::New();
+  actor->SetMapper(mapper);
+  actor->SetTexture(texture);
+  actor->GetProperty()->LightingOff();
+  return actor;
+}
+
+void copyTableEntries(vtkLookupTable* from, vtkLookupTable* to)
+{
+  const vtkIdType n = from->GetNumberOfTableValues();
+  to->SetNumberOfTableValues(n);
+  for (vtkIdType i = 0; i < n; ++i)
+    to->SetTableValue(i, from->GetTableValue(i));
 }
 
 bool isTimeGrid(vtkDataSet* data)

@@ -7,11 +7,14 @@
 
 class QString;
 class QStringList;
+class vtkActor;
 class vtkDataArray;
 class vtkDataSet;
 class vtkImageData;
 class vtkLookupTable;
+class vtkPoints;
 class vtkPolyData;
+class vtkScalarsToColors;
 
 namespace Kalvor {
 
@@ -51,6 +54,20 @@ vtkSmartPointer<vtkPolyData> surfaceForDisplay(vtkImageData* grid, const QString
 // The smallest and largest value that is no hole (see surfaceForDisplay);
 // false when every value is one.
 bool definedRange(vtkDataArray* values, double range[2]);
+
+// A strip hanging from each top point to its bottom point, trace by trace,
+// with texture coordinates for a section image whose dimension 0 runs from
+// the tops to the bottoms and dimension 1 along the traces, each texel's
+// centre on its trace. Null for fewer than two traces or unequal counts.
+vtkSmartPointer<vtkPolyData> sectionStrip(vtkPoints* tops, vtkPoints* bottoms);
+
+// An actor showing the image as the strip's texture through the table
+// (nearest texel, no lighting, so the table's colours stay as they are).
+vtkSmartPointer<vtkActor> texturedActor(vtkPolyData* strip, vtkImageData* image, vtkScalarsToColors* table);
+
+// Copies the table entries one by one, so that the copy counts as set by hand
+// and is never rebuilt from its hue range; the copy's range is left to the caller.
+void copyTableEntries(vtkLookupTable* from, vtkLookupTable* to);
 
 // True for the grids that surfaceForDisplay draws.
 bool isTimeGrid(vtkDataSet* data);

@@ -35,36 +35,25 @@ bool registerDisplay(KvPropCollection* collection)
   return true;
 }
 
-// A strip through the traces' positions from the first to the last time, its
-// texture coordinates putting each texel's centre on its trace and sample.
+// The line's traces from half a sample above the first time to half a sample
+// below the last, so that each texel's centre lies on its sample.
 vtkSmartPointer<vtkPolyData> lineStrip(const DBaseSeismicLine& line)
 {
-  const unsigned traces = line.traceCount();
   const int samples = line.sampleCount();
   const double step = samples > 1 ? (line.zMax() - line.zMin()) / (samples - 1) : 1.0;
-  const double top = line.zMin() - 0.5 * step, bottom = line.zMax() + 0.5 * step;
-  auto points = vtkSmartPointer<vtkPoints>::New();
-  auto tcoords = vtkSmartPointer<vtkFloatArray>::New();
-  tcoords->SetNumberOfComponents(2);
-  tcoords->SetName("tcoords");
-  auto strip = vtkSmartPointer<vtkCellArray>::New();
-  strip->InsertNextCell(static_cast<int>(2 * traces));
-  for (unsigned t = 1; t <= traces; ++t) {
-    const float s = static_cast<float>((t - 0.5) / traces);
-    // Texture dimension 0 runs along the samples, dimension 1 along the traces.
-    strip->InsertCellPoint(points->InsertNextPoint(line.x(t), line.y(t), top));
-    tcoords->InsertNextTuple2(0.0, s);
-    strip->InsertCellPoint(points->InsertNextPoint(line.x(t), line.y(t), bottom));
-    tcoords->InsertNextTuple2(1.0, s);
+  auto tops = vtkSmartPointer<vtkPoints>::New();
+  auto bottoms = vtkSmartPointer<vtkPoints>::New();
+  for (unsigned t = 1; t <= line.traceCount(); ++t) {
+    tops->InsertNextPoint(line.x(t), line.y(t), line.zMin() - 0.5 * step);
+    bottoms->InsertNextPoint(line.x(t), line.y(t), line.zMax() + 0.5 * step);
   }
-  auto poly = vtkSmartPointer<vtkPolyData>::New();
-  poly->SetPoints(points);
-  poly->SetStrips(strip);
-  poly->GetPointData()->SetTCoords(tcoords);
-  return poly;
+  return sectionStrip(tops, bottoms);
 }
 
 } // namespace
+
+KvSeismicDisplay::KvSeismicDisplay() = default;
+KvSeismicDisplay::~KvSeismicDisplay() = default;
 
 KvSeismicSection* KvSeismicDisplay::showSection(const DBaseRef<DBaseObject>& cube, int sliceType, int number)
 {
@@ -84,23 +73,9 @@ KvPropCollection* KvSeismicDisplay::showLine(const DBaseRef<DBaseObject>& line)
     return nullptr;
   const double clip = amplitudeClip(image->GetPointData()->GetScalars(), KvSeismicSection::ClipPercentile);
   auto table = vtkSmartPointer<vtkLookupTable>::New();
-  vtkLookupTable* active = getActiveSeismicLookupTable();
-  table->SetNumberOfTableValues(active->GetNumberOfTableValues());
-  for (vtkIdType i = 0; i < active->GetNumberOfTableValues(); ++i)
-    table->SetTableValue(i, active->GetTableValue(i));
+  copyTableEntries(getActiveSeismicLookupTable(), table);
   table->SetRange(-(clip > 0.0 ? clip : 1.0), clip > 0.0 ? clip : 1.0);
-  auto texture = vtkSmartPointer<vtkTexture>::New();
-  texture->SetInputData(image);
-  texture->SetLookupTable(table);
-  texture->SetColorModeToMapScalars();
-  texture->InterpolateOff();
-  auto mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
-  mapper->SetInputData(lineStrip(seismicLine));
-  mapper->ScalarVisibilityOff();
-  auto actor = vtkSmartPointer<vtkActor>::New();
-  actor->SetMapper(mapper);
-  actor->SetTexture(texture);
-  actor->GetProperty()->LightingOff();
+  vtkSmartPointer<vtkActor> actor = texturedActor(lineStrip(seismicLine), image, table);
 
   auto collection = vtkSmartPointer<KvPropCollection>::New();
   collection->addProp(actor);

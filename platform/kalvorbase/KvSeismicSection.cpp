@@ -177,12 +177,7 @@ void KvSeismicSection::corners(double origin[3], double point1[3], double point2
 
 void KvSeismicSection::applyActiveLookupTable()
 {
-  // Entry by entry, so that the table counts as set by hand and is never rebuilt from its hue range.
-  vtkLookupTable* active = getActiveSeismicLookupTable();
-  const vtkIdType n = active->GetNumberOfTableValues();
-  m_table->SetNumberOfTableValues(n);
-  for (vtkIdType i = 0; i < n; ++i)
-    m_table->SetTableValue(i, active->GetTableValue(i));
+  copyTableEntries(getActiveSeismicLookupTable(), m_table);
   m_table->SetRange(-m_clip, m_clip);
   m_table->Modified();
   m_texture->Modified();
