@@ -9,8 +9,8 @@
 #include "HuxTrackingDlg.h"
 #include "HuxTrackingMovieDlg.h"
 #include "MainWindow.h"
-#include "surfaces/HuxDataGenSurfacePostProcessDlg.h"
-#include "surfaces/HuxSurfaceImportDlg.h"
+#include "HuxDataGenSurfacePostProcessDlg.h"
+#include "HuxSurfaceImportDlg.h"
 
 #include <QAction>
 #include <QMenu>

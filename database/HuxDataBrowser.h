@@ -4,7 +4,7 @@
 // each in a row, followed through three signals.
 
 #include "DBaseRef.h"
-#include "core/HuxDialogHooks.h"
+#include "HuxDialogHooks.h"
 
 #include <QWidget>
 

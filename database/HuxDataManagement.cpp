@@ -1,5 +1,7 @@
 #include "HuxDataManagement.h"
 
+#include "HuxTrackingParameters.h"
+
 #include "HuxDatabaseFiles.h"
 #include "HuxDatasetParameters.h"
 #include "HuxDatasetType.h"
@@ -32,7 +34,6 @@ QString joinAttributes(const QStringList& pieces)
   return value;
 }
 
-QString translated(const char* key) { return QCoreApplication::translate("Kalvor::HuxSurfMagDlg", key); }
 
 // Applies change to every surface grid of the dataset that holds the array,
 // in ascending MIN_TIME order, and writes the changed grids back.
@@ -147,11 +148,11 @@ HuxDataManagement::SliceRange HuxDataManagement::sliceRange(const QString& datas
   SliceRange range;
   if (kind != InlineTracking && kind != CrosslineTracking)
     return range;
-  const QString params = db.parameters(dataset);
-  const bool inl = kind == InlineTracking;
-  range.start = getInfoValue(params, translated(inl ? "START_INLINE" : "START_CROSSLINE")).toInt();
-  range.end = getInfoValue(params, translated(inl ? "END_INLINE" : "END_CROSSLINE")).toInt();
-  range.step = getInfoValue(params, translated(inl ? "INT_INLINE" : "INT_CROSSLINE")).toInt();
+  const HuxTrackingParameters params = HuxTrackingParameters::fromText(db.parameters(dataset));
+  const HuxTrackingParameters::Range& lines = kind == InlineTracking ? params.inlines : params.crosslines;
+  range.start = lines.start;
+  range.end = lines.end;
+  range.step = lines.step;
   return range;
 }
 

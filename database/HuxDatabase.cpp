@@ -1,5 +1,7 @@
 #include "HuxDatabase.h"
 
+#include "HuxConstants.h"
+
 #include "HuxDatabaseFiles.h"
 #include "HuxSqlIdentifier.h"
 
@@ -14,12 +16,11 @@ namespace Kalvor {
 
 namespace {
 
-const char* const CatalogueTable = "DATASETDESC";
 
 QString catalogueCreation()
 {
   return QStringLiteral("CREATE TABLE %1 (id INTEGER PRIMARY KEY, DATASET VCHAR, PARAMETERS VCHAR, INFORMATION VCHAR)")
-      .arg(QLatin1String(CatalogueTable));
+      .arg(HuxDatasetDescTable);
 }
 
 // Object names come from users: no character of one may lead the file out
@@ -93,7 +94,7 @@ bool HuxDatabase::open(bool checkIntegrity)
   exec(QStringLiteral("PRAGMA journal_mode=OFF"));
   exec(QStringLiteral("PRAGMA automatic_index=OFF"));
   HuxTablePtr found = query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name='%1'")
-                                .arg(QLatin1String(CatalogueTable)));
+                                .arg(HuxDatasetDescTable));
   if (!found || found->rowCount == 0) {
     if (exec(catalogueCreation()) != SQLITE_OK)
       throw std::runtime_error("Database cannot be initialized.");

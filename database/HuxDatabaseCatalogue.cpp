@@ -2,6 +2,8 @@
 
 #include "HuxDatabase.h"
 
+#include "HuxConstants.h"
+
 #include "HuxDatasetParameters.h"
 #include "HuxDatasetType.h"
 #include "HuxSqlIdentifier.h"
@@ -13,7 +15,7 @@
 namespace Kalvor {
 
 namespace {
-const QString Catalogue = QStringLiteral("DATASETDESC");
+const QString& Catalogue = HuxDatasetDescTable;
 const QString AttributesKey = QStringLiteral("ATTRIBUTES");
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "HuxDatabaseExplorer.h"
 
+#include "HuxDialogHooks.h"
 #include "HuxScopedDatabase.h"
 
 #include <QLabel>
@@ -11,6 +12,27 @@
 #include <exception>
 
 namespace Kalvor {
+
+namespace {
+
+// The datasets of one kind, and an empty row for a new name.
+bool chooseDatasetModal(const DBaseRef<DBaseObject>& object, int type, QString& name)
+{
+  if (object.null())
+    return false;
+  HuxDatabaseExplorer explorer;
+  explorer.object = object;
+  explorer.wantedType = type;
+  explorer.populate();
+  if (explorer.exec() != QDialog::Accepted || explorer.datasetName.isEmpty())
+    return false;
+  name = explorer.datasetName;
+  return true;
+}
+
+[[maybe_unused]] const bool installed = (HuxDialogHooks::setModalDatasetChooser(&chooseDatasetModal), true);
+
+} // namespace
 
 HuxDatabaseExplorer::HuxDatabaseExplorer()
     : view(new QListView), model(new QStandardItemModel), hintLabel(new QLabel)

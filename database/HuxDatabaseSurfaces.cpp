@@ -6,7 +6,7 @@
 #include "HuxDatasetType.h"
 #include "HuxSqlIdentifier.h"
 #include "HuxSurface.h"
-#include "core/HuxNumericHelpers.h"
+#include "HuxNumericHelpers.h"
 
 #include "VtkByteArray.h"
 

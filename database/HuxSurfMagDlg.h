@@ -5,7 +5,7 @@
 // dialog holds no connection between slots; the work is HuxDataManagement's.
 
 #include "DBaseRef.h"
-#include "core/HuxDialogHooks.h"
+#include "HuxDialogHooks.h"
 
 #include <QDialog>
 #include <QModelIndex>

@@ -5,10 +5,11 @@
 #include "HuxBrickContribution.h"
 #include "HuxBrickMerge.h"
 #include "HuxDatasetParameters.h"
-#include "core/HuxHostCommands.h"
+#include "HuxTrackingParameters.h"
+#include "HuxHostCommands.h"
 #include "HuxScopedDatabase.h"
 #include "HuxSurfaceGeneration.h"
-#include "core/HuxSurfaceSnap.h"
+#include "HuxSurfaceSnap.h"
 
 #include "GridData.h"
 #include "Streamer3DGridReader.h"
@@ -142,7 +143,7 @@ void HuxPickBrickCubeSurf::generateBrickSurfaces(int brickId, const vec<unsigned
 
   int stride = 1;
   if (!inlineDataset.isEmpty())
-    stride = std::max(1, getInfoValue(db.parameters(inlineDataset), QObject::tr("EXTRA_STEP")).toInt());
+    stride = HuxTrackingParameters::fromText(db.parameters(inlineDataset)).lineStride();
   for (int mode = 1; mode <= 5; ++mode) {
     HuxHorizonsByKind byKind;
     for (int kind = 0; kind < 4; ++kind) {

@@ -1,5 +1,7 @@
 #include "HuxPickCubeSurf.h"
 
+#include "HuxTrackingParameters.h"
+
 #include "HuxSurfaceTrackingInputs.h"
 
 #include "HuxDatasetParameters.h"
@@ -137,7 +139,7 @@ void HuxPickCubeSurf::mergeSurfaces()
     std::array<QMap<int, QList<HuxHorizon>>, 4> maps;
     if (!openInputs(db, maps))
       return;
-    const int stride = std::max(1, getInfoValue(db.parameters(inlineDataset), QStringLiteral("EXTRA_STEP")).toInt());
+    const int stride = HuxTrackingParameters::fromText(db.parameters(inlineDataset)).lineStride();
     unsigned int counter = 0;
     std::vector<HuxSurface> surfaces;
     for (int mode = 1; mode <= 5; ++mode) {

@@ -6,7 +6,7 @@
 
 #include "JobWizardInputPage.h"
 
-#include "core/HuxDialogHooks.h"
+#include "HuxDialogHooks.h"
 
 class QLineEdit;
 

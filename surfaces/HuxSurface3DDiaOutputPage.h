@@ -5,7 +5,7 @@
 #include "JobWizardOutputPage.h"
 
 #include "DBaseRef.h"
-#include "core/HuxDialogHooks.h"
+#include "HuxDialogHooks.h"
 
 class QLineEdit;
 

@@ -11,7 +11,7 @@
 #include "JobProgressEventType.h"
 #include "LocalOrigo.h"
 #include "Projects.h"
-#include "core/HuxReferenceText.h"
+#include "HuxReferenceText.h"
 
 #include <boost/bind/bind.hpp>
 #include <boost/function.hpp>

@@ -6,7 +6,7 @@
 
 #include "DBaseObject.h"
 #include "DBaseRef.h"
-#include "core/HuxDialogHooks.h"
+#include "HuxDialogHooks.h"
 
 class QLineEdit;
 class QPushButton;

@@ -3,10 +3,10 @@
 #include "DBaseSeismicBrickCube.h"
 #include "GridData.h"
 #include "HuxDatasetType.h"
-#include "core/HuxHostCommands.h"
+#include "HuxHostCommands.h"
 #include "HuxScopedDatabase.h"
 #include "HuxSurface.h"
-#include "core/HuxSurfaceSnap.h"
+#include "HuxSurfaceSnap.h"
 
 #include <stdexcept>
 

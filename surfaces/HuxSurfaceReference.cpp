@@ -1,6 +1,6 @@
 #include "HuxSurfaceReference.h"
 
-#include "core/HuxReferenceText.h"
+#include "HuxReferenceText.h"
 
 #include "DBase.h"
 #include "Projects.h"

@@ -7,6 +7,8 @@
 #include "HuxBrickTracking.h"
 
 #include <QCoreApplication>
+#include "ThreadCount.h"
+
 #include <gtest/gtest.h>
 #include <omp.h>
 
@@ -14,11 +16,6 @@ using namespace Kalvor;
 
 namespace {
 
-struct ThreadCount {
-  explicit ThreadCount(int n) : saved(omp_get_max_threads()) { omp_set_num_threads(n); }
-  ~ThreadCount() { omp_set_num_threads(saved); }
-  int saved;
-};
 
 } // namespace
 

@@ -5,7 +5,7 @@
 #include "ErrorStream.h"
 #include "HostCommandLog.h"
 #include "HostInterp.h"
-#include "core/HuxDisplay.h"
+#include "HuxDisplay.h"
 #include "KvActorHandling.h"
 #include "KvDisplayFunctions.h"
 #include "KvPropCollection.h"

@@ -7,8 +7,8 @@
 #include "HuxScopedDatabase.h"
 #include "HuxSlice.h"
 #include "Streamer3DGridReader.h"
-#include "core/HuxFileHelpers.h"
-#include "core/HuxInlineHorizons.h"
+#include "HuxFileHelpers.h"
+#include "HuxInlineHorizons.h"
 
 #include <QDir>
 #include <QFile>

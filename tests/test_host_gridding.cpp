@@ -5,7 +5,7 @@
 #include "KvWorkspace.h"
 #include "StaticWrapper.h"
 #include "UndefinedValue.h"
-#include "core/HuxHostCommands.h"
+#include "HuxHostCommands.h"
 
 #include <QCoreApplication>
 #include <QThread>

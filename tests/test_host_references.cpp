@@ -2,8 +2,8 @@
 
 #include "DBaseSeismicBrickCube.h"
 #include "DBaseSeismicCube.h"
-#include "core/HuxReferenceText.h"
-#include "core/HuxVtkDownCast.h"
+#include "HuxReferenceText.h"
+#include "HuxVtkDownCast.h"
 #include "ProjectFixture.h"
 
 #include <climits>

@@ -1,7 +1,7 @@
 // Polynomial and line fits, and ranges that leave undefined values out.
 
-#include "core/CurveFitting.h"
-#include "core/HuxNumericHelpers.h"
+#include "CurveFitting.h"
+#include "HuxNumericHelpers.h"
 
 #include <gtest/gtest.h>
 #include <vtkFloatArray.h>

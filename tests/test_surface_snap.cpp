@@ -6,7 +6,7 @@
 #include "DBaseException.h"
 #include "DBaseNullRefException.h"
 #include "HuxSurface.h"
-#include "core/HuxSurfaceSnap.h"
+#include "HuxSurfaceSnap.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "HuxSurface3DDiaParaPage.h"
 
 #include "HuxDatabaseExplorer.h"
-#include "core/HuxDialogHooks.h"
+#include "HuxDialogHooks.h"
 
 #include "DBaseSeismicBrickCube.h"
 #include "DoubleLineEdit.h"

@@ -4,6 +4,7 @@
 #include "HuxStopCriteria.h"
 #include "HuxTrackCriteria.h"
 #include "HuxTrackStopCriteriaWidget.h"
+#include "HuxTrackingSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -281,3 +282,43 @@ TEST_F(CriteriaEditor, FillWritesValuesOnlyOfCriteriaThatAreOn)
 }
 
 } // namespace
+
+// A settings value shown in the editor reads back unchanged, so the wizard,
+// the job and the default names can all work on the value alone.
+TEST_F(CriteriaEditor, SettingsShownReadBackUnchanged)
+{
+  HuxTrackingSettings cases[3];
+  cases[0].snapMode = SnapMinMax;
+  cases[0].track.direction = 1;
+  cases[0].track.deletion = true;
+  cases[0].track.deleteLonger = 1;
+  cases[0].track.deletionLimit = 17;
+  cases[0].stop.useMinMax = true;
+  cases[0].stop.minTrough = -1500.0;
+  cases[0].stop.maxTrough = -20.0;
+  cases[0].stop.minPeak = 30.0;
+  cases[0].stop.maxPeak = 2500.0;
+  cases[0].stop.maxDT = 12.0;
+  cases[0].stop.dTIncrease = 0.0015;
+  cases[1].snapMode = SnapZero;
+  cases[1].track.camels = false;
+  cases[1].track.gradient = false;
+  cases[1].track.backtrack = true;
+  cases[1].stop.useDT = false;
+  cases[1].stop.useDDT = true;
+  cases[1].stop.maxDDT = 2.0;
+  cases[1].stop.useLookAhead = true;
+  cases[1].stop.lookAheadTraces = 7;
+  cases[2].snapMode = SnapMax;
+  cases[2].stop.useRelativeAmplitude = true;
+  cases[2].stop.relativeAmplitudeLimit = 30;
+  cases[2].stop.useAverage = true;
+  cases[2].stop.averageSamples = 5;
+  for (const HuxTrackingSettings& c : cases) {
+    editor.setSettings(c);
+    const HuxTrackingSettings back = editor.settings();
+    EXPECT_EQ(back.snapMode, c.snapMode);
+    EXPECT_EQ(back.track.asString(), c.track.asString()) << int(c.snapMode);
+    EXPECT_EQ(back.stop.asString(c.snapMode), c.stop.asString(c.snapMode)) << int(c.snapMode);
+  }
+}

@@ -8,6 +8,8 @@
 #include "HuxWorkerFailure.h"
 #include "VtkByteArray.h"
 
+#include "ThreadCount.h"
+
 #include <gtest/gtest.h>
 #include <omp.h>
 #include <vtkPolyData.h>
@@ -19,11 +21,6 @@ using namespace Kalvor;
 
 namespace {
 
-struct ThreadCount {
-  explicit ThreadCount(int n) : saved(omp_get_max_threads()) { omp_set_num_threads(n); }
-  ~ThreadCount() { omp_set_num_threads(saved); }
-  int saved;
-};
 
 int pointCount(const HuxSlice& s)
 {

@@ -8,7 +8,7 @@
 #include "PickedActorHandler.h"
 #include "SeisPlaneWidget.h"
 #include "StaticWrapper.h"
-#include "core/HuxDisplay.h"
+#include "HuxDisplay.h"
 
 #include <QAction>
 #include <QColor>

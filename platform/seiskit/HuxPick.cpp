@@ -1,4 +1,5 @@
 #include "HuxPick.h"
+#include "HuxSnapMode.h"
 
 #include "HuxSectionTracker.h"
 
@@ -14,16 +15,6 @@ namespace Kalvor {
 namespace {
 
 constexpr double DegreesToRadians = 3.14159265358979323846 / 180.0;
-
-// The snap modes of the passes of one mode.
-std::vector<int> passModes(int mode)
-{
-  if (mode == 3)
-    return {1, 2};
-  if (mode == 6)
-    return {4, 5};
-  return {mode};
-}
 
 bool usable(const std::vector<float>& amplitudes, unsigned nx, unsigned ny)
 {
@@ -140,7 +131,7 @@ void HuxPick::trackPasses(const std::vector<float>& amplitudes, unsigned nx, uns
 {
   HuxSeisLookup lookup;
   HuxTraceTimeLookup claimed;
-  for (int mode : passModes(m_snapMode)) {
+  for (int mode : snapPasses(m_snapMode)) {
     HuxSectionTracker tracker(lookup, claimed, m_trackCriteria, m_stopCriteria, mode, timeOffset, step);
     tracker.setDipGuide(guide);
     tracker.load(amplitudes, int(nx), int(ny));

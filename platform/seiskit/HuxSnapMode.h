@@ -1,6 +1,8 @@
 #pragma once
 // Which event a tracking run follows.
 
+#include <vector>
+
 namespace Kalvor {
 
 enum HuxSnapMode {
@@ -11,5 +13,16 @@ enum HuxSnapMode {
   SnapMaxToZero = 5, // falling zero crossings: where a peak lobe gives way to a trough lobe
   SnapZero = 6       // both kinds of zero crossing, as two passes (4, then 5)
 };
+
+// The single-event modes a mode is tracked in, pass by pass: MinMax as Min
+// then Max, Zero as Min to Zero then Max to Zero, every other mode alone.
+inline std::vector<int> snapPasses(int mode)
+{
+  if (mode == SnapMinMax)
+    return {SnapMin, SnapMax};
+  if (mode == SnapZero)
+    return {SnapMinToZero, SnapMaxToZero};
+  return {mode};
+}
 
 } // namespace Kalvor

@@ -2,14 +2,18 @@
 
 #include "JobInfoEvent.h"
 #include "JobProgressEvent.h"
-#include "JobWizard.h"
-#include "JobWizardRunningPage.h"
 
 #include <QCoreApplication>
 
 #include <exception>
 
 namespace Kalvor {
+
+namespace {
+std::atomic<JobWorker::RunningPageLookup> runningPageLookup{nullptr};
+} // namespace
+
+void JobWorker::setRunningPageLookup(RunningPageLookup lookup) { runningPageLookup.store(lookup); }
 
 JobWorker::JobWorker(JobWizard* wizard, QObject* parent) : QThread(parent), m_wizard(wizard)
 {
@@ -36,7 +40,8 @@ QObject* JobWorker::eventReceiver() const
 {
   if (QObject* receiver = m_receiver.load())
     return receiver;
-  return m_wizard != nullptr ? m_wizard->runningPage() : nullptr;
+  const RunningPageLookup lookup = runningPageLookup.load();
+  return m_wizard != nullptr && lookup != nullptr ? lookup(m_wizard) : nullptr;
 }
 
 void JobWorker::updateRunningInfo(const QString& text)

@@ -37,6 +37,11 @@ public:
   // A job still inside run() is not started twice.
   void start(QThread::Priority priority = QThread::InheritPriority);
 
+  // This library knows wizards by name only: the wizard library tells it how
+  // a wizard's running page is found when it is loaded.
+  using RunningPageLookup = QObject* (*)(const JobWizard*);
+  static void setRunningPageLookup(RunningPageLookup lookup);
+
   void updateRunningInfo(const QString& text);
   // progressType: 2235 inside one step, 2236 over items (JobProgressEventType).
   void updateRunningProgress(int percent, int progressType);

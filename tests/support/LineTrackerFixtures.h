@@ -2,9 +2,9 @@
 // Small 2D lines for the line tracker tests: sections built trace by trace,
 // a recording monitor, and conversions of imported or generated lines.
 
-#include "tracking/HuxLineInput.h"
-#include "tracking/HuxLineTracker.h"
-#include "tracking/HuxLineTrackerMonitor.h"
+#include "HuxLineInput.h"
+#include "HuxLineTracker.h"
+#include "HuxLineTrackerMonitor.h"
 #include "SeismicVolumeData.h"
 
 #include <vtkFloatArray.h>

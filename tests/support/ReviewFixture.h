@@ -18,7 +18,7 @@
 #include "SmallSurveyFixture.h"
 #include "Streamer3DGridWriter.h"
 #include "SyntheticSeismic.h"
-#include "core/HuxDialogHooks.h"
+#include "HuxDialogHooks.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -46,6 +46,8 @@ public:
     if (hook)
       hook(int(progress.size()));
   }
+  // As the wizard's running page does: the event loop gets its turn.
+  void letEventsRun() override { QCoreApplication::processEvents(); }
   QStringList linesStartingWith(const QString& head) const
   {
     QStringList out;

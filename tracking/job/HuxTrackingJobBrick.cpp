@@ -1,0 +1,214 @@
+// Tracking of a bricked cube: a single picked slice read line by line, or the
+// whole cube brick by brick, in batches of as many bricks as there are
+// threads, loading the next batch while the current one is tracked.
+
+#include "HuxTrackingJob.h"
+
+#include "HuxBrickTracking.h"
+#include "HuxJobMonitor.h"
+#include "HuxPickBrickCubeCrl.h"
+#include "HuxPickBrickCubeCrlDia.h"
+#include "HuxPickBrickCubeInl.h"
+#include "HuxPickBrickCubeInlDia.h"
+#include "HuxScopedDatabase.h"
+#include "HuxWorkerFailure.h"
+
+#include "Streamer3DGridReader.h"
+
+#include <QElapsedTimer>
+
+#include <omp.h>
+
+#include <array>
+#include <stdexcept>
+
+namespace Kalvor {
+
+namespace {
+
+using Reader = std::shared_ptr<Streamer3DGridReader>;
+
+// The brick readers of a run: the cube's and, with dip steering, the guides'.
+struct Readers {
+  Reader cube, dip, azimuth;
+  void request(const std::vector<BrickKey>& keys) const
+  {
+    for (const Reader& r : {cube, dip, azimuth})
+      if (r)
+        r->request_bricks(keys);
+  }
+};
+
+struct Batch {
+  std::vector<Brick> cube, dip, azimuth;
+  std::array<std::vector<HuxBrickTracking>, 4> records;
+  std::vector<char> done;
+};
+
+// The brick pick of a direction, set up for brick b of the batch.
+std::unique_ptr<HuxPickBrickCube> brickPick(int type, const DBaseRef<DBaseSeismicBrickCube>& cube)
+{
+  switch (type) {
+  case 0:
+    return std::make_unique<HuxPickBrickCubeInl>(cube, std::string());
+  case 1:
+    return std::make_unique<HuxPickBrickCubeCrl>(cube, std::string());
+  case 2:
+    return std::make_unique<HuxPickBrickCubeInlDia>(cube, std::string());
+  default:
+    return std::make_unique<HuxPickBrickCubeCrlDia>(cube, std::string());
+  }
+}
+
+QString seconds(qint64 ms)
+{
+  return QString::number(double(ms) / 1000.0, 'g', 6);
+}
+
+} // namespace
+
+bool HuxTrackingJob::prepareBrickTables(const DBaseRef<DBaseObject>& object, HuxDatabase& db)
+{
+  const bool enabled[] = {inlineEnabled, crosslineEnabled, inlineDiagonalEnabled, crosslineDiagonalEnabled};
+  const QString names[] = {inlineDataset, crosslineDataset, inlineDiagonalDataset, crosslineDiagonalDataset};
+  try {
+    db.open(false);
+    for (int type = 0; type < 4; ++type) {
+      if (!enabled[type])
+        continue;
+      info(QStringLiteral("Initializing dataset table: %1").arg(names[type]));
+      db.createBrickTrackingTable(names[type]);
+      db.setParameters(names[type], trackingParameters(object, type));
+    }
+  } catch (const std::runtime_error& e) {
+    const QString message = QString::fromLocal8Bit(e.what());
+    info(message.isEmpty() ? QStringLiteral("Unknown exception") : message);
+    return false;
+  }
+  return true;
+}
+
+void HuxTrackingJob::trackBrickCube(DBaseRef<DBaseSeismicBrickCube> cube, DBaseRef<DBaseSeismicBrickCube> dip,
+                                    DBaseRef<DBaseSeismicBrickCube> azimuth, QString slice,
+                                    DBaseRef<DBaseObject> object)
+{
+  if (!slice.isEmpty()) {
+    trackCubeSlice(object, slice);
+    return;
+  }
+  const bool enabled[] = {inlineEnabled, crosslineEnabled, inlineDiagonalEnabled, crosslineDiagonalEnabled};
+  const QString names[] = {inlineDataset, crosslineDataset, inlineDiagonalDataset, crosslineDiagonalDataset};
+  HuxScopedDatabase db(object);
+  if (!prepareBrickTables(object, db))
+    return;
+  if (!(enabled[0] || enabled[1] || enabled[2] || enabled[3])) {
+    info(QStringLiteral("nothing to do.."));
+    return;
+  }
+
+  Readers readers;
+  readers.cube = cube->get_brick_reader();
+  if (!readers.cube)
+    throw std::runtime_error(QStringLiteral("The bricks of %1 cannot be read.").arg(cube.name()).toStdString());
+  if (guidingEnabled) {
+    readers.dip = dip->get_brick_reader();
+    readers.azimuth = azimuth->get_brick_reader();
+    if (!readers.dip || !readers.azimuth)
+      throw std::runtime_error("The bricks of the guiding cubes cannot be read.");
+  }
+  const Info3DGrid grid = readers.cube->info();
+  const int N = int(grid.bricks.size());
+  const int T = omp_get_max_threads();
+  info(QStringLiteral(" Tracking %1 bricks using %2 threads.").arg(N).arg(T));
+
+  qint64 loadMs = 0, trackMs = 0, saveMs = 0;
+  int requested = 0;
+  std::vector<BrickKey> keys;
+  HuxWorkerFailure failure;
+  do {
+    // No bricks: nothing to divide, the run is as good as done.
+    progress(N > 0 ? requested * 100 / N : 100);
+    // The run holds the GUI thread: let the Cancel button be pressed.
+    if (monitor())
+      monitor()->letEventsRun();
+    if (cancelRequested)
+      break;
+
+    Batch batch;
+    QElapsedTimer timer;
+    timer.start();
+    readers.cube->get_bricks(keys, batch.cube);
+    if (guidingEnabled) {
+      readers.dip->get_bricks(keys, batch.dip);
+      readers.azimuth->get_bricks(keys, batch.azimuth);
+    }
+    loadMs += timer.elapsed();
+    const std::vector<BrickKey> batchKeys = keys;
+    keys.clear();
+    for (; requested < N && int(keys.size()) < T; ++requested)
+      keys.push_back(BrickKey(0, std::uint32_t(requested)));
+    readers.request(keys);
+
+    const int n = int(std::min(batch.cube.size(), batchKeys.size()));
+    for (auto& r : batch.records)
+      r.assign(size_t(n), HuxBrickTracking(-1, 0));
+    batch.done.assign(size_t(n), 0);
+    timer.start();
+#pragma omp parallel for schedule(static)
+    for (int b = 0; b < n; ++b) {
+      failure.guard(
+          [&] {
+            const vec<unsigned int, 3> position = readers.cube->id2pos(batchKeys[size_t(b)]);
+            const int brickId = int(batchKeys[size_t(b)].second);
+            for (int type = 0; type < 4; ++type) {
+              if (!enabled[type])
+                continue;
+              std::unique_ptr<HuxPickBrickCube> pick = brickPick(type, cube);
+              pick->setSliceStep(extraStep);
+              pick->setBrickPosition(position);
+              pick->setSeismicBrick(&batch.cube[size_t(b)]);
+              pick->setGrid(&grid);
+              if (type <= 1) {
+                pick->setDipCube(dip);
+                pick->setAzimuthCube(azimuth);
+                if (guidingEnabled && size_t(b) < batch.dip.size() && size_t(b) < batch.azimuth.size()) {
+                  pick->setGuiding(true);
+                  pick->setDipBrick(&batch.dip[size_t(b)]);
+                  pick->setAzimuthBrick(&batch.azimuth[size_t(b)]);
+                }
+              }
+              configurePick(*pick);
+              HuxBrickTracking& record = batch.records[size_t(type)][size_t(b)];
+              record.setBrickId(brickId);
+              record.setTrackingType(type);
+              pick->trackAll(record);
+            }
+            batch.done[size_t(b)] = 1;
+          },
+          [this](const QString& line) { info(line); });
+    }
+    trackMs += timer.elapsed();
+
+    timer.start();
+    db.beginTransaction();
+    for (int b = 0; b < n; ++b)
+      for (int type = 0; type < 4; ++type)
+        if (enabled[type] && batch.done[size_t(b)])
+          db.addBrickTracking(names[type], batch.records[size_t(type)][size_t(b)]);
+    db.commitTransaction();
+    saveMs += timer.elapsed();
+
+    if (failure.failed()) {
+      info(QStringLiteral("brick tracking ended after an error; the bricks tracked before it are stored."));
+      break;
+    }
+  } while (!keys.empty());
+
+  db.close();
+  progress(100);
+  info(QStringLiteral(" load brick time = %1s (async so should be close to 0).").arg(seconds(loadMs)));
+  info(QStringLiteral(" track brick time = %1s").arg(seconds(trackMs)));
+  info(QStringLiteral(" save track time = %1s").arg(seconds(saveMs)));
+}
+
+} // namespace Kalvor

@@ -1,0 +1,187 @@
+#include "HuxTrackingListDisplay.h"
+
+#include "DBaseGenericVTKDataSet.h"
+#include "DBaseSeismicBrickCube.h"
+#include "DBaseSeismicCube.h"
+#include "DBaseTypeName.h"
+#include "DBaseVTKDataSet.h"
+#include "HuxBrickTracking.h"
+#include "HuxDatabase.h"
+#include "HuxDatasetType.h"
+#include "KvDisplayFunctions.h"
+#include "KvHostData.h"
+#include "KvPropCollection.h"
+#include "HuxDisplay.h"
+#include "kvVtkDataPainter.h"
+
+#include <vtkFloatArray.h>
+#include <vtkPropCollection.h>
+#include <vtkPointData.h>
+#include <vtkStructuredPoints.h>
+
+namespace Kalvor {
+
+namespace {
+
+using PolyObject = DBaseGenericVTKDataSet<vtkPolyData, DBaseVTKDataSet>;
+using GridObject =
+    DBaseGenericVTKDataSet<vtkStructuredPoints, DBaseGenericVTKDataSet<vtkImageData, DBaseVTKDataSet>>;
+
+// Values above this count as undefined grid nodes.
+constexpr double Undefined = 1.05409e13;
+
+bool isBrickCube(const DBaseRef<DBaseObject>& object)
+{
+  return object.is_a(dbase_typename<DBaseSeismicBrickCube>());
+}
+
+bool isCube(const DBaseRef<DBaseObject>& object)
+{
+  return object.is_a(dbase_typename<DBaseSeismicCube>()) || isBrickCube(object);
+}
+
+double rotation(const DBaseRef<DBaseObject>& object) { return HuxSeismicObject(object).cubeGeometry().angle; }
+
+// The image's nodes coloured by one of its arrays, undefined values left out.
+void showImageAttribute(vtkImageData* image, const QString& attribute, double rotationZ)
+{
+  vtkSmartPointer<vtkPolyData> poly = triangulateImage2(image, image->GetOrigin());
+  if (!poly)
+    return;
+  const QByteArray name = attribute.toLatin1();
+  vtkDataArray* source = image->GetPointData()->GetArray(name.constData());
+  if (!source)
+    source = image->GetPointData()->GetScalars();
+  auto values = vtkSmartPointer<vtkFloatArray>::New();
+  values->SetName(name.constData());
+  for (vtkIdType i = 0; source && i < source->GetNumberOfTuples(); ++i)
+    if (source->GetComponent(i, 0) <= Undefined)
+      values->InsertNextValue(static_cast<float>(source->GetComponent(i, 0)));
+  poly->GetPointData()->SetScalars(values);
+  PropHolder holder;
+  displayDataSetScalars(poly, holder, nullptr, attribute, rotationZ);
+}
+
+void appendExtrema(kvVtkDataPainter& painter, const QList<HuxHorizon>& horizons, bool positive, const double tx[3],
+                   const double ty[3])
+{
+  const int mode = positive ? 1 : 2;
+  for (const HuxHorizon& h : horizons) {
+    if (h.snapMode() != mode)
+      continue;
+    for (const HuxPoint& p : h.points()) {
+      if (positive ? p.amplitude() < 0.0f : p.amplitude() > 0.0f)
+        continue;
+      const double x = tx[0] * p.iline() + tx[1] * p.crossline() + tx[2];
+      const double y = ty[0] * p.iline() + ty[1] * p.crossline() + ty[2];
+      painter.appendPoint(x, y, p.time(), p.amplitude(), 1);
+    }
+  }
+}
+
+} // namespace
+
+QString HuxTrackingListDisplay::keyColumn() const
+{
+  return isBrickCube(m_object) ? QStringLiteral("BRICK_ID") : QStringLiteral("SLICE_ID");
+}
+
+void HuxTrackingListDisplay::showSlices(const QStringList& keys, const QColor& colour)
+{
+  const QString column = keyColumn();
+  for (const QString& key : keys)
+    if (vtkSmartPointer<vtkPolyData> poly = m_db.loadVtkData(m_dataset, key, column)) {
+      PropHolder holder;
+      displayDataSet(poly, holder, &colour, 1);
+    }
+}
+
+void HuxTrackingListDisplay::showLine(const QColor& colour)
+{
+  vtkSmartPointer<vtkPolyData> poly = m_db.loadVtkData(m_dataset, m_object.name(), QStringLiteral("SLICE_ID"));
+  if (!poly)
+    return;
+  PropHolder holder;
+  displayDataSet(poly, holder, &colour, 1);
+  Mhi(QStringLiteral("2DSeismicTracking"), poly, 0);
+}
+
+void HuxTrackingListDisplay::showSurfaces(const QStringList& keys, const QString& attribute, const QColor& colour)
+{
+  const double angle = rotation(m_object);
+  for (const QString& key : keys) {
+    vtkSmartPointer<vtkStructuredPoints> grid = m_db.loadSurfaceVtkData(m_dataset, key);
+    if (!grid)
+      continue;
+    if (!attribute.isEmpty()) {
+      showImageAttribute(grid, attribute, angle);
+    } else {
+      PropHolder holder;
+      displayImage(grid, holder, angle, &colour);
+    }
+  }
+}
+
+void HuxTrackingListDisplay::showExtrema(const QStringList& keys, bool positive, const QColor& colour,
+                                         int trackingType)
+{
+  if (!isCube(m_object))
+    return;
+  const HuxSeismicObject object(m_object);
+  const HuxCubeGeometry& geometry = object.cubeGeometry();
+  kvVtkDataPainter painter(0);
+  for (const QString& key : keys) {
+    QList<HuxHorizon> horizons;
+    if (isBrickCube(m_object)) {
+      // Brick rows hold whole records, keyed by brick.
+      HuxBrickTracking record;
+      m_db.loadBrickTracking(m_dataset, key.toInt(), trackingType, record);
+      record.horizons(horizons);
+    } else {
+      horizons = m_db.loadSlice(m_dataset, key).horizons();
+    }
+    appendExtrema(painter, horizons, positive, geometry.transX, geometry.transY);
+    painter.endCell(-1);
+    PropHolder holder;
+    displayPoints(painter.getVtkPolyData(true), holder, &colour, 5);
+  }
+}
+
+QStringList HuxTrackingListDisplay::attributeNames(const QString& surface)
+{
+  QStringList names;
+  vtkSmartPointer<vtkStructuredPoints> grid = m_db.loadSurfaceVtkData(m_dataset, surface);
+  for (int i = 0; grid && i < grid->GetPointData()->GetNumberOfArrays(); ++i) {
+    const QString name = QString::fromLatin1(grid->GetPointData()->GetArrayName(i));
+    if (name != QLatin1String("scalars"))
+      names << name;
+  }
+  return names;
+}
+
+QStringList HuxTrackingListDisplay::sendToFolder(const QStringList& keys, int datasetType,
+                                                 const DBaseRef<DBaseObject>& folder)
+{
+  QStringList given;
+  for (const QString& key : keys) {
+    vtkSmartPointer<vtkDataSet> data;
+    QString type;
+    if (datasetType == SurfaceDataset) {
+      data = m_db.loadSurfaceVtkData(m_dataset, key);
+      type = dbase_typename<GridObject>();
+    } else {
+      data = m_db.loadVtkData(m_dataset, key, keyColumn());
+      type = dbase_typename<PolyObject>();
+    }
+    // A row without readable data makes no object.
+    if (!data)
+      continue;
+    DBaseRef<DBaseObject> child = folder.create_child(type, key, QString(), true);
+    DBaseRef<DBaseVTKDataSet>(child)->setVtkData(data);
+    given << child.name();
+  }
+  folder.mark_modified();
+  return given;
+}
+
+} // namespace Kalvor
