@@ -25,9 +25,6 @@ namespace {
 using Folder = GenericDBaseCategoryGroup<EmptyDBaseCategoryGeneric>;
 using GridObject = DBaseGenericVTKDataSet<vtkStructuredPoints, DBaseGenericVTKDataSet<vtkImageData, DBaseVTKDataSet>>;
 
-double worldX(const SeismicCubeGeometry& g, double il, double xl) { return g.transX[0] * il + g.transX[1] * xl + g.transX[2]; }
-double worldY(const SeismicCubeGeometry& g, double il, double xl) { return g.transY[0] * il + g.transY[1] * xl + g.transY[2]; }
-
 const SeismicCubeGeometry& geometryOf(const DBaseRef<DBaseObject>& cube)
 {
   if (cube.is_a(DBaseSeismicCube::staticTypeName()))
@@ -49,7 +46,7 @@ vtkSmartPointer<vtkStructuredPoints> horizonGrid(const SeismicCubeGeometry& g, c
   double hi[2] = {-lo[0], -lo[1]};
   for (int il : {g.inlineRange[0], g.inlineRange[1]})
     for (int xl : {g.crosslineRange[0], g.crosslineRange[1]}) {
-      const double p[2] = {worldX(g, il, xl), worldY(g, il, xl)};
+      const double p[2] = {g.worldX(il, xl), g.worldY(il, xl)};
       for (int a = 0; a < 2; ++a) {
         lo[a] = std::min(lo[a], p[a]);
         hi[a] = std::max(hi[a], p[a]);
@@ -90,7 +87,7 @@ vtkSmartPointer<vtkStructuredPoints> horizonGrid(const SeismicCubeGeometry& g, c
       const int il = g.inL(x, y, true), xl = g.crL(x, y, true);
       float t = hole;
       // Nodes off the cube (a rotated cube leaves corners of its extent empty) stay holes.
-      if (g.hasInline(il) && g.hasCrossline(xl) && std::hypot(worldX(g, il, xl) - x, worldY(g, il, xl) - y) <= reach) {
+      if (g.hasInline(il) && g.hasCrossline(xl) && std::hypot(g.worldX(il, xl) - x, g.worldY(il, xl) - y) <= reach) {
         const float v = times[std::size_t(g.inlineIndex(il)) * std::size_t(g.nCrosslines()) + std::size_t(g.crosslineIndex(xl))];
         if (std::isfinite(v))
           t = v;

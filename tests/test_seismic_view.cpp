@@ -41,6 +41,8 @@
 #include <gtest/gtest.h>
 #include <vtkCamera.h>
 #include <vtkCellArray.h>
+#include <vtkCommand.h>
+#include <vtkRenderWindowInteractor.h>
 #include <vtkCubeAxesActor.h>
 #include <vtkImageData.h>
 #include <vtkLookupTable.h>
@@ -166,9 +168,6 @@ protected:
   std::unique_ptr<Kv3DView> view;
 };
 
-double worldX(const SeismicCubeGeometry& g, double il, double xl) { return g.transX[0] * il + g.transX[1] * xl + g.transX[2]; }
-double worldY(const SeismicCubeGeometry& g, double il, double xl) { return g.transY[0] * il + g.transY[1] * xl + g.transY[2]; }
-
 enum class CubeKind { Plain, Optimised, Bricked };
 
 TEST_F(SeismicView, EverySampleOfEveryKindOfSectionIsDrawnInItsTableColourWhereItLies)
@@ -222,7 +221,7 @@ TEST_F(SeismicView, EverySampleOfEveryKindOfSectionIsDrawnInItsTableColourWhereI
                           (c.type == KvPropCollection::TimeSlice && std::abs(t - c.number) < 1e-9);
           if (!on)
             continue;
-          const double w[3] = {worldX(g, il, xl), worldY(g, il, xl), t};
+          const double w[3] = {g.worldX(il, xl), g.worldY(il, xl), t};
           double rgb[3];
           section->lookupTable()->GetColor(volume.trace(il, xl)[s], rgb);
           const QPoint at = display(w);
@@ -321,7 +320,7 @@ TEST_F(SeismicView, AGriddedHorizonCutsTheSectionsAtItsReflector)
   const SeismicCubeGeometry& g = inlineSection->geometry();
   const int columns[] = {10, 30, 50};
   auto rowOf = [&](int xl, double t) {
-    const double w[3] = {worldX(g, 20, xl), worldY(g, 20, xl), t};
+    const double w[3] = {g.worldX(20, xl), g.worldY(20, xl), t};
     return display(w);
   };
 
@@ -513,6 +512,16 @@ TEST_F(SeismicView, TheCameraFitsNewDataBeyondWhatItShowedAndResetBringsEverythi
   double after[3];
   camera->GetPosition(after);
   EXPECT_EQ(std::vector<double>(before, before + 3), std::vector<double>(after, after + 3));
+  // Arrow and page keys in the view step the section.
+  const struct {
+    const char* key;
+    int inlineNo;
+  } keys[] = {{"Up", 4}, {"Prior", 14}, {"Down", 13}, {"Prior", 13}, {"Next", 3}, {"Left", 2}};
+  for (const auto& k : keys) {
+    view->interactor()->SetKeySym(k.key);
+    view->interactor()->InvokeEvent(vtkCommand::KeyPressEvent);
+    EXPECT_EQ(section->sliceNumber(), k.inlineNo) << k.key;
+  }
   camera->Zoom(20.0);
   view->render();
   EXPECT_FALSE(insideView(*view, all));

@@ -150,8 +150,8 @@ void KvSeismicSection::place(int sliceType, int number, vtkImageData* image)
     } else {
       xl = u, il = v, t = g.sampleTime(static_cast<int>(std::lround((number - g.timesliceRange[0]) / g.timesliceRange[2])));
     }
-    out[0] = g.transX[0] * il + g.transX[1] * xl + g.transX[2];
-    out[1] = g.transY[0] * il + g.transY[1] * xl + g.transY[2];
+    out[0] = g.worldX(il, xl);
+    out[1] = g.worldY(il, xl);
     out[2] = t;
   };
   // The plane reaches half a step past the first and last samples, so that
