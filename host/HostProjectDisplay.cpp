@@ -84,8 +84,10 @@ bool showObject(const QString& name)
   }
   if (ref.is_a(dbase_typename<DBaseSeismicLine>())) {
     KvPropCollection* line = KvSeismicDisplay::showLine(ref);
-    if (line)
+    if (line) {
       line->setObjectName(name);
+      notifyDisplayChanged();
+    }
     return shownSection(line);
   }
   if (!ref.is_a(dbase_typename<DBaseVTKDataSet>()))
