@@ -2,16 +2,21 @@
 
 #include "ColorTable.h"
 #include "ErrorStream.h"
+#include "HuxNumericHelpers.h"
 #include "KvActorHandling.h"
 #include "KvDisplayFunctions.h"
 #include "KvPropCollection.h"
 #include "KvVtkDisplay.h"
 #include "LocalOrigo.h"
+#include "RasterData.h"
 #include "StaticWrapper.h"
 #include "TclBridge.h"
 
 #include <QColor>
+#include <vtkCellArray.h>
 #include <vtkDataArray.h>
+#include <vtkIdList.h>
+#include <vtkPoints.h>
 #include <vtkImageData.h>
 #include <vtkLookupTable.h>
 #include <vtkPointData.h>
@@ -25,8 +30,6 @@ namespace Kalvor {
 
 namespace {
 
-// Values above this mark undefined samples and take no part in a range.
-const double UndefinedAbove = 1.05409e13;
 
 void removeHeld(PropHolder& holder)
 {
@@ -76,7 +79,7 @@ void dataRange(vtkDataArray* array, double range[2])
   range[1] = -static_cast<float>(1.0e38);
   for (vtkIdType i = 0; i < array->GetNumberOfTuples(); ++i) {
     const double value = array->GetComponent(i, 0);
-    if (value > UndefinedAbove)
+    if (value > HuxUndefinedThreshold)
       continue;
     range[0] = std::min(range[0], value);
     range[1] = std::max(range[1], value);
@@ -102,6 +105,76 @@ vtkSmartPointer<vtkLookupTable> lookupTable(ColorTable* table, double range[2])
     table->absoluteRange(range[0], range[1]);
   setTableRange(lookup, range);
   return lookup;
+}
+
+void showScalars(vtkPolyData* poly, PropHolder& holder, ColorTable* table, vtkDataArray* scalars, double rotationZ)
+{
+  removeHeld(holder);
+  KvVtkDisplay display;
+  placeAtLocalOrigo(display, poly);
+  display.setCollectActors(true);
+  display.setActorRotationZ(rotationZ);
+  // Without any scalars there is nothing to colour by: the data is shown plain.
+  if (scalars) {
+    double range[2];
+    dataRange(scalars, range);
+    vtkSmartPointer<vtkLookupTable> lookup = lookupTable(table, range);
+    display.setMapRange(range[0], range[1]);
+    display.setScalarsToColors(lookup);
+  }
+  show(display, poly, holder);
+}
+
+bool allDefined(vtkDataArray* values, vtkIdList* ids)
+{
+  for (vtkIdType k = 0; k < ids->GetNumberOfIds(); ++k)
+    if (!(values->GetComponent(ids->GetId(k), 0) <= HuxUndefinedThreshold))
+      return false;
+  return true;
+}
+
+// Only the cells whose nodes all hold defined values: an undefined node
+// would otherwise pull its neighbours' colours toward the fill value.
+vtkSmartPointer<vtkCellArray> definedCells(vtkCellArray* cells, vtkDataArray* values)
+{
+  auto kept = vtkSmartPointer<vtkCellArray>::New();
+  auto ids = vtkSmartPointer<vtkIdList>::New();
+  for (cells->InitTraversal(); cells->GetNextCell(ids);)
+    if (allDefined(values, ids))
+      kept->InsertNextCell(ids);
+  return kept;
+}
+
+void keepDefinedCells(vtkPolyData* poly, vtkDataArray* values)
+{
+  if (poly->GetNumberOfPolys() > 0)
+    poly->SetPolys(definedCells(poly->GetPolys(), values));
+  if (poly->GetNumberOfVerts() > 0)
+    poly->SetVerts(definedCells(poly->GetVerts(), values));
+}
+
+vtkSmartPointer<vtkPolyData> boundaryOf(vtkImageData* grid)
+{
+  int extent[6];
+  grid->GetExtent(extent);
+  const int corners[4][2] = {{extent[0], extent[2]}, {extent[1], extent[2]}, {extent[1], extent[3]},
+                             {extent[0], extent[3]}};
+  auto points = vtkSmartPointer<vtkPoints>::New();
+  points->SetDataTypeToDouble();
+  for (const auto& corner : corners) {
+    int ijk[3] = {corner[0], corner[1], extent[4]};
+    double x[3];
+    grid->GetPoint(grid->ComputePointId(ijk), x);
+    points->InsertNextPoint(x);
+  }
+  auto line = vtkSmartPointer<vtkCellArray>::New();
+  line->InsertNextCell(5);
+  for (vtkIdType id : {0, 1, 2, 3, 0})
+    line->InsertCellPoint(id);
+  auto poly = vtkSmartPointer<vtkPolyData>::New();
+  poly->SetPoints(points);
+  poly->SetLines(line);
+  return poly;
 }
 
 // Characters that Tcl would substitute or end the word at inside double quotes.
@@ -166,20 +239,42 @@ void displayDataSetScalars(vtkSmartPointer<vtkPolyData> poly, PropHolder& holder
 {
   if (!poly)
     return;
-  removeHeld(holder);
-  KvVtkDisplay display;
-  placeAtLocalOrigo(display, poly);
-  display.setCollectActors(true);
-  display.setActorRotationZ(rotationZ);
-  // Without any scalars there is nothing to colour by: the data is shown plain.
-  if (vtkDataArray* scalars = attributeScalars(poly, attribute)) {
-    double range[2];
-    dataRange(scalars, range);
-    vtkSmartPointer<vtkLookupTable> lookup = lookupTable(table, range);
-    display.setMapRange(range[0], range[1]);
-    display.setScalarsToColors(lookup);
-  }
-  show(display, poly, holder);
+  showScalars(poly, holder, table, attributeScalars(poly, attribute), rotationZ);
+}
+
+void displayImageAttribute(vtkSmartPointer<vtkImageData> image, PropHolder& holder, const QString& attribute,
+                           double rotationZ, ColorTable* table)
+{
+  if (!image)
+    return;
+  vtkSmartPointer<vtkPolyData> poly = triangulateImage2(image, image->GetOrigin());
+  vtkDataArray* scalars = attributeScalars(poly, attribute);
+  if (scalars)
+    keepDefinedCells(poly, scalars);
+  showScalars(poly, holder, table, scalars, rotationZ);
+}
+
+void displayRaster(boost::shared_ptr<RasterData> raster, PropHolder& holder, const QColor* colour)
+{
+  if (!raster)
+    return;
+  displayImage(raster->getVtkStructuredPoints(), holder, raster->getRotationAngleDegrees(), colour);
+}
+
+void displayRasterAttribute(boost::shared_ptr<RasterData> raster, PropHolder& holder, const QString& attribute,
+                            ColorTable* table)
+{
+  if (!raster)
+    return;
+  displayImageAttribute(raster->getVtkImageData(), holder, attribute, raster->getRotationAngleDegrees(), table);
+}
+
+void displayGridBoundary(vtkSmartPointer<vtkImageData> grid, PropHolder& holder, double rotationZ)
+{
+  if (!grid || grid->GetNumberOfPoints() == 0)
+    return;
+  const QColor white(Qt::white);
+  displayPolyData(boundaryOf(grid), holder, rotationZ, &white, 3, 0);
 }
 
 QString textLabelCommand(double x, double y, double z, const QString& text)

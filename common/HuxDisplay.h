@@ -5,6 +5,7 @@
 // one holder shows one thing at a time. A null data argument changes nothing.
 
 #include <QString>
+#include <boost/shared_ptr.hpp>
 #include <vtkSmartPointer.h>
 
 class QColor;
@@ -15,6 +16,7 @@ namespace Kalvor {
 
 class ColorTable;
 class KvPropCollection;
+class RasterData;
 
 using PropHolder = vtkSmartPointer<KvPropCollection>;
 
@@ -30,6 +32,23 @@ void displayImage(vtkSmartPointer<vtkImageData> image, PropHolder& holder, doubl
 void displayDataSetScalars(vtkSmartPointer<vtkPolyData> poly, PropHolder& holder, const QString& attribute);
 void displayDataSetScalars(vtkSmartPointer<vtkPolyData> poly, PropHolder& holder, ColorTable* table,
                            const QString& attribute, double rotationZ);
+
+// An image's nodes triangulated and coloured by the named point array through
+// the colour table (the host's standard table without one). Only cells whose
+// nodes all hold defined values are drawn, and the colour range spans the
+// defined values. A missing array falls back to the active scalars with a
+// warning.
+void displayImageAttribute(vtkSmartPointer<vtkImageData> image, PropHolder& holder, const QString& attribute,
+                           double rotationZ, ColorTable* table);
+
+// A raster placed by its own rotation: plain in the colour, or coloured by a
+// point array (see displayImageAttribute). A null raster changes nothing.
+void displayRaster(boost::shared_ptr<RasterData> raster, PropHolder& holder, const QColor* colour);
+void displayRasterAttribute(boost::shared_ptr<RasterData> raster, PropHolder& holder, const QString& attribute,
+                            ColorTable* table);
+
+// The outline of the grid's node rectangle in white, line width 3.
+void displayGridBoundary(vtkSmartPointer<vtkImageData> grid, PropHolder& holder, double rotationZ);
 
 // A text label at (x, y, z), shown by the host's "tx2" command.
 void displayText(double x, double y, double z, const QString& text, PropHolder& holder);

@@ -2,6 +2,7 @@
 
 #include "HuxModule.h"
 
+#include "HuxDataGenSeismicAttributesDlg.h"
 #include "HuxDataGenSurface3DDiaDlg.h"
 #include "HuxDataGenSurface3DDiaDlgGrow.h"
 #include "HuxSurfMagDlg.h"
@@ -52,6 +53,7 @@ HuxDialogs createDialogs(QMainWindow* mainWindow)
   dialogs.trackingDisplay = new HuxTrackingDisplayDlg(mainWindow);
   dialogs.tracking = new HuxTrackingDlg(mainWindow, {});
   dialogs.surfacePostProcess = new HuxDataGenSurfacePostProcessDlg(mainWindow);
+  dialogs.seismicAttributes = new HuxDataGenSeismicAttributesDlg(mainWindow);
   dialogs.surface3D = new HuxDataGenSurface3DDiaDlg(mainWindow);
   dialogs.surface3DGrow = new HuxDataGenSurface3DDiaDlgGrow(mainWindow);
   dialogs.surfaceImport = new HuxSurfaceImportDlg(mainWindow);

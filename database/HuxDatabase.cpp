@@ -190,6 +190,8 @@ HuxTablePtr HuxDatabase::query(const QString& sql, const HuxSqlValues& values)
 
 QStringList HuxDatabase::select(const QString& table, const QStringList& columns, const QString& condition)
 {
+  if (m_object.isNull())
+    throw std::runtime_error("Database should be opened first.");
   QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QLatin1Char(',')), huxQuoteIdentifier(table));
   if (!condition.isEmpty())
     sql += QStringLiteral(" WHERE ") + condition;

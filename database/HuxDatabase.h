@@ -10,6 +10,9 @@
 #include "HuxTablePtr.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QPointF>
+#include <QVector>
 #include <QString>
 #include <QStringList>
 
@@ -18,13 +21,16 @@
 #include <vtkSmartPointer.h>
 #include <vtkStructuredPoints.h>
 
+#include <memory>
 #include <string>
 
 struct sqlite3;
 
 namespace Kalvor {
 
+struct HuxAttributeGridSlice;
 class HuxBrickTracking;
+struct HuxSurfacePoolRow;
 class HuxSlice;
 class HuxSurface;
 
@@ -94,6 +100,12 @@ public:
   void updateSurfaceAttributes(const QString& table, const QString& surface, vtkSmartPointer<vtkDataSet> grid,
                                const QStringList& names);
   void updateSurfaceVtkData(const QString& table, const QString& surface, vtkSmartPointer<vtkDataSet> grid);
+  // By row: rows that share a surface name keep their own grids and columns.
+  void updateSurfaceAttributesById(const QString& table, int id, vtkSmartPointer<vtkDataSet> grid,
+                                   const QStringList& names);
+  void updateSurfaceVtkDataById(const QString& table, int id, vtkSmartPointer<vtkDataSet> grid);
+  // The row ids of "SELECT id FROM '<table>' <clause>", in the database's order.
+  QList<int> surfaceIds(const QString& table, const QString& clause);
   HuxSurface loadSurface(const QString& table, const QString& surface);
   HuxSurface loadSurfaceById(const QString& table, int id);
   vtkSmartPointer<vtkStructuredPoints> loadSurfaceVtkData(const QString& table, const QString& surface);
@@ -105,7 +117,33 @@ public:
   vtkSmartPointer<vtkStructuredPoints> findSurfaceAtPoint(const QString& table, double x, double y, double time,
                                                           double maxDifference, int* id);
 
+  // Attribute grid tables: the values as raw doubles in the machine's byte
+  // order, the outline as VTK bytes. Without such a row the load gives an
+  // empty record (no values, no outline).
+  void createAttributeGridTable(const QString& name);
+  void addAttributeGridSlice(const QString& table, int sliceId, const HuxAttributeGridSlice& slice);
+  std::unique_ptr<HuxAttributeGridSlice> loadAttributeGridSlice(const QString& table, int sliceId);
+
+  // Interpretation sessions: the session table, its "_surfacepool" table and
+  // (kept when present) its "_polygon" table.
+  void createInterpretationSession(const QString& session);
+  // Polygons pass as their points (a QPolygonF is one).
+  void savePolygon(const QString& session, const QString& name, const QVector<QPointF>& polygon);
+  // table is the session name followed by "_polygon"; empty without such a polygon.
+  QVector<QPointF> loadPolygon(const QString& table, const QString& name);
+  QStringList polygonNames(const QString& session);
+  // The session row with the selection pool's bytes, and the map grids.
+  void saveSessionInfo(const QString& session, const QString& surfaceStorage, const QString& surfaceDataset,
+                       const QByteArray& selectionPool);
+  // The last row's texts; the first row's pool bytes (empty without a row).
+  QByteArray loadSessionInfo(const QString& session, QString& surfaceStorage, QString& surfaceDataset);
+  void saveSurfacePool(const QString& session, const QList<HuxSurfacePoolRow>& rows);
+  // Throws DBaseException when the database's object is not a cube.
+  QList<HuxSurfacePoolRow> loadSurfacePool(const QString& session);
+
 private:
+  void updateAttributesWhere(const QString& table, const QString& where, const QVariant& key,
+                             vtkSmartPointer<vtkDataSet> grid, const QStringList& names);
   void runOrThrow(const QString& sql, const char* failure, const HuxSqlValues& values = {});
   QStringList firstColumn(const QString& sql, const HuxSqlValues& values = {});
   HuxSurface surfaceFromRow(const QString& table, const QString& where, const HuxSqlValues& key);

@@ -84,6 +84,18 @@ void HuxDatabase::saveSurface(const QString& table, HuxSurface& surface, vtkSmar
 void HuxDatabase::updateSurfaceAttributes(const QString& table, const QString& surface, vtkSmartPointer<vtkDataSet> grid,
                                           const QStringList& names)
 {
+  updateAttributesWhere(table, QStringLiteral("SURFACE=?"), surface, grid, names);
+}
+
+void HuxDatabase::updateSurfaceAttributesById(const QString& table, int id, vtkSmartPointer<vtkDataSet> grid,
+                                              const QStringList& names)
+{
+  updateAttributesWhere(table, QStringLiteral("id=?"), id, grid, names);
+}
+
+void HuxDatabase::updateAttributesWhere(const QString& table, const QString& where, const QVariant& key,
+                                        vtkSmartPointer<vtkDataSet> grid, const QStringList& names)
+{
   const QString quoted = huxQuoteIdentifier(table);
   QStringList columns = tableColumns(table);
   const char* const prefixes[3] = {"MIN_", "MAX_", "AVG_"};
@@ -101,8 +113,8 @@ void HuxDatabase::updateSurfaceAttributes(const QString& table, const QString& s
                    "Cannot alter SQLITE table.");
         columns.append(column);
       }
-      runOrThrow(QStringLiteral("UPDATE %1 SET %2=? WHERE SURFACE=?").arg(quoted, huxQuoteIdentifier(column)),
-                 "Cannot update altered SQLITE table.", {numberText(range[p]), surface});
+      runOrThrow(QStringLiteral("UPDATE %1 SET %2=? WHERE %3").arg(quoted, huxQuoteIdentifier(column), where),
+                 "Cannot update altered SQLITE table.", {numberText(range[p]), key});
     }
   }
 }
@@ -112,6 +124,24 @@ void HuxDatabase::updateSurfaceVtkData(const QString& table, const QString& surf
   const QByteArray bytes = vtkDataSetToQByteArray(grid);
   writeBlob(QStringLiteral("UPDATE %1 SET VTK_DATA=@blob WHERE SURFACE=?").arg(huxQuoteIdentifier(table)), bytes,
             bytes.size(), {surface});
+}
+
+void HuxDatabase::updateSurfaceVtkDataById(const QString& table, int id, vtkSmartPointer<vtkDataSet> grid)
+{
+  const QByteArray bytes = vtkDataSetToQByteArray(grid);
+  writeBlob(QStringLiteral("UPDATE %1 SET VTK_DATA=@blob WHERE id=?").arg(huxQuoteIdentifier(table)), bytes,
+            bytes.size(), {id});
+}
+
+QList<int> HuxDatabase::surfaceIds(const QString& table, const QString& clause)
+{
+  QString sql = QStringLiteral("SELECT id FROM %1").arg(huxQuoteIdentifier(table));
+  if (!clause.isEmpty())
+    sql += QLatin1Char(' ') + clause;
+  QList<int> ids;
+  for (const QString& id : firstColumn(sql))
+    ids << id.toInt();
+  return ids;
 }
 
 HuxSurface HuxDatabase::surfaceFromRow(const QString& table, const QString& where, const HuxSqlValues& key)

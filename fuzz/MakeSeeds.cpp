@@ -1,7 +1,10 @@
 // Writes a small seed corpus of valid byte forms for each fuzz target:
-// MakeSeeds <folder> makes <folder>/slice, <folder>/surface, <folder>/brick.
+// MakeSeeds <folder> makes <folder>/slice, <folder>/surface, <folder>/brick,
+// <folder>/pool and <folder>/polygon.
 
 #include "HuxBrickTracking.h"
+#include "HuxPolygonBlob.h"
+#include "HuxSurfacePool.h"
 #include "HuxSurface.h"
 
 #include <QDir>
@@ -25,6 +28,25 @@ HuxSlice seedSlice(int horizons, int points)
     slice.horizons().append(horizon);
   }
   return slice;
+}
+
+// Groups nested `depth` deep, each with `width` plain entries first.
+HuxSurfacePool seedPool(int depth, int width)
+{
+  HuxSurfacePool pool;
+  boost::shared_ptr<HuxSurfaceElementGroup> parent;
+  for (int d = 0; d < depth; ++d) {
+    boost::shared_ptr<HuxSurfaceElementGroup> g(new HuxSurfaceElementGroup(QString("group %1").arg(d)));
+    for (int w = 0; w < width; ++w)
+      g->addChild(boost::shared_ptr<HuxSurfaceElement>(new HuxSurfaceElement(w % 2 ? QString() : QString::number(w))));
+    if (parent)
+      parent->addChild(g);
+    else
+      pool.append(g);
+    parent = g;
+  }
+  pool.append(boost::shared_ptr<HuxSurfaceElement>(new HuxSurfaceElement(QString::fromUtf8("top \u00c5"))));
+  return pool;
 }
 
 bool writeSeed(const QString& folder, const QString& name, const QByteArray& bytes)
@@ -56,6 +78,11 @@ int main(int argc, char** argv)
     for (int s = 0; s < n; ++s)
       record.slices()[s * 3] = boost::shared_ptr<HuxSlice>(new HuxSlice(seedSlice(s, 2)));
     ok = ok && writeSeed(root + "/brick", QString("seed%1").arg(n), record.toByteArray());
+    ok = ok && writeSeed(root + "/pool", QString("seed%1").arg(n), seedPool(n, n + 1).toBytes());
+    QVector<QPointF> polygon;
+    for (int p = 0; p < 3 * n; ++p)
+      polygon << QPointF(p * 12.5, (p % 3) * -7.25);
+    ok = ok && writeSeed(root + "/polygon", QString("seed%1").arg(n), polygonToBytes(polygon));
   }
   return ok ? 0 : 1;
 }

@@ -97,6 +97,52 @@ def back_snap(size):
     return px
 
 
+def eye(size, open_eye):
+    """An eye: open with its pupil, or closed and struck through."""
+    px = [0] * (size * size * 4)
+    c = size / 2.0
+    for y in range(size):
+        for x in range(size):
+            u, v = (x + 0.5 - c) / c, (y + 0.5 - c) / c
+            lid = abs(v) - 0.55 * (1.0 - u * u)
+            on = abs(lid) < 0.09 and abs(u) < 0.95
+            if open_eye and math.hypot(u, v) < 0.28:
+                on = True
+            if not open_eye and abs(u + v) < 0.1:
+                on = True
+            if on:
+                i = (y * size + x) * 4
+                px[i:i + 4] = (40, 40, 40, 255) if open_eye else (150, 150, 150, 255)
+    return px
+
+
+def contour_lines(size, shown):
+    """Three nested contour rings, dark when shown, pale when hidden."""
+    px = [0] * (size * size * 4)
+    c = size / 2.0
+    colour = (20, 20, 20, 255) if shown else (170, 170, 170, 255)
+    for y in range(size):
+        for x in range(size):
+            r = math.hypot((x + 0.5 - c) * 1.2, y + 0.5 - c)
+            if any(abs(r - k * size * 0.14) < 0.7 for k in (1, 2, 3)):
+                i = (y * size + x) * 4
+                px[i:i + 4] = colour
+    return px
+
+
+def folder(size):
+    px = [0] * (size * size * 4)
+    for y in range(size):
+        for x in range(size):
+            tab = y >= size * 0.2 and y < size * 0.32 and x >= size * 0.1 and x < size * 0.45
+            body = y >= size * 0.32 and y < size * 0.85 and x >= size * 0.1 and x < size * 0.9
+            if tab or body:
+                i = (y * size + x) * 4
+                edge = y in (int(size * 0.32), int(size * 0.85) - 1) or x in (int(size * 0.1), int(size * 0.9) - 1)
+                px[i:i + 4] = (150, 110, 20, 255) if edge else (235, 190, 80, 255)
+    return px
+
+
 def main():
     HERE.mkdir(exist_ok=True)
     icons = {
@@ -109,6 +155,11 @@ def main():
         "huxwiggle_minmaxzero.png": (32, wiggle(32, True, True, mark_zero=True)),
         "huxwiggle_maxzero.png": (32, wiggle(32, True, False, mark_zero=True)),
         "huxwiggle_minzero.png": (32, wiggle(32, False, True, mark_zero=True)),
+        "visible.png": (16, eye(16, True)),
+        "invisible.png": (16, eye(16, False)),
+        "show_contour.png": (16, contour_lines(16, True)),
+        "hide_contour.png": (16, contour_lines(16, False)),
+        "folderclosed.png": (16, folder(16)),
     }
     for name, (size, pixels) in icons.items():
         write_png(HERE / name, size, pixels)

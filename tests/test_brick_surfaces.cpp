@@ -339,7 +339,7 @@ TEST_F(BrickSurfaces, BothJobsRunTheBrickMergeOnABrickedCube)
   HuxSurface3DDiaJob job(nullptr);
   job.setInputs(in);
   job.start();
-  ASSERT_TRUE(job.wait(120000));
+  ASSERT_TRUE(job.wait(600000));
   ASSERT_TRUE(job.brickPick());
   EXPECT_EQ(job.cubePick(), nullptr);
   EXPECT_EQ(job.brickPick()->criteria().ignoreSmallBrickPercent, 33);

@@ -80,7 +80,12 @@ TEST_F(DatabaseTest, NullObjectAndClosedConnectionGiveEmptyResults)
   EXPECT_EQ(none.exec(QStringLiteral("SELECT 1")), 1);
   EXPECT_FALSE(none.query(QStringLiteral("SELECT 1")));
   EXPECT_FALSE(none.beginTransaction());
-  EXPECT_TRUE(none.select(QStringLiteral("t"), {QStringLiteral("a")}, QString()).isEmpty());
+  try {
+    none.select(QStringLiteral("t"), {QStringLiteral("a")}, QString());
+    ADD_FAILURE() << "a select without object must throw";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Database should be opened first.");
+  }
   EXPECT_TRUE(none.tableColumns(QStringLiteral("DATASETDESC")).isEmpty());
   QByteArray bytes("keep");
   int size = 4;

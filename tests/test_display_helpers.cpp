@@ -2,6 +2,11 @@
 // renderer without a window (no OpenGL needed).
 #include "ActiveView.h"
 #include "ColorTable.h"
+#include "DBase.h"
+#include "DBaseSeismicBrickCube.h"
+#include "DBaseSeismicCube.h"
+#include "GridData.h"
+#include "HuxCubeRotationAngle.h"
 #include "ErrorStream.h"
 #include "HostCommandLog.h"
 #include "HostInterp.h"
@@ -28,6 +33,11 @@
 #include <vtkPropCollection.h>
 #include <vtkRenderer.h>
 
+#include <QTemporaryDir>
+#include <boost/make_shared.hpp>
+#include <vtkStructuredPoints.h>
+
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -294,6 +304,115 @@ TEST_F(DisplayHelpers, TextTheHostDidNotShowLeavesTheHolderEmpty)
   PropHolder labelHolder;
   displayText(0.0, 0.0, 0.0, QStringLiteral("lost"), labelHolder);
   EXPECT_FALSE(labelHolder);
+}
+
+// A 4 x 3 grid with one undefined node (index 5, inner) and one of its
+// values per node in "RMS".
+vtkSmartPointer<vtkStructuredPoints> gridWithHole()
+{
+  auto grid = vtkSmartPointer<vtkStructuredPoints>::New();
+  grid->SetDimensions(4, 3, 1);
+  grid->SetOrigin(100.0, 200.0, 0.0);
+  grid->SetSpacing(12.5, 25.0, 1.0);
+  auto rms = vtkSmartPointer<vtkFloatArray>::New();
+  rms->SetName("RMS");
+  for (int i = 0; i < 12; ++i)
+    rms->InsertNextValue(i == 5 ? 1e38f : float(i));
+  grid->GetPointData()->AddArray(rms);
+  return grid;
+}
+
+vtkPolyData* shownPoly(KvPropCollection* collection)
+{
+  return vtkPolyData::SafeDownCast(onlyActor(collection)->GetMapper()->GetInput());
+}
+
+TEST_F(DisplayHelpers, ImageAttributeDrawsOnlyCellsOfDefinedNodes)
+{
+  ColorTable table;
+  displayImageAttribute(gridWithHole(), holder, QStringLiteral("RMS"), 25.0, &table);
+  vtkPolyData* poly = shownPoly(holder);
+  ASSERT_NE(poly, nullptr);
+  // 12 triangles in all; node 5 is a corner of 6 of them.
+  EXPECT_EQ(poly->GetNumberOfPolys(), 6);
+  // Every value still sits on its own node.
+  EXPECT_EQ(poly->GetPointData()->GetScalars()->GetNumberOfTuples(), 12);
+  EXPECT_FLOAT_EQ(poly->GetPointData()->GetScalars()->GetComponent(11, 0), 11.0f);
+  vtkMapper* mapper = onlyActor(holder)->GetMapper();
+  EXPECT_DOUBLE_EQ(mapper->GetScalarRange()[0], 0.0);
+  EXPECT_DOUBLE_EQ(mapper->GetScalarRange()[1], 11.0);
+  EXPECT_EQ(mapper->GetLookupTable(), table.getVtkTable());
+  EXPECT_NEAR(onlyActor(holder)->GetOrientation()[2], 25.0, 1e-9);
+}
+
+TEST_F(DisplayHelpers, ImageAttributeMissingArrayWarnsOnce)
+{
+  auto grid = gridWithHole();
+  grid->GetPointData()->SetActiveScalars("RMS");
+  displayImageAttribute(grid, holder, QStringLiteral("FACIES"), 0.0, nullptr);
+  ASSERT_EQ(errstream.lines().size(), 1);
+  EXPECT_EQ(errstream.lines().first(), QStringLiteral("Array FACIES not found, use current active scalar instead."));
+  EXPECT_EQ(shownPoly(holder)->GetNumberOfPolys(), 6);
+}
+
+TEST_F(DisplayHelpers, RasterCarriesItsRotationPlainOrByAttribute)
+{
+  auto raster = boost::make_shared<GridData>(gridWithHole());
+  raster->setRotationAngleDegrees(-37.5);
+  const QColor green(Qt::green);
+  displayRaster(raster, holder, &green);
+  EXPECT_NEAR(onlyActor(holder)->GetOrientation()[2], -37.5, 1e-9);
+  EXPECT_EQ(shownPoly(holder)->GetNumberOfPolys(), 12);
+
+  displayRasterAttribute(raster, holder, QStringLiteral("RMS"), nullptr);
+  ASSERT_EQ(handling->PropCollections().size(), 1u);
+  EXPECT_NEAR(onlyActor(holder)->GetOrientation()[2], -37.5, 1e-9);
+  EXPECT_EQ(shownPoly(holder)->GetNumberOfPolys(), 6);
+
+  KvPropCollection* kept = holder;
+  displayRaster(nullptr, holder, &green);
+  displayRasterAttribute(nullptr, holder, QStringLiteral("RMS"), nullptr);
+  EXPECT_EQ(holder.GetPointer(), kept);
+}
+
+TEST_F(DisplayHelpers, GridBoundaryIsTheWhiteOutlineOfTheNodes)
+{
+  displayGridBoundary(gridWithHole(), holder, 12.0);
+  vtkActor* actor = onlyActor(holder);
+  vtkPolyData* poly = shownPoly(holder);
+  ASSERT_EQ(poly->GetNumberOfLines(), 1);
+  ASSERT_EQ(poly->GetNumberOfPoints(), 4);
+  // Corners of the unequal spacing: x 100..137.5, y 200..250.
+  const double expected[4][2] = {{100.0, 200.0}, {137.5, 200.0}, {137.5, 250.0}, {100.0, 250.0}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_DOUBLE_EQ(poly->GetPoint(i)[0], expected[i][0]) << i;
+    EXPECT_DOUBLE_EQ(poly->GetPoint(i)[1], expected[i][1]) << i;
+  }
+  double rgb[3];
+  actor->GetProperty()->GetColor(rgb);
+  EXPECT_DOUBLE_EQ(rgb[0] + rgb[1] + rgb[2], 3.0);
+  EXPECT_FLOAT_EQ(actor->GetProperty()->GetLineWidth(), 3.0f);
+  EXPECT_NEAR(actor->GetOrientation()[2], 12.0, 1e-9);
+}
+
+TEST(CubeRotationAngle, CubesGiveTheirAngleOtherObjectsZero)
+{
+  QTemporaryDir dir;
+  auto project = DBase::open(dir.filePath(QStringLiteral("p.db")), true);
+  SeismicCubeGeometry geometry;
+  geometry.inlineRange[1] = 10;
+  geometry.crosslineRange[1] = 10;
+  // Inlines run 30 degrees counter-clockwise of +x.
+  const double a = 30.0 * M_PI / 180.0;
+  geometry.transX[0] = std::cos(a);
+  geometry.transX[1] = -std::sin(a);
+  geometry.transY[0] = std::sin(a);
+  geometry.transY[1] = std::cos(a);
+  DBaseRef<DBaseSeismicBrickCube> brick =
+      DBaseSeismicBrickCube::create(project->root(), QStringLiteral("bricks"), geometry, QStringLiteral("b"));
+  EXPECT_NEAR(cubeRotationAngle(brick), 30.0, 1e-9);
+  EXPECT_DOUBLE_EQ(cubeRotationAngle(project->root()), 0.0);
+  EXPECT_DOUBLE_EQ(cubeRotationAngle(DBaseRef<DBaseObject>()), 0.0);
 }
 
 } // namespace

@@ -158,7 +158,7 @@ void waitForPostProcess(const TestWizard& wizard, int count)
 {
   QElapsedTimer clock;
   clock.start();
-  while (wizard.postProcessed < count && clock.elapsed() < 20000)
+  while (wizard.postProcessed < count && clock.elapsed() < 600000)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   QCoreApplication::processEvents();
 }

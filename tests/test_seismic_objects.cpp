@@ -5,6 +5,7 @@
 #include "DBaseSeismicLine.h"
 #include "DBaseVTKDataSet.h"
 #include "ProjectFixture.h"
+#include "SurfaceCubes.h"
 
 #include <cmath>
 #include <thread>
@@ -75,6 +76,38 @@ TEST_F(SeismicObjects, InlineSections)
   EXPECT_FALSE(cube->iline(20));
   EXPECT_FALSE(cube->iline(14, 200, 300, 1, 100.0, 120.0));
   EXPECT_FALSE(cube->iline(14, 100, 106, 1, 130.0, 150.0));
+}
+
+TEST_F(SeismicObjects, AmplitudesAtPointsOfCubeAndBrickedCopy)
+{
+  // Inlines 10..18 by 2, crosslines 100..106, samples at 100, 104, ..., 120 ms.
+  const SeismicVolumeData volume = namedSamplesVolume(10, 18, 2, 100, 106, 1, 6);
+  DBaseRef<DBaseSeismicCube> cube = DBaseSeismicCube::createFromVolume(project().root(), "cube", volume);
+  DBaseRef<DBaseSeismicBrickCube> bricks = brickCubeFromVolume(project().root(), "bricks", volume, 4);
+  const QList<int> crosslines = {100, 103, 106, 99, 120, 104};
+  const QList<double> times = {100.0, 110.0, 120.0, 104.0, 50.0, 500.0};
+  // Off the grid: the closest trace and the trace's end samples.
+  const QList<float> nearest = {namedSample(14, 100, 0), namedSample(14, 103, 3), namedSample(14, 106, 5),
+                                namedSample(14, 100, 1), namedSample(14, 106, 0), namedSample(14, 104, 5)};
+  for (int brick = 0; brick < 2; ++brick) {
+    auto amp = [&](int il, const QList<int>& xl, const QList<double>& t, QList<float>& out, bool interpolate) {
+      return brick ? bricks->amp(il, xl, t, out, interpolate) : cube->amp(il, xl, t, out, interpolate);
+    };
+    QList<float> values;
+    ASSERT_TRUE(amp(14, crosslines, times, values, false)) << brick;
+    ASSERT_EQ(values.size(), nearest.size());
+    for (int k = 0; k < values.size(); ++k)
+      EXPECT_FLOAT_EQ(values[k], nearest[k]) << brick << " " << k;
+    // Halfway between samples 2 and 3 of trace 103.
+    ASSERT_TRUE(amp(14, {103}, {110.0}, values, true));
+    EXPECT_FLOAT_EQ(values[0], 0.5f * (namedSample(14, 103, 2) + namedSample(14, 103, 3)));
+    // An inline the cube does not hold delivers nothing and leaves the values.
+    values = {7.0f};
+    EXPECT_FALSE(amp(13, {100}, {100.0}, values, false));
+    EXPECT_FALSE(amp(30, {100}, {100.0}, values, false));
+    EXPECT_FALSE(amp(14, {100, 101}, {100.0}, values, false));
+    EXPECT_EQ(values, QList<float>{7.0f});
+  }
 }
 
 TEST_F(SeismicObjects, CrosslineSectionsNeedOptimisation)

@@ -19,20 +19,13 @@ class SurfaceGeneration : public SurfaceFixture, public ::testing::WithParamInte
 protected:
   std::vector<HuxSurface> generate(const QString& output = QStringLiteral("SURF"))
   {
-    HuxPickCubeSurf pick{DBaseRef<DBaseObject>(m_cube)};
-    pick.updateRanges();
-    pick.setRunningPage(&m_lines);
-    pick.inlineDataset = QStringLiteral("INL_TRACK");
-    pick.crosslineDataset = QStringLiteral("CRL_TRACK");
-    pick.inlineDiagonalDataset = QStringLiteral("INLDIA_TRACK");
-    pick.crosslineDiagonalDataset = QStringLiteral("CRLDIA_TRACK");
-    pick.outputDataset = output;
-    pick.criteria().deleteSmall = 20;
-    pick.criteria().minConnectionsPoint = GetParam() == Merge ? 3 : 4;
+    std::unique_ptr<HuxPickCubeSurf> pick = surfacePick(output);
+    pick->criteria().deleteSmall = 20;
+    pick->criteria().minConnectionsPoint = GetParam() == Merge ? 3 : 4;
     if (GetParam() == Merge)
-      pick.mergeSurfaces();
+      pick->mergeSurfaces();
     else
-      pick.growSurfaces();
+      pick->growSurfaces();
     return storedSurfaces(output);
   }
 
@@ -45,8 +38,6 @@ protected:
         out.push_back(&s);
     return out;
   }
-
-  LineCollector m_lines;
 };
 
 } // namespace

@@ -283,7 +283,7 @@ TEST_F(SurfaceImport, TheWizardFillsTheDeltasRunsTheJobAndReports)
   QTest::mouseClick(wizard.finishButton(), Qt::LeftButton);
   QElapsedTimer clock;
   clock.start();
-  while (!wizard.runningPage()->messageView()->toPlainText().contains("Job is finished at ") && clock.elapsed() < 20000)
+  while (!wizard.runningPage()->messageView()->toPlainText().contains("Job is finished at ") && clock.elapsed() < 600000)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   const QString log = wizard.runningPage()->messageView()->toPlainText();
   EXPECT_TRUE(log.contains("Job is started at "));

@@ -26,7 +26,8 @@ TEST(SurfaceMenu, PostProcessingAndImportEntriesShowTheirDialogs)
     const char* text;
     const char* dialogClass;
   } entries[] = {{"Surface post processing", "Kalvor::HuxDataGenSurfacePostProcessDlg"},
-                 {"Based on Interpretation", "Kalvor::HuxSurfaceImportDlg"}};
+                 {"Based on Interpretation", "Kalvor::HuxSurfaceImportDlg"},
+                 {"Seismic Attributes", "Kalvor::HuxDataGenSeismicAttributesDlg"}};
   for (const auto& e : entries) {
     QAction* action = menuEntry(hux, QString::fromLatin1(e.text));
     ASSERT_TRUE(action) << e.text;
@@ -40,6 +41,13 @@ TEST(SurfaceMenu, PostProcessingAndImportEntriesShowTheirDialogs)
     EXPECT_TRUE(shown->isVisible());
     shown->hide();
   }
+  // Built in the menu's order: after post-processing, before the 3D surface wizards.
+  QStringList built;
+  for (QWidget* child : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    built << QString::fromLatin1(child->metaObject()->className());
+  const int attributes = built.indexOf("Kalvor::HuxDataGenSeismicAttributesDlg");
+  EXPECT_GT(attributes, built.indexOf("Kalvor::HuxDataGenSurfacePostProcessDlg"));
+  EXPECT_LT(attributes, built.indexOf("Kalvor::HuxDataGenSurface3DDiaDlg"));
 }
 
 } // namespace

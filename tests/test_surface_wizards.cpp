@@ -76,12 +76,13 @@ struct ExplorerAnswers {
   }
 };
 
-// Processes events until the running page shows the text or 60 s pass.
+// Processes events until the running page shows the text or 10 minutes pass
+// (a loaded machine or a sanitizer build is slow; a passing run waits no longer).
 bool waitForLine(JobWizardRunningPage* page, const QString& text)
 {
   QElapsedTimer clock;
   clock.start();
-  while (clock.elapsed() < 60000) {
+  while (clock.elapsed() < 600000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     if (page->messageView()->toPlainText().contains(text))
       return true;

@@ -293,8 +293,6 @@ vtkSmartPointer<vtkPolyData> surfaceForDisplay(vtkImageData* grid, const QString
   grid->GetDimensions(dims);
   grid->GetSpacing(spacing);
   grid->GetOrigin(origin);
-  const double angle = vtkMath::RadiansFromDegrees(rotationZ);
-  const double c = std::cos(angle), s = std::sin(angle);
   const vtkIdType count = vtkIdType(dims[0]) * dims[1];
   auto points = vtkSmartPointer<vtkPoints>::New();
   points->SetDataTypeToDouble();
@@ -312,8 +310,9 @@ vtkSmartPointer<vtkPolyData> surfaceForDisplay(vtkImageData* grid, const QString
       const vtkIdType k = vtkIdType(j) * dims[0] + i;
       const float t = static_cast<float>(time->GetComponent(k, 0));
       defined[static_cast<std::size_t>(k)] = hasTime(t) ? 1 : 0;
-      const double dx = i * spacing[0], dy = j * spacing[1];
-      points->SetPoint(k, origin[0] + c * dx - s * dy, origin[1] + s * dx + c * dy, defined[static_cast<std::size_t>(k)] ? double(t) : rest);
+      double x = origin[0] + i * spacing[0], y = origin[1] + j * spacing[1];
+      rotatePointZ(x, y, origin[0], origin[1], rotationZ);
+      points->SetPoint(k, x, y, defined[static_cast<std::size_t>(k)] ? double(t) : rest);
     }
   auto cells = vtkSmartPointer<vtkCellArray>::New();
   for (int j = 0; j + 1 < dims[1]; ++j)
@@ -335,6 +334,14 @@ vtkSmartPointer<vtkPolyData> surfaceForDisplay(vtkImageData* grid, const QString
   vtkDataArray* colours = colourArray.isEmpty() ? nullptr : poly->GetPointData()->GetArray(name.constData());
   poly->GetPointData()->SetScalars(colours ? colours : poly->GetPointData()->GetArray("TIME"));
   return poly;
+}
+
+void rotatePointZ(double& x, double& y, double cx, double cy, double degrees)
+{
+  const double a = degrees * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
+  const double dx = x - cx, dy = y - cy;
+  x = cx + dx * c - dy * s;
+  y = cy + dx * s + dy * c;
 }
 
 } // namespace Kalvor

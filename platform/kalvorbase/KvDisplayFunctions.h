@@ -26,6 +26,9 @@ vtkSmartPointer<vtkPolyData> triangulateImage2(vtkImageData* image, const double
 // Poly data as it is, images triangulated, other data sets as their surface.
 vtkSmartPointer<vtkPolyData> polyDataForDisplay(vtkDataSet* data);
 
+// Turns (x, y) about (cx, cy) by degrees, counter-clockwise.
+void rotatePointZ(double& x, double& y, double cx, double cy, double degrees);
+
 // The host's current standard lookup table (blue to red over 256 entries).
 vtkLookupTable* getActiveStandardLookupTable();
 

@@ -1,6 +1,8 @@
 #include "KvPropCollection.h"
 
 #include "KvActorHandling.h"
+#include <vtkActor.h>
+#include <vtkProperty.h>
 
 #include <vtkDataSet.h>
 #include <vtkObjectFactory.h>
@@ -33,6 +35,14 @@ void KvPropCollection::setVisibility(int on)
   while (vtkProp* prop = m_props->GetNextProp())
     prop->SetVisibility(m_visible ? 1 : 0);
   notifyDisplayChanged();
+}
+
+void KvPropCollection::setOpacity(double opacity)
+{
+  m_props->InitTraversal();
+  while (vtkProp* prop = m_props->GetNextProp())
+    if (auto* actor = vtkActor::SafeDownCast(prop))
+      actor->GetProperty()->SetOpacity(opacity);
 }
 
 void KvPropCollection::setDataSet(vtkDataSet* data) { m_data = data; }

@@ -37,6 +37,8 @@ public:
   // Shows (non-zero) or hides (0) every prop of the collection.
   virtual void setVisibility(int on);
   bool isVisible() const { return m_visible; }
+  // The opacity (0 to 1) of every actor of the collection.
+  void setOpacity(double opacity);
 
   vtkDataSet* dataSet() const { return m_data; }
   void setDataSet(vtkDataSet* data);

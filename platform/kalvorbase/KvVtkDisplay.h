@@ -6,6 +6,7 @@
 
 #include <vtkSmartPointer.h>
 
+class QColor;
 class vtkActor;
 class vtkPolyData;
 class vtkRenderer;
@@ -21,6 +22,10 @@ public:
   ~KvVtkDisplay();
   KvVtkDisplay(const KvVtkDisplay&) = delete;
   KvVtkDisplay& operator=(const KvVtkDisplay&) = delete;
+
+  // The host's colour for a new display: the current one of its palette, or
+  // with next the one after it (the palette then moves on).
+  static QColor getColor(bool next);
 
   void setColor(double red, double green, double blue);
   void setActorOrigo(double x, double y, double z);

@@ -122,6 +122,8 @@ DBaseRef<DBaseObject> DBase::get_ref(const QStringList& path) const
   return DBaseRef<DBaseObject>(DBaseRefIFace(at));
 }
 
+bool DBase::object_exists(const QStringList& path) const { return !path.isEmpty() && !get_ref(path).null(); }
+
 DBaseRef<DBaseObject> DBase::refById(qint64 id) const
 {
   const auto it = m_byId.find(id);

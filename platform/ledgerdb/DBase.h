@@ -35,6 +35,8 @@ public:
   // path: "/" (optional) followed by the object names from the root down.
   DBaseRef<DBaseObject> get_ref(const QStringList& path) const;
   DBaseRef<DBaseObject> refById(qint64 id) const;
+  // Whether get_ref finds an object at the path; an empty path names none.
+  bool object_exists(const QStringList& path) const;
 
   DBaseRef<DBaseObject> createObject(DBaseObject& parent, const QString& typeName, const QString& name, bool unique);
   // Removes the object with its children, their rows and their files.

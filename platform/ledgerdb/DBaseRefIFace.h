@@ -57,6 +57,8 @@ public:
   // The object, or null; the project keeps it alive.
   DBaseObject* object() const;
   bool operator==(const DBaseRefIFace& other) const;
+  // Both reach the same object (two null references are equal).
+  bool equal(const DBaseRefIFace& other) const { return *this == other; }
 
 protected:
   std::shared_ptr<DBaseObject> lock() const { return m_object.lock(); }

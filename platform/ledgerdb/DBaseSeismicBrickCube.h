@@ -5,6 +5,7 @@
 
 #include "DBaseObject.h"
 
+#include <QList>
 #include <vtkImageData.h>
 #include <vtkSmartPointer.h>
 #include "DBaseRef.h"
@@ -68,6 +69,12 @@ public:
   // inline; null when nothing of the cube is inside.
   vtkSmartPointer<vtkImageData> iline(int inlineNo, int firstCrossline, int lastCrossline, double tmin,
                                       double tmax) const;
+
+  // Amplitudes at (crossline, time) pairs of one inline, for each pair the
+  // closest trace and sample of the cube (see sectionAmplitudes); false, values
+  // untouched, when the inline cannot be read.
+  bool amp(int inlineNo, const QList<int>& crosslines, const QList<double>& times, QList<float>& values,
+           bool interpolate) const;
 
   QJsonObject attributes() const override;
   void setAttributes(const QJsonObject& attributes) override;

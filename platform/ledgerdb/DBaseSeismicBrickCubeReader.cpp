@@ -179,4 +179,10 @@ vtkSmartPointer<vtkImageData> DBaseSeismicBrickCube::timeslice(double time) cons
   return image;
 }
 
+bool DBaseSeismicBrickCube::amp(int inlineNo, const QList<int>& crosslines, const QList<double>& times, QList<float>& values,
+               bool interpolate) const
+{
+  return sectionAmplitudes(iline(inlineNo), crosslines, times, values, interpolate);
+}
+
 } // namespace Kalvor

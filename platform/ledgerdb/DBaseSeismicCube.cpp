@@ -230,4 +230,10 @@ void DBaseSeismicCube::mapFiles()
     m_crosslineData.open(crosslineFile(), sampleCount());
 }
 
+bool DBaseSeismicCube::amp(int inlineNo, const QList<int>& crosslines, const QList<double>& times, QList<float>& values,
+               bool interpolate) const
+{
+  return sectionAmplitudes(iline(inlineNo), crosslines, times, values, interpolate);
+}
+
 } // namespace Kalvor

@@ -15,6 +15,7 @@
 #include "SeismicCubeGeometry.h"
 
 #include <functional>
+#include <QList>
 #include <vtkImageData.h>
 #include <vtkSmartPointer.h>
 
@@ -69,6 +70,12 @@ public:
   // The traces (inline + k*step, crossline + k*step), or (inline + k*step,
   // crossline - k*step) for a crossline diagonal, while they lie in the cube.
   vtkSmartPointer<vtkImageData> diagonal(int inlineNo, int crosslineNo, bool crosslineDiagonal) const;
+
+  // Amplitudes at (crossline, time) pairs of one inline, for each pair the
+  // closest trace and sample of the cube (see sectionAmplitudes); false, values
+  // untouched, when the inline cannot be read.
+  bool amp(int inlineNo, const QList<int>& crosslines, const QList<double>& times, QList<float>& values,
+           bool interpolate) const;
 
   bool optimized() const { return m_crosslineData.isOpen(); }
   bool optimizedCrl(int crosslineNo) const { return optimized() && m_geometry.hasCrossline(crosslineNo); }

@@ -102,4 +102,38 @@ std::vector<int> linesInWindow(const int range[3], int first, int last, int step
   return lines;
 }
 
+bool sectionAmplitudes(vtkImageData* section, const QList<int>& crosslines,
+                       const QList<double>& times, QList<float>& values, bool interpolate)
+{
+  if (!section || crosslines.size() != times.size() || !section->GetPointData()->GetScalars())
+    return false;
+  vtkDataArray* scalars = section->GetPointData()->GetScalars();
+  int dims[3];
+  section->GetDimensions(dims);
+  double origin[3], spacing[3];
+  section->GetOrigin(origin);
+  section->GetSpacing(spacing);
+  if (dims[0] < 1 || dims[1] < 1 || spacing[0] == 0.0 || spacing[1] == 0.0)
+    return false;
+  QList<float> read;
+  read.reserve(crosslines.size());
+  for (int k = 0; k < crosslines.size(); ++k) {
+    const double tracePos = (crosslines[k] - origin[1]) / spacing[1];
+    const int trace = std::clamp(static_cast<int>(std::lround(tracePos)), 0, dims[1] - 1);
+    const double samplePos = std::clamp((times[k] - origin[0]) / spacing[0], 0.0, double(dims[0] - 1));
+    const vtkIdType base = static_cast<vtkIdType>(trace) * dims[0];
+    if (!interpolate) {
+      read << static_cast<float>(scalars->GetComponent(base + std::lround(samplePos), 0));
+      continue;
+    }
+    const int s = std::min(static_cast<int>(samplePos), dims[0] - 1);
+    const int s1 = std::min(s + 1, dims[0] - 1);
+    const double f = samplePos - s;
+    read << static_cast<float>((1.0 - f) * scalars->GetComponent(base + s, 0) +
+                               f * scalars->GetComponent(base + s1, 0));
+  }
+  values = read;
+  return true;
+}
+
 } // namespace Kalvor

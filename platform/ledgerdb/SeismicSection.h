@@ -1,6 +1,8 @@
 #pragma once
 // Building section images from traces in memory.
 
+#include <QList>
+
 #include <vector>
 #include <vtkImageData.h>
 #include <vtkSmartPointer.h>
@@ -27,5 +29,14 @@ vtkSmartPointer<vtkImageData> makeTimeslice(const SeismicCubeGeometry& geometry,
 
 // The lines first..last (either order) by step that lie on the axis range[3].
 std::vector<int> linesInWindow(const int range[3], int first, int last, int step);
+
+// Amplitudes of an inline section (samples along dimension 0, the cube's
+// crosslines along dimension 1) at (crossline, time) pairs. A crossline off
+// the grid takes the nearest trace, a time outside the trace the nearest end
+// sample; interpolate reads linearly between the two samples around a time,
+// else the nearest sample. False (values untouched) for a null section or
+// lists of unequal length.
+bool sectionAmplitudes(vtkImageData* section, const QList<int>& crosslines,
+                       const QList<double>& times, QList<float>& values, bool interpolate);
 
 } // namespace Kalvor

@@ -1,13 +1,33 @@
 #pragma once
-// A surface or attribute grid held as image data (see RasterData).
+// A surface or attribute grid held as image data (see RasterData), with its
+// node values and its pictures.
 
 #include "RasterData.h"
 
+class vtkLookupTable;
+
 namespace Kalvor {
+
+class ImageData;
 
 class GridData : public RasterData {
 public:
   explicit GridData(vtkSmartPointer<vtkImageData> image) : RasterData(std::move(image)) {}
+
+  // The node's value in the named array (the active scalars for an empty
+  // name); *defined, when given, says whether it is defined. Outside the
+  // grid or without the array the value is undefined.
+  double getValue(int i, int j, bool* defined, const QString& name) const;
+  // Makes the node undefined in every point array.
+  void setUndefined(int i, int j);
+
+  // The pictures are made by the widget side of the library
+  // (toolbelt_widgets, ImageData.h).
+  // The named array through the table's colours over the table's range;
+  // undefined nodes are transparent.
+  ImageData toImage(vtkLookupTable* table, const QString& name) const;
+  // Every defined node in one colour (components 0 to 1).
+  ImageData toImage(double r, double g, double b, double a) const;
 };
 
 } // namespace Kalvor

@@ -5,9 +5,13 @@
 // "ROTATION_ANGLE_DEGREES", so a consumer can place it and the node frame is
 // never resampled.
 
+#include <QString>
+
 #include <vtkImageData.h>
 #include <vtkSmartPointer.h>
 #include <vtkStructuredPoints.h>
+
+class vtkDataArray;
 
 namespace Kalvor {
 
@@ -23,6 +27,23 @@ public:
   // The grid as structured points sharing its arrays, carrying the rotation;
   // null for a grid made from null.
   vtkSmartPointer<vtkStructuredPoints> getVtkStructuredPoints() const;
+
+  // Node counts, spacing and origin in the map plane (0 and 1 for a null grid).
+  int nx() const;
+  int ny() const;
+  void spacing(double& dx, double& dy) const;
+  void origin(double& ox, double& oy) const;
+
+  // The named point array, the active scalars for an empty name; null when missing.
+  vtkDataArray* attribute(const QString& name) const;
+  // Smallest and largest defined value of the named array; false (and both
+  // left as they were) when it is missing or has no defined value.
+  bool getAttributeMinMax(const QString& name, double& min, double& max) const;
+  // The value range of the active scalars, defined values only.
+  bool getRange(double& low, double& high) const { return getAttributeMinMax(QString(), low, high); }
+  // xmin, xmax, ymin, ymax of the grid's nodes; rotated about the origin by
+  // the grid's angle when asked.
+  void getGridHorizontalBounds(bool rotated, double out[4]) const;
 
 protected:
   explicit RasterData(vtkSmartPointer<vtkImageData> image) : m_image(std::move(image)) {}

@@ -6,6 +6,7 @@
 #include "SyntheticTracking.h"
 
 #include "HuxDatabase.h"
+#include "HuxPickCubeSurf.h"
 #include "HuxPickMonitor.h"
 #include "HuxSurface.h"
 #include "SyntheticSeismic.h"
@@ -13,6 +14,7 @@
 #include <QMutex>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 class LineCollector : public Kalvor::HuxPickMonitor {
@@ -56,6 +58,21 @@ protected:
     return m;
   }
 
+  // A surface pick of the cube reading the four tracking datasets that
+  // makeCube stored, writing into output; its lines go to pickLines.
+  std::unique_ptr<Kalvor::HuxPickCubeSurf> surfacePick(const QString& output)
+  {
+    auto pick = std::make_unique<Kalvor::HuxPickCubeSurf>(Kalvor::DBaseRef<Kalvor::DBaseObject>(m_cube));
+    pick->updateRanges();
+    pick->setRunningPage(&pickLines);
+    pick->inlineDataset = QStringLiteral("INL_TRACK");
+    pick->crosslineDataset = QStringLiteral("CRL_TRACK");
+    pick->inlineDiagonalDataset = QStringLiteral("INLDIA_TRACK");
+    pick->crosslineDiagonalDataset = QStringLiteral("CRLDIA_TRACK");
+    pick->outputDataset = output;
+    return pick;
+  }
+
   std::vector<Kalvor::HuxSurface> storedSurfaces(const QString& table)
   {
     Kalvor::HuxDatabase db{Kalvor::HuxSeismicObject(m_cube)};
@@ -91,6 +108,7 @@ protected:
     return f;
   }
 
+  LineCollector pickLines;
   Kalvor::SeismicVolumeData m_volume;
   Kalvor::SyntheticTruth m_truth;
   Kalvor::DBaseRef<Kalvor::DBaseSeismicCube> m_cube;

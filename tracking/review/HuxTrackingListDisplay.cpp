@@ -11,6 +11,7 @@
 #include "KvDisplayFunctions.h"
 #include "KvHostData.h"
 #include "KvPropCollection.h"
+#include "HuxCubeRotationAngle.h"
 #include "HuxDisplay.h"
 #include "kvVtkDataPainter.h"
 
@@ -27,9 +28,6 @@ using PolyObject = DBaseGenericVTKDataSet<vtkPolyData, DBaseVTKDataSet>;
 using GridObject =
     DBaseGenericVTKDataSet<vtkStructuredPoints, DBaseGenericVTKDataSet<vtkImageData, DBaseVTKDataSet>>;
 
-// Values above this count as undefined grid nodes.
-constexpr double Undefined = 1.05409e13;
-
 bool isBrickCube(const DBaseRef<DBaseObject>& object)
 {
   return object.is_a(dbase_typename<DBaseSeismicBrickCube>());
@@ -38,28 +36,6 @@ bool isBrickCube(const DBaseRef<DBaseObject>& object)
 bool isCube(const DBaseRef<DBaseObject>& object)
 {
   return object.is_a(dbase_typename<DBaseSeismicCube>()) || isBrickCube(object);
-}
-
-double rotation(const DBaseRef<DBaseObject>& object) { return HuxSeismicObject(object).cubeGeometry().angle; }
-
-// The image's nodes coloured by one of its arrays, undefined values left out.
-void showImageAttribute(vtkImageData* image, const QString& attribute, double rotationZ)
-{
-  vtkSmartPointer<vtkPolyData> poly = triangulateImage2(image, image->GetOrigin());
-  if (!poly)
-    return;
-  const QByteArray name = attribute.toLatin1();
-  vtkDataArray* source = image->GetPointData()->GetArray(name.constData());
-  if (!source)
-    source = image->GetPointData()->GetScalars();
-  auto values = vtkSmartPointer<vtkFloatArray>::New();
-  values->SetName(name.constData());
-  for (vtkIdType i = 0; source && i < source->GetNumberOfTuples(); ++i)
-    if (source->GetComponent(i, 0) <= Undefined)
-      values->InsertNextValue(static_cast<float>(source->GetComponent(i, 0)));
-  poly->GetPointData()->SetScalars(values);
-  PropHolder holder;
-  displayDataSetScalars(poly, holder, nullptr, attribute, rotationZ);
 }
 
 void appendExtrema(kvVtkDataPainter& painter, const QList<HuxHorizon>& horizons, bool positive, const double tx[3],
@@ -108,13 +84,14 @@ void HuxTrackingListDisplay::showLine(const QColor& colour)
 
 void HuxTrackingListDisplay::showSurfaces(const QStringList& keys, const QString& attribute, const QColor& colour)
 {
-  const double angle = rotation(m_object);
+  const double angle = cubeRotationAngle(m_object);
   for (const QString& key : keys) {
     vtkSmartPointer<vtkStructuredPoints> grid = m_db.loadSurfaceVtkData(m_dataset, key);
     if (!grid)
       continue;
     if (!attribute.isEmpty()) {
-      showImageAttribute(grid, attribute, angle);
+      PropHolder holder;
+      displayImageAttribute(grid, holder, attribute, angle, nullptr);
     } else {
       PropHolder holder;
       displayImage(grid, holder, angle, &colour);

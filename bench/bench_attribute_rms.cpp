@@ -1,0 +1,149 @@
+// RMS along every surface of a dataset on a 400 x 400 inline x crossline
+// cube (200 samples, 20 ms window), beside one plain read of the samples the
+// windows touch, with the ratio. Three dipping surfaces cover every trace.
+// The job's figure includes loading the surface records and grids and
+// writing the grids back; the sweep's figure is the section reads and RMS.
+
+#include "HuxAttributeCalJob.h"
+#include "HuxAttributeTarget.h"
+#include "HuxCubeRanges.h"
+#include "HuxRmsSweep.h"
+#include "HuxScopedDatabase.h"
+#include "HuxSurface.h"
+
+#include "DBase.h"
+#include "DBaseSeismicCube.h"
+#include "Projects.h"
+#include "SeismicVolumeData.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <vtkStructuredPoints.h>
+
+#include <vector>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+using namespace Kalvor;
+
+namespace {
+
+const int N = 400;
+const int Samples = 200;
+const double Step = 4.0;
+
+double seconds(std::chrono::steady_clock::time_point start)
+{
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double surfaceTime(int s, int il, int xl) { return 150.0 + 220.0 * s + 0.1 * il + 0.05 * xl; }
+
+SeismicVolumeData volume()
+{
+  SeismicVolumeData v;
+  v.inlineRange[0] = 1; v.inlineRange[1] = N; v.inlineRange[2] = 1;
+  v.crosslineRange[0] = 1; v.crosslineRange[1] = N; v.crosslineRange[2] = 1;
+  v.firstSample = 0.0;
+  v.sampleInterval = Step;
+  v.nSamples = Samples;
+  v.transX[0] = 25.0; v.transY[1] = 25.0;
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> amplitude(-1.0f, 1.0f);
+  v.samples.resize(std::size_t(N) * N * Samples);
+  for (float& x : v.samples)
+    x = amplitude(random);
+  v.live.assign(std::size_t(N) * N, 1);
+  return v;
+}
+
+// The windows' samples summed straight from memory, point by point.
+double plainRead(const SeismicVolumeData& v, int top, int bottom, double& checksum)
+{
+  const auto start = std::chrono::steady_clock::now();
+  checksum = 0.0;
+  for (int s = 0; s < 3; ++s)
+    for (int il = 1; il <= N; ++il)
+      for (int xl = 1; xl <= N; ++xl) {
+        const double t = surfaceTime(s, il, xl);
+        const int s0 = int((t + top) / Step) + 1;
+        const int n = int((bottom - top) / Step) + 1;
+        const float* trace = v.trace(il, xl);
+        double sum = 0.0;
+        for (int k = s0; k < s0 + n && k < Samples; ++k)
+          sum += double(trace[k]) * trace[k];
+        checksum += std::sqrt(sum / n);
+      }
+  return seconds(start);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  QCoreApplication app(argc, argv);
+  QTemporaryDir dir;
+  DBase& project = Projects::create(QDir(dir.path()).filePath("bench.db")).project();
+  const SeismicVolumeData v = volume();
+  DBaseRef<DBaseSeismicCube> cube = DBaseSeismicCube::createFromVolume(project.root(), "cube", v);
+  {
+    HuxScopedDatabase db(cube);
+    db.open(false);
+    db.createSurfaceTable("SURF");
+    db.setParameters("SURF", "DATASET_TYPE=SURFACE;DELTA_INLINE=1;DELTA_CROSSLINE=1;");
+    for (int s = 0; s < 3; ++s) {
+      HuxSurface surface;
+      surface.setName("S" + std::to_string(s));
+      QList<HuxPoint> points;
+      points.reserve(N * N);
+      for (int il = 1; il <= N; ++il)
+        for (int xl = 1; xl <= N; ++xl)
+          points << HuxPoint(il, xl, surfaceTime(s, il, xl), 1.0f);
+      surface.setPoints(points);
+      db.saveSurface("SURF", surface, nullptr, false, -1);
+    }
+  }
+  double checksum = 0.0;
+  plainRead(v, -10, 10, checksum); // warm the page cache like the job's first pass
+  const double plain = plainRead(v, -10, 10, checksum);
+
+  HuxAttributeJobSettings settings;
+  settings.seismicReference = "bench : /cube";
+  settings.surfaceDataset = "SURF";
+  settings.startTime = 0;
+  settings.endTime = 1000;
+  settings.attributeName = "RMS";
+  settings.windowTop = -10;
+  settings.windowBottom = 10;
+  HuxAttributeCalJob job(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  job.runSettings(settings);
+  const double rms = seconds(start);
+
+  // The sweep alone, on surfaces already in memory: every inline read once
+  // for all surfaces, the RMS of every point.
+  double sweep = 0.0;
+  {
+    HuxScopedDatabase db(cube);
+    db.open(false);
+    std::vector<HuxAttributeTarget> targets = loadAttributeTargets(db, "SURF", "", "RMS", nullptr);
+    const HuxCubeRanges r = cubeRanges(cube);
+    const auto sweepStart = std::chrono::steady_clock::now();
+    rmsSweep(cube, false, r, r.flipY, targets, settings, nullptr);
+    sweep = seconds(sweepStart);
+  }
+
+  std::printf("%d x %d traces, %d samples, 3 surfaces of %d points, 20 ms window\n", N, N, Samples, N * N);
+  std::printf("plain read of the window samples: %7.3f s (checksum %.1f)\n", plain, checksum);
+  std::printf("RMS job (load, compute, store):    %7.3f s\n", rms);
+  std::printf("sections and RMS alone (in memory):  %7.3f s\n", sweep);
+  std::printf("ratio sections and RMS / plain read: %7.2f\n", sweep / plain);
+  std::printf("ratio whole job / plain read:        %7.2f\n", rms / plain);
+  Projects::closeAll();
+  return 0;
+}

@@ -1,0 +1,562 @@
+// The seismic attributes job on small cubes of known samples: every stored
+// value is checked against a computation by plain loops over the volume's
+// samples, on regular and bricked cubes, plain and rotated mirrored surveys.
+
+#include "AttributeFixture.h"
+
+#include "HuxAttributeCalJob.h"
+#include "HuxDatasetParameters.h"
+#include "HuxSlice.h"
+
+#include <gtest/gtest.h>
+#include <vtkDataArray.h>
+#include <vtkPointData.h>
+
+#include <algorithm>
+
+using namespace Kalvor;
+
+namespace {
+
+const QString Table = QStringLiteral("SURF");
+
+// On the surface lattice (inlines by 4, crosslines by 6) with a hole at
+// (24, 112), times below, at and past the cube's end, and an inline off the
+// lattice (22) that reaches the node of (20, 100) again.
+QList<HuxPoint> latticePoints(double base)
+{
+  QList<HuxPoint> points;
+  for (int il = 20; il <= 32; il += 4)
+    for (int xl = 100; xl <= 124; xl += 6) {
+      if (il == 24 && xl == 112)
+        continue;
+      points << HuxPoint(il, xl, base + 3 * (il - 20) + 2 * (xl - 100) + 0.5);
+    }
+  return points;
+}
+
+QList<HuxPoint> surfaceAPoints()
+{
+  QList<HuxPoint> points = latticePoints(40.0);
+  for (HuxPoint& p : points) {
+    if (p.iline() == 28 && p.crossline() == 118)
+      p.setTime(4.0); // before the first sample
+    if (p.iline() == 32 && p.crossline() == 124)
+      p.setTime(236.0); // the window reaches past the last sample
+    if (p.iline() == 20 && p.crossline() == 124)
+      p.setTime(250.0); // after the last sample
+  }
+  points << HuxPoint(22, 100, 77.0);
+  return points;
+}
+
+struct Expected {
+  bool defined = false;
+  double value = 0.0;
+};
+
+// RMS of the window's samples straight from the volume.
+Expected plainRms(const SeismicVolumeData& v, const HuxPoint& p, int top, int bottom, bool skipOutside = true)
+{
+  const double first = v.firstSample, step = v.sampleInterval, last = first + (v.nSamples - 1) * step;
+  Expected e;
+  if (skipOutside && (p.time() < first || p.time() > last))
+    return e;
+  const double wTop = std::max(first, p.time() + top);
+  const double wBottom = std::min(last, p.time() + bottom);
+  const int count = int((std::max(wTop, wBottom) - wTop) / step) + 1;
+  const int s0 = int((wTop - first) / step) + 1;
+  const float* trace = v.trace(p.iline(), p.crossline());
+  double sum = 0.0;
+  int n = 0;
+  for (int s = s0; s < s0 + count; ++s)
+    if (s >= 0 && s < v.nSamples) {
+      sum += double(trace[s]) * trace[s];
+      ++n;
+    }
+  if (n > 0) {
+    e.defined = true;
+    e.value = std::sqrt(sum / n);
+  }
+  return e;
+}
+
+// The nearest sample of the trace at the point's time.
+Expected plainAmplitude(const SeismicVolumeData& v, const HuxPoint& p)
+{
+  const int s = std::clamp(int(std::lround((p.time() - v.firstSample) / v.sampleInterval)), 0, v.nSamples - 1);
+  return {true, v.trace(p.iline(), p.crossline())[s]};
+}
+
+class AttributeJob : public AttributeFixture {
+protected:
+  void runJob(const HuxAttributeJobSettings& settings)
+  {
+    HuxAttributeCalJob job(nullptr);
+    job.setEventReceiver(&recorder);
+    job.settings = settings;
+    job.start();
+    job.wait();
+    QCoreApplication::processEvents();
+  }
+
+  HuxAttributeJobSettings settings(HuxSeismicAttributeType type, const QString& name)
+  {
+    HuxAttributeJobSettings s;
+    s.seismicReference = reference(cube);
+    s.surfaceDataset = Table;
+    s.startTime = 0;
+    s.endTime = 400;
+    s.attributeType = type;
+    s.attributeName = name;
+    return s;
+  }
+
+  void makeDataset(const SeismicVolumeData& volume, bool bricked, const QString& extra = QString())
+  {
+    cube = makeCube(QStringLiteral("cube"), volume, bricked);
+    points = {surfaceAPoints(), latticePoints(150.0), latticePoints(500.0)};
+    storeSurfaces(cube, Table, {surface("A", points[0]), surface("B", points[1]), surface("C", points[2])}, extra);
+  }
+
+  // Every node of the stored grid against the expectation for the point
+  // that reached it; nodes no point reached must be undefined. Returns the
+  // defined expected values.
+  template <class Expect>
+  std::vector<double> checkGrid(const char* surfaceName, const QList<HuxPoint>& pts, const QString& attribute,
+                                Expect expect, double tolerance)
+  {
+    HuxScopedDatabase db(cube);
+    EXPECT_TRUE(db.open(false));
+    vtkSmartPointer<vtkStructuredPoints> grid = db.loadSurfaceVtkData(Table, surfaceName);
+    EXPECT_TRUE(grid);
+    std::vector<double> defined;
+    if (!grid)
+      return defined;
+    vtkDataArray* amp = grid->GetPointData()->GetArray("AMP");
+    vtkDataArray* values = grid->GetPointData()->GetArray(attribute.toLatin1().constData());
+    EXPECT_TRUE(values) << qPrintable(attribute);
+    if (!values)
+      return defined;
+    EXPECT_EQ(values->GetNumberOfTuples(), grid->GetNumberOfPoints());
+    for (vtkIdType k = 0; k < grid->GetNumberOfPoints(); ++k) {
+      const double a = amp->GetComponent(k, 0);
+      const double value = values->GetComponent(k, 0);
+      if (!(a <= Undefined)) {
+        EXPECT_GT(value, Undefined) << surfaceName << " hole node " << k;
+        continue;
+      }
+      const HuxPoint& p = pts[int(a) - 1];
+      const Expected e = expect(p);
+      if (!e.defined) {
+        EXPECT_GT(value, Undefined) << surfaceName << " " << p.iline() << "/" << p.crossline();
+        continue;
+      }
+      EXPECT_NEAR(value, e.value, tolerance * std::max(1.0, std::fabs(e.value)))
+          << surfaceName << " " << p.iline() << "/" << p.crossline() << " t " << p.time();
+      defined.push_back(e.value);
+    }
+    return defined;
+  }
+
+  void checkColumns(const char* surfaceName, const QString& attribute, const std::vector<double>& defined)
+  {
+    ASSERT_FALSE(defined.empty());
+    HuxScopedDatabase db(cube);
+    ASSERT_TRUE(db.open(false));
+    auto column = [&](const char* prefix) { return QStringLiteral("\"%1%2\"").arg(prefix, attribute); };
+    const QStringList row = db.select(Table, {column("MIN_"), column("MAX_"), column("AVG_")},
+                                      QStringLiteral("SURFACE='%1'").arg(surfaceName));
+    ASSERT_EQ(row.size(), 3);
+    double sum = 0.0;
+    for (double v : defined)
+      sum += v;
+    const double tolerance = 1e-3 * std::max(1.0, *std::max_element(defined.begin(), defined.end()));
+    EXPECT_NEAR(row[0].toDouble(), *std::min_element(defined.begin(), defined.end()), tolerance);
+    EXPECT_NEAR(row[1].toDouble(), *std::max_element(defined.begin(), defined.end()), tolerance);
+    EXPECT_NEAR(row[2].toDouble(), sum / defined.size(), tolerance);
+  }
+
+  QString attributes()
+  {
+    HuxScopedDatabase db(cube);
+    db.open(false);
+    return getInfoValue(db.parameters(Table), QStringLiteral("ATTRIBUTES"));
+  }
+
+  bool gridHasArray(const char* surfaceName, const char* array)
+  {
+    HuxScopedDatabase db(cube);
+    db.open(false);
+    vtkSmartPointer<vtkStructuredPoints> grid = db.loadSurfaceVtkData(Table, surfaceName);
+    return grid && grid->GetPointData()->GetArray(array);
+  }
+
+  DBaseRef<DBaseObject> cube;
+  QList<QList<HuxPoint>> points;
+};
+
+TEST_F(AttributeJob, RmsMatchesPlainLoopsOnEveryGeometry)
+{
+  struct Geometry {
+    bool mirrored, bricked;
+  } geometries[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+  struct Window {
+    int top, bottom;
+  } windows[] = {{-10, 10}, {10, 30}, {20, 5}};
+  for (const Geometry& g : geometries)
+    for (const Window& w : windows) {
+      SCOPED_TRACE(testing::Message() << "mirrored " << g.mirrored << " bricked " << g.bricked << " window "
+                                      << w.top << ".." << w.bottom);
+      TearDown();
+      SetUp();
+      const SeismicVolumeData volume = attributeVolume(17, g.mirrored);
+      makeDataset(volume, g.bricked);
+      HuxAttributeJobSettings s = settings(HuxSeismicAttributeType::RMS, "RMS");
+      s.windowTop = w.top;
+      s.windowBottom = w.bottom;
+      runJob(s);
+      auto expect = [&](const HuxPoint& p) { return plainRms(volume, p, w.top, w.bottom); };
+      checkColumns("A", "RMS", checkGrid("A", points[0], "RMS", expect, 1e-5));
+      checkColumns("B", "RMS", checkGrid("B", points[1], "RMS", expect, 1e-5));
+      EXPECT_FALSE(gridHasArray("C", "RMS")) << "C lies outside the time range";
+      EXPECT_EQ(attributes(), QStringLiteral("/TIME/AMP/ABSAMP/RMS"));
+      ASSERT_TRUE(recorder.infos.contains("loading surface A"));
+      EXPECT_TRUE(recorder.infos.contains("calculating rms attribute on inline 34"));
+      EXPECT_FALSE(recorder.infos.contains("loading surface C"));
+    }
+}
+
+TEST_F(AttributeJob, RowsThatShareANameKeepTheirOwnValues)
+{
+  const SeismicVolumeData volume = attributeVolume(17, false);
+  cube = makeCube(QStringLiteral("cube"), volume, false);
+  // Two rows named "A" on different parts of the survey.
+  const QList<HuxPoint> first = {HuxPoint(20, 100, 60.0), HuxPoint(24, 106, 64.0)};
+  const QList<HuxPoint> second = {HuxPoint(28, 112, 120.0), HuxPoint(32, 118, 124.0), HuxPoint(32, 124, 130.0)};
+  storeSurfaces(cube, Table, {surface("A", first), surface("A", second)});
+  for (HuxSeismicAttributeType type : {HuxSeismicAttributeType::RMS, HuxSeismicAttributeType::AmplitudeAnomaly}) {
+    HuxAttributeJobSettings s = settings(type, type == HuxSeismicAttributeType::RMS ? "RMS" : "AA");
+    s.windowTop = -10;
+    s.windowBottom = 10;
+    runJob(s);
+  }
+  HuxScopedDatabase db(cube);
+  ASSERT_TRUE(db.open(false));
+  for (int id : {1, 2}) {
+    vtkSmartPointer<vtkStructuredPoints> grid = db.loadSurfaceVtkDataById(Table, id);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->GetNumberOfPoints(), id == 1 ? 4 : 6) << id;
+    vtkDataArray* time = grid->GetPointData()->GetArray("TIME");
+    vtkDataArray* rms = grid->GetPointData()->GetArray("RMS");
+    ASSERT_TRUE(rms && grid->GetPointData()->GetArray("AA")) << id;
+    double firstTime = 1e30;
+    for (vtkIdType k = 0; k < grid->GetNumberOfPoints(); ++k)
+      if (time->GetComponent(k, 0) <= Undefined)
+        firstTime = std::min(firstTime, time->GetComponent(k, 0));
+    EXPECT_DOUBLE_EQ(firstTime, id == 1 ? 60.0 : 120.0) << "row " << id << " keeps its own grid";
+  }
+  // Storing a surface writes its record over every row of its name, so only
+  // the last row's record still matches its grid; that row's values are right.
+  vtkSmartPointer<vtkStructuredPoints> grid = db.loadSurfaceVtkDataById(Table, 2);
+  EXPECT_NEAR(grid->GetPointData()->GetArray("RMS")->GetComponent(0, 0), plainRms(volume, second[0], -10, 10).value,
+              1e-3);
+}
+
+TEST_F(AttributeJob, RmsReadsAnOptionalExternalCubeOnThisCubesRanges)
+{
+  const SeismicVolumeData volume = attributeVolume(17, false);
+  const SeismicVolumeData other = attributeVolume(23, false);
+  makeDataset(volume, false);
+  const DBaseRef<DBaseObject> external = makeCube(QStringLiteral("external"), other, true);
+  HuxAttributeJobSettings s = settings(HuxSeismicAttributeType::RMS, "EXT RMS");
+  s.windowTop = -10;
+  s.windowBottom = 10;
+  s.externalCube = reference(external);
+  runJob(s);
+  auto expect = [&](const HuxPoint& p) { return plainRms(other, p, -10, 10); };
+  checkColumns("A", "EXT RMS", checkGrid("A", points[0], "EXT RMS", expect, 1e-5));
+}
+
+TEST_F(AttributeJob, AttributeNamesMergeIntoTheDatasetsEntry)
+{
+  makeDataset(attributeVolume(17, false), false);
+  runJob(settings(HuxSeismicAttributeType::RMS, "RMS"));
+  EXPECT_EQ(attributes(), QStringLiteral("/TIME/AMP/ABSAMP/RMS"));
+  runJob(settings(HuxSeismicAttributeType::RMS, "RMS"));
+  EXPECT_EQ(attributes(), QStringLiteral("/TIME/AMP/ABSAMP/RMS"));
+
+  // A selection of no surface changes no surface; the name is still listed.
+  HuxAttributeJobSettings none = settings(HuxSeismicAttributeType::RMS, "LATE");
+  none.startTime = 1000;
+  none.endTime = 2000;
+  runJob(none);
+  EXPECT_EQ(attributes(), QStringLiteral("/TIME/AMP/ABSAMP/RMS/LATE"));
+  EXPECT_FALSE(gridHasArray("A", "LATE"));
+
+  // An entry with empty parts and a repeated name comes out clean.
+  {
+    HuxScopedDatabase db(cube);
+    db.open(false);
+    QString info = db.parameters(Table);
+    setInfoValue(info, "ATTRIBUTES", "//TIME//AMP/TIME/");
+    db.setParameters(Table, info);
+  }
+  runJob(settings(HuxSeismicAttributeType::AmplitudeAnomaly, "AMP"));
+  EXPECT_EQ(attributes(), QStringLiteral("/TIME/AMP"));
+}
+
+TEST_F(AttributeJob, UserDefinedStoresNothingAndSaysSo)
+{
+  makeDataset(attributeVolume(17, false), false);
+  HuxAttributeJobSettings s = settings(HuxSeismicAttributeType::UserDefined, "X");
+  s.userFunction = "TIME*2";
+  runJob(s);
+  EXPECT_EQ(attributes(), QStringLiteral("/TIME/AMP/ABSAMP"));
+  EXPECT_FALSE(gridHasArray("A", "X"));
+  HuxScopedDatabase db(cube);
+  db.open(false);
+  EXPECT_FALSE(db.tableColumns(Table).contains("AVG_X"));
+  ASSERT_FALSE(recorder.infos.isEmpty());
+  EXPECT_EQ(recorder.infos.last(), QStringLiteral("User-defined functions are not evaluated: nothing was stored for X in SURF."));
+}
+
+TEST_F(AttributeJob, ExternalCubeTakesTheNearestSampleInlineByInline)
+{
+  for (bool bricked : {false, true}) {
+    SCOPED_TRACE(bricked ? "bricked" : "regular");
+    TearDown();
+    SetUp();
+    const SeismicVolumeData volume = attributeVolume(17, true);
+    makeDataset(volume, false);
+    const SeismicVolumeData other = attributeVolume(31, true);
+    const DBaseRef<DBaseObject> external = makeCube(QStringLiteral("external"), other, bricked);
+    HuxAttributeJobSettings s = settings(HuxSeismicAttributeType::ExternalCube, "EXT");
+    s.externalCube = reference(external);
+    runJob(s);
+    auto expect = [&](const HuxPoint& p) { return plainAmplitude(other, p); };
+    checkColumns("A", "EXT", checkGrid("A", points[0], "EXT", expect, 1e-6));
+    checkColumns("B", "EXT", checkGrid("B", points[1], "EXT", expect, 1e-6));
+    EXPECT_EQ(attributes(), QStringLiteral("/TIME/AMP/ABSAMP/EXT"));
+  }
+}
+
+TEST_F(AttributeJob, ExternalCubeMissingInlinesKeepTheFillValue)
+{
+  const SeismicVolumeData volume = attributeVolume(17, false);
+  makeDataset(volume, false);
+  // Inlines 20, 26, 32: the surface's inlines 24 and 28 (and 22) are not there.
+  const SeismicVolumeData other = attributeVolume(31, false, 6);
+  const DBaseRef<DBaseObject> external = makeCube(QStringLiteral("external"), other, false);
+  HuxAttributeJobSettings s = settings(HuxSeismicAttributeType::ExternalCube, "EXT");
+  s.externalCube = reference(external);
+  runJob(s);
+  auto expect = [&](const HuxPoint& p) {
+    return p.iline() == 20 || p.iline() == 32 ? plainAmplitude(other, p) : Expected{};
+  };
+  checkGrid("B", points[1], "EXT", expect, 1e-6);
+}
+
+TEST_F(AttributeJob, ExternalCubeThatIsTheCubeOrNothingComputesNothing)
+{
+  makeDataset(attributeVolume(17, false), false);
+  HuxAttributeJobSettings self = settings(HuxSeismicAttributeType::ExternalCube, "SELF");
+  self.externalCube = reference(cube);
+  runJob(self);
+  HuxAttributeJobSettings gone = settings(HuxSeismicAttributeType::ExternalCube, "GONE");
+  gone.externalCube = "survey : /nothing";
+  runJob(gone);
+  EXPECT_FALSE(gridHasArray("A", "SELF"));
+  EXPECT_FALSE(gridHasArray("A", "GONE"));
+  EXPECT_EQ(attributes(), QStringLiteral("/TIME/AMP/ABSAMP/SELF/GONE"));
+  EXPECT_TRUE(recorder.infos.contains("The external cube is the input cube itself: nothing was computed."));
+}
+
+TEST_F(AttributeJob, ExternalCubeOnAOnePointSurface)
+{
+  const SeismicVolumeData volume = attributeVolume(17, false);
+  const SeismicVolumeData other = attributeVolume(31, false);
+  cube = makeCube(QStringLiteral("cube"), volume, false);
+  const QList<HuxPoint> one = {HuxPoint(26, 109, 101.0)};
+  storeSurfaces(cube, Table, {surface("ONE", one)});
+  const DBaseRef<DBaseObject> external = makeCube(QStringLiteral("external"), other, false);
+  HuxAttributeJobSettings s = settings(HuxSeismicAttributeType::ExternalCube, "EXT");
+  s.externalCube = reference(external);
+  runJob(s);
+  checkGrid("ONE", one, "EXT", [&](const HuxPoint& p) { return plainAmplitude(other, p); }, 1e-6);
+}
+
+TEST_F(AttributeJob, AmplitudeAnomalyKeepsUndefinedNodesOutOfTheStatistics)
+{
+  const SeismicVolumeData volume = attributeVolume(17, false);
+  cube = makeCube(QStringLiteral("cube"), volume, false);
+  // ABSAMP 0..10 and TIME 1000..2000 over the defined nodes; one hole.
+  QList<HuxPoint> pts = {HuxPoint(20, 100, 1000.0, 0.0f), HuxPoint(24, 100, 2000.0, -10.0f),
+                         HuxPoint(20, 106, 1500.0, 5.0f), HuxPoint(28, 112, 1250.0, -2.5f)};
+  HuxSurface s;
+  s.setName("S");
+  for (const HuxPoint& p : pts)
+    s.appendPoint(p);
+  storeSurfaces(cube, Table, {s});
+  HuxAttributeJobSettings settingsAA = settings(HuxSeismicAttributeType::AmplitudeAnomaly, "AA");
+  settingsAA.startTime = 900;
+  settingsAA.endTime = 1100;
+  runJob(settingsAA);
+
+  HuxScopedDatabase db(cube);
+  ASSERT_TRUE(db.open(false));
+  vtkSmartPointer<vtkStructuredPoints> grid = db.loadSurfaceVtkData(Table, "S");
+  vtkDataArray* aa = grid->GetPointData()->GetArray("AA");
+  vtkDataArray* time = grid->GetPointData()->GetArray("TIME");
+  ASSERT_TRUE(aa);
+  std::vector<double> defined;
+  for (vtkIdType k = 0; k < grid->GetNumberOfPoints(); ++k) {
+    const double t = time->GetComponent(k, 0);
+    if (!(t <= Undefined)) {
+      EXPECT_GT(aa->GetComponent(k, 0), Undefined) << k;
+      continue;
+    }
+    const double absAmp = grid->GetPointData()->GetArray("ABSAMP")->GetComponent(k, 0);
+    const double expected = (absAmp / 10.0) / ((1.0 + t - 1000.0) / 1000.0);
+    EXPECT_NEAR(aa->GetComponent(k, 0), expected, 1e-5) << k;
+    defined.push_back(expected);
+    if (t == 1500.0) {
+      EXPECT_NEAR(aa->GetComponent(k, 0), 0.998004, 1e-6) << "ABSAMP 5 at 1500 ms";
+    }
+  }
+  ASSERT_EQ(defined.size(), 4u);
+  const QStringList row = db.select(Table, {"MIN_AA", "MAX_AA", "AVG_AA"}, "SURFACE='S'");
+  ASSERT_EQ(row.size(), 3);
+  EXPECT_NEAR(row[0].toDouble(), 0.0, 1e-9);
+  EXPECT_NEAR(row[1].toDouble(), 1.0 / 1.001, 1e-5);
+  double sum = 0.0;
+  for (double v : defined)
+    sum += v;
+  EXPECT_NEAR(row[2].toDouble(), sum / 4.0, 1e-5);
+  EXPECT_TRUE(recorder.infos.contains("calculate amplitude anomaly for surface: S"));
+}
+
+// A tracking dataset whose inline slices hold the given horizons.
+void storeTracking(const DBaseRef<DBaseObject>& cube, const QString& table,
+                   const QMap<int, QList<QList<HuxPoint>>>& horizonsByInline)
+{
+  HuxScopedDatabase db(cube);
+  ASSERT_TRUE(db.open(false));
+  db.createTrackingTable(table);
+  for (auto it = horizonsByInline.begin(); it != horizonsByInline.end(); ++it) {
+    HuxSlice slice(it.key(), -1);
+    for (const QList<HuxPoint>& pts : it.value()) {
+      HuxHorizon h(2);
+      for (const HuxPoint& p : pts)
+        h.append(p);
+      slice.horizons() << h;
+    }
+    db.addSlice(table, slice);
+  }
+}
+
+TEST_F(AttributeJob, FaciesCountsHorizonsInTheWindowAndTheFirstPointDecides)
+{
+  for (bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored ? "mirrored" : "plain");
+    TearDown();
+    SetUp();
+    cube = makeCube(QStringLiteral("cube"), attributeVolume(17, mirrored), false);
+    // (20, 100) at 100 ms and, later in the list, (22, 100) at 200 ms on the same node.
+    const QList<HuxPoint> pts = {HuxPoint(20, 100, 100.0), HuxPoint(20, 106, 100.0), HuxPoint(24, 106, 60.0),
+                                 HuxPoint(22, 100, 200.0)};
+    storeSurfaces(cube, Table, {surface("F", pts)}, "INLINE_TRACKING_DATASET=INL;");
+    storeTracking(cube, "INL",
+                  {{20, {{HuxPoint(20, 100, 95.0), HuxPoint(20, 106, 131.0)},  // 95 is above 100 + 0
+                         {HuxPoint(20, 100, 110.0), HuxPoint(20, 106, 100.0)},
+                         {HuxPoint(20, 100, 130.0)}}},
+                   {22, {{HuxPoint(22, 100, 210.0)}}},
+                   {24, {{HuxPoint(24, 106, 61.0)}, {HuxPoint(24, 106, 89.0)}, {HuxPoint(24, 106, 90.0)}}}});
+    HuxAttributeJobSettings s = settings(HuxSeismicAttributeType::Facies, "FACIES");
+    s.windowTop = 0;
+    s.windowBottom = 30;
+    s.trackingSource = "From Inline"; // empty dataset: the surface dataset's own
+    runJob(s);
+    const QMap<QPair<int, int>, double> counts = {{{20, 100}, 2}, {{20, 106}, 1}, {{24, 106}, 3}, {{22, 100}, 2}};
+    checkGrid("F", pts, "FACIES",
+              [&](const HuxPoint& p) { return Expected{true, counts.value({p.iline(), p.crossline()})}; }, 0.0);
+    EXPECT_TRUE(recorder.infos.contains("Initialize facies attribute..."));
+  }
+}
+
+TEST_F(AttributeJob, ErrorsEndTheRunWithALineAndNoAttributesEntry)
+{
+  makeDataset(attributeVolume(17, false), false);
+  HuxAttributeJobSettings gone = settings(HuxSeismicAttributeType::RMS, "RMS");
+  gone.seismicReference = "survey : /no such cube";
+  runJob(gone);
+  EXPECT_EQ(recorder.infos.last(), QStringLiteral("The seismic dataset survey : /no such cube cannot be found."));
+
+  HuxAttributeJobSettings facies = settings(HuxSeismicAttributeType::Facies, "FACIES");
+  facies.trackingSource = "From Inline";
+  runJob(facies);
+  EXPECT_EQ(recorder.infos.last(), QStringLiteral("The surface dataset SURF names no INLINE_TRACKING_DATASET."));
+  EXPECT_EQ(attributes(), QStringLiteral("/TIME/AMP/ABSAMP"));
+}
+
+TEST_F(AttributeJob, SingleSurfaceRmsReadsPointsOutsideTheTimesAndReportsPerInline)
+{
+  const SeismicVolumeData volume = attributeVolume(17, true);
+  makeDataset(volume, true);
+  HuxScopedDatabase db(cube);
+  ASSERT_TRUE(db.open(false));
+  vtkSmartPointer<vtkStructuredPoints> grid = db.loadSurfaceVtkData(Table, "A");
+  const HuxSurface record = db.loadSurface(Table, "A");
+  db.close();
+  HuxAttributeJobSettings s;
+  s.windowTop = -10;
+  s.windowBottom = 10;
+  HuxAttributeCalJob job(nullptr);
+  job.calculateRmsForSurface(cube, grid, record, s, "ONE", &recorder);
+  QCoreApplication::processEvents();
+  // Inlines 20, 22, 24, 28, 32.
+  EXPECT_EQ(recorder.progress, (QList<QPair<int, int>>{{2235, 20}, {2235, 40}, {2235, 60}, {2235, 80}, {2235, 100}}));
+  vtkDataArray* amp = grid->GetPointData()->GetArray("AMP");
+  vtkDataArray* one = grid->GetPointData()->GetArray("ONE");
+  ASSERT_TRUE(one);
+  int checked = 0;
+  for (vtkIdType k = 0; k < grid->GetNumberOfPoints(); ++k) {
+    if (!(amp->GetComponent(k, 0) <= Undefined))
+      continue;
+    const HuxPoint& p = points[0][int(amp->GetComponent(k, 0)) - 1];
+    const Expected e = plainRms(volume, p, -10, 10, false);
+    ASSERT_TRUE(e.defined) << p.iline() << "/" << p.crossline();
+    EXPECT_NEAR(one->GetComponent(k, 0), e.value, 1e-5 * e.value);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 19);
+}
+
+TEST_F(AttributeJob, SingleSurfaceFaciesReadsTheDefaultTracking)
+{
+  cube = makeCube(QStringLiteral("cube"), attributeVolume(17, false), false);
+  const QList<HuxPoint> pts = {HuxPoint(20, 100, 100.0), HuxPoint(24, 106, 60.0)};
+  storeSurfaces(cube, Table, {surface("F", pts)});
+  storeTracking(cube, "MINE", {{20, {{HuxPoint(20, 100, 101.0)}, {HuxPoint(20, 100, 102.0)}}},
+                               {24, {{HuxPoint(24, 106, 70.0)}}}});
+  HuxScopedDatabase db(cube);
+  ASSERT_TRUE(db.open(false));
+  vtkSmartPointer<vtkStructuredPoints> grid = db.loadSurfaceVtkData(Table, "F");
+  const HuxSurface record = db.loadSurface(Table, "F");
+  db.close();
+  HuxAttributeJobSettings s;
+  s.windowTop = 0;
+  s.windowBottom = 30;
+  HuxAttributeCalJob job(nullptr);
+  job.calculateFaciesForSurface(cube, "MINE", grid, record, s, "F1", &recorder);
+  QCoreApplication::processEvents();
+  vtkDataArray* f = grid->GetPointData()->GetArray("F1");
+  ASSERT_TRUE(f);
+  EXPECT_FLOAT_EQ(f->GetComponent(0, 0), 2.0f);
+  EXPECT_FLOAT_EQ(f->GetComponent(1 + 2 * 1, 0), 1.0f); // node (1, 1) of a 2 x 2 grid
+  // Inlines 20..24 by 1: 20, 40, 60, 80, 100.
+  ASSERT_EQ(recorder.progress.size(), 5);
+  EXPECT_EQ(recorder.progress.last(), qMakePair(2235, 100));
+}
+
+} // namespace
