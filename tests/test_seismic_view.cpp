@@ -6,6 +6,7 @@
 #include "DBaseSeismicCube.h"
 #include "DBaseSeismicLine.h"
 #include "DBaseVTKDataSet.h"
+#include "DefaultSynthetic.h"
 #include "HostHorizonGrids.h"
 #include "HostInterp.h"
 #include "HostProjectDisplay.h"
@@ -240,13 +241,9 @@ TEST_F(SeismicView, EverySampleOfEveryKindOfSectionIsDrawnInItsTableColourWhereI
 
 TEST_F(SeismicView, DemoCubeWithInlineCrosslineAndTimeSliceInRedWhiteBlue)
 {
-  SyntheticSeismic synthetic;
-  synthetic.nInlines = 120;
-  synthetic.nCrosslines = 100;
-  synthetic.nSamples = 300;
+  SyntheticSeismic synthetic = defaultSynthetic(120, 100, 300);
   synthetic.snr = 5.0;
   synthetic.seed = 7;
-  synthetic.addDefaultModel();
   SyntheticTruth truth;
   DBaseRef<DBaseSeismicCube> cube = DBaseSeismicCube::createFromVolume(project().root(), "Synthetic", synthetic.generateCube(truth));
   cube->optimize();
@@ -414,11 +411,7 @@ TEST_F(SeismicView, ALineHangsAlongItsTracesWithItsHorizonsOnIt)
 
 TEST_F(SeismicView, AnImageDrapedAlongALineTakesItsColourTable)
 {
-  SyntheticSeismic model;
-  model.nInlines = 1;
-  model.nCrosslines = 40;
-  model.nSamples = 100;
-  model.addDefaultModel();
+  const SyntheticSeismic model = defaultSynthetic(1, 40, 100);
   SyntheticTruth truth;
   DBaseRef<DBaseSeismicLine> line = DBaseSeismicLine::createFromVolume(project().root(), "Line", model.generateLine(truth));
   vtkSmartPointer<vtkPolyData> outline = vtkPolyData::SafeDownCast(line->outline()->getVtkData());
