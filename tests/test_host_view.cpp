@@ -4,6 +4,7 @@
 // the project tree's context menu and the host's icons.
 
 #include "ActiveView.h"
+#include "BrickSectionCache.h"
 #include "DBaseSeismicCube.h"
 #include "HostHorizonGrids.h"
 #include "HostInterp.h"
@@ -126,6 +127,39 @@ TEST_F(SeismicSlices, TimeSlicesAndCrosslinesWithoutTheCopyHoldTheSamplesOfTheir
   EXPECT_DOUBLE_EQ(plain->GetOrigin()[0], 100.0);
   EXPECT_DOUBLE_EQ(plain->GetSpacing()[0], 2.0);
   EXPECT_EQ(cube->crosslineFromInlines(431), nullptr);
+}
+
+TEST_F(SeismicSlices, BrickedReadsThroughACacheEqualFreshReads)
+{
+  const struct {
+    int type;
+    double number;
+  } moves[] = {
+      {KvPropCollection::InlineSlice, 100}, {KvPropCollection::InlineSlice, 102},   // the same bricks
+      {KvPropCollection::InlineSlice, 112}, {KvPropCollection::InlineSlice, 120},   // the next brick row
+      {KvPropCollection::CrosslineSlice, 405}, {KvPropCollection::CrosslineSlice, 406},
+      {KvPropCollection::CrosslineSlice, 420}, {KvPropCollection::TimeSlice, 120},
+      {KvPropCollection::TimeSlice, 124},     {KvPropCollection::InlineSlice, 100},
+  };
+  BrickSectionCache cache;
+  auto read = [&](int type, double number, BrickSectionCache* with) {
+    if (type == KvPropCollection::InlineSlice)
+      return bricks->iline(int(number), with);
+    if (type == KvPropCollection::CrosslineSlice)
+      return bricks->crossline(int(number), with);
+    return bricks->timeslice(number, with);
+  };
+  for (const auto& m : moves) {
+    vtkSmartPointer<vtkImageData> cached = read(m.type, m.number, &cache);
+    vtkSmartPointer<vtkImageData> fresh = read(m.type, m.number, nullptr);
+    ASSERT_NE(cached, nullptr) << m.type << " " << m.number;
+    ASSERT_NE(fresh, nullptr) << m.type << " " << m.number;
+    ASSERT_EQ(cached->GetNumberOfPoints(), fresh->GetNumberOfPoints());
+    vtkIdType differ = 0;
+    for (vtkIdType k = 0; k < fresh->GetNumberOfPoints(); ++k)
+      differ += cached->GetPointData()->GetScalars()->GetComponent(k, 0) != fresh->GetPointData()->GetScalars()->GetComponent(k, 0);
+    EXPECT_EQ(differ, 0) << m.type << " " << m.number;
+  }
 }
 
 TEST_F(SeismicSlices, TheSectionBarMovesTheSectionToAnySliceOnTheGrid)

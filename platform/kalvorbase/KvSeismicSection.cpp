@@ -1,10 +1,12 @@
 #include "KvSeismicSection.h"
 
+#include "BrickSectionCache.h"
 #include "DBaseSeismicBrickCube.h"
 #include "DBaseSeismicCube.h"
 #include "KvActorHandling.h"
 #include "KvDisplayFunctions.h"
 #include "StaticWrapper.h"
+#include "Streamer3DGridReader.h"
 
 #include <vtkActor.h>
 #include <vtkImageData.h>
@@ -23,7 +25,8 @@ namespace Kalvor {
 vtkStandardNewMacro(KvSeismicSection);
 
 KvSeismicSection::KvSeismicSection()
-    : m_plane(vtkSmartPointer<vtkPlaneSource>::New()),
+    : m_bricks(std::make_unique<BrickSectionCache>()),
+      m_plane(vtkSmartPointer<vtkPlaneSource>::New()),
       m_texture(vtkSmartPointer<vtkTexture>::New()),
       m_table(vtkSmartPointer<vtkLookupTable>::New()),
       m_actor(vtkSmartPointer<vtkActor>::New())
@@ -52,6 +55,7 @@ bool KvSeismicSection::setCube(const DBaseRef<DBaseObject>& cube)
   else
     return false;
   m_brick = cube.is_a(DBaseSeismicBrickCube::staticTypeName());
+  *m_bricks = BrickSectionCache();
   setRef(cube);
   setObjectName(cube.name());
   m_clip = 0.0;
@@ -98,10 +102,10 @@ vtkSmartPointer<vtkImageData> KvSeismicSection::readSlice(int sliceType, int num
   if (m_brick) {
     const DBaseSeismicBrickCube* brick = DBaseRef<DBaseSeismicBrickCube>(cube).get();
     if (sliceType == InlineSlice)
-      return brick->iline(number);
+      return brick->iline(number, m_bricks.get());
     if (sliceType == CrosslineSlice)
-      return brick->crossline(number);
-    return sliceType == TimeSlice ? brick->timeslice(number) : nullptr;
+      return brick->crossline(number, m_bricks.get());
+    return sliceType == TimeSlice ? brick->timeslice(number, m_bricks.get()) : nullptr;
   }
   const DBaseSeismicCube* regular = DBaseRef<DBaseSeismicCube>(cube).get();
   if (sliceType == InlineSlice)

@@ -13,6 +13,8 @@
 
 #include <vtkSmartPointer.h>
 
+#include <memory>
+
 class vtkActor;
 class vtkImageData;
 class vtkLookupTable;
@@ -20,6 +22,8 @@ class vtkPlaneSource;
 class vtkTexture;
 
 namespace Kalvor {
+
+struct BrickSectionCache;
 
 class KvSeismicSection : public KvPropCollection {
 public:
@@ -66,6 +70,8 @@ private:
 
   SeismicCubeGeometry m_geometry;
   bool m_brick = false;
+  // A bricked cube's bricks of the last slice, so that moving on inside them reads nothing.
+  std::unique_ptr<BrickSectionCache> m_bricks;
   double m_clip = 0.0;
   vtkSmartPointer<vtkImageData> m_image;
   vtkSmartPointer<vtkPlaneSource> m_plane;
