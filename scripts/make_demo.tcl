@@ -8,5 +8,7 @@ seismic synthetic $name Synthetic -size {120 100 300} -snr 5 -seed 7 -truth [fil
 seismic optimize $name /Seismic/Synthetic
 seismic horizons $name /Seismic/Synthetic [file join $dir Synthetic-truth.txt] -folder Interpretation
 seismic synthetic $name SyntheticBricks -as brick -size {120 100 300} -snr 5 -seed 7
+# Absolute amplitudes as the expansion slowness of the geobody tools.
+seismic synthetic $name SyntheticSlowness -as brick -abs -size {120 100 300} -snr 5 -seed 7
 seismic synthetic $name SyntheticLine -as line -size {1 400 300} -snr 5 -seed 11 -truth [file join $dir SyntheticLine-truth.txt]
 exit 0

@@ -220,7 +220,11 @@ TEST_F(SeismicView, EverySampleOfEveryKindOfSectionIsDrawnInItsTableColourWhereI
           const bool on = (c.type == KvPropCollection::InlineSlice && il == c.number) ||
                           (c.type == KvPropCollection::CrosslineSlice && xl == c.number) ||
                           (c.type == KvPropCollection::TimeSlice && std::abs(t - c.number) < 1e-9);
-          if (!on)
+          // Samples on the section's border show half their texel; the inside ones count.
+          const bool border = (c.type != KvPropCollection::InlineSlice && (i == 0 || i + 1 == g.nInlines())) ||
+                              (c.type != KvPropCollection::CrosslineSlice && (x == 0 || x + 1 == g.nCrosslines())) ||
+                              (c.type != KvPropCollection::TimeSlice && (s == 0 || s + 1 == g.nSamples()));
+          if (!on || border)
             continue;
           const double w[3] = {g.worldX(il, xl), g.worldY(il, xl), t};
           double rgb[3];
@@ -270,10 +274,10 @@ TEST_F(SeismicView, DemoCubeWithInlineCrosslineAndTimeSliceInRedWhiteBlue)
   EXPECT_STREQ(view->axes()->GetYTitle(), "Inline");
   const double* xr = view->axes()->GetXAxisRange();
   const double* yr = view->axes()->GetYAxisRange();
-  EXPECT_NEAR(xr[0], 0.5, 0.01);
-  EXPECT_NEAR(xr[1], 100.5, 0.01);
-  EXPECT_NEAR(yr[0], 0.5, 0.01);
-  EXPECT_NEAR(yr[1], 120.5, 0.01);
+  EXPECT_NEAR(xr[0], 1.0, 0.01);
+  EXPECT_NEAR(xr[1], 100.0, 0.01);
+  EXPECT_NEAR(yr[0], 1.0, 0.01);
+  EXPECT_NEAR(yr[1], 120.0, 0.01);
 }
 
 // One reflector dipping along the crosslines: its time at crossline index j is 300 + 4 j.

@@ -1,8 +1,10 @@
 #include "Kv3DView.h"
 
 #include "KvActorHandling.h"
+#include "KvCursor.h"
 #include "KvDisplayFunctions.h"
 #include "KvPicking.h"
+#include "KvPointDigitizer.h"
 #include "KvSectionBar.h"
 #include "KvSeismicSection.h"
 #include "StaticWrapper.h"
@@ -17,6 +19,7 @@
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
+#include <vtkCellPicker.h>
 #include <vtkCommand.h>
 #include <vtkCubeAxesActor.h>
 #include <vtkGenericOpenGLRenderWindow.h>
@@ -144,7 +147,7 @@ Kv3DView::Kv3DView(QWidget* parent)
   m_pickObserver->SetCallback(&Kv3DView::onLeftButton);
   m_pickObserver->SetClientData(this);
   interactor()->AddObserver(vtkCommand::LeftButtonPressEvent, m_pickObserver, 10.0f);
-  m_keyObserver->SetCallback(&Kv3DView::onKeyPress);
+  m_keyObserver->SetCallback(&Kv3DView::onKey);
   m_keyObserver->SetClientData(this);
   interactor()->AddObserver(vtkCommand::KeyPressEvent, m_keyObserver, 10.0f);
   m_displayObserver->SetCallback(&Kv3DView::onDisplayChanged);
@@ -227,9 +230,17 @@ void Kv3DView::onLeftButton(vtkObject*, unsigned long, void* clientData, void*)
   self->m_pickObserver->SetAbortFlag(1);
 }
 
-void Kv3DView::onKeyPress(vtkObject*, unsigned long, void* clientData, void*)
+void Kv3DView::onKey(vtkObject*, unsigned long, void* clientData, void*)
 {
   auto* self = static_cast<Kv3DView*>(clientData);
+  vtkRenderWindowInteractor* interactor = self->interactor();
+  if (interactor->GetKeyCode() == 'y') {
+    const int* position = interactor->GetEventPosition();
+    self->pointAt(position[0], position[1]);
+    // "y" is ours: the interactor style must not act on it.
+    self->m_keyObserver->SetAbortFlag(1);
+    return;
+  }
   const std::string key = self->interactor()->GetKeySym() ? self->interactor()->GetKeySym() : "";
   int steps = 0;
   if (key == "Up" || key == "Right")
@@ -353,6 +364,21 @@ void Kv3DView::updateAxes()
   m_axes->SetXAxisRange(x.range[0], x.range[1]);
   m_axes->SetYAxisRange(y.range[0], y.range[1]);
   m_axes->SetZAxisRange(b[4], b[5]);
+}
+
+void Kv3DView::pointAt(int x, int y)
+{
+  auto picker = vtkSmartPointer<vtkCellPicker>::New();
+  picker->SetTolerance(0.005);
+  if (!picker->Pick(x, y, 0.0, m_renderer))
+    return;
+  double p[3];
+  picker->GetPickPosition(p);
+  // The picker's tolerance reaches a little past a section's edge; the point stays on the section.
+  if (auto* section = KvSeismicSection::SafeDownCast(m_handling->FindPropCollection(picker->GetViewProp())))
+    section->clampToSection(p);
+  KvPointDigitizer::instance().addPoint(p[0], p[1], p[2]);
+  KvCursor::instance().point(p[0], p[1], p[2]);
 }
 
 bool Kv3DView::saveImage(const QString& path)

@@ -51,6 +51,10 @@ public:
   // The colour legend of the last visible display drawn through a table.
   vtkScalarBarActor* legend() const;
 
+  // "y" at display position (x, y), origin at the bottom left: the point of
+  // the shown data under it goes to the cursor and to an open digitizing.
+  void pointAt(int x, int y);
+
   // Renders the view and writes it as a PNG file; false when it can not be written.
   bool saveImage(const QString& path);
 
@@ -63,7 +67,7 @@ public slots:
 
 private:
   static void onLeftButton(vtkObject* caller, unsigned long eventId, void* clientData, void* callData);
-  static void onKeyPress(vtkObject* caller, unsigned long eventId, void* clientData, void* callData);
+  static void onKey(vtkObject* caller, unsigned long eventId, void* clientData, void* callData);
   static void onDisplayChanged(vtkObject* caller, unsigned long eventId, void* clientData, void* callData);
   // Bounds of the visible handled collections; false when nothing is shown.
   bool shownBounds(double bounds[6]) const;

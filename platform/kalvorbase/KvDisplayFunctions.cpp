@@ -226,11 +226,12 @@ bool definedRange(vtkDataArray* values, double range[2])
   return range[0] <= range[1];
 }
 
-vtkSmartPointer<vtkPolyData> sectionStrip(vtkPoints* tops, vtkPoints* bottoms)
+vtkSmartPointer<vtkPolyData> sectionStrip(vtkPoints* tops, vtkPoints* bottoms, int samples)
 {
   if (!tops || !bottoms || tops->GetNumberOfPoints() < 2 || tops->GetNumberOfPoints() != bottoms->GetNumberOfPoints())
     return nullptr;
   const vtkIdType traces = tops->GetNumberOfPoints();
+  const double first = samples > 1 ? 0.5 / samples : 0.0, last = 1.0 - first;
   auto points = vtkSmartPointer<vtkPoints>::New();
   points->SetDataTypeToDouble();
   auto tcoords = vtkSmartPointer<vtkFloatArray>::New();
@@ -241,9 +242,9 @@ vtkSmartPointer<vtkPolyData> sectionStrip(vtkPoints* tops, vtkPoints* bottoms)
   for (vtkIdType t = 0; t < traces; ++t) {
     const float along = static_cast<float>((t + 0.5) / traces);
     strip->InsertCellPoint(points->InsertNextPoint(tops->GetPoint(t)));
-    tcoords->InsertNextTuple2(0.0, along);
+    tcoords->InsertNextTuple2(first, along);
     strip->InsertCellPoint(points->InsertNextPoint(bottoms->GetPoint(t)));
-    tcoords->InsertNextTuple2(1.0, along);
+    tcoords->InsertNextTuple2(last, along);
   }
   auto poly = vtkSmartPointer<vtkPolyData>::New();
   poly->SetPoints(points);

@@ -59,10 +59,11 @@ vtkSmartPointer<vtkPolyData> surfaceForDisplay(vtkImageData* grid, const QString
 bool definedRange(vtkDataArray* values, double range[2]);
 
 // A strip hanging from each top point to its bottom point, trace by trace,
-// with texture coordinates for a section image whose dimension 0 runs from
-// the tops to the bottoms and dimension 1 along the traces, each texel's
-// centre on its trace. Null for fewer than two traces or unequal counts.
-vtkSmartPointer<vtkPolyData> sectionStrip(vtkPoints* tops, vtkPoints* bottoms);
+// with texture coordinates for a section image of `samples` texels along
+// dimension 0 (from the tops to the bottoms) and one texel per trace along
+// dimension 1, each texel's centre on its sample and trace. Null for fewer
+// than two traces or unequal counts.
+vtkSmartPointer<vtkPolyData> sectionStrip(vtkPoints* tops, vtkPoints* bottoms, int samples);
 
 // An actor showing the image as the strip's texture through the table
 // (nearest texel, no lighting, so the table's colours stay as they are).

@@ -35,19 +35,16 @@ bool registerDisplay(KvPropCollection* collection)
   return true;
 }
 
-// The line's traces from half a sample above the first time to half a sample
-// below the last, so that each texel's centre lies on its sample.
+// The line's traces from the first time to the last.
 vtkSmartPointer<vtkPolyData> lineStrip(const DBaseSeismicLine& line)
 {
-  const int samples = line.sampleCount();
-  const double step = samples > 1 ? (line.zMax() - line.zMin()) / (samples - 1) : 1.0;
   auto tops = vtkSmartPointer<vtkPoints>::New();
   auto bottoms = vtkSmartPointer<vtkPoints>::New();
   for (unsigned t = 1; t <= line.traceCount(); ++t) {
-    tops->InsertNextPoint(line.x(t), line.y(t), line.zMin() - 0.5 * step);
-    bottoms->InsertNextPoint(line.x(t), line.y(t), line.zMax() + 0.5 * step);
+    tops->InsertNextPoint(line.x(t), line.y(t), line.zMin());
+    bottoms->InsertNextPoint(line.x(t), line.y(t), line.zMax());
   }
-  return sectionStrip(tops, bottoms);
+  return sectionStrip(tops, bottoms, line.sampleCount());
 }
 
 } // namespace

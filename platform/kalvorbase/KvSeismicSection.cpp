@@ -12,12 +12,16 @@
 #include <vtkImageData.h>
 #include <vtkLookupTable.h>
 #include <vtkObjectFactory.h>
-#include <vtkPlaneSource.h>
+#include <vtkCellArray.h>
+#include <vtkFloatArray.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
 #include <vtkPointData.h>
 #include <vtkPolyDataMapper.h>
 #include <vtkProperty.h>
 #include <vtkTexture.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Kalvor {
@@ -26,13 +30,25 @@ vtkStandardNewMacro(KvSeismicSection);
 
 KvSeismicSection::KvSeismicSection()
     : m_bricks(std::make_unique<BrickSectionCache>()),
-      m_plane(vtkSmartPointer<vtkPlaneSource>::New()),
+      m_plane(vtkSmartPointer<vtkPolyData>::New()),
       m_texture(vtkSmartPointer<vtkTexture>::New()),
       m_table(vtkSmartPointer<vtkLookupTable>::New()),
       m_actor(vtkSmartPointer<vtkActor>::New())
 {
+  auto corners = vtkSmartPointer<vtkPoints>::New();
+  corners->SetDataTypeToDouble();
+  corners->SetNumberOfPoints(4);
+  auto tcoords = vtkSmartPointer<vtkFloatArray>::New();
+  tcoords->SetNumberOfComponents(2);
+  tcoords->SetNumberOfTuples(4);
+  auto quad = vtkSmartPointer<vtkCellArray>::New();
+  const vtkIdType ids[4] = {0, 1, 2, 3};
+  quad->InsertNextCell(4, ids);
+  m_plane->SetPoints(corners);
+  m_plane->SetPolys(quad);
+  m_plane->GetPointData()->SetTCoords(tcoords);
   auto mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
-  mapper->SetInputConnection(m_plane->GetOutputPort());
+  mapper->SetInputData(m_plane);
   mapper->ScalarVisibilityOff();
   m_texture->SetLookupTable(m_table);
   m_texture->InterpolateOff();
@@ -158,25 +174,57 @@ void KvSeismicSection::place(int sliceType, int number, vtkImageData* image)
     out[1] = g.worldY(il, xl);
     out[2] = t;
   };
-  // The plane reaches half a step past the first and last samples, so that
-  // each texel's centre lies on its sample.
-  const double u0 = origin[0] - 0.5 * spacing[0], u1 = origin[0] + (dims[0] - 0.5) * spacing[0];
-  const double v0 = origin[1] - 0.5 * spacing[1], v1 = origin[1] + (dims[1] - 0.5) * spacing[1];
-  double o[3], p1[3], p2[3];
-  world(u0, v0, o);
-  world(u1, v0, p1);
-  world(u0, v1, p2);
-  m_plane->SetOrigin(o);
-  m_plane->SetPoint1(p1);
-  m_plane->SetPoint2(p2);
-  m_plane->Update();
+  // The quad ends at the first and last samples and traces, so a pick on it
+  // never lies off the cube; the texture coordinates put each texel's centre
+  // on its sample.
+  double u0 = origin[0], u1 = origin[0] + (dims[0] - 1) * spacing[0];
+  double v0 = origin[1], v1 = origin[1] + (dims[1] - 1) * spacing[1];
+  double s0 = 0.5 / dims[0], s1 = 1.0 - s0, t0 = 0.5 / dims[1], t1 = 1.0 - t0;
+  // A single trace or sample still shows, one step wide.
+  if (dims[0] == 1) {
+    u0 -= 0.5 * spacing[0], u1 += 0.5 * spacing[0], s0 = 0.0, s1 = 1.0;
+  }
+  if (dims[1] == 1) {
+    v0 -= 0.5 * spacing[1], v1 += 0.5 * spacing[1], t0 = 0.0, t1 = 1.0;
+  }
+  double corner[3];
+  vtkPoints* points = m_plane->GetPoints();
+  vtkDataArray* tcoords = m_plane->GetPointData()->GetTCoords();
+  const double at[4][4] = {{u0, v0, s0, t0}, {u1, v0, s1, t0}, {u1, v1, s1, t1}, {u0, v1, s0, t1}};
+  for (int k = 0; k < 4; ++k) {
+    world(at[k][0], at[k][1], corner);
+    points->SetPoint(k, corner);
+    tcoords->SetTuple2(k, at[k][2], at[k][3]);
+  }
+  points->Modified();
+  tcoords->Modified();
+  m_plane->Modified();
+}
+
+void KvSeismicSection::clampToSection(double point[3]) const
+{
+  double o[3], a[3], b[3];
+  corners(o, a, b);
+  // Coordinates along the quad's two edges, each kept within 0..1.
+  double e1[3], e2[3], d[3];
+  for (int i = 0; i < 3; ++i) {
+    e1[i] = a[i] - o[i];
+    e2[i] = b[i] - o[i];
+    d[i] = point[i] - o[i];
+  }
+  const double l1 = e1[0] * e1[0] + e1[1] * e1[1] + e1[2] * e1[2];
+  const double l2 = e2[0] * e2[0] + e2[1] * e2[1] + e2[2] * e2[2];
+  const double f1 = l1 > 0.0 ? std::clamp((d[0] * e1[0] + d[1] * e1[1] + d[2] * e1[2]) / l1, 0.0, 1.0) : 0.0;
+  const double f2 = l2 > 0.0 ? std::clamp((d[0] * e2[0] + d[1] * e2[1] + d[2] * e2[2]) / l2, 0.0, 1.0) : 0.0;
+  for (int i = 0; i < 3; ++i)
+    point[i] = o[i] + f1 * e1[i] + f2 * e2[i];
 }
 
 void KvSeismicSection::corners(double origin[3], double point1[3], double point2[3]) const
 {
-  m_plane->GetOrigin(origin);
-  m_plane->GetPoint1(point1);
-  m_plane->GetPoint2(point2);
+  m_plane->GetPoint(0, origin);
+  m_plane->GetPoint(1, point1);
+  m_plane->GetPoint(3, point2);
 }
 
 void KvSeismicSection::applyActiveLookupTable()

@@ -18,7 +18,7 @@
 class vtkActor;
 class vtkImageData;
 class vtkLookupTable;
-class vtkPlaneSource;
+class vtkPolyData;
 class vtkTexture;
 
 namespace Kalvor {
@@ -54,7 +54,12 @@ public:
   vtkImageData* image() const;
   vtkActor* actor() const;
 
-  // The section's world corners: origin, along image dimension 0, along dimension 1.
+  // Moves a point picked on the section onto its extent: its time into the
+  // shown samples, its map position onto the section's first and last traces.
+  void clampToSection(double point[3]) const;
+
+  // The section's world corners, at its first and last samples and traces:
+  // origin, along image dimension 0, along dimension 1.
   void corners(double origin[3], double point1[3], double point2[3]) const;
 
 protected:
@@ -74,7 +79,7 @@ private:
   std::unique_ptr<BrickSectionCache> m_bricks;
   double m_clip = 0.0;
   vtkSmartPointer<vtkImageData> m_image;
-  vtkSmartPointer<vtkPlaneSource> m_plane;
+  vtkSmartPointer<vtkPolyData> m_plane; // one quad from the first to the last sample and trace
   vtkSmartPointer<vtkTexture> m_texture;
   vtkSmartPointer<vtkLookupTable> m_table;
   vtkSmartPointer<vtkActor> m_actor;

@@ -37,7 +37,9 @@ bool LODSeismic::drape(vtkImageData* image, vtkPolyData* outline, vtkLookupTable
     tops->InsertNextPoint(top);
     bottoms->InsertNextPoint(bottom);
   }
-  vtkSmartPointer<vtkPolyData> strip = sectionStrip(tops, bottoms);
+  int dims[3];
+  image->GetDimensions(dims);
+  vtkSmartPointer<vtkPolyData> strip = sectionStrip(tops, bottoms, dims[0]);
   if (!strip)
     return false;
   vtkSmartPointer<vtkActor> actor = texturedActor(strip, image, table);
