@@ -116,3 +116,9 @@ void registerHostProjectDisplay()
 }
 
 } // namespace Kalvor
+
+namespace Kalvor {
+
+DBaseRef<DBaseObject> hostObjectFromName(const QString& name) { return resolve(name); }
+
+} // namespace Kalvor

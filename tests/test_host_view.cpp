@@ -18,6 +18,7 @@
 #include "KvWorkspace.h"
 #include "MainWindow.h"
 #include "ProjectFixture.h"
+#include "ProjectTreeMenu.h"
 #include "ProjectTreeModel.h"
 #include "SeismicSection.h"
 #include "SurfaceCubes.h"
@@ -430,7 +431,10 @@ TEST_F(HostWindow, TheProjectTreeMenuShowsObjectsInTheView)
   const QModelIndex cubeIndex = model->indexOf(QStringLiteral("survey"), {QStringLiteral("Seismic"), QStringLiteral("Cube")});
   ASSERT_TRUE(cubeIndex.isValid());
 
-  std::unique_ptr<QMenu> menu(window.projectTreeMenu(cubeIndex));
+  window.show();
+  QTreeView* tree = window.projectTree();
+  std::unique_ptr<QMenu> menu(ProjectTreeMenu::menuAt(tree, tree->visualRect(cubeIndex).center()));
+  ASSERT_NE(menu, nullptr);
   ASSERT_EQ(menu->actions().size(), 1);
   EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("Show in 3D view"));
   menu->actions().first()->trigger();
@@ -441,8 +445,7 @@ TEST_F(HostWindow, TheProjectTreeMenuShowsObjectsInTheView)
   EXPECT_EQ(section->sliceNumber(), 3);
   EXPECT_EQ(window.displayedList()->list()->item(0)->text(), QStringLiteral("Cube: Inline 3"));
 
-  std::unique_ptr<QMenu> none(window.projectTreeMenu(QModelIndex()));
-  EXPECT_TRUE(none->actions().isEmpty());
+  EXPECT_EQ(ProjectTreeMenu::menuAt(tree, QPoint(5, tree->viewport()->height() - 3)), nullptr) << "no menu off the rows";
 }
 
 TEST_F(HostWindow, TheDemoInterpretationFolderHoldsAGridPerReflector)

@@ -23,6 +23,7 @@
 #include "KvDisplayedList.h"
 #include "KvSectionBar.h"
 #include "MainWindow.h"
+#include "ProjectTreeMenu.h"
 #include "ProjectTreeModel.h"
 #include "ProjectFixture.h"
 #include "StaticWrapper.h"
@@ -31,6 +32,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QAction>
 #include <QComboBox>
 #include <QImage>
 #include <QListWidget>
@@ -546,9 +548,12 @@ TEST_F(SeismicView, TheHostWindowShowsTheDemoProjectItsInterpretationAndWhatIsDi
   for (const QStringList& path : {QStringList{"Seismic", "Synthetic"}, QStringList{"Interpretation", "Horizon 2"}}) {
     const QModelIndex index = model->indexOf(QStringLiteral("survey"), path);
     ASSERT_TRUE(index.isValid()) << qPrintable(path.join('/'));
-    std::unique_ptr<QMenu> menu(window.projectTreeMenu(index));
-    ASSERT_FALSE(menu->actions().isEmpty());
-    menu->actions().first()->trigger();
+    QTreeView* tree = window.projectTree();
+    std::unique_ptr<QMenu> menu(ProjectTreeMenu::menuAt(tree, tree->visualRect(index).center()));
+    ASSERT_NE(menu, nullptr);
+    for (QAction* action : menu->actions())
+      if (action->text() == QStringLiteral("Show in 3D view"))
+        action->trigger();
   }
   auto* shownView = qobject_cast<Kv3DView*>(window.centralWidget());
   ASSERT_NE(shownView, nullptr);

@@ -4,6 +4,7 @@
 #include "Projects.h"
 #include "Kv3DView.h"
 #include "KvDisplayedList.h"
+#include "ProjectTreeMenu.h"
 #include "KvWorkspace.h"
 
 #include <vtkDataSet.h>
@@ -62,12 +63,21 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
   connect(Projects::instance(), &Projects::changed, this, &MainWindow::refreshProjectTree);
   // A double click shows the object in the 3D view.
   connect(m_projectTree, &QTreeView::doubleClicked, this, &MainWindow::showInView);
-  m_projectTree->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(m_projectTree, &QTreeView::customContextMenuRequested, this, [this](const QPoint& at) {
-    std::unique_ptr<QMenu> menu(projectTreeMenu(m_projectTree->indexAt(at)));
-    if (!menu->isEmpty())
-      menu->exec(m_projectTree->viewport()->mapToGlobal(at));
-  });
+  // The project tree's context menu offers every object to the 3D view.
+  static const bool showEntry = [] {
+    ProjectTreeMenu::addProvider([](QMenu* menu, const QString& project, const DBaseRef<DBaseObject>& object) {
+      if (object.null())
+        return;
+      const QString path = project + object.path_as_string();
+      const QString name = object.name();
+      QObject::connect(menu->addAction(tr("Show in 3D view")), &QAction::triggered, menu, [path, name] {
+        if (!KvWorkspace::instance().showProjectObject(path) && MainWindow::instance())
+          MainWindow::instance()->statusBar()->showMessage(tr("%1 cannot be shown in the 3D view").arg(name), 5000);
+      });
+    });
+    return true;
+  }();
+  Q_UNUSED(showEntry);
   refreshProjectTree();
 
   m_displayed = new KvDisplayedList(view->actorHandling(), this);
@@ -87,16 +97,6 @@ MainWindow::~MainWindow()
 }
 
 MainWindow* MainWindow::instance() { return s_instance; }
-
-QMenu* MainWindow::projectTreeMenu(const QModelIndex& index)
-{
-  auto* menu = new QMenu(this);
-  if (m_projectModel->refAt(index).null())
-    return menu;
-  const QPersistentModelIndex at(index);
-  menu->addAction(tr("Show in 3D view"), this, [this, at] { showInView(at); });
-  return menu;
-}
 
 bool MainWindow::showInView(const QModelIndex& index)
 {

@@ -32,9 +32,6 @@ public:
   QTreeView* projectTree() const { return m_projectTree; }
   class KvDisplayedList* displayedList() const { return m_displayed; }
 
-  // The project tree's context menu for the object at index (the caller owns
-  // it); every entry of that menu is added here.
-  QMenu* projectTreeMenu(const QModelIndex& index);
   // Shows the project object at index in the 3D view; false, with a status
   // message, when it cannot be shown.
   bool showInView(const QModelIndex& index);
