@@ -2,9 +2,11 @@
 
 #include "HuxModule.h"
 
+#include "HuxDataGenHuxSeismicDlg.h"
 #include "HuxDataGenSeismicAttributesDlg.h"
 #include "HuxDataGenSurface3DDiaDlg.h"
 #include "HuxDataGenSurface3DDiaDlgGrow.h"
+#include "HuxGradientTrackingDlg.h"
 #include "HuxSurfMagDlg.h"
 #include "HuxTrackingDisplayDlg.h"
 #include "HuxTrackingDlg.h"
@@ -54,7 +56,9 @@ HuxDialogs createDialogs(QMainWindow* mainWindow)
   HuxDialogs dialogs;
   dialogs.surfMag = new HuxSurfMagDlg(mainWindow);
   dialogs.trackingDisplay = new HuxTrackingDisplayDlg(mainWindow);
+  dialogs.huxSeismic = new HuxDataGenHuxSeismicDlg(mainWindow);
   dialogs.tracking = new HuxTrackingDlg(mainWindow, {});
+  new HuxGradientTrackingDlg(mainWindow);
   dialogs.surfacePostProcess = new HuxDataGenSurfacePostProcessDlg(mainWindow);
   dialogs.seismicAttributes = new HuxDataGenSeismicAttributesDlg(mainWindow);
   dialogs.surface3D = new HuxDataGenSurface3DDiaDlg(mainWindow);

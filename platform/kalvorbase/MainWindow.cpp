@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "ProjectTreeModel.h"
+#include "KvCurrentObject.h"
 #include "Projects.h"
 #include "Kv3DView.h"
 #include "KvDisplayedList.h"
@@ -78,6 +79,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     return true;
   }();
   Q_UNUSED(showEntry);
+  // Selecting an object makes it the host's current object.
+  connect(m_projectTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& index) { setProjectObject(m_projectModel->refAt(index)); });
   refreshProjectTree();
 
   m_displayed = new KvDisplayedList(view->actorHandling(), this);

@@ -25,6 +25,9 @@
 #include <utility>
 #include <vector>
 
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
+
 namespace Kalvor {
 
 class HuxSeisLookup {
@@ -70,6 +73,29 @@ public:
   TimeAmplitude getMaxBtwZerosPoint(int trace, int n) const { return point(LobeMaxima, trace, n); }
   TimeAmplitude getMaxBtwZerosNear(int trace, float pos) const { return near(LobeMaxima, trace, pos); }
   std::vector<TimeAmplitude> getMaxBtwZerosBetween(int trace, float a, float b) const { return between(LobeMaxima, trace, a, b); }
+
+  // One vertex per event of a family: the trace's map position from the
+  // outline's point of that trace (a line's outline holds the trace tops
+  // first), z = startTime + position * timeStep, the event's amplitude as
+  // scalar and the trace index from 0 in the point array "TraceNo".
+  vtkSmartPointer<vtkPolyData> familyAsVtkData(Family family, vtkPolyData* outline, double timeStep,
+                                               double startTime) const;
+  vtkSmartPointer<vtkPolyData> getMaxAsVtkData(vtkPolyData* outline, double timeStep, double startTime) const
+  {
+    return familyAsVtkData(Maxima, outline, timeStep, startTime);
+  }
+  vtkSmartPointer<vtkPolyData> getMinAsVtkData(vtkPolyData* outline, double timeStep, double startTime) const
+  {
+    return familyAsVtkData(Minima, outline, timeStep, startTime);
+  }
+  vtkSmartPointer<vtkPolyData> getMaxZeroAsVtkData(vtkPolyData* outline, double timeStep, double startTime) const
+  {
+    return familyAsVtkData(LobeMaxima, outline, timeStep, startTime);
+  }
+  vtkSmartPointer<vtkPolyData> getMinZeroAsVtkData(vtkPolyData* outline, double timeStep, double startTime) const
+  {
+    return familyAsVtkData(LobeMinima, outline, timeStep, startTime);
+  }
 
 private:
   void addTrace(const float* s, int maxPerTrace, double highest, double lowest);
