@@ -124,6 +124,10 @@ int main(int argc, char** argv)
   for (int threads : {1, 8}) {
     HuxDatabase db(object);
     db.open();
+    if (threads == 1)
+      std::printf("journal mode %s, synchronous %s\n",
+                  qPrintable(db.query(QStringLiteral("PRAGMA journal_mode"))->cell(0)),
+                  qPrintable(db.query(QStringLiteral("PRAGMA synchronous"))->cell(0)));
     insert(db, slices, threads, bytes);
     if (threads == 8)
       readBack(db, slices);

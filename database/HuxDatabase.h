@@ -3,7 +3,7 @@
 // SQLite file beside the host project holding the datasets the module
 // computed for that object. Every dataset table is named by the user and
 // always appears in statements as a quoted identifier; every name, text and
-// number from users or data is a bound value. Text travels as Latin-1.
+// number from users or data is a bound value. Text travels as UTF-8.
 
 #include "HuxSeismicObject.h"
 #include "HuxStatement.h"
@@ -45,6 +45,7 @@ public:
   // Connection.
   static QString fileName(const QString& projectFile, const QString& objectName);
   static QString fileName(const HuxSeismicObject& object);
+  // With checkIntegrity a file that fails SQLite's integrity check is an error.
   bool open(bool checkIntegrity = false);
   void close();
   bool isOpen() const { return m_connection != nullptr; }
@@ -142,10 +143,13 @@ public:
   QList<HuxSurfacePoolRow> loadSurfacePool(const QString& session);
 
 private:
+  void requireIntact();
   void updateAttributesWhere(const QString& table, const QString& where, const QVariant& key,
                              vtkSmartPointer<vtkDataSet> grid, const QStringList& names);
   void runOrThrow(const QString& sql, const char* failure, const HuxSqlValues& values = {});
   QStringList firstColumn(const QString& sql, const HuxSqlValues& values = {});
+  // The stored record alone; surfaceFromRow adds its dataset's grid steps.
+  HuxSurface recordFromRow(const QString& table, const QString& where, const HuxSqlValues& key);
   HuxSurface surfaceFromRow(const QString& table, const QString& where, const HuxSqlValues& key);
   vtkSmartPointer<vtkStructuredPoints> gridFromRow(const QString& table, const QString& where,
                                                    const HuxSqlValues& key);

@@ -16,7 +16,7 @@ namespace Kalvor {
 
 // Values bound in parameter order: QByteArray as a blob, integers and bools as
 // integers, floating numbers as reals, an invalid QVariant as NULL and
-// anything else as Latin-1 text.
+// anything else as UTF-8 text.
 using HuxSqlValues = QVariantList;
 
 class HuxStatement {
