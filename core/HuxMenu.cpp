@@ -17,6 +17,8 @@
 #include "GeobodyCube.h"
 #include "GeobodyCubeContour.h"
 #include "SmoothGeobody.h"
+#include "HuxGenerateTracklinesAttributes.h"
+#include "HuxFilterTracklines.h"
 
 #include <QAction>
 #include <QMenu>
@@ -65,6 +67,8 @@ HuxDialogs createDialogs(QMainWindow* mainWindow)
   dialogs.surface3DGrow = new HuxDataGenSurface3DDiaDlgGrow(mainWindow);
   dialogs.surfaceImport = new HuxSurfaceImportDlg(mainWindow);
   dialogs.trackingMovie = new HuxTrackingMovieDlg(mainWindow);
+  dialogs.trackingAttributes = new HuxGenerateTracklinesAttributes(mainWindow);
+  dialogs.filterTracklines = new HuxFilterTracklines(mainWindow);
   return dialogs;
 }
 

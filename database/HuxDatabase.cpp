@@ -146,6 +146,7 @@ bool HuxDatabase::open(bool checkIntegrity)
     if (exec(catalogueCreation()) != SQLITE_OK)
       throw std::runtime_error("Database cannot be initialized.");
   }
+  addKeyIndexes();
   return true;
 }
 
@@ -164,6 +165,38 @@ void HuxDatabase::requireIntact()
     problems.append(rows->rows[r].value(0));
   throw std::runtime_error("The module database " + fileName(m_object).toStdString() +
                            " is damaged: " + problems.join(QStringLiteral("; ")).toStdString());
+}
+
+// Slices and bricks are read back by key: files written before the tables
+// had an index on their key gain one here. A file that cannot be written
+// stays as it is and is read by scanning.
+void HuxDatabase::addKeyIndexes()
+{
+  HuxTablePtr missing;
+  try {
+    missing = query(QStringLiteral(
+        "SELECT m.name, c.name FROM sqlite_master m JOIN pragma_table_info(m.name) c "
+        "WHERE m.type='table' AND c.name IN ('SLICE_ID', 'BRICK_ID') AND NOT EXISTS ("
+        "SELECT 1 FROM pragma_index_list(m.name) l JOIN pragma_index_info(l.name) i "
+        "WHERE i.seqno=0 AND i.name=c.name)"));
+  } catch (const std::exception&) {
+    return;
+  }
+  if (!missing)
+    return;
+  for (const QVector<QString>& row : missing->rows) {
+    try {
+      addKeyIndex(row.value(0), row.value(1));
+    } catch (const std::exception&) {
+    }
+  }
+}
+
+void HuxDatabase::addKeyIndex(const QString& table, const QString& column)
+{
+  exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+           .arg(huxQuoteIdentifier(QStringLiteral("hux_key:%1:%2").arg(column, table)), huxQuoteIdentifier(table),
+                huxQuoteIdentifier(column)));
 }
 
 void HuxDatabase::close()

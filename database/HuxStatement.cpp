@@ -96,6 +96,15 @@ int HuxStatement::bindStaticBlob(int index, const QByteArray& bytes, int size)
   return sqlite3_bind_blob(m_stmt, index, bytes.constData(), n, SQLITE_STATIC);
 }
 
+void HuxStatement::reset()
+{
+  if (!m_stmt)
+    return;
+  ConnectionLock lock(m_db);
+  sqlite3_reset(m_stmt);
+  sqlite3_clear_bindings(m_stmt);
+}
+
 int HuxStatement::step()
 {
   if (!m_stmt)

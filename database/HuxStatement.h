@@ -36,6 +36,8 @@ public:
   int bind(const HuxSqlValues& values, int skipIndex = 0);
   // Binds the first size bytes without copying; they must outlive the statement.
   int bindStaticBlob(int index, const QByteArray& bytes, int size);
+  // Makes the statement ready to run again with new values.
+  void reset();
   // Steps once; a failure's message is kept in error().
   int step();
   sqlite3_stmt* handle() const { return m_stmt; }

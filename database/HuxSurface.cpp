@@ -106,7 +106,7 @@ void HuxSurface::removePoint(int index)
   rebuildIndex();
 }
 
-void HuxSurface::setPoints(QList<HuxPoint> points)
+void HuxSurface::setPoints(HuxPointList points)
 {
   m_points = std::move(points);
   rebuildIndex();
@@ -232,7 +232,7 @@ QDataStream& operator>>(QDataStream& stream, HuxSurface& surface)
   stream >> name >> snapMode;
   requireStreamOk(stream, "surface");
   const int count = readCount(stream, HuxPoint::StreamSize, "surface points");
-  QList<HuxPoint> points;
+  HuxPointList points;
   points.reserve(count);
   for (int i = 0; i < count; ++i) {
     HuxPoint p;
