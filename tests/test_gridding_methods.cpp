@@ -42,6 +42,12 @@ TEST(GriddingAccuracy, EachMethodAgainstTheTrueSurface)
     double bound; // RMS the method must stay within
   };
   int used = 0;
+  auto local = [&](int method) {
+    std::vector<double> v;
+    LocalGridding::grid(points, G::X0, G::Y0, G::Dx, G::Dy, G::Nodes, G::Nodes,
+                        {{double(method), 3, 12, 8, 40, 2.0, 0, 1, 1}}, nullptr, v);
+    return v;
+  };
   const Case cases[] = {
     {"multilevel B-spline", [&] { return mbaGrid(points, 9, &used); }, ScipyCubicRms},
     // The dense solve is cubic in the points: a quarter of them keeps the test quick.
@@ -53,22 +59,8 @@ TEST(GriddingAccuracy, EachMethodAgainstTheTrueSurface)
        return v;
      },
      ScipyCubicRms},
-    {"local plane",
-     [&] {
-       std::vector<double> v;
-       LocalGridding::grid(points, G::X0, G::Y0, G::Dx, G::Dy, G::Nodes, G::Nodes,
-                           {{1, 3, 12, 8, 40, 2.0, 0, 1, 1}}, nullptr, v);
-       return v;
-     },
-     2.0 * ScipyLinearRms},
-    {"inverse distance",
-     [&] {
-       std::vector<double> v;
-       LocalGridding::grid(points, G::X0, G::Y0, G::Dx, G::Dy, G::Nodes, G::Nodes,
-                           {{0, 3, 12, 8, 40, 2.0, 0, 1, 1}}, nullptr, v);
-       return v;
-     },
-     4.0 * ScipyLinearRms},
+    {"local plane", [&] { return local(1); }, 2.0 * ScipyLinearRms},
+    {"inverse distance", [&] { return local(0); }, 4.0 * ScipyLinearRms},
   };
   std::printf("%-22s %9s\n", "method", "RMS");
   std::printf("%-22s %9.5f\n", "scipy griddata linear", ScipyLinearRms);
