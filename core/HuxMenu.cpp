@@ -15,6 +15,8 @@
 #include "GeobodyCube.h"
 #include "GeobodyCubeContour.h"
 #include "SmoothGeobody.h"
+#include "HuxBodyGenerationDlg.h"
+#include "HuxFaultTrackingDialog.h"
 
 #include <QAction>
 #include <QMenu>
@@ -61,6 +63,8 @@ HuxDialogs createDialogs(QMainWindow* mainWindow)
   dialogs.surface3DGrow = new HuxDataGenSurface3DDiaDlgGrow(mainWindow);
   dialogs.surfaceImport = new HuxSurfaceImportDlg(mainWindow);
   dialogs.trackingMovie = new HuxTrackingMovieDlg(mainWindow);
+  dialogs.bodyGeneration = new HuxBodyGenerationDlg(mainWindow);
+  dialogs.faultTracking = new HuxFaultTrackingDialog(mainWindow);
   return dialogs;
 }
 
