@@ -91,6 +91,7 @@ HuxBodyGenerationDlg::HuxBodyGenerationDlg(QWidget* parent, Qt::WindowFlags flag
   m_trackingType->setToolTip(tr("Set Tracking Dataset Type"));
   m_trackingEdit = new QLineEdit;
   m_storageEdit = new QLineEdit;
+  m_storageEdit->setObjectName(QStringLiteral("storage"));
   QPushButton* seismicBrowse = browseButton(tr("Select seismic dataset from project"));
   QPushButton* trackingBrowse = browseButton(tr("Select tracking dataset from project"));
   QPushButton* storageBrowse = browseButton(tr("Select folder for storing output surface"));
@@ -110,12 +111,16 @@ HuxBodyGenerationDlg::HuxBodyGenerationDlg(QWidget* parent, Qt::WindowFlags flag
   auto* parameters = new QGroupBox(tr("Parameters Settring"));
   auto* grid = new QGridLayout(parameters);
   m_resolution = new QComboBox;
+  m_resolution->setObjectName(QStringLiteral("resolution"));
   for (const char* text : {"Highest", "High", "Medium", "Low", "Lowest"})
     m_resolution->addItem(tr(text));
   m_resolution->setToolTip(tr("Body resolution"));
   m_x = new QLineEdit;
   m_y = new QLineEdit;
   m_z = new QLineEdit;
+  m_x->setObjectName(QStringLiteral("x"));
+  m_y->setObjectName(QStringLiteral("y"));
+  m_z->setObjectName(QStringLiteral("z"));
   grid->addWidget(new QLabel(tr("Resolution:")), 0, 0);
   grid->addWidget(m_resolution, 0, 1);
   grid->addWidget(new QLabel(tr("X:")), 1, 0);
@@ -154,6 +159,7 @@ HuxBodyGenerationDlg::HuxBodyGenerationDlg(QWidget* parent, Qt::WindowFlags flag
   grid->addWidget(m_smooth, 8, 0, 2, 2);
 
   m_minimumPoints = new QLineEdit(QStringLiteral("100"));
+  m_minimumPoints->setObjectName(QStringLiteral("minimumPoints"));
   m_minimumPoints->setToolTip(tr("Supress body with points less than defined value"));
   grid->addWidget(new QLabel(tr("Supress Small Body:")), 10, 0);
   grid->addWidget(m_minimumPoints, 10, 1);
@@ -332,6 +338,8 @@ void HuxBodyGenerationDlg::storeBody(vtkPolyData* body)
   child->setVtkData(body);
   folder.mark_modified();
   m_lastBody = child;
+  // The stored body is what the user looks for in the view.
+  Mhi(name, body, 0);
 }
 
 } // namespace Kalvor

@@ -78,11 +78,13 @@ HuxFaultTrackingDialog::HuxFaultTrackingDialog(QWidget* parent, Qt::WindowFlags 
   m_crosslineLabel = new QLabel(tr("Max crossline span:"));
   m_crossline = spinBox(99, 3, tr("Max crossline span"));
   m_pointType = new QComboBox;
+  m_pointType->setObjectName(QStringLiteral("pointType"));
   m_pointType->addItem(tr("Tracking Starting Points"), 1);
   m_pointType->addItem(tr("Tracking Ending Points"), 2);
   m_pointType->addItem(tr("Tracking Non-Interior Points"), 3);
   m_pointType->setToolTip(tr("Run fault tracking run chosen point type."));
   m_fitting = new QComboBox;
+  m_fitting->setObjectName(QStringLiteral("fittingType"));
   m_fitting->addItem(tr("Linear"), 0);
   m_fitting->addItem(tr("Curve"), 1);
   m_fitting->setToolTip(tr("Set fault line fitting method."));
@@ -268,6 +270,11 @@ void HuxFaultTrackingDialog::faultsDisplay()
       return;
     HuxTraceMap map;
     points.groupByTraceAndTime(map);
+    // Every horizon ends at the section's first and last trace; those ends
+    // are no fault's, and the search over traces with points would join them
+    // to the faults nearest the edges.
+    map.remove(0);
+    map.remove(int(DBaseRef<DBaseSeismicLine>(object)->traceCount()) - 1);
     HuxFaultParameters parameters;
     parameters.maxVerticalSpan = m_vertical->text().toDouble();
     parameters.maxHorizontalSpan = m_horizontal->text().toDouble();
