@@ -24,7 +24,8 @@ void HuxPointSet::addSlice(const HuxSlice* slice)
   if (!slice)
     return;
   for (const HuxHorizon& horizon : slice->horizons())
-    m_points.append(horizon.points());
+    for (const HuxPoint& point : horizon.points())
+      m_points.append(point);
 }
 
 void HuxPointSet::groupByTraceAndTime(HuxTraceMap& map) const

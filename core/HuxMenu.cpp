@@ -2,9 +2,11 @@
 
 #include "HuxModule.h"
 
+#include "HuxDataGenHuxSeismicDlg.h"
 #include "HuxDataGenSeismicAttributesDlg.h"
 #include "HuxDataGenSurface3DDiaDlg.h"
 #include "HuxDataGenSurface3DDiaDlgGrow.h"
+#include "HuxGradientTrackingDlg.h"
 #include "HuxSurfMagDlg.h"
 #include "HuxTrackingDisplayDlg.h"
 #include "HuxTrackingDlg.h"
@@ -17,6 +19,8 @@
 #include "SmoothGeobody.h"
 #include "HuxBodyGenerationDlg.h"
 #include "HuxFaultTrackingDialog.h"
+#include "HuxGenerateTracklinesAttributes.h"
+#include "HuxFilterTracklines.h"
 
 #include <QAction>
 #include <QMenu>
@@ -56,7 +60,9 @@ HuxDialogs createDialogs(QMainWindow* mainWindow)
   HuxDialogs dialogs;
   dialogs.surfMag = new HuxSurfMagDlg(mainWindow);
   dialogs.trackingDisplay = new HuxTrackingDisplayDlg(mainWindow);
+  dialogs.huxSeismic = new HuxDataGenHuxSeismicDlg(mainWindow);
   dialogs.tracking = new HuxTrackingDlg(mainWindow, {});
+  new HuxGradientTrackingDlg(mainWindow);
   dialogs.surfacePostProcess = new HuxDataGenSurfacePostProcessDlg(mainWindow);
   dialogs.seismicAttributes = new HuxDataGenSeismicAttributesDlg(mainWindow);
   dialogs.surface3D = new HuxDataGenSurface3DDiaDlg(mainWindow);
@@ -64,6 +70,8 @@ HuxDialogs createDialogs(QMainWindow* mainWindow)
   dialogs.surfaceImport = new HuxSurfaceImportDlg(mainWindow);
   dialogs.trackingMovie = new HuxTrackingMovieDlg(mainWindow);
   dialogs.bodyGeneration = new HuxBodyGenerationDlg(mainWindow);
+  dialogs.trackingAttributes = new HuxGenerateTracklinesAttributes(mainWindow);
+  dialogs.filterTracklines = new HuxFilterTracklines(mainWindow);
   dialogs.faultTracking = new HuxFaultTrackingDialog(mainWindow);
   return dialogs;
 }

@@ -4,6 +4,7 @@
 
 #include <QDataStream>
 #include <QString>
+#include <QVector>
 
 namespace Kalvor {
 
@@ -63,7 +64,12 @@ private:
   QString m_name;
 };
 
+// Points lie in one block: horizons hold many and are built point by point.
+using HuxPointList = QVector<HuxPoint>;
+
 QDataStream& operator<<(QDataStream& stream, const HuxPoint& point);
 QDataStream& operator>>(QDataStream& stream, HuxPoint& point);
 
 } // namespace Kalvor
+
+Q_DECLARE_TYPEINFO(Kalvor::HuxPoint, Q_MOVABLE_TYPE);
