@@ -8,7 +8,7 @@
 #include "EmptyDBaseCategoryGeneric.h"
 #include "GenericDBaseCategoryGroup.h"
 #include "HuxDatabase.h"
-#include "HuxDatasetParameters.h"
+#include "HuxTrackingSliceRange.h"
 #include "HuxReferenceText.h"
 #include "KvHostData.h"
 #include "Progress.h"
@@ -265,17 +265,11 @@ void HuxBodyGenerationDlg::generateBody()
     {
       HuxDatabase database(m_seismic);
       database.open(false);
-      const int type = database.datasetType(dataset);
-      if (type != 0 && type != 1)
+      HuxTrackingSliceRange range;
+      if (!trackingSliceRange(database, dataset, range))
         throw std::invalid_argument(
             tr("\"%1\" is neither an inline nor a crossline tracking dataset.").arg(dataset).toStdString());
-      const QString info = database.parameters(dataset);
-      const QString axis = type == 0 ? QStringLiteral("INLINE") : QStringLiteral("CROSSLINE");
-      const int first = getInfoValue(info, QStringLiteral("START_") + axis).toInt();
-      const int last = getInfoValue(info, QStringLiteral("END_") + axis).toInt();
-      const int step = getInfoValue(info, QStringLiteral("INT_") + axis).toInt();
-      if (step <= 0)
-        throw std::invalid_argument(tr("The tracking dataset's slice step must be positive.").toStdString());
+      const int first = range.first, last = range.last, step = range.step;
       GetTwoPoints();
       send({QStringLiteral("dhi"), QStringLiteral("*")});
       Progress progress(tr("Sending Data to Workspace..."), first, last);

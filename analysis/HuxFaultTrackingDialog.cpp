@@ -3,7 +3,7 @@
 #include "DBaseSeismicCube.h"
 #include "DBaseSeismicLine.h"
 #include "HuxDataBrowser.h"
-#include "HuxDatasetParameters.h"
+#include "HuxTrackingSliceRange.h"
 #include "HuxFaultSet.h"
 #include "HuxPointFilterType.h"
 #include "HuxPointSet.h"
@@ -200,20 +200,14 @@ void HuxFaultTrackingDialog::loadPoints(HuxPointSet& points)
   }
   if (!object.is_a(DBaseSeismicCube::staticTypeName()))
     return;
-  const int type = m_database.datasetType(dataset);
-  if (type != 0 && type != 1)
+  HuxTrackingSliceRange range;
+  if (!trackingSliceRange(m_database, dataset, range))
     return; // a cube's other datasets have no slice range
-  const QString info = m_database.parameters(dataset);
-  const QString axis = type == 0 ? QStringLiteral("INLINE") : QStringLiteral("CROSSLINE");
-  const int first = getInfoValue(info, QStringLiteral("START_") + axis).toInt();
-  const int last = getInfoValue(info, QStringLiteral("END_") + axis).toInt();
-  const int step = getInfoValue(info, QStringLiteral("INT_") + axis).toInt();
-  if (step <= 0)
-    throw std::invalid_argument(tr("The tracking dataset's slice step must be positive.").toStdString());
+  const int first = range.first, last = range.last, step = range.step;
   Progress progress(tr("Sending Data to Workspace..."), first, last);
   HuxPointSet input;
-  for (int id = first; id <= last; id += step) {
-    progress.setValue(id);
+  for (long id = first; id <= last; id += step) {
+    progress.setValue(int(id));
     const HuxSlice slice = m_database.loadSlice(dataset, QString::number(id));
     if (slice.size() > 0)
       input.addSlice(&slice);

@@ -17,6 +17,7 @@
 #include "KvPropCollection.h"
 #include "KvWorkspace.h"
 #include "SyntheticTracking.h"
+#include "TrackedLine.h"
 #include "TrackingJobFixture.h"
 
 #include <QAction>
@@ -86,23 +87,7 @@ protected:
     SyntheticTruth truth;
     const auto line =
         DBaseSeismicLine::createFromVolume(project().root(), name, faultedModel(traces, faultTrace).generateLine(truth));
-    auto image = vtkSmartPointer<vtkImageData>::New();
-    image->SetDimensions(300, traces, 1);
-    auto values = vtkSmartPointer<vtkFloatArray>::New();
-    values->SetNumberOfValues(vtkIdType(traces) * 300);
-    values->Fill(0.0f);
-    image->GetPointData()->SetScalars(values);
-    DBaseRef<DBaseObject> dip = line.create_child(dbase_typename<ImageObject>(), "dip", QString(), true);
-    DBaseRef<ImageObject>(dip)->setVtkData(image);
-    HuxTrackingJob job(nullptr, nullptr);
-    RecordingMonitor monitor;
-    job.setMonitor(&monitor);
-    job.seismicReference = reference(line);
-    job.snapMode = 1;
-    job.line2DDataset = "LINE";
-    job.useNewLineTracker = false;
-    job.dipGuide = dip;
-    job.run();
+    trackLineFlat(line, reference(line), "LINE");
     return line;
   }
 

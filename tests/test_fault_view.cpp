@@ -10,6 +10,7 @@
 #include "Kv3DView.h"
 #include "KvWorkspace.h"
 #include "LineTrackerFixtures.h"
+#include "TrackedLine.h"
 #include "TrackingJobFixture.h"
 
 #include <QAction>
@@ -90,22 +91,7 @@ TEST_F(FaultView, FaultsOfTheF3Section)
   v.live.assign(Traces, 1);
   const auto line = DBaseSeismicLine::createFromVolume(project().root(), "F3", v);
 
-  auto image = vtkSmartPointer<vtkImageData>::New();
-  image->SetDimensions(Samples, Traces, 1);
-  auto values = vtkSmartPointer<vtkFloatArray>::New();
-  values->SetNumberOfValues(vtkIdType(Traces) * Samples);
-  values->Fill(0.0f);
-  image->GetPointData()->SetScalars(values);
-  DBaseRef<DBaseObject> dip = line.create_child(dbase_typename<ImageObject>(), "dip", QString(), true);
-  DBaseRef<ImageObject>(dip)->setVtkData(image);
-  HuxTrackingJob job(nullptr, nullptr);
-  RecordingMonitor monitor;
-  job.setMonitor(&monitor);
-  job.seismicReference = reference(line);
-  job.snapMode = 1;
-  job.line2DDataset = "LINE";
-  job.dipGuide = dip;
-  job.run();
+  trackLineFlat(line, reference(line), "LINE");
 
   view = std::make_unique<Kv3DView>();
   view->resize(1200, 500);
