@@ -12,6 +12,7 @@
 #include "MainWindow.h"
 #include "HuxDataGenSurfacePostProcessDlg.h"
 #include "HuxSurfaceImportDlg.h"
+#include "HuxIntSessionSelector.h"
 
 #include <QAction>
 #include <QMenu>
@@ -58,6 +59,7 @@ HuxDialogs createDialogs(QMainWindow* mainWindow)
   dialogs.surface3DGrow = new HuxDataGenSurface3DDiaDlgGrow(mainWindow);
   dialogs.surfaceImport = new HuxSurfaceImportDlg(mainWindow);
   dialogs.trackingMovie = new HuxTrackingMovieDlg(mainWindow);
+  dialogs.sessionSelector = new HuxIntSessionSelector(mainWindow);
   return dialogs;
 }
 

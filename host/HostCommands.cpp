@@ -3,6 +3,7 @@
 #include "HostCommandLog.h"
 #include "HostContouring.h"
 #include "HostGridding.h"
+#include "HostIrapGrid.h"
 #include "KvActorHandling.h"
 #include "KvHostData.h"
 #include "KvPicking.h"
@@ -249,6 +250,15 @@ void ssc(const Words& words)
 
 void logged(const Words&) {}
 
+// sto gri PATH: the active grid as an Irap binary file; other sto forms are logged.
+void sto(const Words& words)
+{
+  if (words.size() < 2 || words[1] != QLatin1String("gri"))
+    return;
+  needArgs(words, 2, "gri path");
+  writeIrapBinaryGrid(vtkImageData::SafeDownCast(StaticWrapper<vtkDataSet>::activeKvObject), words[2]);
+}
+
 using Handler = void (*)(const Words&);
 
 int run(void* clientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
@@ -271,7 +281,7 @@ void HostCommands::registerAll(Tcl_Interp* interp)
 {
   const QList<QPair<const char*, Handler>> commands = {
       {"mhi", &mhi},     {"mlo", &mlo},     {"dhi", &dhi},       {"tx2", &tx2},       {"pab", &pab},
-      {"gmm", &logged},  {"ssc", &ssc},  {"rcd", &logged},    {"sto", &logged},    {"u", &logged},
+      {"gmm", &logged},  {"ssc", &ssc},  {"rcd", &logged},    {"sto", &sto},    {"u", &logged},
       {"pol", &logged},  {"cub", &logged},  {"c3d", &logged},    {"filt", &logged},   {"mak", &logged}, {"grp", &grp}};
   for (const auto& command : commands)
     Tcl_CreateObjCommand(interp, command.first, &run, reinterpret_cast<void*>(command.second), nullptr);

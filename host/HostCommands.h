@@ -7,6 +7,7 @@
 //   tx2 size [col mode colour] [coor x y z] txt text
 //                     show a text label; it becomes the last prop collection
 //   pab off           end picking in the 3D view
+//   sto gri path      write the active grid as an Irap binary file
 //   grp [int] [ext] surf
 //                     grid the active grid's undefined nodes: interpolate
 //                     inside the defined nodes' outline, extrapolate outside
@@ -15,7 +16,7 @@
 //   ssc nog frq N [nodraw]
 //                     ortho lines of the active grid, kept as "ortholines"
 // The processing commands leave their result as the active data set. Other
-// commands of the host's tools (gmm, other ssc forms, rcd, sto, u, pol, cub,
+// commands of the host's tools (gmm, other ssc forms, rcd, other sto forms, u, pol, cub,
 // c3d, filt, mak) are accepted and logged only. Every command is logged.
 
 struct Tcl_Interp;

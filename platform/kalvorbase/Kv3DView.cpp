@@ -1,5 +1,7 @@
 #include "Kv3DView.h"
 
+#include "KvCursor.h"
+
 #include "KvActorHandling.h"
 #include "KvPicking.h"
 #include "StaticWrapper.h"
@@ -48,6 +50,7 @@ Kv3DView::Kv3DView(QWidget* parent)
   m_pickObserver->SetCallback(&Kv3DView::onLeftButton);
   m_pickObserver->SetClientData(this);
   interactor()->AddObserver(vtkCommand::LeftButtonPressEvent, m_pickObserver, 10.0f);
+  activeKvCursor()->watch(interactor(), m_renderer);
 
   StaticWrapper<vtkRenderer>::activeKvObject = m_renderer;
   StaticWrapper<vtkRenderWindow>::activeKvObject = m_window;
