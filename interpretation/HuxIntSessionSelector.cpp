@@ -17,6 +17,7 @@ HuxIntSessionSelector::HuxIntSessionSelector(QWidget* parent, Qt::WindowFlags fl
 {
   setWindowTitle(tr("HUX Interpretation Session"));
   m_browser = new HuxDataBrowser;
+  m_browser->objectKind = 0;
   m_browser->setTrackingTypeVisible(false);
   m_browser->setTrackingDataVisible(false);
   m_session = new QLineEdit(this);

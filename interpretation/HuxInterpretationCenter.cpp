@@ -369,9 +369,7 @@ void HuxInterpretationCenter::setSeismicDataset(DBaseRef<DBaseObject> object)
   m_db.close();
   m_db.setObject(seismic);
   m_db.open(false);
-  QString file = QFileInfo(seismic.projectFile).absoluteFilePath();
-  file.remove(QStringLiteral(".db"));
-  m_tableModel->connectionName = file + QLatin1Char('-') + seismic.name + QStringLiteral("-hux.sqlite");
+  m_tableModel->connectionName = HuxDatabase::fileName(seismic);
 }
 
 void HuxInterpretationCenter::openSession(const QString& name)

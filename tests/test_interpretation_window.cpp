@@ -1,0 +1,610 @@
+// The interpretation window on a rotated cube with unequal line steps:
+// surfaces picked with the host's cursor in the 3D view or sent from the
+// dataset table, cut, merged and removed as edits, each undone and redone
+// byte for byte; sessions saved and opened again; the exports read back.
+#include "ChooseInBrowser.h"
+#include "IrapBinaryReader.h"
+#include "ProjectFixture.h"
+
+#include "DBaseSeismicCube.h"
+#include "GridExportDlg.h"
+#include "HostInterp.h"
+#include "HuxDatabase.h"
+#include "HuxIntSessionSelector.h"
+#include "HuxInterpretationCenter.h"
+#include "HuxSurfaceElement.h"
+#include "HuxSurfaceModel.h"
+#include "HuxSurfacePool.h"
+#include "HuxSurfaceView.h"
+#include "HuxTableModel.h"
+#include "HuxTableView.h"
+#include "Kv3DView.h"
+#include "KvCursor.h"
+#include "Plot2D.h"
+#include "Plot2DItemGrid.h"
+#include "Plot2DView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDataStream>
+#include <QDockWidget>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <vtkDataArray.h>
+#include <vtkPointData.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkStructuredPoints.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <functional>
+#include <memory>
+
+using namespace Kalvor;
+
+namespace {
+
+// Cube lines 10..30 by 2, 200..240 by 4, rotated by 20 degrees.
+SeismicVolumeData rotatedVolume()
+{
+  SeismicVolumeData v = namedSamplesVolume(10, 30, 2, 200, 240, 4, 60);
+  const double a = 20.0 * M_PI / 180.0;
+  const double ix = 12.5, cy = 6.25; // metres per line number
+  v.transX[0] = ix * std::cos(a);
+  v.transX[1] = -cy * std::sin(a);
+  v.transY[0] = ix * std::sin(a);
+  v.transY[1] = cy * std::cos(a);
+  v.transX[2] = 1000.0;
+  v.transY[2] = 5000.0;
+  return v;
+}
+
+// Points on inlines il0..il1 and crosslines xl0..xl1 (cube steps), time t(il, xl).
+HuxSurface surface(const std::string& name, int il0, int il1, int xl0, int xl1,
+                   const std::function<double(int, int)>& t)
+{
+  HuxSurface s;
+  s.setName(name);
+  s.deltaInline = 2;
+  s.deltaCrossline = 4;
+  QList<HuxPoint> points;
+  for (int il = il0; il <= il1; il += 2)
+    for (int xl = xl0; xl <= xl1; xl += 4)
+      points.append(HuxPoint(il, xl, t(il, xl), 1.0f));
+  s.setPoints(points);
+  return s;
+}
+
+// Everything of the map's grids that an edit may change, by name (undo
+// attaches grids again at the end of the map's list).
+QList<QByteArray> mapBytes(const HuxInterpretationCenter& w)
+{
+  QList<QByteArray> out;
+  for (Plot2DItemGrid* grid : w.mapGrids()) {
+    QByteArray bytes;
+    QDataStream s(&bytes, QIODevice::WriteOnly);
+    s << grid->name();
+    vtkSmartPointer<vtkStructuredPoints> points = grid->grid()->getVtkStructuredPoints();
+    int dims[3];
+    points->GetDimensions(dims);
+    double origin[3], spacing[3];
+    points->GetOrigin(origin);
+    points->GetSpacing(spacing);
+    s << dims[0] << dims[1] << origin[0] << origin[1] << spacing[0] << spacing[1];
+    vtkPointData* data = points->GetPointData();
+    for (int i = 0; i < data->GetNumberOfArrays(); ++i) {
+      vtkDataArray* a = data->GetArray(i);
+      s << QByteArray(a->GetName() ? a->GetName() : "");
+      s.writeRawData(static_cast<const char*>(a->GetVoidPointer(0)),
+                     int(a->GetNumberOfValues() * a->GetDataTypeSize()));
+    }
+    s << QString::fromStdString(grid->surface().name());
+    for (const HuxPoint& p : grid->surface().points())
+      s << p;
+    out << bytes;
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+QStringList poolNames(const HuxInterpretationCenter& w)
+{
+  QStringList names;
+  std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+    for (int r = 0; r < w.poolModel()->rowCount(parent); ++r) {
+      const QModelIndex index = w.poolModel()->index(r, 0, parent);
+      names << index.data().toString();
+      walk(index);
+    }
+  };
+  walk(QModelIndex());
+  names.sort();
+  return names;
+}
+
+void invoke(QObject* object, const char* slot) { ASSERT_TRUE(QMetaObject::invokeMethod(object, slot)); }
+
+class InterpretationWindow : public ProjectFixture {
+public:
+  static void SetUpTestSuite() { s_interp = std::make_unique<HostInterp>("test_interpretation_window"); }
+  static void TearDownTestSuite() { s_interp.reset(); }
+  static std::unique_ptr<HostInterp> s_interp;
+
+  void SetUp() override
+  {
+    ProjectFixture::SetUp();
+    m_cube = DBaseSeismicCube::createFromVolume(project().root(), QStringLiteral("cube"), rotatedVolume());
+    HuxDatabase db{HuxSeismicObject(m_cube)};
+    db.open();
+    db.createSurfaceTable(QStringLiteral("SURF"));
+    db.setParameters(QStringLiteral("SURF"), QStringLiteral("DATASET_TYPE=SURFACE;DELTA_INLINE=2;DELTA_CROSSLINE=4;"));
+    // A and B overlap on inlines 18..22; C stands apart; a second row named A.
+    m_surfaces = {surface("surfaceA", 10, 22, 200, 240, [](int il, int xl) { return 120.0 + il + 0.1 * xl; }),
+                  surface("surfaceB", 18, 30, 200, 232, [](int il, int) { return 160.0 + 2.0 * il; }),
+                  surface("surfaceC", 26, 30, 236, 240, [](int, int) { return 300.0; })};
+    for (HuxSurface& s : m_surfaces)
+      db.saveSurface(QStringLiteral("SURF"), s, s.toStructuredPoints(HuxSeismicObject(m_cube)), false, -1);
+  }
+
+  HuxDialogHooks hooks()
+  {
+    HuxDialogHooks h;
+    h.message = [this](const HuxMessage& m) {
+      m_messages << m.text;
+      if (m_answers.empty())
+        return m.buttons.size() > 1 && m.buttons.last() == QLatin1String("Cancel") ? 0 : 0;
+      const int a = m_answers.front();
+      m_answers.pop_front();
+      return a;
+    };
+    h.askText = [this](const QString&, const QString&, QString& answer) {
+      answer = m_text;
+      return true;
+    };
+    return h;
+  }
+
+  std::unique_ptr<HuxInterpretationCenter> window(const QString& session = QStringLiteral("S1"))
+  {
+    auto w = std::make_unique<HuxInterpretationCenter>();
+    w->setDialogHooks(hooks());
+    HuxInterpretationCenter::FileHooks files;
+    files.chooseFolder = [this](QWidget*) { return m_folder; };
+    files.choosePdfFile = [this](QWidget*) { return m_pdf; };
+    w->setFileHooks(files);
+    w->setSeismicDataset(m_cube);
+    w->openSession(session);
+    return w;
+  }
+
+  // Selects the table rows of these names and sends them to the pool.
+  void sendRows(HuxInterpretationCenter& w, const QStringList& names)
+  {
+    QTableView* table = w.attributeTable()->tableView();
+    table->clearSelection();
+    QAbstractItemModel* model = table->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+      if (names.contains(model->index(r, 1).data().toString()))
+        table->selectionModel()->select(model->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    invoke(&w, "sendSelectedGridsIntoSelectionPool");
+  }
+
+  Plot2DItemGrid* grid(HuxInterpretationCenter& w, const QString& name)
+  {
+    for (Plot2DItemGrid* g : w.mapGrids())
+      if (g->name() == name)
+        return g;
+    return nullptr;
+  }
+
+  void selectOnMap(HuxInterpretationCenter& w, const QStringList& names)
+  {
+    w.map()->scene()->clearSelection();
+    for (const QString& name : names)
+      if (Plot2DItemGrid* g = grid(w, name))
+        g->setSelected(true);
+  }
+
+  void selectInPool(HuxInterpretationCenter& w, const QString& name)
+  {
+    const QModelIndex index = w.poolModel()->indexOfName(name);
+    w.poolView()->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+
+  // World polygon around inlines il0..il1 across all crosslines of the cube.
+  QPolygonF linesPolygon(int il0, int il1)
+  {
+    const HuxCubeGeometry& g = HuxSeismicObject(m_cube).geometry;
+    auto at = [&](double il, double xl) { return QPointF(g.worldX(il, xl), g.worldY(il, xl)); };
+    return QPolygonF({at(il0 - 1, 190), at(il1 + 1, 190), at(il1 + 1, 250), at(il0 - 1, 250)});
+  }
+
+  DBaseRef<DBaseSeismicCube> m_cube;
+  std::vector<HuxSurface> m_surfaces;
+  QStringList m_messages;
+  std::deque<int> m_answers;
+  QString m_text = QStringLiteral("poly1");
+  QString m_folder;
+  QString m_pdf;
+};
+std::unique_ptr<HostInterp> InterpretationWindow::s_interp;
+
+} // namespace
+
+TEST_F(InterpretationWindow, ANewSessionCreatesItsTablesAndTheTableRowsGoIntoThePool)
+{
+  auto w = window();
+  HuxDatabase db{HuxSeismicObject(m_cube)};
+  db.open();
+  EXPECT_TRUE(db.hasTable("S1"));
+  EXPECT_TRUE(db.hasTable("S1_polygon"));
+  EXPECT_EQ(w->polygonCombo()->count(), 1);
+
+  w->datasetEdit()->setText(QStringLiteral("SURF"));
+  ASSERT_EQ(w->attributeTable()->tableView()->model()->rowCount(), 3);
+  sendRows(*w, {"surfaceA", "surfaceC"});
+  // The row named surfaceA gives the grid A.
+  EXPECT_EQ(poolNames(*w), (QStringList{"A", "C"}));
+  ASSERT_NE(grid(*w, "A"), nullptr);
+  EXPECT_EQ(grid(*w, "A")->surface().pointCount(), m_surfaces[0].pointCount());
+  EXPECT_EQ(w->editCount(), 2);
+  EXPECT_TRUE(w->action("Undo")->isEnabled());
+  EXPECT_FALSE(w->action("Redo")->isEnabled());
+}
+
+TEST_F(InterpretationWindow, UndoOfEveryEditKindRestoresTheGridsByteForByte)
+{
+  struct Case {
+    const char* name;
+    std::function<void(InterpretationWindow&, HuxInterpretationCenter&)> edit;
+    std::function<void(InterpretationWindow&, HuxInterpretationCenter&)> check;
+  };
+  const Case cases[] = {
+      {"cut inside",
+       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         w.map()->view()->setDigitizer(t.linesPolygon(10, 14));
+         t.selectOnMap(w, {"A"});
+         invoke(&w, "cutInsideDigitizedArea");
+       },
+       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         Plot2DItemGrid* cut = t.grid(w, "A_c");
+         ASSERT_NE(cut, nullptr);
+         // Inlines 10, 12, 14 are gone: 3 of 7 inlines, 11 crosslines each.
+         EXPECT_EQ(cut->surface().pointCount(), 4 * 11);
+       }},
+      {"cut outside",
+       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         w.map()->view()->setDigitizer(t.linesPolygon(10, 14));
+         t.selectOnMap(w, {"A", "B"});
+         invoke(&w, "cutOutsideDigitizedArea");
+       },
+       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         ASSERT_NE(t.grid(w, "A_c"), nullptr);
+         ASSERT_NE(t.grid(w, "B_c"), nullptr);
+         EXPECT_EQ(t.grid(w, "A_c")->surface().pointCount(), 3 * 11);
+         EXPECT_EQ(t.grid(w, "B_c")->surface().pointCount(), 0);
+       }},
+      {"merge, first wins",
+       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         t.selectOnMap(w, {"A", "B"});
+         t.m_answers = {0};
+         invoke(&w, "mergeSelectedSurfaces");
+       },
+       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         Plot2DItemGrid* m = t.grid(w, "A_m_B");
+         ASSERT_NE(m, nullptr);
+         // A: 7 x 11; B adds inlines 24..30 on 9 crosslines.
+         EXPECT_EQ(m->surface().pointCount(), 77 + 4 * 9);
+         const int at = m->surface().findPoint(20, 200, true);
+         ASSERT_GE(at, 0);
+         EXPECT_DOUBLE_EQ(m->surface().points()[at].time(), 120.0 + 20 + 20.0);
+       }},
+      {"merge, second wins",
+       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         t.selectOnMap(w, {"A", "B"});
+         t.m_answers = {1};
+         invoke(&w, "mergeSelectedSurfaces");
+       },
+       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         Plot2DItemGrid* m = t.grid(w, "A_m_B");
+         ASSERT_NE(m, nullptr);
+         EXPECT_EQ(m->surface().pointCount(), 77 + 4 * 9);
+         const int at = m->surface().findPoint(20, 200, true);
+         ASSERT_GE(at, 0);
+         EXPECT_DOUBLE_EQ(m->surface().points()[at].time(), 200.0);
+       }},
+      {"merge, conflict deleted",
+       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         t.selectOnMap(w, {"A", "B"});
+         t.m_answers = {2};
+         invoke(&w, "mergeSelectedSurfaces");
+       },
+       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         Plot2DItemGrid* m = t.grid(w, "A_m_B");
+         ASSERT_NE(m, nullptr);
+         // Overlap: inlines 18..22 on 9 crosslines.
+         EXPECT_EQ(m->surface().pointCount(), 77 + 4 * 9 - 3 * 9);
+         EXPECT_LT(m->surface().findPoint(20, 200, true), 0);
+       }},
+      {"remove",
+       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         t.selectInPool(w, "B");
+         invoke(&w, "removeElements");
+       },
+       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         EXPECT_EQ(t.grid(w, "B"), nullptr);
+         EXPECT_EQ(poolNames(w), QStringList{"A"});
+       }},
+      {"add from the table",
+       [](InterpretationWindow& t, HuxInterpretationCenter& w) { t.sendRows(w, {"surfaceC"}); },
+       [](InterpretationWindow& t, HuxInterpretationCenter& w) { EXPECT_NE(t.grid(w, "C"), nullptr); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto w = window();
+    w->datasetEdit()->setText(QStringLiteral("SURF"));
+    sendRows(*w, {"surfaceA", "surfaceB"});
+    m_messages.clear();
+    const QList<QByteArray> before = mapBytes(*w);
+    const QStringList poolBefore = poolNames(*w);
+    ASSERT_EQ(before.size(), 2);
+    const int edits = w->editCount();
+
+    c.edit(*this, *w);
+    EXPECT_EQ(w->editCount(), edits + 1);
+    c.check(*this, *w);
+    const QList<QByteArray> after = mapBytes(*w);
+    const QStringList poolAfter = poolNames(*w);
+    ASSERT_NE(after, before);
+
+    invoke(w.get(), "undo");
+    EXPECT_EQ(mapBytes(*w), before);
+    EXPECT_EQ(poolNames(*w), poolBefore);
+    EXPECT_TRUE(w->action("Redo")->isEnabled());
+    invoke(w.get(), "redo");
+    EXPECT_EQ(mapBytes(*w), after);
+    EXPECT_EQ(poolNames(*w), poolAfter);
+    EXPECT_FALSE(w->action("Redo")->isEnabled());
+  }
+}
+
+TEST_F(InterpretationWindow, EditsRefusedOrCancelledRecordNothing)
+{
+  auto w = window();
+  w->datasetEdit()->setText(QStringLiteral("SURF"));
+  sendRows(*w, {"surfaceA", "surfaceB", "surfaceC"});
+  const int edits = w->editCount();
+
+  // Cuts without a polygon or selection; a merge of other than two grids.
+  invoke(w.get(), "cutInsideDigitizedArea");
+  w->map()->view()->setDigitizer(linesPolygon(10, 12));
+  w->map()->scene()->clearSelection();
+  invoke(w.get(), "cutOutsideDigitizedArea");
+  selectOnMap(*w, {"A", "B", "C"});
+  invoke(w.get(), "mergeSelectedSurfaces");
+  // Overlapping merge solved manually.
+  selectOnMap(*w, {"A", "B"});
+  m_answers = {3};
+  invoke(w.get(), "mergeSelectedSurfaces");
+  // Grids that do not overlap merge without a question.
+  selectOnMap(*w, {"A", "C"});
+  invoke(w.get(), "mergeSelectedSurfaces");
+  EXPECT_EQ(m_messages, (QStringList{"No digitization available", "No selected surface",
+                                     "Two and only two surfaces should be selected",
+                                     "Grid A collides with Grid B, please select proper solution."}));
+  EXPECT_EQ(w->editCount(), edits + 1);
+  ASSERT_NE(grid(*w, "A_m_C"), nullptr);
+  EXPECT_EQ(grid(*w, "A_m_C")->surface().pointCount(), 77 + 6);
+
+  // Removing three grids: Cancel records nothing and the next one is asked;
+  // Yes to All asks once for the rest.
+  m_messages.clear();
+  w->poolView()->selectAll();
+  m_answers = {2, 1};
+  invoke(w.get(), "removeElements");
+  EXPECT_EQ(m_messages.size(), 2);
+  EXPECT_EQ(w->editCount(), edits + 1 + 1);
+  EXPECT_EQ(w->mapGrids().size(), 1);
+
+  // After an undo a new edit discards the undone record.
+  invoke(w.get(), "undo");
+  sendRows(*w, {"surfaceC"});
+  EXPECT_FALSE(w->action("Redo")->isEnabled());
+  EXPECT_TRUE(w->action("Undo")->isEnabled());
+}
+
+TEST_F(InterpretationWindow, CandidatesPickedWithTheHostCursorGoIntoThePoolOnce)
+{
+  Kv3DView view;
+  view.resize(300, 300);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  auto w = window();
+  w->datasetEdit()->setText(QStringLiteral("SURF"));
+  w->startButton()->click();
+  EXPECT_EQ(w->startButton()->text(), QStringLiteral("Stop Interpretation"));
+  const HuxSeismicObject cube(m_cube);
+  const double x = cube.geometry.worldX(12, 208), y = cube.geometry.worldY(12, 208);
+
+  // Only the host's keys y and n pick.
+  view.interactor()->SetKeyCode('x');
+  activeKvCursor()->moveTo(x, y, 120.0 + 12 + 20.8);
+  EXPECT_EQ(w->candidate(), nullptr);
+  view.interactor()->SetKeyCode('y');
+  activeKvCursor()->moveTo(x, y, 120.0 + 12 + 20.8);
+  ASSERT_NE(w->candidate(), nullptr);
+  EXPECT_EQ(w->candidate()->name(), QStringLiteral("1"));
+  EXPECT_EQ(w->attributeTable()->tableView()->selectionModel()->selectedRows().size(), 1);
+
+  invoke(w.get(), "sendCandidateIntoSelectionPool");
+  invoke(w.get(), "sendCandidateIntoSelectionPool");
+  EXPECT_EQ(m_messages, QStringList{"Surface candidate has already existed in selection pool"});
+  EXPECT_EQ(poolNames(*w), QStringList{"1"});
+  EXPECT_EQ(w->mapGrids().size(), 1);
+
+  // A pick far from any surface changes nothing.
+  activeKvCursor()->moveTo(x, y, 900.0);
+  EXPECT_EQ(w->candidate()->name(), QStringLiteral("1"));
+  w->startButton()->click();
+  EXPECT_EQ(w->startButton()->text(), QStringLiteral("Start Interpretation"));
+  EXPECT_EQ(w->candidate()->scene(), nullptr);
+}
+
+TEST_F(InterpretationWindow, ASavedSessionOpensAgainWithItsMapPoolAndPolygons)
+{
+  QList<QByteArray> saved;
+  QStringList pool;
+  {
+    auto w = window();
+    w->datasetEdit()->setText(QStringLiteral("SURF"));
+    sendRows(*w, {"surfaceA", "surfaceB"});
+    w->map()->view()->setDigitizer(linesPolygon(10, 14));
+    invoke(w.get(), "saveCurrentPolygon");
+    EXPECT_EQ(w->polygonCombo()->currentText(), QStringLiteral("poly1"));
+    selectOnMap(*w, {"A"});
+    invoke(w.get(), "cutInsideDigitizedArea");
+    selectOnMap(*w, {"A_c", "B"});
+    m_answers = {1};
+    invoke(w.get(), "mergeSelectedSurfaces");
+    invoke(w.get(), "undo");
+    invoke(w.get(), "undo");
+    invoke(w.get(), "undo");
+    invoke(w.get(), "redo");
+    invoke(w.get(), "redo");
+    // Two sends, the cut and the merge were recorded: back at the cut.
+    EXPECT_EQ(poolNames(*w), (QStringList{"A_c", "B"}));
+    EXPECT_EQ(w->undoPosition(), 3);
+    EXPECT_TRUE(w->action("Redo")->isEnabled());
+    // Saving twice keeps one row per grid.
+    invoke(w.get(), "saveCurrentSession");
+    invoke(w.get(), "saveCurrentSession");
+    saved = mapBytes(*w);
+    pool = poolNames(*w);
+    m_messages.clear();
+    invoke(w.get(), "closeCurrentSession");
+    EXPECT_TRUE(m_messages.isEmpty()) << "an unmodified pool is closed without a question";
+    EXPECT_TRUE(w->mapGrids().isEmpty());
+  }
+  auto w = window();
+  EXPECT_EQ(mapBytes(*w), saved);
+  EXPECT_EQ(poolNames(*w), pool);
+  EXPECT_EQ(w->datasetEdit()->text(), QStringLiteral("SURF"));
+  ASSERT_EQ(w->polygonCombo()->count(), 2);
+  w->polygonCombo()->setCurrentIndex(1);
+  EXPECT_EQ(w->map()->view()->digitizer(), linesPolygon(10, 14));
+}
+
+TEST_F(InterpretationWindow, ExportsAreReadBackAndStoredRowsAdded)
+{
+  QTemporaryDir dir;
+  m_folder = dir.path();
+  auto w = window();
+  w->datasetEdit()->setText(QStringLiteral("SURF"));
+  sendRows(*w, {"surfaceA", "surfaceB"});
+  invoke(w.get(), "gridExport");
+  EXPECT_EQ(m_messages, QStringList{"No selected surface"});
+
+  // A grid name with a path in it stays inside the folder.
+  grid(*w, "B")->setName(QStringLiteral("../B"));
+  selectOnMap(*w, {"A", "../B"});
+  invoke(w.get(), "gridExport");
+  const IrapGrid a = readIrapBinary(QDir(m_folder).filePath("A"));
+  ASSERT_TRUE(a.ok) << qPrintable(a.error);
+  vtkSmartPointer<vtkStructuredPoints> points = grid(*w, "A")->grid()->getVtkStructuredPoints();
+  EXPECT_EQ(a.nx, points->GetDimensions()[0]);
+  EXPECT_EQ(a.ny, points->GetDimensions()[1]);
+  EXPECT_NEAR(a.rotation, 20.0, 1e-4);
+  EXPECT_FLOAT_EQ(a.values[0], float(120.0 + 10 + 20.0));
+  EXPECT_TRUE(readIrapBinary(QDir(m_folder).filePath(".._B")).ok);
+  EXPECT_FALSE(QFileInfo::exists(QDir(m_folder).filePath("../B")));
+
+  // ASCII through the export dialog.
+  invoke(w.get(), "asciiExport");
+  auto* dialog = w->findChild<GridExportDlg*>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->columnNames(), (QStringList{"INLINE", "CROSSLINE", "X", "Y", "TWT", "AMP"}).mid(0, 4) +
+                                       dialog->columnNames().mid(4));
+  dialog->findChild<QCheckBox*>("X")->setChecked(false);
+  dialog->findChild<QCheckBox*>("Y")->setChecked(false);
+  dialog->findChild<QLineEdit*>("directory")->setText(m_folder + "/ascii");
+  QDir(m_folder).mkdir("ascii");
+  dialog->gridExport();
+  const QStringList lines = [&] {
+    QFile f(m_folder + "/ascii/A");
+    f.open(QIODevice::ReadOnly | QIODevice::Text);
+    return QString::fromLatin1(f.readAll()).split('\n', Qt::SkipEmptyParts);
+  }();
+  ASSERT_EQ(lines.size(), 1 + 77);
+  EXPECT_TRUE(lines[0].startsWith("INLINE         CROSSLINE      "));
+  EXPECT_EQ(lines[1].split(' ', Qt::SkipEmptyParts).mid(0, 2), (QStringList{"10", "200"}));
+
+  // PDF: one valid page.
+  m_pdf = dir.filePath("map.pdf");
+  invoke(w.get(), "pdfExport");
+  QFile pdf(m_pdf);
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  const QByteArray bytes = pdf.readAll();
+  EXPECT_TRUE(bytes.startsWith("%PDF-"));
+  EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
+  EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page/") +
+                bytes.count("/Type /Page "),
+            1);
+
+  // Storing the same entry twice adds two rows of its surface record's name.
+  selectInPool(*w, "A");
+  invoke(w.get(), "storeElementsInDb");
+  invoke(w.get(), "storeElementsInDb");
+  HuxDatabase db{HuxSeismicObject(m_cube)};
+  db.open();
+  EXPECT_EQ(db.select("SURF", {"SURFACE"}, QString()), (QStringList{"surfaceA", "surfaceB", "surfaceC", "surfaceA", "surfaceA"}));
+  EXPECT_EQ(w->attributeTable()->tableView()->model()->rowCount(), 5);
+}
+
+TEST_F(InterpretationWindow, DeletingDatasetRowsAsksFirst)
+{
+  auto w = window();
+  w->datasetEdit()->setText(QStringLiteral("SURF"));
+  QTableView* table = w->attributeTable()->tableView();
+  table->selectRow(0);
+  m_answers = {1};
+  invoke(w.get(), "deleteSelectedSurfacesFromDB");
+  EXPECT_EQ(table->model()->rowCount(), 3);
+  table->selectRow(0);
+  m_answers = {0};
+  invoke(w.get(), "deleteSelectedSurfacesFromDB");
+  EXPECT_EQ(table->model()->rowCount(), 2);
+  EXPECT_EQ(m_messages.size(), 2);
+}
+
+TEST_F(InterpretationWindow, TheSelectorOpensOneWindowPerOkAndRefusesAnEmptyName)
+{
+  HuxIntSessionSelector selector;
+  selector.setDialogHooks(hooks());
+  selector.startInterpretationSession();
+  EXPECT_EQ(m_messages, QStringList{"Session name can not be empty"});
+  QList<HuxInterpretationCenter*> windows;
+  selector.setWindowPrepared([&](HuxInterpretationCenter* w) {
+    w->setDialogHooks(hooks());
+    windows << w;
+  });
+  chooseInBrowser(selector.browser(), m_cube);
+  selector.sessionEdit()->setText(QStringLiteral("S2"));
+  selector.startInterpretationSession();
+  selector.startInterpretationSession();
+  ASSERT_EQ(windows.size(), 2);
+  EXPECT_EQ(windows[0]->sessionName(), QStringLiteral("S2"));
+  EXPECT_TRUE(windows[1]->isVisible());
+  EXPECT_EQ(windows[0]->size(), QSize(800, 1000));
+  HuxDatabase db{HuxSeismicObject(m_cube)};
+  db.open();
+  EXPECT_TRUE(db.hasTable("S2"));
+  for (HuxInterpretationCenter* w : windows)
+    w->close(); // deletes itself
+}
