@@ -12,6 +12,17 @@
 #include "HuxSurfaceModel.h"
 #include "HuxSurfacePool.h"
 #include "HuxSurfaceView.h"
+#include "HuxReferenceText.h"
+#include "HuxHostCommands.h"
+#include "HuxSurfaceReference.h"
+#include "HuxSurfaceSnap.h"
+#include "DBase.h"
+#include "DBaseGenericVTKDataSet.h"
+#include "DBaseVTKDataSet.h"
+#include "EmptyDBaseCategoryGeneric.h"
+#include "GenericDBaseCategoryGroup.h"
+#include "DBaseTypeName.h"
+#include "Projects.h"
 #include "HuxTableModel.h"
 #include "HuxTableView.h"
 #include "KvCursor.h"
@@ -25,6 +36,8 @@
 #include "TclBridge.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QMessageBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDebug>
@@ -48,6 +61,8 @@
 
 #include <vtkCollection.h>
 #include <vtkDataSet.h>
+#include <vtkImageDataGeometryFilter.h>
+#include <vtkPolyData.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
 #include <vtkStructuredPoints.h>
@@ -73,18 +88,66 @@ Plot2DItemGrid* styledLike(const Plot2DItemGrid& source, boost::shared_ptr<GridD
   return item;
 }
 
+int askDataTypeModal(const QString& name, bool& applyToAll)
+{
+  QMessageBox box;
+  box.setFixedWidth(200);
+  box.setIcon(QMessageBox::Question);
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  auto* label = new QLabel(HuxInterpretationCenter::tr("Send surface %1 into project manager. Please select the "
+                                                       "destination datatype.")
+                               .arg(name));
+  label->setScaledContents(true);
+  label->setIndent(20);
+  auto* all = new QCheckBox(HuxInterpretationCenter::tr("Apply to All"));
+  QPushButton* points = box.addButton(QStringLiteral("VtkStructuredPoints"), QMessageBox::YesRole);
+  QPushButton* poly = box.addButton(QStringLiteral("vtkPolyData"), QMessageBox::YesRole);
+  QPushButton* cancel = box.addButton(HuxInterpretationCenter::tr("Cancel"), QMessageBox::RejectRole);
+  box.setDefaultButton(points);
+  if (grid) {
+    grid->addWidget(label, 0, 1, 1, 4);
+    grid->addWidget(all, 4, 1);
+    grid->addWidget(points, 4, 2);
+    grid->addWidget(poly, 4, 3);
+    grid->addWidget(cancel, 4, 4);
+  }
+  box.exec();
+  applyToAll = all->isChecked();
+  if (box.clickedButton() == points)
+    return 1;
+  if (box.clickedButton() == poly)
+    return 2;
+  return 3;
+}
+
+// The folder a storage text names: the project's root for "project : ".
+DBaseRef<DBaseObject> storageFolder(const QString& storage)
+{
+  const ProjectHolder holder = Projects::project(projectFromReference(storage));
+  if (!holder.isValid())
+    throw std::runtime_error("No project named \"" + projectFromReference(storage).toStdString() + "\" is loaded");
+  QStringList path = objectPathFromReference(storage);
+  if (path.isEmpty())
+    path = QStringList{QStringLiteral("/")};
+  DBaseRef<DBaseObject> folder = holder.project().get_ref(path);
+  if (folder.isNull())
+    throw std::runtime_error("No folder \"" + storage.toStdString() + "\"");
+  return folder;
+}
+
 } // namespace
 
 HuxInterpretationCenter::HuxInterpretationCenter(QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags), m_hooks(HuxDialogHooks::modal(this))
 {
   setWindowTitle(tr("HUX Interpretation Center"));
-  m_files.chooseFolder = [](QWidget* owner) {
+  m_windowHooks.chooseFolder = [](QWidget* owner) {
     return QFileDialog::getExistingDirectory(owner, tr("Grid Export"), QString(), QFileDialog::ShowDirsOnly);
   };
-  m_files.choosePdfFile = [](QWidget* owner) {
+  m_windowHooks.choosePdfFile = [](QWidget* owner) {
     return QFileDialog::getSaveFileName(owner, tr("Save Renderwindow"), QString(), tr("PDF(*.pdf)"));
   };
+  m_windowHooks.askDataType = [](const QString& name, bool& applyToAll) { return askDataTypeModal(name, applyToAll); };
 
   m_map = new Plot2D;
   m_map->wheelZoomEnabled = true;
@@ -203,6 +266,8 @@ void HuxInterpretationCenter::buildPoolDock()
       {"New group", ":/folderclosed", "New group", &HuxInterpretationCenter::addNewGroup},
       {"Rename", ":/command_rename", "Rename item", &HuxInterpretationCenter::renameElement},
       {"Remove", ":/grid_delete", "Remove selected items", &HuxInterpretationCenter::removeElements},
+      {"Send to Project Manager", ":/send_to_pm", "Send selected items to Project Manager",
+       &HuxInterpretationCenter::sendElementsToPM},
       {"Store in database", ":/databasesave", "Store selected items in database",
        &HuxInterpretationCenter::storeElementsInDb},
       {"Display options", ":/map_edit", "Display options for selected items", &HuxInterpretationCenter::editElements},
@@ -266,6 +331,10 @@ void HuxInterpretationCenter::buildActions()
   QAction* fill = addAction(tr("Fill digitized area"), QStringLiteral(":/fill"), &HuxInterpretationCenter::fillDigitizedArea);
   QAction* merge = addAction(tr("Merge selected surfaces"), QStringLiteral(":/merge_surface"),
                              &HuxInterpretationCenter::mergeSelectedSurfaces);
+  QAction* expand = addAction(tr("Expand selected surfaces"), QStringLiteral(":/expand"),
+                              &HuxInterpretationCenter::expandSelectedSurfaces);
+  QAction* backsnap = addAction(tr("Back-snap selected surfaces"), QStringLiteral(":/huxbacksnap"),
+                                &HuxInterpretationCenter::backsnapSelectedSurfaces);
   QAction* irap = addAction(tr("Export selected grids in Irap binary"), QStringLiteral(":/export_surface"),
                             &HuxInterpretationCenter::gridExport);
   QAction* ascii = addAction(tr("Export selected grids in ASCII format"), QStringLiteral(":/ascii"),
@@ -279,7 +348,7 @@ void HuxInterpretationCenter::buildActions()
   connect(m_polygons, &QComboBox::currentTextChanged, this, &HuxInterpretationCenter::updatePolygon);
 
   QToolBar* tools = addToolBar(tr("Tool"));
-  tools->addActions({insert, m_undo, m_redo, m_link, m_digitizer, cutIn, cutOut, fill, merge});
+  tools->addActions({insert, m_undo, m_redo, m_link, m_digitizer, cutIn, cutOut, fill, merge, expand, backsnap});
   tools->addWidget(m_tolerance);
   tools->addActions({irap, ascii});
   tools->addWidget(m_polygons);
@@ -845,16 +914,65 @@ void HuxInterpretationCenter::mergeSelectedSurfaces()
     mode = answer;
   }
   guarded([&] {
+    replaceGrids({first, second}, gridFromSurface(*first, mergeSurfaces(first->surface(), second->surface(), mode),
+                                                  first->name() + QStringLiteral("_m_") + second->name()));
+  });
+}
+
+Plot2DItemGrid* HuxInterpretationCenter::gridFromSurface(const Plot2DItemGrid& source, HuxSurface surface,
+                                                         const QString& name)
+{
+  boost::shared_ptr<GridData> grid(new GridData(surface.toStructuredPoints(HuxSeismicObject(m_object))));
+  grid->setRotationAngleDegrees(cubeRotationAngle(m_object));
+  Plot2DItemGrid* result = styledLike(source, grid);
+  result->setName(name);
+  surface.setName(name.toStdString());
+  result->setSurface(surface);
+  return result;
+}
+
+void HuxInterpretationCenter::expandSelectedSurfaces()
+{
+  HuxMessage question;
+  question.text = tr("Select surface expansion method for surfaces:");
+  question.buttons = QStringList{tr("by Interpolation"), tr("by Extrapolation"), tr("by Interpolation and Extrapolation"),
+                      tr("Cancel")};
+  question.defaultButton = 3;
+  const int mode = m_hooks.message(question);
+  if (mode < 0 || mode > 2)
+    return;
+  guarded([&] {
     const HuxSeismicObject cube(m_object);
-    HuxSurface merged = mergeSurfaces(first->surface(), second->surface(), mode);
-    boost::shared_ptr<GridData> grid(new GridData(merged.toStructuredPoints(cube)));
-    grid->setRotationAngleDegrees(cubeRotationAngle(m_object));
-    Plot2DItemGrid* result = styledLike(*first, grid);
-    const QString name = first->name() + QStringLiteral("_m_") + second->name();
-    result->setName(name);
-    merged.setName(name.toStdString());
-    result->setSurface(merged);
-    replaceGrids({first, second}, result);
+    for (Plot2DItemGrid* source : selectedGrids()) {
+      vtkSmartPointer<vtkStructuredPoints> gridded = hostGridDataSet(mode, source->grid()->getVtkStructuredPoints());
+      HuxSurface surface;
+      surface.deltaInline = source->surface().deltaInline;
+      surface.deltaCrossline = source->surface().deltaCrossline;
+      surface.snapMode = source->surface().snapMode;
+      surface.fromGrid(gridded, cube);
+      replaceGrids({source}, gridFromSurface(*source, surface, source->name() + QStringLiteral("_expand")));
+    }
+  });
+}
+
+void HuxInterpretationCenter::backsnapSelectedSurfaces()
+{
+  guarded([&] {
+    DBaseRef<DBaseObject> snapCube = m_object;
+    if (!m_cubeEdit->text().isEmpty()) {
+      snapCube = resolveSeismicReference(m_cubeEdit->text());
+      if (snapCube.isNull())
+        throw std::runtime_error("No seismic object \"" + m_cubeEdit->text().toStdString() + "\"");
+    }
+    for (Plot2DItemGrid* source : selectedGrids()) {
+      HuxSurface surface;
+      surface.deltaInline = source->surface().deltaInline;
+      surface.deltaCrossline = source->surface().deltaCrossline;
+      surface.snapMode = source->surface().snapMode;
+      surface.setPoints(source->surface().points());
+      snapSurfaceToExtrema(surface, snapCube, m_tolerance->value());
+      replaceGrids({source}, gridFromSurface(*source, surface, source->name() + QStringLiteral("_backsnap")));
+    }
   });
 }
 
@@ -1010,7 +1128,7 @@ void HuxInterpretationCenter::gridExport()
     info(tr("No selected surface"));
     return;
   }
-  const QString folder = m_files.chooseFolder(this);
+  const QString folder = m_windowHooks.chooseFolder(this);
   if (folder.isEmpty())
     return;
   guarded([&] {
@@ -1044,7 +1162,7 @@ void HuxInterpretationCenter::asciiExport()
 
 void HuxInterpretationCenter::pdfExport()
 {
-  const QString file = m_files.choosePdfFile(this);
+  const QString file = m_windowHooks.choosePdfFile(this);
   if (file.isEmpty())
     return;
   if (!m_printer)
@@ -1061,6 +1179,75 @@ void HuxInterpretationCenter::print()
   QPrintDialog dialog(m_printer, this);
   if (dialog.exec() == QDialog::Accepted)
     m_map->print(m_printer);
+}
+
+void HuxInterpretationCenter::sendElementsToPM()
+{
+  if (surfaceStorage().isEmpty()) {
+    info(tr("Surface storage location is empty"));
+    return;
+  }
+  const QModelIndexList selected = m_poolView->selectionModel()->selectedRows();
+  int choice = 0;
+  guarded([&] {
+    for (const QModelIndex& index : selected) {
+      // A group selected with its children goes once, as a group.
+      bool parentSelected = false;
+      for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+        parentSelected = parentSelected || selected.contains(up);
+      if (parentSelected)
+        continue;
+      if (boost::shared_ptr<HuxSurfaceElement> element = m_poolModel->pool()->find(HuxSurfaceModel::elementOf(index)))
+        sendElementToPM(element, surfaceStorage(), choice);
+    }
+  });
+}
+
+void HuxInterpretationCenter::sendElementToPM(const boost::shared_ptr<HuxSurfaceElement>& element,
+                                              const QString& storage, int& choice)
+{
+  if (HuxSurfaceElementGroup* group = element->asGroup()) {
+    const DBaseRef<DBaseObject> folder = storageFolder(storage);
+    const DBaseRef<DBaseObject> made = folder.create_child(
+        dbase_typename<GenericDBaseCategoryGroup<EmptyDBaseCategoryGeneric>>(), group->name(), QString(), true);
+    const QString inside = storage + (storage.endsWith(QLatin1Char('/')) || storage.endsWith(QLatin1String(": "))
+                                          ? QString() : QStringLiteral("/")) + made->name();
+    for (const auto& child : group->children())
+      sendElementToPM(child, inside, choice);
+    return;
+  }
+  if (Plot2DItemGrid* grid = gridOf(*element))
+    sendGridToPM(grid, storage, choice);
+}
+
+void HuxInterpretationCenter::sendGridToPM(Plot2DItemGrid* grid, const QString& storage, int& choice)
+{
+  const DBaseRef<DBaseObject> folder = storageFolder(storage);
+  int answer = choice;
+  if (answer == 0) {
+    bool applyToAll = false;
+    answer = m_windowHooks.askDataType(grid->name(), applyToAll);
+    if (applyToAll)
+      choice = answer;
+  }
+  vtkSmartPointer<vtkDataSet> data;
+  QString type;
+  if (answer == 1) {
+    data = grid->grid()->getVtkStructuredPoints();
+    type = dbase_typename<DBaseGenericVTKDataSet<vtkStructuredPoints, DBaseGenericVTKDataSet<vtkImageData, DBaseVTKDataSet>>>();
+  } else if (answer == 2) {
+    auto surface = vtkSmartPointer<vtkImageDataGeometryFilter>::New();
+    surface->SetInputData(grid->grid()->getVtkStructuredPoints());
+    surface->Update();
+    data = surface->GetOutput();
+    type = dbase_typename<DBaseGenericVTKDataSet<vtkPolyData, DBaseVTKDataSet>>();
+  } else {
+    return;
+  }
+  const DBaseRef<DBaseObject> child = folder.create_child(type, grid->name(), QString(), true);
+  if (auto* object = dynamic_cast<DBaseVTKDataSet*>(child.object()))
+    object->setVtkData(data);
+  folder.mark_modified();
 }
 
 void HuxInterpretationCenter::storeElementsInDb()

@@ -10,6 +10,7 @@
 #include "HuxDialogHooks.h"
 #include "HuxEditRecord.h"
 #include "HuxScopedDatabase.h"
+#include "HuxSurface.h"
 
 #include <QItemSelection>
 #include <QMainWindow>
@@ -41,10 +42,13 @@ class Plot2DItemGrid;
 class HuxInterpretationCenter : public QMainWindow {
   Q_OBJECT
 public:
-  // The file and folder questions, replaceable by tests; an empty answer is a cancel.
-  struct FileHooks {
+  // The window's own questions, replaceable by tests; an empty answer is a cancel.
+  struct WindowHooks {
     std::function<QString(QWidget*)> chooseFolder;
     std::function<QString(QWidget*)> choosePdfFile;
+    // The data type of a grid sent to the project tree: 1 structured
+    // points, 2 poly data, 3 skip; applyToAll keeps the answer for the rest.
+    std::function<int(const QString& gridName, bool& applyToAll)> askDataType;
   };
 
   explicit HuxInterpretationCenter(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
@@ -54,7 +58,7 @@ public:
   void openSession(const QString& name);
 
   void setDialogHooks(const HuxDialogHooks& hooks) { m_hooks = hooks; }
-  void setFileHooks(const FileHooks& hooks) { m_files = hooks; }
+  void setWindowHooks(const WindowHooks& hooks) { m_windowHooks = hooks; }
 
   // Edits (each pushed as a record and applied).
   void pushEdit(HuxEditRecord* record);
@@ -65,6 +69,8 @@ public:
   void addItemToPool(Plot2DItemGrid* grid);
   void cutDigitizedArea(bool inside);
   void updatePolygonList();
+  void sendElementToPM(const boost::shared_ptr<HuxSurfaceElement>& element, const QString& storage, int& choice);
+  void sendGridToPM(Plot2DItemGrid* grid, const QString& storage, int& choice);
 
   Plot2D* map() const { return m_map; }
   HuxSurfaceModel* poolModel() const { return m_poolModel; }
@@ -75,6 +81,8 @@ public:
   QString surfaceStorage() const;
   QComboBox* polygonCombo() const { return m_polygons; }
   QLineEdit* datasetEdit() const { return m_datasetEdit; }
+  QLineEdit* storageEdit() const { return m_storageEdit; }
+  QLineEdit* externalCubeEdit() const { return m_cubeEdit; }
   QPushButton* startButton() const { return m_start; }
   Plot2DItemGrid* candidate() const { return m_candidate; }
   int undoPosition() const { return m_undoPosition; }
@@ -98,6 +106,8 @@ protected slots:
   void cutOutsideDigitizedArea();
   void fillDigitizedArea();
   void mergeSelectedSurfaces();
+  void expandSelectedSurfaces();
+  void backsnapSelectedSurfaces();
   void digitizationReady();
   void toggleLinkTo3D(bool on);
   void sendSelectedGridsIntoSelectionPool();
@@ -113,6 +123,7 @@ protected slots:
   void renameElement();
   void removeElements(bool yesToAll);
   void removeElements();
+  void sendElementsToPM();
   void storeElementsInDb();
   void editElements();
   void surfacePoolViewSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
@@ -130,6 +141,8 @@ private:
   void putOnMap(Plot2DItemGrid* grid);
   void dropCandidate();
   void replaceGrids(const QList<Plot2DItemGrid*>& sources, Plot2DItemGrid* result);
+  // The grid of a new surface record, styled like the source and named after it.
+  Plot2DItemGrid* gridFromSurface(const Plot2DItemGrid& source, HuxSurface surface, const QString& name);
   void updateUndoActions();
   int info(const QString& text, const QStringList& buttons = {QStringLiteral("OK")}, int defaultButton = 0,
            const QString& title = QStringLiteral("HUX Interpretation Center"));
@@ -165,7 +178,7 @@ private:
   QAction* m_digitizer = nullptr;
   QList<QAction*> m_actions;
   HuxDialogHooks m_hooks;
-  FileHooks m_files;
+  WindowHooks m_windowHooks;
 };
 
 } // namespace Kalvor

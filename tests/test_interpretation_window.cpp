@@ -6,7 +6,10 @@
 #include "IrapBinaryReader.h"
 #include "ProjectFixture.h"
 
+#include "DBaseGenericVTKDataSet.h"
 #include "DBaseSeismicCube.h"
+#include "DBaseTypeName.h"
+#include "DBaseVTKDataSet.h"
 #include "GridExportDlg.h"
 #include "HostInterp.h"
 #include "HuxDatabase.h"
@@ -33,11 +36,13 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <vtkDataArray.h>
 #include <vtkPointData.h>
+#include <vtkPolyData.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkStructuredPoints.h>
 
@@ -175,10 +180,10 @@ public:
   {
     auto w = std::make_unique<HuxInterpretationCenter>();
     w->setDialogHooks(hooks());
-    HuxInterpretationCenter::FileHooks files;
+    HuxInterpretationCenter::WindowHooks files;
     files.chooseFolder = [this](QWidget*) { return m_folder; };
     files.choosePdfFile = [this](QWidget*) { return m_pdf; };
-    w->setFileHooks(files);
+    w->setWindowHooks(files);
     w->setSeismicDataset(m_cube);
     w->openSession(session);
     return w;
@@ -332,6 +337,28 @@ TEST_F(InterpretationWindow, UndoOfEveryEditKindRestoresTheGridsByteForByte)
          // Overlap: inlines 18..22 on 9 crosslines.
          EXPECT_EQ(m->surface().pointCount(), 77 + 4 * 9 - 3 * 9);
          EXPECT_LT(m->surface().findPoint(20, 200, true), 0);
+       }},
+      {"expand",
+       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         t.selectOnMap(w, {"B"});
+         t.m_answers = {2};
+         invoke(&w, "expandSelectedSurfaces");
+       },
+       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         Plot2DItemGrid* e = t.grid(w, "B_expand");
+         ASSERT_NE(e, nullptr);
+         EXPECT_EQ(QString::fromStdString(e->surface().name()), QStringLiteral("B_expand"));
+         EXPECT_GE(e->surface().pointCount(), 63);
+       }},
+      {"back-snap on the window's cube",
+       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         t.selectOnMap(w, {"A"});
+         invoke(&w, "backsnapSelectedSurfaces");
+       },
+       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         Plot2DItemGrid* b = t.grid(w, "A_backsnap");
+         ASSERT_NE(b, nullptr);
+         EXPECT_EQ(b->surface().pointCount(), 77);
        }},
       {"remove",
        [](InterpretationWindow& t, HuxInterpretationCenter& w) {
@@ -565,6 +592,90 @@ TEST_F(InterpretationWindow, ExportsAreReadBackAndStoredRowsAdded)
   db.open();
   EXPECT_EQ(db.select("SURF", {"SURFACE"}, QString()), (QStringList{"surfaceA", "surfaceB", "surfaceC", "surfaceA", "surfaceA"}));
   EXPECT_EQ(w->attributeTable()->tableView()->model()->rowCount(), 5);
+}
+
+TEST_F(InterpretationWindow, SentEntriesBecomeProjectObjectsGroupsAsFolders)
+{
+  auto w = window();
+  w->datasetEdit()->setText(QStringLiteral("SURF"));
+  sendRows(*w, {"surfaceA"});
+  invoke(w.get(), "sendElementsToPM");
+  EXPECT_EQ(m_messages, QStringList{"Surface storage location is empty"});
+
+  // A group holding C, selected with C and with A at the top level.
+  w->poolView()->clearSelection();
+  invoke(w.get(), "addNewGroup");
+  selectInPool(*w, "Group");
+  sendRows(*w, {"surfaceC"});
+  ASSERT_TRUE(w->poolModel()->indexOfName("C").parent().isValid());
+  w->poolView()->selectAll();
+  w->storageEdit()->setText(QStringLiteral("survey : "));
+  int asked = 0;
+  HuxInterpretationCenter::WindowHooks files;
+  files.askDataType = [&](const QString&, bool& all) {
+    ++asked;
+    all = true;
+    return 2;
+  };
+  w->setWindowHooks(files);
+  invoke(w.get(), "sendElementsToPM");
+  EXPECT_EQ(asked, 1);
+  const DBaseRef<DBaseObject> root = project().root();
+  ASSERT_TRUE(root.child_exists("A"));
+  ASSERT_TRUE(root.child_exists("Group"));
+  const DBaseRef<DBaseObject> a = root.child("A");
+  EXPECT_TRUE(a.is_a(dbase_typename<DBaseGenericVTKDataSet<vtkPolyData, DBaseVTKDataSet>>()));
+  auto* data = dynamic_cast<DBaseVTKDataSet*>(a.object());
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->getVtkData()->GetNumberOfPoints(), grid(*w, "A")->grid()->getVtkStructuredPoints()->GetNumberOfPoints());
+  EXPECT_TRUE(root.child("Group").child_exists("C"));
+  EXPECT_FALSE(root.child_exists("C")) << "the group's child is sent once, inside its folder";
+
+  // Sent again as structured points: the host makes the name unique.
+  files.askDataType = [](const QString&, bool&) { return 1; };
+  w->setWindowHooks(files);
+  selectInPool(*w, "A");
+  invoke(w.get(), "sendElementsToPM");
+  QStringList names;
+  root.for_each_child([&](DBaseRef<DBaseObject> child) {
+    names << child->name();
+    return true;
+  });
+  EXPECT_EQ(names.filter(QRegularExpression("^A")).size(), 2) << qPrintable(names.join(','));
+  // Cancel skips the grid.
+  files.askDataType = [](const QString&, bool&) { return 3; };
+  w->setWindowHooks(files);
+  invoke(w.get(), "sendElementsToPM");
+  int after = 0;
+  root.for_each_child([&](DBaseRef<DBaseObject>) { return bool(++after); });
+  EXPECT_EQ(after, names.size());
+}
+
+TEST_F(InterpretationWindow, EditNamesChainAndABadExternalCubeIsReported)
+{
+  auto w = window();
+  w->datasetEdit()->setText(QStringLiteral("SURF"));
+  sendRows(*w, {"surfaceA", "surfaceB"});
+  selectOnMap(*w, {"A", "B"});
+  m_answers = {0};
+  invoke(w.get(), "mergeSelectedSurfaces");
+  selectOnMap(*w, {"A_m_B"});
+  m_answers = {0};
+  invoke(w.get(), "expandSelectedSurfaces");
+  selectOnMap(*w, {"A_m_B_expand"});
+  invoke(w.get(), "backsnapSelectedSurfaces");
+  EXPECT_EQ(poolNames(*w), QStringList{"A_m_B_expand_backsnap"});
+  // Expand cancelled, back-snap on a cube that is not there: nothing recorded.
+  const int edits = w->editCount();
+  selectOnMap(*w, {"A_m_B_expand_backsnap"});
+  m_answers = {3};
+  invoke(w.get(), "expandSelectedSurfaces");
+  w->externalCubeEdit()->setText(QStringLiteral("survey : /nothing"));
+  m_messages.clear();
+  invoke(w.get(), "backsnapSelectedSurfaces");
+  EXPECT_EQ(w->editCount(), edits);
+  ASSERT_EQ(m_messages.size(), 1);
+  EXPECT_TRUE(m_messages[0].contains("nothing"));
 }
 
 TEST_F(InterpretationWindow, DeletingDatasetRowsAsksFirst)
