@@ -40,6 +40,7 @@
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <vtkCollection.h>
 #include <vtkDataArray.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
@@ -718,4 +719,42 @@ TEST_F(InterpretationWindow, TheSelectorOpensOneWindowPerOkAndRefusesAnEmptyName
   EXPECT_TRUE(db.hasTable("S2"));
   for (HuxInterpretationCenter* w : windows)
     w->close(); // deletes itself
+}
+
+TEST_F(InterpretationWindow, GridExportDialogAsksForAFolderAndWritesOneFilePerGrid)
+{
+  auto grids = vtkSmartPointer<vtkCollection>::New();
+  HuxSurface a = m_surfaces[0], c = m_surfaces[2];
+  grids->AddItem(a.toStructuredPoints(HuxSeismicObject(m_cube)));
+  grids->AddItem(c.toStructuredPoints(HuxSeismicObject(m_cube)));
+  GridExportDlg dialog(m_cube, {"A", "sub/C"}, grids);
+  dialog.setDialogHooks(hooks());
+  QTemporaryDir dir;
+  dialog.setDirectoryChooser([&](QWidget*) { return QString(); });
+  dialog.show();
+  auto button = [&](const QString& text) {
+    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+      if (b->text() == text)
+        return b;
+    return static_cast<QPushButton*>(nullptr);
+  };
+  button("Export")->click();
+  EXPECT_EQ(m_messages, QStringList{"Output directory cannot be empty"});
+  EXPECT_TRUE(dialog.isVisible());
+  button("Browse")->click(); // cancelled: nothing changes
+  EXPECT_TRUE(dialog.findChild<QLineEdit*>("directory")->text().isEmpty());
+  dialog.setDirectoryChooser([&](QWidget*) { return dir.path(); });
+  button("Browse")->click();
+  EXPECT_EQ(dialog.columnNames(), (QStringList{"INLINE", "CROSSLINE", "X", "Y", "TIME", "AMP", "ABSAMP"}));
+  for (const char* off : {"INLINE", "CROSSLINE", "X", "Y", "AMP", "ABSAMP"})
+    dialog.findChild<QCheckBox*>(off)->setChecked(false);
+  EXPECT_EQ(dialog.checkedColumns(), QStringList{"TIME"});
+  button("Export")->click();
+  EXPECT_FALSE(dialog.isVisible());
+  QFile fileA(QDir(dir.path()).filePath("A"));
+  ASSERT_TRUE(fileA.open(QIODevice::ReadOnly | QIODevice::Text));
+  const QStringList lines = QString::fromLatin1(fileA.readAll()).split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 1 + 77);
+  EXPECT_EQ(lines[1].trimmed(), QString::number(120.0 + 10 + 20.0, 'g', 6));
+  EXPECT_TRUE(QFileInfo::exists(QDir(dir.path()).filePath("sub_C")));
 }
