@@ -12,6 +12,9 @@
 #include "MainWindow.h"
 #include "HuxDataGenSurfacePostProcessDlg.h"
 #include "HuxSurfaceImportDlg.h"
+#include "GeobodyCube.h"
+#include "GeobodyCubeContour.h"
+#include "SmoothGeobody.h"
 #include "HuxIntSessionSelector.h"
 
 #include <QAction>
@@ -124,9 +127,9 @@ QMenu* buildAnalysisMenu(const HuxDialogs& d)
   QAction* geobodySmooth = menu->addAction(HuxModule::tr("Smooth Geobody"));
   // The geobody dialogs parent themselves to the main window; they are made
   // after the other dialogs, each just before its entry is connected.
-  connectEntry(geobodyCube, nullptr);    // GeobodyCube
-  connectEntry(geobodyContour, nullptr); // GeobodyCubeContour
-  connectEntry(geobodySmooth, nullptr);  // SmoothGeobody
+  connectEntry(geobodyCube, new GeobodyCube);
+  connectEntry(geobodyContour, new GeobodyCubeContour);
+  connectEntry(geobodySmooth, new SmoothGeobody);
   return menu;
 }
 

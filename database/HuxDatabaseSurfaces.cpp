@@ -74,10 +74,13 @@ void HuxDatabase::saveSurface(const QString& table, HuxSurface& surface, vtkSmar
                 .arg(quoted),
             gridBytes, gridBytes.size(),
             {name, surface.snapMode, int(b[0]), int(b[1]), int(b[2]), int(b[3]), count, brickId});
+  // A dataset may hold several surfaces of one name: the rest of the row is
+  // written by its id, or an earlier row of the name would take it.
+  const int id = int(sqlite3_last_insert_rowid(m_connection));
   const QByteArray raw = surface.toByteArray();
-  writeBlob(QStringLiteral("UPDATE %1 SET RAW_DATA=@blob WHERE SURFACE=?").arg(quoted), raw, raw.size(), {name});
+  writeBlob(QStringLiteral("UPDATE %1 SET RAW_DATA=@blob WHERE id=?").arg(quoted), raw, raw.size(), {id});
   const QStringList names = {QStringLiteral("TIME"), QStringLiteral("AMP"), QStringLiteral("ABSAMP")};
-  updateSurfaceAttributes(table, name, grid, names);
+  updateSurfaceAttributesById(table, id, grid, names);
   addAttributeNames(table, names);
 }
 

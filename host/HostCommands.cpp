@@ -7,6 +7,7 @@
 #include "KvActorHandling.h"
 #include "KvHostData.h"
 #include "KvPicking.h"
+#include "KvPointDigitizer.h"
 #include "KvPropCollection.h"
 #include "KvWorkspace.h"
 #include "StaticWrapper.h"
@@ -248,6 +249,31 @@ void ssc(const Words& words)
   keepResult(hostContour(grid, levels), draw);
 }
 
+QColor digitizingColour(const QString& name)
+{
+  const QColor colour(name);
+  if (!colour.isValid())
+    throw std::runtime_error("rcd: unknown colour \"" + name.toStdString() + "\"");
+  return colour;
+}
+
+// rcd poi sav NAME col COLOUR: digitize points in the 3D view ("y" adds one)
+// until "u"; other rcd forms are the host's recorders and are only logged.
+void rcd(const Words& words)
+{
+  if (words.size() < 4 || words[1] != QLatin1String("poi") || words[2] != QLatin1String("sav"))
+    return;
+  QColor colour(Qt::red);
+  if (words.size() >= 6 && words[4] == QLatin1String("col"))
+    colour = digitizingColour(words[5]);
+  else if (words.size() != 4)
+    throw std::runtime_error("wrong # args: should be \"rcd poi sav name ?col colour?\"");
+  KvPointDigitizer::instance().start(words[3], colour);
+}
+
+// u: ends an open digitizing and keeps its points under its name.
+void u(const Words&) { KvPointDigitizer::instance().finish(); }
+
 void logged(const Words&) {}
 
 // sto gri PATH: the active grid as an Irap binary file; other sto forms are logged.
@@ -281,7 +307,7 @@ void HostCommands::registerAll(Tcl_Interp* interp)
 {
   const QList<QPair<const char*, Handler>> commands = {
       {"mhi", &mhi},     {"mlo", &mlo},     {"dhi", &dhi},       {"tx2", &tx2},       {"pab", &pab},
-      {"gmm", &logged},  {"ssc", &ssc},  {"rcd", &logged},    {"sto", &sto},    {"u", &logged},
+      {"gmm", &logged},  {"ssc", &ssc},  {"rcd", &rcd},    {"sto", &sto},    {"u", &u},
       {"pol", &logged},  {"cub", &logged},  {"c3d", &logged},    {"filt", &logged},   {"mak", &logged}, {"grp", &grp}};
   for (const auto& command : commands)
     Tcl_CreateObjCommand(interp, command.first, &run, reinterpret_cast<void*>(command.second), nullptr);

@@ -13,10 +13,13 @@
 //                     inside the defined nodes' outline, extrapolate outside
 //   ssc nog i|n VALUE [sav] [nodraw]
 //                     contour the active grid by increment or level count
+//   rcd poi sav name [col colour]
+//                     digitize points in the 3D view ("y" adds one) until "u",
+//                     which keeps them under the name
 //   ssc nog frq N [nodraw]
 //                     ortho lines of the active grid, kept as "ortholines"
 // The processing commands leave their result as the active data set. Other
-// commands of the host's tools (gmm, other ssc forms, rcd, other sto forms, u, pol, cub,
+// commands of the host's tools (gmm, other ssc and rcd forms, other sto forms, pol, cub,
 // c3d, filt, mak) are accepted and logged only. Every command is logged.
 
 struct Tcl_Interp;

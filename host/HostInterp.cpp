@@ -1,5 +1,6 @@
 #include "HostInterp.h"
 
+#include "HostCommandFramework.h"
 #include "HostCommands.h"
 #include "TclBridge.h"
 
@@ -21,6 +22,7 @@ HostInterp::HostInterp(const char* argv0)
     qWarning().noquote() << "Tcl library scripts not found:" << Tcl_GetStringResult(m_interp);
   Tcl_CreateObjCommand(m_interp, "exit", &HostInterp::exitCommand, this, nullptr);
   HostCommands::registerAll(m_interp);
+  registerHostCommandFramework(m_interp);
   // An exit from an event handler (after, fileevent) is no background error.
   Tcl_Eval(m_interp,
            "proc ::kalvor_bgerror {message options} {\n"
@@ -75,7 +77,13 @@ bool HostInterp::loadModule(const QString& libraryPath, const QString& package, 
 {
   TclList command(m_interp, QStringLiteral("load"));
   command.app(libraryPath).app(package);
-  return finish(command.eval(), error);
+  if (!finish(command.eval(), error))
+    return false;
+  // The module's commands become the host's once it is loaded.
+  QString bindError;
+  if (!bindModuleCommands(libraryPath, &bindError) && !bindError.isEmpty())
+    qWarning().noquote() << "Commands of" << libraryPath << "not registered:" << bindError;
+  return true;
 }
 
 bool HostInterp::sourceScript(const QString& path, QString* error)

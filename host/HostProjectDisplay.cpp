@@ -117,3 +117,9 @@ void registerHostProjectDisplay()
 }
 
 } // namespace Kalvor
+
+namespace Kalvor {
+
+DBaseRef<DBaseObject> hostObjectFromName(const QString& name) { return resolve(name); }
+
+} // namespace Kalvor

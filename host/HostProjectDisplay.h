@@ -5,8 +5,15 @@
 // name. Cubes show their middle inline, 2D lines their outline, data sets
 // themselves.
 
+#include "DBaseRef.h"
+
+#include <QString>
+
 namespace Kalvor {
 
 void registerHostProjectDisplay();
+
+// The project object a name gives, looked up as "mhi" does; null when none.
+DBaseRef<DBaseObject> hostObjectFromName(const QString& name);
 
 } // namespace Kalvor

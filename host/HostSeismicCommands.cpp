@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <tcl.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -37,7 +38,7 @@ std::map<QString, QString> options(int objc, Tcl_Obj* const objv[], int first, c
       throw std::invalid_argument(QStringLiteral("unknown option \"%1\": must be one of %2")
                                       .arg(name, known.join(QStringLiteral(", ")))
                                       .toStdString());
-    if (name == QLatin1String("-create")) {
+    if (name == QLatin1String("-create") || name == QLatin1String("-abs")) {
       result[name] = QStringLiteral("1");
       continue;
     }
@@ -158,7 +159,7 @@ void seismicSynthetic(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
 {
   if (objc < 4)
     throw std::invalid_argument("wrong # args: should be \"seismic synthetic PROJECT NAME ?options?\"");
-  const auto opts = options(objc, objv, 4, {"-as", "-size", "-snr", "-seed", "-truth", "-folder"});
+  const auto opts = options(objc, objv, 4, {"-as", "-size", "-snr", "-seed", "-truth", "-folder", "-abs"});
   DBase& project = projectNamed(str(objv[2]));
   SyntheticSeismic synthetic;
   const QStringList size = option(opts, "-size", QStringLiteral("100 100 250")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -172,7 +173,11 @@ void seismicSynthetic(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
   synthetic.addDefaultModel();
   SyntheticTruth truth;
   const bool line = option(opts, "-as", QString()) == QLatin1String("line");
-  const SeismicVolumeData volume = line ? synthetic.generateLine(truth) : synthetic.generateCube(truth);
+  SeismicVolumeData volume = line ? synthetic.generateLine(truth) : synthetic.generateCube(truth);
+  // Absolute amplitudes: a cube without negative values, such as a geobody grows through.
+  if (option(opts, "-abs", QStringLiteral("0")) != QLatin1String("0"))
+    for (float& v : volume.samples)
+      v = std::fabs(v);
   const QString path = storeVolume(project, opts, str(objv[3]), volume);
   const QString truthFile = option(opts, "-truth", QString());
   if (!truthFile.isEmpty())
@@ -181,12 +186,22 @@ void seismicSynthetic(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
   setResultList(interp, {QStringLiteral("path"), path});
 }
 
-void seismicOptimize(Tcl_Interp*, int objc, Tcl_Obj* const objv[])
+void seismicOptimize(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
 {
   if (objc != 4)
     throw std::invalid_argument("wrong # args: should be \"seismic optimize PROJECT PATH\"");
   DBase& project = projectNamed(str(objv[2]));
-  DBaseRef<DBaseSeismicCube> cube(project.get_ref(str(objv[3]).split(QLatin1Char('/'), Qt::SkipEmptyParts)));
+  const DBaseRef<DBaseObject> object = project.get_ref(str(objv[3]).split(QLatin1Char('/'), Qt::SkipEmptyParts));
+  // Bricks read crosslines and diagonals as fast as inlines: nothing to do.
+  if (object.is_a(DBaseSeismicBrickCube::staticTypeName())) {
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(QStringLiteral("%1 is a bricked cube: bricked cubes need no optimisation")
+                                                  .arg(str(objv[3]))
+                                                  .toUtf8()
+                                                  .constData(),
+                                              -1));
+    return;
+  }
+  DBaseRef<DBaseSeismicCube> cube(object);
   cube->optimize();
 }
 

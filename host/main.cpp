@@ -3,8 +3,10 @@
 
 #include "HostInterp.h"
 #include "HostProjectDisplay.h"
+#include "HostRunCommandDialog.h"
 #include "HostSeismicCommands.h"
 #include "MainWindow.h"
+#include "ProjectTreeMenu.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -53,6 +55,8 @@ int main(int argc, char** argv)
   Kalvor::registerHostSeismicCommands(interp.interp());
   Kalvor::registerHostProjectDisplay();
   Kalvor::MainWindow window;
+  Kalvor::ProjectTreeMenu::install(window.projectTree());
+  Kalvor::HostRunCommandDialog::installInProjectTree();
   window.show();
   // A project named on the command line is opened, or made when it does not exist yet.
   if (!parser.positionalArguments().isEmpty())

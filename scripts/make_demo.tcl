@@ -6,5 +6,7 @@ set name [project open $db -create]
 seismic synthetic $name Synthetic -size {120 100 300} -snr 5 -seed 7 -truth [file join $dir Synthetic-truth.txt]
 seismic optimize $name /Seismic/Synthetic
 seismic synthetic $name SyntheticBricks -as brick -size {120 100 300} -snr 5 -seed 7
+# Absolute amplitudes as the expansion slowness of the geobody tools.
+seismic synthetic $name SyntheticSlowness -as brick -abs -size {120 100 300} -snr 5 -seed 7
 seismic synthetic $name SyntheticLine -as line -size {1 400 300} -snr 5 -seed 11 -truth [file join $dir SyntheticLine-truth.txt]
 exit 0

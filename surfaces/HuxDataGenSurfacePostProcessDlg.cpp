@@ -2,6 +2,8 @@
 
 #include "DBaseSeismicBrickCube.h"
 #include "HuxDataBrowser.h"
+#include "HuxDatasetType.h"
+#include "HuxScopedDatabase.h"
 #include "HuxSurfacePostProcess.h"
 
 #include <QApplication>
@@ -14,7 +16,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <QtDebug>
 
 namespace Kalvor {
 
@@ -54,6 +55,7 @@ HuxDataGenSurfacePostProcessDlg::HuxDataGenSurfacePostProcessDlg(QWidget* parent
   buttons->addStretch();
   layout->addLayout(buttons);
   setModal(true);
+  hooks = HuxDialogHooks::modal(this);
 
   connect(m_input, &HuxDataBrowser::seismicDataChanged, this, &HuxDataGenSurfacePostProcessDlg::setSeismicDataset);
   connect(m_input, &HuxDataBrowser::trackingDataChanged, this,
@@ -67,10 +69,37 @@ void HuxDataGenSurfacePostProcessDlg::setSeismicDataset(DBaseRef<DBaseObject> re
 void HuxDataGenSurfacePostProcessDlg::setTrackingDataChanged(QString name) { m_dataset = name; }
 void HuxDataGenSurfacePostProcessDlg::setExtSeismicDataset(DBaseRef<DBaseObject> ref) { m_backsnapSeismic = ref; }
 
+void HuxDataGenSurfacePostProcessDlg::tell(const QString& text, bool warning)
+{
+  HuxMessage m;
+  m.kind = warning ? HuxMessage::Warning : HuxMessage::Information;
+  m.title = tr("Surface post processing");
+  m.text = text;
+  if (hooks.message)
+    hooks.message(m);
+}
+
 void HuxDataGenSurfacePostProcessDlg::run_post_processing()
 {
-  if (!m_seismic.is_a(DBaseSeismicBrickCube::staticTypeName()) || m_dataset.isEmpty()) {
-    qWarning() << "no cube selected";
+  if (m_seismic.isNull()) {
+    tell(tr("Choose a bricked cube and one of its surface datasets."), true);
+    return;
+  }
+  if (!m_seismic.is_a(DBaseSeismicBrickCube::staticTypeName())) {
+    tell(tr("%1 is not a bricked cube: surface post processing works on the surfaces of bricked cubes.")
+             .arg(m_seismic.name()),
+         true);
+    return;
+  }
+  bool present = false;
+  if (!m_dataset.isEmpty()) {
+    HuxScopedDatabase db(m_seismic);
+    present = db.open(false) && db.datasetType(m_dataset) == SurfaceDataset;
+  }
+  if (!present) {
+    tell(m_dataset.isEmpty() ? tr("Choose a surface dataset of %1.").arg(m_seismic.name())
+                             : tr("%1 has no surface dataset %2.").arg(m_seismic.name(), m_dataset),
+         true);
     return;
   }
   HuxSurfacePostProcessOptions options;
@@ -78,6 +107,10 @@ void HuxDataGenSurfacePostProcessDlg::run_post_processing()
   options.interpolate = m_interpolate->isChecked();
   options.backsnap = m_backsnap->isChecked();
   options.maxShift = m_maxShift->value();
+  if (HuxSurfacePostProcess::griddingMode(options) < 0 && !options.backsnap) {
+    tell(tr("Neither gridding nor back-snap is chosen: the run would change nothing."), true);
+    return;
+  }
 
   QProgressDialog progress(tr("Processing surfaces..."), tr("Cancel"), 0, 0, QApplication::activeWindow());
   progress.setValue(0);
@@ -88,18 +121,24 @@ void HuxDataGenSurfacePostProcessDlg::run_post_processing()
       QApplication::processEvents();
     return !progress.wasCanceled();
   };
+  int written = 0;
   try {
-    HuxSurfacePostProcess::run(m_seismic, m_dataset, m_backsnapSeismic, options, step);
+    written = HuxSurfacePostProcess::run(m_seismic, m_dataset, m_backsnapSeismic, options, step);
   } catch (const std::exception& error) {
     progress.close();
-    QMessageBox::warning(this, tr("Surface post processing"), QString::fromLocal8Bit(error.what()));
+    tell(QString::fromLocal8Bit(error.what()), true);
     return;
   } catch (...) {
     progress.close();
-    QMessageBox::warning(this, tr("Surface post processing"), tr("The surfaces could not be processed"));
+    tell(tr("The surfaces could not be processed"), true);
     return;
   }
-  qDebug() << "Surface processing done.";
+  progress.close();
+  if (written == 0) {
+    tell(tr("%1 holds no surface: %2 was made empty.").arg(m_dataset, HuxSurfacePostProcess::outputName(m_dataset)),
+         false);
+    return;
+  }
   done(0);
 }
 

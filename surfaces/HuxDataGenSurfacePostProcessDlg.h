@@ -4,6 +4,7 @@
 // HuxSurfacePostProcess under a progress dialog that can cancel it.
 
 #include "DBaseRef.h"
+#include "HuxDialogHooks.h"
 
 #include <QDialog>
 
@@ -21,6 +22,8 @@ class HuxDataGenSurfacePostProcessDlg : public QDialog {
 public:
   explicit HuxDataGenSurfacePostProcessDlg(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
 
+  HuxDialogHooks hooks;
+
 public slots:
   void run_post_processing();
   void setSeismicDataset(DBaseRef<DBaseObject> ref);
@@ -28,6 +31,8 @@ public slots:
   void setExtSeismicDataset(DBaseRef<DBaseObject> ref);
 
 private:
+  void tell(const QString& text, bool warning);
+
   DBaseRef<DBaseObject> m_seismic;
   QString m_dataset;
   DBaseRef<DBaseObject> m_backsnapSeismic;

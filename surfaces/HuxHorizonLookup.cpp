@@ -10,27 +10,16 @@ namespace {
 
 constexpr double TimeTolerance = 1e-6;
 
-int lineKey(int kind, int iline, int crossline)
+int lineKey(int kind, const HuxPoint& p, const HuxLineGrid& grid)
 {
-  switch (kind) {
-  case 0:
-    return iline;
-  case 1:
-    return crossline;
-  case 2:
-    return iline - crossline;
-  default:
-    return iline + crossline;
-  }
+  return horizonLineKey(kind, p.iline(), p.crossline(), grid);
 }
 
-int lineKey(int kind, const HuxPoint& p) { return lineKey(kind, p.iline(), p.crossline()); }
-
-int searchByKey(int kind, const QList<HuxHorizon>& horizons, int key, int lo, int hi)
+int searchByKey(int kind, const QList<HuxHorizon>& horizons, int key, int lo, int hi, const HuxLineGrid& grid)
 {
   while (hi >= lo) {
     const int mid = lo + (hi - lo) / 2;
-    const int midKey = lineKey(kind, horizons[mid].points().first());
+    const int midKey = lineKey(kind, horizons[mid].points().first(), grid);
     if (key < midKey)
       hi = mid - 1;
     else if (key > midKey)
@@ -75,34 +64,35 @@ int findOnHorizon(int kind, const HuxHorizon& horizon, int a, int b, double t)
 }
 
 // One step of a scan: -2 stops the scan, -1 goes on, otherwise the point index.
-int scanHorizon(int kind, const HuxHorizon& horizon, int key, int a, int b, double t)
+int scanHorizon(int kind, const HuxHorizon& horizon, int key, int a, int b, double t, const HuxLineGrid& grid)
 {
   if (horizon.size() == 0)
     return -1;
   const HuxPoint& last = horizon.points().last();
-  if (lineKey(kind, last) != key)
+  if (lineKey(kind, last, grid) != key)
     return -2;
   if (endsBefore(kind, last, a, b))
     return -1;
   return findOnHorizon(kind, horizon, a, b, t);
 }
 
-int findPoint(int kind, int a, int b, double t, const QList<HuxHorizon>& horizons, int* horizon)
+int findPoint(int kind, int a, int b, double t, const QList<HuxHorizon>& horizons, int* horizon,
+              const HuxLineGrid& grid)
 {
   if (horizons.isEmpty() || horizons.first().size() == 0)
     return -1;
-  const int key = lineKey(kind, a, b);
-  const int firstKey = lineKey(kind, horizons.first().points().first());
+  const int key = horizonLineKey(kind, a, b, grid);
+  const int firstKey = lineKey(kind, horizons.first().points().first(), grid);
   if (key < firstKey)
     return -1;
   int n = 0;
   if (key > firstKey) {
-    n = searchByKey(kind, horizons, key, 0, horizons.size() - 1);
+    n = searchByKey(kind, horizons, key, 0, horizons.size() - 1, grid);
     if (n < 0)
       return -1;
   }
   for (int i = n; i < horizons.size(); ++i) {
-    const int found = scanHorizon(kind, horizons[i], key, a, b, t);
+    const int found = scanHorizon(kind, horizons[i], key, a, b, t, grid);
     if (found == -2)
       break;
     if (found >= 0) {
@@ -111,7 +101,7 @@ int findPoint(int kind, int a, int b, double t, const QList<HuxHorizon>& horizon
     }
   }
   for (int i = n - 1; i >= 0; --i) {
-    const int found = scanHorizon(kind, horizons[i], key, a, b, t);
+    const int found = scanHorizon(kind, horizons[i], key, a, b, t, grid);
     if (found == -2)
       break;
     if (found >= 0) {
@@ -140,56 +130,71 @@ int comparePoints(const QList<HuxPoint>& points, const HuxSurface& surface)
 
 bool sameHorizonTime(double a, double b) { return b > a - TimeTolerance && b < a + TimeTolerance; }
 
+int horizonLineKey(int kind, int iline, int crossline, const HuxLineGrid& grid)
+{
+  switch (kind) {
+  case 0:
+    return iline;
+  case 1:
+    return crossline;
+  case 2:
+    return grid.inlineIndex(iline) - grid.crosslineIndex(crossline);
+  default:
+    return grid.inlineIndex(iline) + grid.crosslineIndex(crossline);
+  }
+}
+
 int searchHorizonsByInline(const QList<HuxHorizon>& horizons, int key, int lo, int hi)
 {
-  return searchByKey(0, horizons, key, lo, hi);
+  return searchByKey(0, horizons, key, lo, hi, HuxLineGrid());
 }
 
 int searchHorizonsByCrossline(const QList<HuxHorizon>& horizons, int key, int lo, int hi)
 {
-  return searchByKey(1, horizons, key, lo, hi);
+  return searchByKey(1, horizons, key, lo, hi, HuxLineGrid());
 }
 
-int searchHorizonsByLineDifference(const QList<HuxHorizon>& horizons, int key, int lo, int hi)
+int searchHorizonsByLineDifference(const QList<HuxHorizon>& horizons, int key, int lo, int hi,
+                                   const HuxLineGrid& grid)
 {
-  return searchByKey(2, horizons, key, lo, hi);
+  return searchByKey(2, horizons, key, lo, hi, grid);
 }
 
-int searchHorizonsByLineSum(const QList<HuxHorizon>& horizons, int key, int lo, int hi)
+int searchHorizonsByLineSum(const QList<HuxHorizon>& horizons, int key, int lo, int hi, const HuxLineGrid& grid)
 {
-  return searchByKey(3, horizons, key, lo, hi);
+  return searchByKey(3, horizons, key, lo, hi, grid);
 }
 
 int findPointInInlineHorizons(int iline, int crossline, double time, const QList<HuxHorizon>& horizons,
                               int* horizon)
 {
-  return findPoint(0, iline, crossline, time, horizons, horizon);
+  return findPoint(0, iline, crossline, time, horizons, horizon, HuxLineGrid());
 }
 
 int findPointInCrosslineHorizons(int iline, int crossline, double time, const QList<HuxHorizon>& horizons,
                                  int* horizon)
 {
-  return findPoint(1, iline, crossline, time, horizons, horizon);
+  return findPoint(1, iline, crossline, time, horizons, horizon, HuxLineGrid());
 }
 
 int findPointInInlineDiagonalHorizons(int iline, int crossline, double time, const QList<HuxHorizon>& horizons,
-                                      int* horizon)
+                                      int* horizon, const HuxLineGrid& grid)
 {
-  return findPoint(2, iline, crossline, time, horizons, horizon);
+  return findPoint(2, iline, crossline, time, horizons, horizon, grid);
 }
 
 int findPointInCrosslineDiagonalHorizons(int iline, int crossline, double time,
-                                         const QList<HuxHorizon>& horizons, int* horizon)
+                                         const QList<HuxHorizon>& horizons, int* horizon, const HuxLineGrid& grid)
 {
-  return findPoint(3, iline, crossline, time, horizons, horizon);
+  return findPoint(3, iline, crossline, time, horizons, horizon, grid);
 }
 
 int findPointInHorizons(int kind, int iline, int crossline, double time, const QList<HuxHorizon>& horizons,
-                        int* horizon)
+                        int* horizon, const HuxLineGrid& grid)
 {
   if (kind < 0 || kind > 3)
     return -1;
-  return findPoint(kind, iline, crossline, time, horizons, horizon);
+  return findPoint(kind, iline, crossline, time, horizons, horizon, grid);
 }
 
 int compareHorizonWithSurface(const HuxHorizon& horizon, const HuxSurface& surface)

@@ -5,6 +5,7 @@
 #include "HuxBrickContribution.h"
 #include "HuxBrickMerge.h"
 #include "HuxDatasetParameters.h"
+#include "HuxHorizonLookup.h"
 #include "HuxTrackingParameters.h"
 #include "HuxHostCommands.h"
 #include "HuxScopedDatabase.h"
@@ -28,27 +29,16 @@ namespace {
 
 const char* const KindNames[] = {"inline", "crossline", "inline diagonal", "crossline diagonal"};
 
-int lineKey(int kind, const HuxPoint& p)
-{
-  switch (kind) {
-  case 0:
-    return p.iline();
-  case 1:
-    return p.crossline();
-  case 2:
-    return p.iline() - p.crossline();
-  default:
-    return p.iline() + p.crossline();
-  }
-}
-
 // The core's lookups search horizons by line key; brick slices come by slice
 // index, which need not follow the key along the diagonals.
-void sortByLineKey(int kind, QList<HuxHorizon>& horizons)
+void sortByLineKey(int kind, QList<HuxHorizon>& horizons, const HuxLineGrid& grid)
 {
-  std::stable_sort(horizons.begin(), horizons.end(), [kind](const HuxHorizon& a, const HuxHorizon& b) {
-    return lineKey(kind, a.points().first()) < lineKey(kind, b.points().first());
-  });
+  auto key = [kind, &grid](const HuxHorizon& h) {
+    const HuxPoint& p = h.points().first();
+    return horizonLineKey(kind, p.iline(), p.crossline(), grid);
+  };
+  std::stable_sort(horizons.begin(), horizons.end(),
+                   [&key](const HuxHorizon& a, const HuxHorizon& b) { return key(a) < key(b); });
 }
 
 int griddingMode(const HuxSurfGenCriteria& c)
@@ -113,7 +103,9 @@ void HuxPickBrickCubeSurf::prepareOutput(HuxScopedDatabase& db)
 {
   db.createSurfaceTable(outputDataset);
   db.setParameters(outputDataset, outputParameters());
-  db.createTemporarySurfaceTable();
+  // The table of temporary surfaces only when they are to be stored.
+  if (m_criteria.storeTemps() || m_criteria.storeTemporaryBrickSurfaces)
+    db.createTemporarySurfaceTable();
 }
 
 void HuxPickBrickCubeSurf::generateBrickSurfaces(int brickId, const vec<unsigned int, 3>& position, int core,
@@ -148,7 +140,7 @@ void HuxPickBrickCubeSurf::generateBrickSurfaces(int brickId, const vec<unsigned
     HuxHorizonsByKind byKind;
     for (int kind = 0; kind < 4; ++kind) {
       byKind[kind] = maps[kind].value(mode);
-      sortByLineKey(kind, byKind[kind]);
+      sortByLineKey(kind, byKind[kind], HuxLineGrid(ilSpan, xlSpan));
     }
     generateSurfacesFromHorizons(byKind, m_criteria, ilSpan, xlSpan, stride, mode, out, surfaceCounter);
   }

@@ -61,7 +61,9 @@ void HuxPickCubeSurf::prepareOutput(HuxScopedDatabase& db)
   db.createSurfaceTable(outputDataset);
   db.setParameters(outputDataset, outputParameters());
   updateMonitor(QStringLiteral("Surface generation..."));
-  db.createTemporarySurfaceTable();
+  // The table of temporary surfaces only when they are to be stored.
+  if (m_criteria.storeTemps())
+    db.createTemporarySurfaceTable();
 }
 
 QStringList HuxPickCubeSurf::sliceIds(int kind) const
@@ -149,14 +151,19 @@ void HuxPickCubeSurf::mergeSurfaces()
       generateSurfacesFromHorizons(byKind, m_criteria, inlineRange(), crosslineRange(), stride, mode, surfaces,
                                    counter);
     }
+    int stored = 0;
     for (HuxSurface& s : surfaces) {
       if (s.pointCount() <= m_criteria.delSmall())
         continue;
       db.saveSurface(outputDataset, s, nullptr, false, -1);
+      ++stored;
       updateMonitor(QStringLiteral("%1 has been saved in database; size = %2.")
                         .arg(QString::fromStdString(s.name()))
                         .arg(s.pointCount()));
     }
+    if (stored == 0)
+      updateMonitor(QStringLiteral("No surface was generated: no merged surface has more than %1 points.")
+                        .arg(m_criteria.delSmall()));
     db.close();
   });
 }

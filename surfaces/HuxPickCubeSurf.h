@@ -11,6 +11,7 @@
 // named and every named tracking dataset must exist, else a line says which
 // one is missing and nothing is written.
 
+#include "HuxLineGrid.h"
 #include "HuxPickCube.h"
 #include "HuxSurface.h"
 #include "HuxSurfGenCriteria.h"
@@ -34,8 +35,15 @@ namespace Kalvor {
 class HuxScopedDatabase;
 
 // The horizons of one snap mode by kind: inline, crossline, inline diagonal,
-// crossline diagonal.
-using HuxKindLists = std::array<QList<HuxHorizon>, 4>;
+// crossline diagonal, with the grid whose line indexes key the diagonals.
+struct HuxKindLists : std::array<QList<HuxHorizon>, 4> {
+  HuxKindLists() = default;
+  HuxKindLists(const std::array<QList<HuxHorizon>, 4>& kinds, const HuxLineGrid& lineGrid = HuxLineGrid())
+      : std::array<QList<HuxHorizon>, 4>(kinds), grid(lineGrid)
+  {
+  }
+  HuxLineGrid grid;
+};
 // A point of the lists waiting to join a grown surface, with its score.
 using HuxGrowQueue = QList<QPair<const HuxPoint*, int>>;
 

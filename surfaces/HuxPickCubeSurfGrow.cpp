@@ -19,7 +19,7 @@ const HuxPoint* stepAlong(const HuxKindLists& lists, int kind, const HuxPoint& p
 {
   const QList<HuxHorizon>& list = lists[std::size_t(kind)];
   int h = 0;
-  const int at = findPointInHorizons(kind, p.iline(), p.crossline(), p.time(), list, &h);
+  const int at = findPointInHorizons(kind, p.iline(), p.crossline(), p.time(), list, &h, lists.grid);
   if (at < 0)
     return nullptr;
   const int to = at + count;
@@ -153,16 +153,24 @@ int HuxPickCubeSurf::growStep(const HuxPoint& p, const HuxKindLists& lists, std:
 
 namespace {
 
+// The grid inline nearest the middle of the range: (first + last) / 2 need
+// not be on the grid, and no horizon lies off it.
+int middleInline(const int il[3])
+{
+  const int step = std::max(1, il[2]);
+  return il[0] + ((il[1] - il[0]) / step / 2) * step;
+}
+
 // The start horizon of a snap mode's seeds on the middle inline (or the first
 // inline after it with a horizon of 20 points); j is the inline it ends on.
-int seedStart(const QList<HuxHorizon>& inlines, int& j)
+int seedStart(const QList<HuxHorizon>& inlines, int& j, int step)
 {
   for (int i = 0; i < inlines.size(); ++i) {
     if (inlines[i].points().first().iline() != j)
       continue;
     if (inlines[i].size() >= 20)
       return i;
-    ++j;
+    j += step;
   }
   return 0;
 }
@@ -187,8 +195,8 @@ void HuxPickCubeSurf::growSnapMode(HuxScopedDatabase& db, const HuxKindLists& li
   const bool dedupe = m_criteria.deleteDuplicateSurface();
   std::vector<HuxSurface> kept;
   std::vector<int> tags;
-  int j = (il[1] + il[0]) / 2;
-  const int start = seedStart(inlines, j);
+  int j = middleInline(il);
+  const int start = seedStart(inlines, j, std::max(1, il[2]));
   int tag = 1, previousFirst = -1;
   for (int i = start; i < inlines.size() && inlines[i].points().first().iline() == j; ++i) {
     const HuxHorizon& h = inlines[i];
@@ -244,10 +252,15 @@ void HuxPickCubeSurf::growSurfaces()
     unsigned int counter = 0;
     for (int mode = 1; mode <= 5; ++mode) {
       HuxKindLists lists;
+      lists.grid = HuxLineGrid(inlineRange(), crosslineRange());
       for (int kind = 0; kind < 4; ++kind)
         lists[std::size_t(kind)] = maps[std::size_t(kind)].value(mode);
       growSnapMode(db, lists, mode, counter);
     }
+    if (counter == 0)
+      updateMonitor(QStringLiteral("No surface was generated: no seed on the middle inline grew into a surface of "
+                                   "more than %1 points.")
+                        .arg(m_criteria.delSmall()));
     db.close();
   });
 }

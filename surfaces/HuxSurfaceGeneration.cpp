@@ -23,6 +23,7 @@ struct Generation {
   const HuxSurfGenCriteria& criteria;
   const int* il;
   const int* xl;
+  HuxLineGrid grid;
   int stride;
   int snapMode;
   std::vector<HuxSurface>& output;
@@ -116,7 +117,7 @@ void confirmPoint(Generation& g, Pass& pass, int t, int i, QList<int>& candidate
     if (k == m)
       continue;
     int hk = 0;
-    const int pk = findPointInHorizons(k, p.iline(), p.crossline(), p.time(), g.horizons[k], &hk);
+    const int pk = findPointInHorizons(k, p.iline(), p.crossline(), p.time(), g.horizons[k], &hk, g.grid);
     if (pk < 0) {
       if ((k == 2 || k == 3) && g.singleTraceCorner(k, p)) {
         p.incrConnections();
@@ -128,7 +129,7 @@ void confirmPoint(Generation& g, Pass& pass, int t, int i, QList<int>& candidate
     if (g.horizons[k][hk].points()[pk].type() == HuxPoint::Interior || g.endsHere(k, p))
       p.incrConnections();
     int h = hk, q = pk;
-    stepToNeighbourHorizon(g.horizons, k, m, pass.direction, h, q);
+    stepToNeighbourHorizon(g.horizons, k, m, pass.direction, h, q, g.grid);
     if (q < 0)
       continue;
     const bool fresh = pass.branch ? pass.branchVisited.count(h) == 0
@@ -245,7 +246,7 @@ int startOfKind(Generation& g, int kind)
   int best = 0, start = -1;
   for (const HuxPoint& p : g.surfaces[0].points()) {
     int h = 0;
-    const int at = findPointInHorizons(kind, p.iline(), p.crossline(), p.time(), list, &h);
+    const int at = findPointInHorizons(kind, p.iline(), p.crossline(), p.time(), list, &h, g.grid);
     const int size = at >= 0 ? list[h].size() : 0;
     if (size > best) {
       best = size;
@@ -257,14 +258,15 @@ int startOfKind(Generation& g, int kind)
   return start;
 }
 
-// The mean time of the eight neighbours one line number away that the
-// surface has, 0 without any.
-double neighbourAverage(const HuxSurface& s, int iline, int crossline)
+// The mean time of the eight neighbours one line step away that the
+// surface has, 0 without any. (One line number away there is no neighbour
+// on a cube whose steps are not 1.)
+double neighbourAverage(const HuxSurface& s, int iline, int crossline, int ilStep, int xlStep)
 {
   double sum = 0.0;
   int count = 0;
-  for (int a = iline - 1; a <= iline + 1; ++a)
-    for (int b = crossline - 1; b <= crossline + 1; ++b) {
+  for (int a = iline - ilStep; a <= iline + ilStep; a += ilStep)
+    for (int b = crossline - xlStep; b <= crossline + xlStep; b += xlStep) {
       if (a == iline && b == crossline)
         continue;
       const int at = s.findPoint(a, b, true);
@@ -354,7 +356,7 @@ void mergeConflictingSurface(const HuxSurface& t, HuxSurface& r, const int il[3]
     const HuxPoint& p = t.points()[i];
     if (r.findPoint(p.iline(), p.crossline(), true) >= 0)
       continue;
-    const double avg = neighbourAverage(r, p.iline(), p.crossline());
+    const double avg = neighbourAverage(r, p.iline(), p.crossline(), std::max(1, il[2]), std::max(1, xl[2]));
     if (std::fabs(avg) > 1e-6 && deltaT > std::fabs(p.time() - avg))
       r.appendPoint(p);
   }
@@ -366,8 +368,8 @@ void generateSurfacesFromHorizons(HuxHorizonsByKind& horizons, const HuxSurfGenC
 {
   for (int k = 0; k < 4; ++k)
     horizons[k].detach(); // point references below must stay in the caller's lists
-  Generation g{horizons, criteria, inlineRange, crosslineRange, std::max(1, stride), snapMode, output, counter, {},
-               {},       {},       {},          {}};
+  Generation g{horizons, criteria, inlineRange, crosslineRange, HuxLineGrid(inlineRange, crosslineRange),
+               std::max(1, stride), snapMode, output, counter, {}, {}, {}, {}, {}};
   QList<QPair<int, int>> order;
   sortHorizonsBySize(horizons[0], order);
   int made = 0;
@@ -378,7 +380,8 @@ void generateSurfacesFromHorizons(HuxHorizonsByKind& horizons, const HuxSurfGenC
   }
 }
 
-void stepToNeighbourHorizon(HuxHorizonsByKind& horizons, int from, int to, int stride, int& horizon, int& point)
+void stepToNeighbourHorizon(HuxHorizonsByKind& horizons, int from, int to, int stride, int& horizon, int& point,
+                            const HuxLineGrid& grid)
 {
   if (from == to)
     return;
@@ -394,7 +397,7 @@ void stepToNeighbourHorizon(HuxHorizonsByKind& horizons, int from, int to, int s
   point = -1;
   if (diagonalPair(from, to))
     return;
-  point = findPointInHorizons(to, p.iline(), p.crossline(), p.time(), horizons[to], &horizon);
+  point = findPointInHorizons(to, p.iline(), p.crossline(), p.time(), horizons[to], &horizon, grid);
 }
 
 void sortHorizonsBySize(const QList<HuxHorizon>& horizons, QList<QPair<int, int>>& order)

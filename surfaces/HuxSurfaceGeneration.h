@@ -15,6 +15,7 @@
 // points' connection counts rise and used horizons are removed.
 
 #include "HuxHorizon.h"
+#include "HuxLineGrid.h"
 #include "HuxSurface.h"
 #include "HuxSurfGenCriteria.h"
 
@@ -38,10 +39,12 @@ void generateSurfacesFromHorizons(HuxHorizonsByKind& horizons, const HuxSurfGenC
 // From point p of horizon h of kind from, to the horizon of kind to one
 // signed stride further on: h and p become that horizon and its point, or p
 // becomes -1 (h unchanged when the step leaves the horizon, 0 otherwise).
-void stepToNeighbourHorizon(HuxHorizonsByKind& horizons, int from, int to, int stride, int& horizon, int& point);
+// The grid keys the diagonal lookups (HuxLineGrid.h).
+void stepToNeighbourHorizon(HuxHorizonsByKind& horizons, int from, int to, int stride, int& horizon, int& point,
+                            const HuxLineGrid& grid = HuxLineGrid());
 
 // Points of t join r where r has no point and t's time lies strictly within
-// deltaT of the mean time of r's neighbours one line number away (positions
+// deltaT of the mean time of r's neighbours one line step away (positions
 // without neighbours never join). Positions on the ranges' lattice are taken
 // inline by inline, crossline by crossline, as a scan over the whole cube
 // would take them, so earlier joins count as neighbours of later ones; the

@@ -68,12 +68,28 @@ void accept(HuxSurface& surface, Collected& c, const SeismicCubeGeometry& g, int
   c.crosslines.insert(xl);
 }
 
+// The largest delta whose lattice holds every line used: the greatest common
+// divisor of the gaps. A larger one (the first gap alone, or one from the
+// grid's spacing) would merge or drop the nodes between its lattice lines.
 int lineDelta(const std::set<int>& lines, int initial)
 {
   if (lines.size() < 2)
     return initial;
-  const int second = *std::next(lines.begin());
-  return std::max(initial, second - *lines.begin());
+  int delta = 0;
+  for (auto it = std::next(lines.begin()); it != lines.end(); ++it)
+    delta = std::gcd(delta, *it - *std::prev(it));
+  return delta;
+}
+
+// The spacing of a grid in cube lines, on the cube's lattice: used only where
+// the grid's nodes leave fewer than two lines.
+int spacingDelta(double spacing, double lineLength, int step)
+{
+  step = std::max(1, step);
+  if (!(lineLength > 0.0))
+    return step;
+  const int lines = int(std::lround(std::fabs(spacing) / lineLength));
+  return std::max(step, (lines / step) * step);
 }
 
 int positiveInt(const QString& text)
@@ -157,8 +173,8 @@ bool HuxSurfaceImportJob::importChild(DBaseRef<DBaseObject> child, DBaseRef<DBas
     grid->GetDimensions(dims);
     grid->GetSpacing(spacing);
     grid->GetOrigin(origin);
-    c.initialDelta[0] = int(std::ceil(spacing[0] / std::hypot(g.transX[0], g.transX[1]))) + 1;
-    c.initialDelta[1] = int(std::ceil(spacing[1] / std::hypot(g.transY[0], g.transY[1]))) + 1;
+    c.initialDelta[0] = spacingDelta(spacing[0], std::hypot(g.transX[0], g.transX[1]), g.inlineRange[2]);
+    c.initialDelta[1] = spacingDelta(spacing[1], std::hypot(g.transY[0], g.transY[1]), g.crosslineRange[2]);
     vtkDataArray* scalars = grid->GetPointData()->GetScalars();
     for (int i = 0; i < dims[0]; ++i) {
       for (int j = 0; j < dims[1] && scalars; ++j) {

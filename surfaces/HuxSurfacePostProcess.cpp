@@ -36,7 +36,7 @@ int HuxSurfacePostProcess::griddingMode(const HuxSurfacePostProcessOptions& opti
   return options.interpolate ? 0 : -1;
 }
 
-void HuxSurfacePostProcess::run(const DBaseRef<DBaseObject>& seismic, const QString& dataset,
+int HuxSurfacePostProcess::run(const DBaseRef<DBaseObject>& seismic, const QString& dataset,
                                 const DBaseRef<DBaseObject>& backsnapSeismic,
                                 const HuxSurfacePostProcessOptions& options, const Progress& progress)
 {
@@ -51,6 +51,7 @@ void HuxSurfacePostProcess::run(const DBaseRef<DBaseObject>& seismic, const QStr
   const QStringList names = database.distinctSliceIds(dataset, SurfaceDataset);
   const int n = names.size();
   const int mode = griddingMode(options);
+  int written = 0;
   for (int i = 0; i < n; ++i) {
     if (!progress(i, n))
       break;
@@ -60,9 +61,11 @@ void HuxSurfacePostProcess::run(const DBaseRef<DBaseObject>& seismic, const QStr
     if (options.backsnap)
       snapSurfaceToExtrema(surface, backsnapSeismic, options.maxShift);
     database.saveSurface(out, surface, nullptr, false, -1);
+    ++written;
   }
   progress(n, n);
   database.close();
+  return written;
 }
 
 } // namespace Kalvor

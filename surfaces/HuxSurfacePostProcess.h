@@ -31,8 +31,9 @@ public:
   static int griddingMode(const HuxSurfacePostProcessOptions& options);
   // The object must be a bricked cube. Throws for a vanished object, database
   // errors, a back-snap object that is no cube and a surface the host could
-  // not grid; the surfaces written before stay.
-  static void run(const DBaseRef<DBaseObject>& seismic, const QString& dataset,
+  // not grid; the surfaces written before stay. Returns the number of
+  // surfaces written.
+  static int run(const DBaseRef<DBaseObject>& seismic, const QString& dataset,
                   const DBaseRef<DBaseObject>& backsnapSeismic, const HuxSurfacePostProcessOptions& options,
                   const Progress& progress);
 };

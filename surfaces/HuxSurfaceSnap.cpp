@@ -53,6 +53,27 @@ void timeRange(const DBaseRef<DBaseObject>& cube, double range[3])
     DBaseRef<DBaseSeismicBrickCube>(cube)->timesliceRange(range);
 }
 
+void crosslineRange(const DBaseRef<DBaseObject>& cube, int range[3])
+{
+  if (DBaseSeismicCube* regular = dynamic_cast<DBaseSeismicCube*>(cube.get()))
+    regular->crosslineRange(range);
+  else
+    DBaseRef<DBaseSeismicBrickCube>(cube)->crosslineRange(range);
+  range[2] = std::max(1, range[2]);
+}
+
+// The section has one trace per cube crossline from the first one at or
+// after the window's start, whatever the surface's own delta: the trace of
+// a crossline, or -1 off the cube's lattice.
+int traceOf(int crossline, int windowStart, const int range[3])
+{
+  if ((crossline - range[0]) % range[2] != 0)
+    return -1;
+  const int past = windowStart - range[0];
+  const int first = range[0] + (past > 0 ? (past + range[2] - 1) / range[2] * range[2] : 0);
+  return crossline < first ? -1 : (crossline - first) / range[2];
+}
+
 vtkSmartPointer<vtkImageData> section(const DBaseRef<DBaseObject>& cube, int il, int xmin, int xmax, double t0,
                                       double t1)
 {
@@ -93,11 +114,13 @@ HuxSeisLookup::TimeAmplitude search(const HuxSeisLookup& lookup, int snapMode, i
 }
 
 void snapInline(HuxSurface& surface, const InlinePoints& line, const HuxSeisLookup& lookup, double t0, double dt,
-                int tolerance)
+                const int crosslines[3], int tolerance)
 {
   for (int k : line.indexes) {
     HuxPoint p = surface.points()[k];
-    const int trace = (p.crossline() - line.xmin) / surface.deltaCrossline;
+    const int trace = traceOf(p.crossline(), line.xmin, crosslines);
+    if (trace < 0)
+      continue;
     const float s = static_cast<float>((p.time() - t0) / dt);
     const HuxSeisLookup::TimeAmplitude found = search(lookup, surface.snapMode, trace, s);
     if (HuxSeisLookup::invalidTimeAmplitude(found))
@@ -124,6 +147,9 @@ double snapTimeToSampleGrid(double t, double start, double dt)
 void snapSurfaceToExtrema(HuxSurface& surface, DBaseRef<DBaseObject> cube, int tolerance)
 {
   const int n = surface.pointCount();
+  int crosslines[3] = {0, 0, 1};
+  if (n > 0)
+    crosslineRange(cube, crosslines);
   QSet<int> handled;
   for (int a = 0; a < n; ++a) {
     const int il = surface.points()[a].iline();
@@ -140,7 +166,7 @@ void snapSurfaceToExtrema(HuxSurface& surface, DBaseRef<DBaseObject> cube, int t
     HuxSeisLookup lookup;
     if (!image || !makeLookup(image, lookup))
       continue;
-    snapInline(surface, line, lookup, t0, dt, tolerance);
+    snapInline(surface, line, lookup, t0, dt, crosslines, tolerance);
   }
 }
 

@@ -260,11 +260,12 @@ TEST_F(BrickSurfaces, MergedSurfacesOfABrickedCopyMatchTheCubesSurfaces)
     std::printf("reflector %d: cube %zu of %d positions (largest surface %d), bricks %zu (largest %d), "
                 "%d shared, %d on the same time\n",
                 k, cells.size(), area, cubeLargest.at(k), mine.size(), brickLargest.at(k), shared, same);
-    // What the bricks miss lies along the fault.
-    EXPECT_GE(double(mine.size()), 0.95 * double(cells.size())) << "reflector " << k;
+    // Next to the fault too: pieces cut short by a brick's side are judged
+    // with their continuation, as on the cube.
+    EXPECT_GE(double(mine.size()), 0.995 * double(cells.size())) << "reflector " << k;
     EXPECT_GE(double(same), 0.98 * double(shared)) << "reflector " << k;
     // Joined across bricks: far larger than one brick's core of 28 x 28.
-    EXPECT_GE(double(brickLargest.at(k)), 0.9 * double(cubeLargest.at(k))) << "reflector " << k;
+    EXPECT_GE(double(brickLargest.at(k)), 0.995 * double(cubeLargest.at(k))) << "reflector " << k;
   }
   EXPECT_EQ(lines.lines().first(), "Surface generation...");
   EXPECT_TRUE(lines.lines().contains("Surface generation and merge ..."));

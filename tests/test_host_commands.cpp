@@ -5,6 +5,7 @@
 #include "KvActorHandling.h"
 #include "KvHostData.h"
 #include "KvPicking.h"
+#include "KvPointDigitizer.h"
 #include "KvPropCollection.h"
 #include "KvWorkspace.h"
 #include "PickedActorHandler.h"
@@ -188,6 +189,42 @@ TEST_F(HostCommands, PabOffEndsPicking)
   EXPECT_EQ(eval(QStringLiteral("pab off")), QString());
   EXPECT_FALSE(KvPicking::instance().isPicking());
   EXPECT_TRUE(eval(QStringLiteral("pab on")).startsWith(QLatin1String("ERROR: pab")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HostCommands, PointDigitizingKeepsThePointsUnderItsName)
+{
+  // Points arrive only while a recording is open.
+  KvPointDigitizer::instance().addPoint(9, 9, 9);
+  EXPECT_EQ(eval("rcd poi sav picked col green"), "");
+  EXPECT_TRUE(KvPointDigitizer::instance().isRecording());
+  EXPECT_EQ(handling->PropCollections().size(), 1u); // the dots while digitizing
+  KvPointDigitizer::instance().addPoint(1, 2, 3);
+  KvPointDigitizer::instance().addPoint(4, 5, 6);
+  EXPECT_EQ(eval("u"), "");
+  EXPECT_FALSE(KvPointDigitizer::instance().isRecording());
+  ASSERT_TRUE(Mlo("picked"));
+  vtkPolyData* picked = vtkPolyData::SafeDownCast(StaticWrapper<vtkDataSet>::activeKvObject);
+  ASSERT_TRUE(picked);
+  ASSERT_EQ(picked->GetNumberOfPoints(), 2);
+  EXPECT_EQ(picked->GetNumberOfVerts(), 2);
+  EXPECT_DOUBLE_EQ(picked->GetPoint(1)[2], 6.0);
+  // A second "u" changes nothing; a new recording under the name replaces it.
+  EXPECT_EQ(eval("u"), "");
+  EXPECT_EQ(eval("rcd poi sav picked"), "");
+  EXPECT_EQ(eval("u"), "");
+  ASSERT_TRUE(Mlo("picked"));
+  EXPECT_EQ(StaticWrapper<vtkDataSet>::activeKvObject->GetNumberOfPoints(), 0);
+
+  EXPECT_EQ(eval("rcd poi sav picked col nosuchcolour"), "ERROR: rcd: unknown colour \"nosuchcolour\"");
+  EXPECT_EQ(eval("rcd poi sav picked extra"), "ERROR: wrong # args: should be \"rcd poi sav name ?col colour?\"");
+  EXPECT_FALSE(KvPointDigitizer::instance().isRecording());
+  // The host's other recorders are only logged.
+  EXPECT_EQ(eval("rcd lin sav x"), "");
+  EXPECT_FALSE(KvPointDigitizer::instance().isRecording());
 }
 
 } // namespace

@@ -13,6 +13,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 #include <vtkImageData.h>
 #include <vtkDataArray.h>
 #include <vtkPointData.h>
@@ -76,6 +79,9 @@ TEST_F(HostSeismicCommands, SyntheticCubeBrickAndLine)
 
   // The bricked copy gives the same whole-line sections as the cube.
   ASSERT_TRUE(run("seismic optimize demo /Seismic/Synth", &result)) << qPrintable(result);
+  ASSERT_TRUE(run("seismic optimize demo /Seismic/SynthB", &result)) << qPrintable(result);
+  EXPECT_EQ(result, QStringLiteral("/Seismic/SynthB is a bricked cube: bricked cubes need no optimisation"));
+  EXPECT_FALSE(run("seismic optimize demo /Seismic/SynthL", &result)); // a line is no cube
   int il[3], xl[3];
   cube->inlineRange(il);
   cube->crosslineRange(xl);
@@ -95,6 +101,21 @@ TEST_F(HostSeismicCommands, SyntheticCubeBrickAndLine)
         EXPECT_FLOAT_EQ(sampleAt(a, trace, s), sampleAt(b, trace, s)) << line;
   }
   EXPECT_FALSE(bricks->iline(il[1] + 1));
+
+  // -abs stores the absolute amplitudes: the same samples without their sign.
+  ASSERT_TRUE(run("seismic synthetic demo SynthAbs -as brick -abs -size {20 30 80} -seed 3", &result))
+      << qPrintable(result);
+  DBaseRef<DBaseSeismicBrickCube> slowness = object<DBaseSeismicBrickCube>("Seismic/SynthAbs");
+  ASSERT_FALSE(slowness.isNull());
+  float range[2], signedRange[2];
+  slowness->amplitudeRange(range);
+  bricks->amplitudeRange(signedRange);
+  EXPECT_GE(range[0], 0.0f);
+  EXPECT_FLOAT_EQ(range[1], std::max(-signedRange[0], signedRange[1]));
+  vtkSmartPointer<vtkImageData> a = bricks->iline(il[0] + 7), b = slowness->iline(il[0] + 7);
+  for (int j : {0, 13, 29})
+    for (int i : {0, 40, 79})
+      EXPECT_FLOAT_EQ(sampleAt(b, i, j), std::fabs(sampleAt(a, i, j)));
 }
 
 TEST_F(HostSeismicCommands, ImportsRealSegy)

@@ -463,10 +463,10 @@ TEST_F(InterpretationWindow, CandidatesPickedWithTheHostCursorGoIntoThePoolOnce)
 
   // Only the host's keys y and n pick.
   view.interactor()->SetKeyCode('x');
-  activeKvCursor()->moveTo(x, y, 120.0 + 12 + 20.8);
+  activeKvCursor()->point(x, y, 120.0 + 12 + 20.8);
   EXPECT_EQ(w->candidate(), nullptr);
   view.interactor()->SetKeyCode('y');
-  activeKvCursor()->moveTo(x, y, 120.0 + 12 + 20.8);
+  activeKvCursor()->point(x, y, 120.0 + 12 + 20.8);
   ASSERT_NE(w->candidate(), nullptr);
   EXPECT_EQ(w->candidate()->name(), QStringLiteral("1"));
   EXPECT_EQ(w->attributeTable()->tableView()->selectionModel()->selectedRows().size(), 1);
@@ -478,7 +478,7 @@ TEST_F(InterpretationWindow, CandidatesPickedWithTheHostCursorGoIntoThePoolOnce)
   EXPECT_EQ(w->mapGrids().size(), 1);
 
   // A pick far from any surface changes nothing.
-  activeKvCursor()->moveTo(x, y, 900.0);
+  activeKvCursor()->point(x, y, 900.0);
   EXPECT_EQ(w->candidate()->name(), QStringLiteral("1"));
   w->startButton()->click();
   EXPECT_EQ(w->startButton()->text(), QStringLiteral("Start Interpretation"));

@@ -119,6 +119,7 @@ double strongExtremaOnSpanningHorizons(const HuxSlice& slice, int traces)
 
 void expectContinuousAndUnshared(const HuxSlice& slice)
 {
+  EXPECT_EQ(sameKindCrossings(slice), 0);
   std::map<int, std::set<std::pair<int, double>>> used; // snap mode -> (trace, time)
   int shared = 0;
   for (const HuxHorizon& h : slice.horizons()) {

@@ -9,6 +9,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <set>
 
 using namespace Kalvor;
 using namespace LineTrackerFixtures;
@@ -177,14 +178,16 @@ TEST(LineTrackerMerge, BridgeAcrossAnotherHorizonIsInvalid)
   }
 }
 
-TEST(LineTrackerMerge, GapIsFilledWithInterpolatedPoints)
+TEST(LineTrackerMerge, GapsOfADippingLineAreFilledOnTheStraightBridge)
 {
-  // Peaks at 100 on traces 0 to 10 and at 108 on traces 14 to 20.
-  std::vector<std::vector<std::pair<int, float>>> events(21);
-  for (int i = 0; i <= 10; ++i)
-    events[std::size_t(i)] = {{100, 5}};
-  for (int i = 14; i <= 20; ++i)
-    events[std::size_t(i)] = {{108, 5}};
+  // A peak dipping 3 ms per trace, with gaps of one, two and three traces:
+  // every filled point lies on the straight line between the gap's ends (no
+  // first fill at the left end's time, no stair-step).
+  const std::set<int> gaps = {6, 12, 13, 20, 21, 22};
+  std::vector<std::vector<std::pair<int, float>>> events(30);
+  for (int i = 0; i < 30; ++i)
+    if (!gaps.count(i))
+      events[std::size_t(i)] = {{60 + 3 * i, 5}};
   const HuxLineInput in = section(events);
   HuxLineTracker t;
   t.setLine(in);
@@ -197,21 +200,71 @@ TEST(LineTrackerMerge, GapIsFilledWithInterpolatedPoints)
   ASSERT_TRUE(t.run(message, &slice));
   ASSERT_EQ(slice.size(), 1);
   const HuxHorizon& h = slice.horizons()[0];
-  ASSERT_EQ(h.size(), 21);
-  double previous = 100.0;
-  for (int i = 0; i <= 20; ++i) {
+  ASSERT_EQ(h.size(), 30);
+  for (int i = 0; i < 30; ++i) {
     const HuxPoint& p = h.points()[i];
     EXPECT_EQ(p.crossline(), i);
-    const bool filled = i >= 11 && i <= 13;
-    EXPECT_EQ(p.amplitude(), filled ? 0.0f : 5.0f) << i;
-    EXPECT_GE(p.time(), previous) << i;
-    EXPECT_LE(p.time(), 108.0) << i;
-    previous = p.time();
+    EXPECT_NEAR(p.time(), 60.0 + 3.0 * i, 1e-3) << "trace " << i;
+    EXPECT_EQ(p.amplitude(), gaps.count(i) ? 0.0f : 5.0f) << i;
   }
-  ASSERT_EQ(t.points().size(), 18u + 3u);
-  for (int k = 18; k < 21; ++k) {
-    EXPECT_EQ(t.points()[std::size_t(k)].dip, 0.0f);
-    EXPECT_EQ(t.points()[std::size_t(k)].kind, 2);
+  ASSERT_EQ(t.points().size(), 24u + 6u);
+  for (std::size_t k = 24; k < 30; ++k) {
+    EXPECT_EQ(t.points()[k].dip, 0.0f);
+    EXPECT_EQ(t.points()[k].kind, 2);
+  }
+}
+
+TEST(LineTrackerMerge, ADipGuideLinksNeighbouringTracesOfASteepEvent)
+{
+  // 14 ms per trace, beyond the tolerance of 10.5 ms without a guide; the
+  // guide gives the dip in ms per metre of the 25 m trace spacing.
+  std::vector<std::vector<std::pair<int, float>>> events(8);
+  for (int i = 0; i < 8; ++i)
+    events[std::size_t(i)] = {{40 + 14 * i, 5}};
+  const HuxLineInput in = section(events);
+  struct Case {
+    float dip;
+    std::size_t links;
+  };
+  for (const Case& c : {Case{0.0f, 0}, Case{14.0f / 25.0f, 7}, Case{-14.0f / 25.0f, 0}}) {
+    HuxLineTracker t;
+    t.setSnapMask(2);
+    t.setTimeTolerance(10.0f);
+    findPoints(t, in, constantDip(in, c.dip));
+    t.find_merge_possibilities(false, 1);
+    EXPECT_EQ(t.linkSet().size(), c.links) << c.dip;
+    for (const auto& [key, id] : t.linkSet())
+      EXPECT_NEAR(key, 0.0f, 1e-3) << c.dip; // the guide predicts each time exactly
+  }
+}
+
+TEST(LineTrackerMerge, NoLinkCrossesAHorizonOfTheSamePolarity)
+{
+  // X, a peak, runs flat at 100 over traces 0 to 9. Y, a peak too, lies at
+  // 90 on trace 3 (above X, a trough between them) and its match on trace 4
+  // at 108, below X: the horizons that come out must not swap their order,
+  // whether X's or Y's link is taken first, in phase 1 and with bridges.
+  for (int lookAhead : {1, 15}) {
+    std::vector<std::vector<std::pair<int, float>>> events(10);
+    for (int i = 0; i < 10; ++i) {
+      auto& e = events[std::size_t(i)];
+      if (i == 3)
+        e.push_back({90, 3});
+      e.push_back({100, 5});
+      if (i == 4)
+        e.push_back({108, 3});
+    }
+    const HuxLineInput in = section(events);
+    HuxLineTracker t;
+    t.setLine(in);
+    t.setDip(constantDip(in));
+    t.setSnapMask(3);
+    t.setTimeTolerance(20.0f);
+    t.setLookAhead(lookAhead);
+    HuxSlice slice;
+    QString message;
+    ASSERT_TRUE(t.run(message, &slice));
+    EXPECT_EQ(sameKindCrossings(slice), 0) << "look-ahead " << lookAhead;
   }
 }
 

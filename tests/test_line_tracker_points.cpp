@@ -130,18 +130,20 @@ TEST(LineTrackerPoints, PointsOfATraceAreLinkedUpAndDown)
   EXPECT_EQ(t.points()[6].below, -1); // traces do not chain into each other
 }
 
-TEST(LineTrackerPoints, PathLengthRunsOverTracesAToBMinusOne)
+TEST(LineTrackerPoints, PathLengthRunsFromTraceAToTraceB)
 {
+  // Steps 5, 5, 1, 5 and 10 between the six traces.
   HuxLineInput in = line(Traces(6, std::vector<float>(3, 0.0f)));
   in.x = {0, 3, 6, 6, 10, 20};
   in.y = {0, 4, 8, 9, 12, 12};
   HuxLineTracker t;
   findPoints(t, in, constantDip(in));
-  EXPECT_DOUBLE_EQ(t.path_length(3, 4), 0.0);
+  EXPECT_DOUBLE_EQ(t.path_length(3, 4), 5.0); // neighbours are a step apart, not 0
   EXPECT_DOUBLE_EQ(t.path_length(3, 3), 0.0);
-  EXPECT_DOUBLE_EQ(t.path_length(3, 5), 5.0);
-  EXPECT_DOUBLE_EQ(t.path_length(0, 3), 10.0);
-  EXPECT_DOUBLE_EQ(t.path_length(0, 6), 10.0 + 1.0 + 5.0 + 10.0);
+  EXPECT_DOUBLE_EQ(t.path_length(4, 3), 0.0);
+  EXPECT_DOUBLE_EQ(t.path_length(3, 5), 15.0);
+  EXPECT_DOUBLE_EQ(t.path_length(0, 3), 11.0);
+  EXPECT_DOUBLE_EQ(t.path_length(0, 5), 5.0 + 5.0 + 1.0 + 5.0 + 10.0);
 }
 
 TEST(LineTrackerPoints, SpansOverlap)

@@ -9,6 +9,12 @@
 #include "HuxTableModel.h"
 #include "HuxTableView.h"
 #include "HuxTrackingDisplayDlg.h"
+#include "HuxDatabase.h"
+#include "DefaultSynthetic.h"
+#include "DBaseVTKDataSet.h"
+#include "HuxDatasetType.h"
+#include "ErrorStream.h"
+#include "HuxTrackingListDisplay.h"
 #include "HuxTrackingMovieDlg.h"
 #include "HuxTrackingScanLoader.h"
 #include "KvActorHandling.h"
@@ -29,6 +35,12 @@
 #include <QTableView>
 #include <vtkPropCollection.h>
 #include <vtkRenderer.h>
+#include <algorithm>
+#include <cmath>
+#include <vtkPolyData.h>
+#include <vtkFieldData.h>
+#include <vtkIdList.h>
+#include <vtkPointData.h>
 
 #include <memory>
 
@@ -233,6 +245,76 @@ TEST_F(FromList, SendsRowsToAFolderUnderUniqueNames)
   EXPECT_TRUE(names.contains("1"));
 }
 
+TEST_F(FromList, AMapOfASurfaceWithHolesKeepsEachNodesValueAndASentGridItsRotation)
+{
+  // A survey rotated by 30 degrees, with a surface missing three nodes.
+  SyntheticTruth truth;
+  SeismicVolumeData volume = defaultSynthetic(6, 8, 40).generateCube(truth);
+  const double c = std::cos(M_PI / 6.0), s = std::sin(M_PI / 6.0);
+  volume.transX[0] = 25.0 * c; volume.transX[1] = -12.5 * s;
+  volume.transY[0] = 25.0 * s; volume.transY[1] = 12.5 * c;
+  const DBaseRef<DBaseSeismicCube> rotated =
+      DBaseSeismicCube::createFromVolume(Projects::project("survey").project().root(), "Rotated", volume);
+  const double angle = HuxSeismicObject(rotated).cubeGeometry().angle;
+  ASSERT_GT(std::fabs(angle), 1.0);
+  std::vector<float> times;
+  {
+    HuxScopedDatabase db(rotated);
+    ASSERT_TRUE(db.open(false));
+    db.createSurfaceTable("surf");
+    db.setParameters("surf", QStringLiteral("DATASET_TYPE=SURFACE;DELTA_INLINE=1;DELTA_CROSSLINE=1;"));
+    HuxSurface surface;
+    surface.setName("holes");
+    for (int il = 1; il <= 6; ++il)
+      for (int xl = 1; xl <= 8; ++xl)
+        if (!((il == 3 && (xl == 4 || xl == 5)) || (il == 4 && xl == 4))) {
+          surface.appendPoint(HuxPoint(il, xl, 40.0 + il + 0.1 * xl, 1.0f));
+          times.push_back(float(40.0 + il + 0.1 * xl));
+        }
+    db.saveSurface("surf", surface, nullptr, false, -1);
+  }
+  HuxDatabase db{HuxSeismicObject(rotated)};
+  ASSERT_TRUE(db.open(false));
+  HuxTrackingListDisplay display(db, rotated, "surf");
+  display.showSurfaces({"holes"}, "TIME", Qt::red);
+  ASSERT_FALSE(handling->PropCollections().empty());
+  vtkPolyData* shown = vtkPolyData::SafeDownCast(handling->PropCollections().back()->dataSet());
+  ASSERT_TRUE(shown);
+  // One value per point, each defined node's its own; no cell uses a hole.
+  vtkDataArray* values = shown->GetPointData()->GetScalars();
+  ASSERT_TRUE(values);
+  ASSERT_EQ(values->GetNumberOfTuples(), shown->GetNumberOfPoints());
+  std::vector<float> mapped;
+  for (vtkIdType i = 0; i < values->GetNumberOfTuples(); ++i)
+    if (values->GetTuple1(i) < 1.0e13)
+      mapped.push_back(float(values->GetTuple1(i)));
+  ASSERT_EQ(mapped.size(), times.size());
+  auto ids = vtkSmartPointer<vtkIdList>::New();
+  for (vtkIdType c = 0; c < shown->GetNumberOfCells(); ++c) {
+    shown->GetCellPoints(c, ids);
+    for (vtkIdType k = 0; k < ids->GetNumberOfIds(); ++k)
+      EXPECT_LT(values->GetTuple1(ids->GetId(k)), 1.0e13) << "cell " << c;
+  }
+  std::sort(mapped.begin(), mapped.end());
+  std::sort(times.begin(), times.end());
+  for (std::size_t i = 0; i < times.size(); ++i)
+    EXPECT_NEAR(mapped[i], times[i], 1e-3);
+
+  errstream.clearLines();
+  display.showSurfaces({"holes"}, "RMS", Qt::red);
+  EXPECT_TRUE(errstream.lines().contains("Array RMS not found, use current active scalar instead."))
+      << errstream.lines().join('|').toStdString();
+
+  const QStringList sent = display.sendToFolder({"holes"}, SurfaceDataset, folder);
+  ASSERT_EQ(sent.size(), 1);
+  DBaseRef<DBaseObject> child = folder.child(sent.first());
+  vtkSmartPointer<vtkDataSet> grid = DBaseRef<DBaseVTKDataSet>(child)->getVtkData();
+  ASSERT_TRUE(grid);
+  vtkDataArray* rotation = grid->GetFieldData()->GetArray("ROTATION_ANGLE_DEGREES");
+  ASSERT_TRUE(rotation);
+  EXPECT_NEAR(rotation->GetTuple1(0), angle, 1e-9);
+}
+
 TEST_F(FromList, DeletingTheFileClosesTheDialogsConnections)
 {
   addInlineDataset("inl", {1});
@@ -303,6 +385,32 @@ TEST(TrackingScanLoader, AStepOfZeroOrLessReadsNothing)
       EXPECT_TRUE(loader.ids().empty()) << "type " << type << " step " << step;
       EXPECT_EQ(loader.positions(), 0);
     }
+}
+
+TEST(TrackingScanLoader, DiagonalIdsWalkEachAxisByItsOwnStep)
+{
+  struct Case {
+    int type, start, end, step, inlineStep, crosslineStep;
+    std::vector<QString> ids;
+  };
+  const Case cases[] = {
+      {2, 1, 5, 2, 2, 3, {"1-16", "1-13", "1-10", "3-10", "5-10"}},
+      {3, 1, 5, 2, 2, 3, {"1-10", "1-13", "1-16", "3-16", "5-16"}},
+      {2, 1, 9, 4, 2, 3, {"1-16", "1-10", "5-10", "9-10"}}, // every second diagonal
+      {2, 1, 3, 1, 1, 1, {"1-16", "1-15", "1-14", "1-13", "1-12", "1-11", "1-10", "2-10", "3-10"}},
+  };
+  for (const Case& c : cases) {
+    HuxTrackingScanLoader loader;
+    loader.type = c.type;
+    loader.start = c.start;
+    loader.end = c.end;
+    loader.step = c.step;
+    loader.inlineStep = c.inlineStep;
+    loader.crosslineStep = c.crosslineStep;
+    loader.crosslineStart = 10;
+    loader.crosslineEnd = 16;
+    EXPECT_EQ(loader.ids(), c.ids) << "type " << c.type << " steps " << c.inlineStep << "/" << c.crosslineStep;
+  }
 }
 
 class TrackingScan : public ReviewDialogs {
@@ -416,6 +524,15 @@ TEST_F(TrackingScan, LoopsAndKeepsTheQueueBounded)
   button(dialog.get(), "Clear")->click();
   EXPECT_EQ(filmProps(), 0);
   EXPECT_TRUE(dialog->timer().isActive());
+  // Closing the dialog stops the film; so does any other way of hiding it.
+  dialog->show();
+  dialog->close();
+  EXPECT_FALSE(dialog->timer().isActive());
+  dialog->show();
+  QMetaObject::invokeMethod(dialog.get(), "moviePlay");
+  ASSERT_TRUE(dialog->timer().isActive());
+  dialog->hide();
+  EXPECT_FALSE(dialog->timer().isActive());
 }
 
 TEST_F(TrackingScan, SpeedStaysWithinItsLimits)
@@ -468,7 +585,7 @@ protected:
     db.addBrickTracking("bt", record);
   }
   std::vector<vtkIdType> points(int start, int end, int step, std::vector<int>* read = nullptr,
-                                int type = 0, int stopAt = -1)
+                                int type = 0, int stopAt = -1, int lineStep = 1)
   {
     HuxScopedDatabase db(bricks);
     EXPECT_TRUE(db.open(false));
@@ -478,6 +595,7 @@ protected:
     loader.start = start;
     loader.end = end;
     loader.step = step;
+    loader.inlineStep = loader.crosslineStep = lineStep;
     int calls = 0;
     std::vector<vtkIdType> out;
     for (const auto& poly : loader.loadBricks(db, bricks, *reader, 1, [&](int b) {
@@ -501,6 +619,18 @@ TEST_F(TrackingScanBricks, CollectsEachLineAcrossBricks)
   EXPECT_EQ(points(1, 6, 2), (std::vector<vtkIdType>{one, one, 0})) << "lines 1, 3 and 5";
   EXPECT_EQ(points(1, 6, 1, nullptr, 2), std::vector<vtkIdType>(6, 0)) << "diagonal: nothing read";
   EXPECT_EQ(points(1, 6, 1, nullptr, 0, 0), std::vector<vtkIdType>(6, 0)) << "cancelled at once";
+}
+
+TEST_F(TrackingScanBricks, LinesOfACubeWithLineStepTwoComeFromTheirBricks)
+{
+  // Numbered 1, 3, 5, ...: the second inline brick starts at inline 9, and
+  // its local slice 1 is inline 11.
+  const vtkIdType one = points(1, 6, 1)[0];
+  EXPECT_EQ(points(1, 11, 2, nullptr, 0, -1, 2), (std::vector<vtkIdType>{one, 2 * one, one, 0, 0, one}));
+  std::vector<int> read;
+  EXPECT_EQ(points(11, 11, 2, &read, 0, -1, 2), std::vector<vtkIdType>{one});
+  for (int b : read)
+    EXPECT_EQ(reader->id2pos(BrickKey(0, unsigned(b)))[2], 1u) << "brick " << b;
 }
 
 TEST_F(TrackingScanBricks, ReadsOnlyTheBricksThatMeetTheRange)

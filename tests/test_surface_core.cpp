@@ -33,6 +33,18 @@ HuxHorizon inlineHorizon(int il, int xl0, int xl1, double t)
   return h;
 }
 
+HuxLineGrid lineGrid(const PlaneGrid& g) { return HuxLineGrid(g.il, g.xl); }
+
+// Equal steps, unequal steps both ways, and a first line off zero.
+std::vector<PlaneGrid> awkwardGrids()
+{
+  std::vector<PlaneGrid> grids(4);
+  grids[1] = PlaneGrid{{1, 39, 2}, {5, 24, 1}};
+  grids[2] = PlaneGrid{{10, 29, 1}, {100, 157, 3}};
+  grids[3] = PlaneGrid{{3, 60, 3}, {7, 45, 2}};
+  return grids;
+}
+
 HuxHorizonsByKind byKind(const std::array<QList<HuxHorizon>, 4>& kinds)
 {
   HuxHorizonsByKind m;
@@ -96,15 +108,19 @@ TEST(HorizonLookup, HorizonsEndingBeforeTheTargetAreSkipped)
   EXPECT_EQ(findPointInInlineHorizons(7, 8, 8.0, list, &h), 2);
   EXPECT_EQ(h, 1);
   EXPECT_EQ(findPointInInlineHorizons(7, 5, 5.0, list, &h), -1);
-  // The diagonal kinds in both directions.
-  PlaneGrid g;
-  auto kinds = planeHorizons(g, 1, [](int, int il, int xl) { return 10.0 * il + xl; });
-  for (int kind = 0; kind < 4; ++kind) {
-    const int at = findPointInHorizons(kind, 9, 13, 103.0, kinds[std::size_t(kind)], &h);
-    ASSERT_GE(at, 0) << kind;
-    const HuxPoint& p = kinds[std::size_t(kind)][h].points()[at];
-    EXPECT_EQ(p.iline(), 9);
-    EXPECT_EQ(p.crossline(), 13);
+  // Every kind finds an interior point, also where the steps differ: a
+  // diagonal keeps its line indexes' difference, not its line numbers'.
+  for (const PlaneGrid& g : awkwardGrids()) {
+    auto kinds = planeHorizons(g, 1, [](int, int il, int xl) { return 10.0 * il + xl; });
+    const int il = g.il[0] + 8 * g.il[2], xl = g.xl[0] + 12 * g.xl[2];
+    for (int kind = 0; kind < 4; ++kind) {
+      h = 0;
+      const int at = findPointInHorizons(kind, il, xl, 10.0 * il + xl, kinds[std::size_t(kind)], &h, lineGrid(g));
+      ASSERT_GE(at, 0) << kind << " steps " << g.il[2] << "/" << g.xl[2];
+      const HuxPoint& p = kinds[std::size_t(kind)][h].points()[at];
+      EXPECT_EQ(p.iline(), il);
+      EXPECT_EQ(p.crossline(), xl);
+    }
   }
 }
 
@@ -125,37 +141,43 @@ TEST(HorizonLookup, ComparisonsReportSharedPositionsAndTheFirstConflict)
 
 TEST(SurfaceCore, StepsToTheNeighbouringHorizonOfAnotherKind)
 {
-  PlaneGrid g;
-  auto m = byKind(planeHorizons(g, 1, [](int, int il, int xl) { return 10.0 * il + xl; }));
   struct Case {
     int from, to, stride;
-    int il, xl;         // the start point
-    int wantIl, wantXl; // where the step lands, 0 when it does not
+    int il, xl;         // the start point, in line indexes
+    int wantIl, wantXl; // where the step lands, in line indexes; -1 when it does not
   };
   const Case cases[] = {
-      {1, 0, 1, 5, 7, 6, 7},   // crossline to the next inline
-      {0, 1, 1, 5, 7, 5, 8},   // inline to the next crossline
-      {1, 2, 1, 5, 7, 4, 7},   // towards lower inline - crossline: one point back
-      {3, 1, 1, 5, 7, 4, 8},   // one point back along the crossline diagonal
-      {0, 3, -2, 5, 7, 5, 5},  // backwards by two
-      {2, 3, 1, 5, 7, 0, 0},   // no step between the diagonal kinds
-      {0, 1, 1, 5, 20, 0, 0},  // off the end of the horizon
+      {1, 0, 1, 5, 7, 6, 7},    // crossline to the next inline
+      {0, 1, 1, 5, 7, 5, 8},    // inline to the next crossline
+      {1, 2, 1, 5, 7, 4, 7},    // towards lower inline - crossline: one point back
+      {3, 1, 1, 5, 7, 4, 8},    // one point back along the crossline diagonal
+      {0, 3, -2, 5, 7, 5, 5},   // backwards by two
+      {2, 0, 1, 5, 7, 6, 8},    // along the inline diagonal to the next inline
+      {0, 2, 1, 5, 7, 5, 8},    // inline to the next inline diagonal
+      {2, 3, 1, 5, 7, -1, -1},  // no step between the diagonal kinds
+      {0, 1, 1, 5, 19, -1, -1}, // off the end of the horizon
   };
-  for (const Case& c : cases) {
-    int h = 0;
-    const int from = c.from;
-    const int p = findPointInHorizons(from, c.il, c.xl, 10.0 * c.il + c.xl, m[from], &h);
-    ASSERT_GE(p, 0);
-    int hh = h, pp = p;
-    stepToNeighbourHorizon(m, c.from, c.to, c.stride, hh, pp);
-    if (c.wantIl == 0) {
-      EXPECT_EQ(pp, -1) << c.from << "->" << c.to;
-      continue;
+  for (const PlaneGrid& g : awkwardGrids()) {
+    auto m = byKind(planeHorizons(g, 1, [](int, int il, int xl) { return 10.0 * il + xl; }));
+    const HuxLineGrid grid = lineGrid(g);
+    for (const Case& c : cases) {
+      const int il = g.il[0] + c.il * g.il[2], xl = g.xl[0] + c.xl * g.xl[2];
+      const std::string where = std::to_string(c.from) + "->" + std::to_string(c.to) + " steps " +
+                                std::to_string(g.il[2]) + "/" + std::to_string(g.xl[2]);
+      int h = 0;
+      const int p = findPointInHorizons(c.from, il, xl, 10.0 * il + xl, m[c.from], &h, grid);
+      ASSERT_GE(p, 0) << where;
+      int hh = h, pp = p;
+      stepToNeighbourHorizon(m, c.from, c.to, c.stride, hh, pp, grid);
+      if (c.wantIl < 0) {
+        EXPECT_EQ(pp, -1) << where;
+        continue;
+      }
+      ASSERT_GE(pp, 0) << where;
+      const HuxPoint& q = m[c.to][hh].points()[pp];
+      EXPECT_EQ(q.iline(), g.il[0] + c.wantIl * g.il[2]) << where;
+      EXPECT_EQ(q.crossline(), g.xl[0] + c.wantXl * g.xl[2]) << where;
     }
-    ASSERT_GE(pp, 0) << c.from << "->" << c.to;
-    const HuxPoint& q = m[c.to][hh].points()[pp];
-    EXPECT_EQ(q.iline(), c.wantIl) << c.from << "->" << c.to;
-    EXPECT_EQ(q.crossline(), c.wantXl) << c.from << "->" << c.to;
   }
 }
 
@@ -343,20 +365,39 @@ TEST(SurfaceCore, ConflictingPointsJoinWithinDeltaTOfTheirNeighboursInScanOrder)
   EXPECT_EQ(r.pointCount(), 9);
 }
 
+TEST(SurfaceCore, ConflictingPointsFindTheirNeighboursOneLineStepAway)
+{
+  // Inline step 2, crossline step 3: the neighbours of (5, 7) are (3..7, 4..10).
+  const int il[3] = {1, 21, 2}, xl[3] = {1, 31, 3};
+  HuxSurface r;
+  for (int a : {3, 5, 7})
+    for (int b : {4, 10})
+      r.appendPoint(HuxPoint(a, b, 100.0));
+  HuxSurface t;
+  t.appendPoint(HuxPoint(5, 7, 101.0));  // joins
+  t.appendPoint(HuxPoint(11, 16, 101.0)); // no neighbour in r: stays out
+  mergeConflictingSurface(t, r, il, xl, 2.0);
+  EXPECT_GE(r.findPoint(5, 7, true), 0);
+  EXPECT_LT(r.findPoint(11, 16, true), 0);
+}
+
 TEST(SurfaceCore, EveryKindConfirmsThePointsOfAFullPlane)
 {
   // Each point of an inline horizon gains 1 of its own and 2 from each other
   // kind: 1 for the crossing point and 1 more because that point is interior
   // or its horizon has to end there (at the border, or in a single-trace
   // corner of a diagonal).
-  PlaneGrid g;
-  HuxHorizonsByKind m = byKind(planeHorizons(g, 1, [](int, int il, int xl) { return 80.0 + 0.2 * il - 0.1 * xl; }));
-  HuxSurfGenCriteria c;
-  std::vector<HuxSurface> out;
-  unsigned counter = 0;
-  generateSurfacesFromHorizons(m, c, g.il, g.xl, 1, 2, out, counter);
-  ASSERT_EQ(out.size(), 1u);
-  ASSERT_EQ(out[0].pointCount(), 400);
-  for (const HuxPoint& p : out[0].points())
-    EXPECT_EQ(p.connections(), 7) << p.iline() << " " << p.crossline();
+  for (const PlaneGrid& g : awkwardGrids()) {
+    HuxHorizonsByKind m = byKind(planeHorizons(g, 1, [](int, int il, int xl) { return 80.0 + 0.2 * il - 0.1 * xl; }));
+    HuxSurfGenCriteria c;
+    std::vector<HuxSurface> out;
+    unsigned counter = 0;
+    generateSurfacesFromHorizons(m, c, g.il, g.xl, 1, 2, out, counter);
+    ASSERT_EQ(out.size(), 1u) << "steps " << g.il[2] << "/" << g.xl[2];
+    ASSERT_EQ(out[0].pointCount(), 400);
+    EXPECT_EQ(out[0].deltaInline, g.il[2]);
+    EXPECT_EQ(out[0].deltaCrossline, g.xl[2]);
+    for (const HuxPoint& p : out[0].points())
+      EXPECT_EQ(p.connections(), 7) << p.iline() << " " << p.crossline() << " steps " << g.il[2] << "/" << g.xl[2];
+  }
 }

@@ -81,7 +81,9 @@ TEST_P(SurfaceGeneration, AFaultedReflectorGivesOneSurfacePerFaultBlock)
   r.t0 = 160.0; r.dipCrossline = 0.4; r.coefficient = 1.0;
   model.reflectors.push_back(r);
   SyntheticFault fault;
-  fault.normalInline = 1.0; fault.normalCrossline = 0.0; fault.offset = 30.5; // away from the middle inline, where growing seeds fault.throwMs = 24.0;
+  // Away from the middle inline, where growing seeds.
+  fault.normalInline = 1.0; fault.normalCrossline = 0.0; fault.offset = 30.5;
+  fault.throwMs = 24.0;
   model.faults.push_back(fault);
   makeCube(model);
   const std::vector<HuxSurface> surfaces = generate();

@@ -36,12 +36,19 @@ protected:
   void SetUp() override
   {
     SurfaceFixture::SetUp();
-    const SeismicVolumeData v = namedSamplesVolume(1, 9, 1, 1, 60, 1, 5);
-    m_cube = DBaseSeismicCube::createFromVolume(project().root(), QStringLiteral("grid"), v);
+    useGrid(PlaneGrid{{1, 9, 1}, {1, 60, 1}});
+  }
+
+  // A cube of the grid's ranges, named after them so that several fit one project.
+  void useGrid(const PlaneGrid& g)
+  {
+    m_grid = g;
+    const SeismicVolumeData v = namedSamplesVolume(g.il[0], g.il[1], g.il[2], g.xl[0], g.xl[1], g.xl[2], 5);
+    const QString name = QStringLiteral("grid_%1_%2_%3_%4_%5_%6")
+                             .arg(g.il[0]).arg(g.il[1]).arg(g.il[2]).arg(g.xl[0]).arg(g.xl[1]).arg(g.xl[2]);
+    m_cube = DBaseSeismicCube::createFromVolume(project().root(), name, v);
     m_pick = std::make_unique<HuxPickCubeSurf>(DBaseRef<DBaseObject>(m_cube));
     m_pick->updateRanges();
-    m_grid.il[1] = 9;
-    m_grid.xl[1] = 60;
   }
 
   // Stores the horizons as the four tracking datasets of the cube, one slice
@@ -76,15 +83,15 @@ protected:
   {
     // Walk back along the diagonal to the first inline or the border crossline.
     int a = p.iline(), b = p.crossline();
-    const int db = kind == 2 ? -1 : 1;
+    const int db = kind == 2 ? -m_grid.xl[2] : m_grid.xl[2];
     while (a > m_grid.il[0] && b + db >= m_grid.xl[0] && b + db <= m_grid.xl[1]) {
-      --a;
+      a -= m_grid.il[2];
       b += db;
     }
     return {a, b};
   }
 
-  std::vector<HuxSurface> grow(bool dedupe, QStringList* lines = nullptr)
+  std::vector<HuxSurface> grow(bool dedupe, QStringList* lines = nullptr, bool merge = false)
   {
     LineCollector page;
     m_pick->setRunningPage(&page);
@@ -97,7 +104,10 @@ protected:
     m_pick->criteria().minConnectionsPoint = 4;
     m_pick->criteria().deleteSmall = 20;
     m_pick->criteria().deleteDuplicates = dedupe;
-    m_pick->growSurfaces();
+    if (merge)
+      m_pick->mergeSurfaces();
+    else
+      m_pick->growSurfaces();
     if (lines)
       *lines = page.lines();
     return storedSurfaces(QStringLiteral("GROWN"));
@@ -244,4 +254,61 @@ TEST_F(GrowPick, HorizonsShorterThanTwentyPointsMoveTheSeedsToTheNextInline)
   ASSERT_EQ(surfaces.size(), 1u); // one seed horizon, on inline 6
   EXPECT_FALSE(lines.contains(QStringLiteral("Surface 1 tracked\n")));
   EXPECT_GT(surfaces[0].pointCount(), 500);
+}
+
+TEST_F(GrowPick, GrowingAndMergingCoverAPlaneOnAnyLineGrid)
+{
+  struct Case {
+    PlaneGrid grid;
+    const char* what;
+  };
+  const Case cases[] = {
+      {PlaneGrid{{1, 12, 1}, {1, 24, 1}}, "equal steps"},
+      {PlaneGrid{{1, 12, 1}, {5, 51, 2}}, "crossline step 2"},
+      {PlaneGrid{{1, 23, 2}, {5, 28, 1}}, "inline step 2, middle inline 12 off the grid"},
+      {PlaneGrid{{1, 25, 2}, {5, 28, 1}}, "inline step 2, middle inline 13 on the grid"},
+      {PlaneGrid{{100, 133, 3}, {7, 51, 2}}, "steps 3 and 2, middle inline off the grid"},
+  };
+  for (const Case& c : cases) {
+    useGrid(c.grid);
+    store(planeHorizons(m_grid, 1, flat));
+    const int cells = ((m_grid.il[1] - m_grid.il[0]) / m_grid.il[2] + 1) * ((m_grid.xl[1] - m_grid.xl[0]) / m_grid.xl[2] + 1);
+    QStringList lines;
+    const std::vector<HuxSurface> grown = grow(false, &lines);
+    ASSERT_EQ(grown.size(), 1u) << c.what << ": " << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(grown[0].pointCount(), cells - 4) << c.what; // corners lack confirming paths
+    EXPECT_EQ(grown[0].deltaInline, m_grid.il[2]) << c.what;
+    EXPECT_EQ(grown[0].deltaCrossline, m_grid.xl[2]) << c.what;
+    const std::vector<HuxSurface> merged = grow(false, &lines, true);
+    ASSERT_EQ(merged.size(), 1u) << c.what;
+    EXPECT_EQ(merged[0].pointCount(), cells) << c.what;
+  }
+}
+
+TEST_F(GrowPick, ARunThatGrowsNoSurfaceSaysSo)
+{
+  // Horizons of 15 points at most on every inline: no seed anywhere.
+  store(planeHorizons(m_grid, 1, [](int s, int il, int xl) { return xl % 15 == 0 ? Nan : flat(s, il, xl); }));
+  QStringList lines;
+  EXPECT_TRUE(grow(false, &lines).empty());
+  EXPECT_TRUE(lines.filter(QStringLiteral("No surface was generated")).size() == 1) << lines.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(GrowPick, TheTableOfTemporarySurfacesIsMadeOnlyWhenTheyAreStored)
+{
+  store(planeHorizons(m_grid, 1, flat));
+  for (bool merge : {false, true})
+    for (bool temporary : {false, true}) {
+      {
+        HuxDatabase db{HuxSeismicObject(m_cube)};
+        db.open();
+        if (db.hasTable(QStringLiteral("TMP_SUR")))
+          db.exec(QStringLiteral("DROP TABLE \"TMP_SUR\""));
+      }
+      m_pick->criteria().storeTemporarySurfaces = temporary;
+      grow(false, nullptr, merge);
+      HuxDatabase db{HuxSeismicObject(m_cube)};
+      db.open();
+      EXPECT_EQ(db.hasTable(QStringLiteral("TMP_SUR")), temporary) << (merge ? "merge" : "grow");
+    }
 }

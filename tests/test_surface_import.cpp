@@ -175,12 +175,12 @@ TEST_F(SurfaceImport, GridsStartFromTheirSpacingAndEveryChildKeepsItsPointsOnThe
   addChild(dbase_typename<PolyObject>(), "b", pointSet({{104, 420, 150.0}, {106, 423, 150.0}}));
   runJob({});
   EXPECT_EQ(surfaces().size(), 2);
-  // The grid: spacing 50 on inlines 25 apart gives ceil(2) + 1 = 3, spacing 12.5 gives 2.
+  // The grid's nodes lie two inlines (one step) and one crossline apart.
   const HuxSurface grid = surface("/Interp/grid");
   EXPECT_EQ(grid.pointCount(), 12);
   EXPECT_EQ(recorder.progress.mid(0, 4), QList<int>({25, 50, 75, 100}));
   // b alone would have deltas 2 and 3: the dataset takes what fits both children.
-  EXPECT_EQ(parameters(), "DATASET_TYPE=SURFACE;DELTA_INLINE=1;DELTA_CROSSLINE=1;" + Attributes);
+  EXPECT_EQ(parameters(), "DATASET_TYPE=SURFACE;DELTA_INLINE=2;DELTA_CROSSLINE=1;" + Attributes);
 }
 
 TEST_F(SurfaceImport, AGridEntirelyOutsideTheTimeRangeIsStoredEmpty)
@@ -189,7 +189,57 @@ TEST_F(SurfaceImport, AGridEntirelyOutsideTheTimeRangeIsStoredEmpty)
   runJob({});
   EXPECT_EQ(surfaces(), QStringList({"/Interp/late"}));
   EXPECT_EQ(surface("/Interp/late").pointCount(), 0);
-  EXPECT_EQ(parameters(), "DATASET_TYPE=SURFACE;DELTA_INLINE=3;DELTA_CROSSLINE=2;" + Attributes);
+  // No node is kept: the spacing in lines stands in (50 = one inline step, 12.5 = one crossline).
+  EXPECT_EQ(parameters(), "DATASET_TYPE=SURFACE;DELTA_INLINE=2;DELTA_CROSSLINE=1;" + Attributes);
+}
+
+TEST_F(SurfaceImport, EveryNodeOfAGridIsKeptWhateverItsSpacingStepsOrRotation)
+{
+  struct Case {
+    const char* what;
+    int ilStep;
+    bool rotated; // x follows the crosslines (12.5 apart), y the inlines (25 apart)
+    double spacing[2];
+    int nx, ny;
+    int deltaInline, deltaCrossline;
+  };
+  const Case cases[] = {
+      {"one line apart on a step-1 cube", 1, false, {25.0, 12.5}, 5, 4, 1, 1},
+      {"two crosslines apart, inline step 2", 2, false, {50.0, 25.0}, 4, 3, 2, 2},
+      {"three inlines apart", 1, false, {75.0, 12.5}, 4, 4, 3, 1},
+      {"rotated survey", 1, true, {12.5, 50.0}, 5, 4, 2, 1},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SeismicVolumeData v = namedSamplesVolume(100, 120, c.ilStep, 400, 430, 1, 50);
+    if (c.rotated) {
+      v.transX[0] = 0.0; v.transX[1] = 12.5;
+      v.transY[0] = 25.0; v.transY[1] = 0.0;
+    }
+    cube = DBaseSeismicCube::createFromVolume(project().root(), QStringLiteral("cube%1").arg(++n), v);
+    folder = project().root().create_child(dbase_typename<Folder>(), QStringLiteral("Interp%1").arg(n), QString(), true);
+    vtkSmartPointer<vtkStructuredPoints> grid = timeGrid(c.nx, c.ny, 200.0f);
+    grid->SetSpacing(c.spacing[0], c.spacing[1], 1.0);
+    // From inline 102, crossline 403.
+    grid->SetOrigin(c.rotated ? 12.5 * 403 + 1000.0 : xOf(102), c.rotated ? 25.0 * 102 + 5000.0 : yOf(403), 0.0);
+    addChild(dbase_typename<GridObject>(), "grid", grid);
+    runJob({});
+    const QString name = QStringLiteral("/Interp%1/grid").arg(n);
+    const HuxSurface s = surface(name);
+    EXPECT_EQ(s.pointCount(), c.nx * c.ny) << c.what;
+    EXPECT_EQ(s.deltaInline, c.deltaInline) << c.what;
+    EXPECT_EQ(s.deltaCrossline, c.deltaCrossline) << c.what;
+    HuxScopedDatabase db(cube);
+    ASSERT_TRUE(db.open(false));
+    vtkSmartPointer<vtkStructuredPoints> stored = db.loadSurfaceVtkData("IMPORTED", name);
+    ASSERT_TRUE(stored) << c.what;
+    vtkDataArray* times = stored->GetPointData()->GetArray("TIME");
+    ASSERT_TRUE(times) << c.what;
+    int kept = 0;
+    for (vtkIdType k = 0; k < times->GetNumberOfTuples(); ++k)
+      kept += std::fabs(times->GetTuple1(k) - 200.0) < 1e-3;
+    EXPECT_EQ(kept, c.nx * c.ny) << c.what;
+  }
 }
 
 TEST_F(SurfaceImport, ChildrenWithoutDataOrOfAnotherKindAreReportedAndTheRestGoIn)

@@ -142,7 +142,7 @@ TEST_F(SurfacePostProcess, ACancelledRunKeepsTheSurfacesWrittenSoFar)
   EXPECT_EQ(db.distinctSliceIds("SURF_NEW", SurfaceDataset).size(), 1);
 }
 
-TEST_F(SurfacePostProcess, TheDialogRunsOnABrickedCubeAndOnlyWarnsForARegularOne)
+TEST_F(SurfacePostProcess, TheDialogRunsOnABrickedCubeAndTellsWhyItDoesNot)
 {
   HuxDataGenSurfacePostProcessDlg dialog;
   auto spin = dialog.findChild<QSpinBox*>();
@@ -155,26 +155,48 @@ TEST_F(SurfacePostProcess, TheDialogRunsOnABrickedCubeAndOnlyWarnsForARegularOne
   const QList<QCheckBox*> boxes = dialog.findChildren<QCheckBox*>();
   ASSERT_EQ(boxes.size(), 2);
   auto run = dialog.findChild<QPushButton*>();
-
-  static QStringList warnings;
-  warnings.clear();
-  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
-    if (type == QtWarningMsg)
-      warnings.append(m);
-  });
-  chooseInBrowser(choosers[0], cube, "SURF");
-  EXPECT_EQ(choosers[0]->trackingDataset(), "SURF");
+  QList<HuxMessage> messages;
+  dialog.hooks.message = [&messages](const HuxMessage& m) {
+    messages.append(m);
+    return 0;
+  };
   dialog.show();
-  QTest::mouseClick(run, Qt::LeftButton);
-  EXPECT_TRUE(warnings.contains("no cube selected"));
-  EXPECT_TRUE(dialog.isVisible());
+  {
+    HuxScopedDatabase db(bricks);
+    ASSERT_TRUE(db.open(false));
+    db.createSurfaceTable("EMPTY");
+    db.setParameters("EMPTY", Params);
+  }
 
-  chooseInBrowser(choosers[0], bricks, "SURF");
-  boxes[1]->setChecked(true); // "Interpolate surface"
-  dialog.findChild<QGroupBox*>()->setChecked(false);
-  QTest::mouseClick(run, Qt::LeftButton);
-  qInstallMessageHandler(previous);
-  EXPECT_FALSE(dialog.isVisible());
+  struct Case {
+    DBaseRef<DBaseObject> object;
+    QString dataset;
+    bool interpolate, backsnap;
+    QString message; // empty: the run goes through and the dialog closes
+  };
+  const Case cases[] = {
+      {cube, "SURF", true, false, "cube is not a bricked cube: surface post processing works on the surfaces of bricked cubes."},
+      {bricks, "GONE", true, false, "bricks has no surface dataset GONE."},
+      {bricks, "SURF", false, false, "Neither gridding nor back-snap is chosen: the run would change nothing."},
+      {bricks, "EMPTY", true, false, "EMPTY holds no surface: EMPTY_NEW was made empty."},
+      {bricks, "SURF", true, false, QString()},
+  };
+  for (const Case& c : cases) {
+    messages.clear();
+    chooseInBrowser(choosers[0], c.object, c.dataset);
+    boxes[1]->setChecked(c.interpolate); // "Interpolate surface"
+    dialog.findChild<QGroupBox*>()->setChecked(c.backsnap);
+    QTest::mouseClick(run, Qt::LeftButton);
+    if (c.message.isEmpty()) {
+      EXPECT_TRUE(messages.isEmpty()) << messages.value(0).text.toStdString();
+      EXPECT_FALSE(dialog.isVisible());
+    } else {
+      ASSERT_EQ(messages.size(), 1) << c.message.toStdString();
+      EXPECT_EQ(messages[0].text, c.message);
+      EXPECT_EQ(messages[0].title, "Surface post processing");
+      EXPECT_TRUE(dialog.isVisible()) << c.message.toStdString();
+    }
+  }
   EXPECT_EQ(result("trough").pointCount(), 26);
 }
 
@@ -199,19 +221,16 @@ TEST_F(SurfacePostProcess, AnErrorDuringTheRunBecomesAWarningAndTheDialogStaysOp
   HuxDataGenSurfacePostProcessDlg dialog;
   chooseInBrowser(dialog.findChildren<HuxDataBrowser*>().value(0), bricks, "SURF");
   dialog.show();
+  QList<HuxMessage> messages;
+  dialog.hooks.message = [&messages](const HuxMessage& m) {
+    messages.append(m);
+    return 0;
+  };
   // Back-snap is checked but no back-snap object was chosen.
-  QString shown;
-  QTimer closer;
-  QObject::connect(&closer, &QTimer::timeout, [&shown] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      shown = box->text();
-      box->accept();
-    }
-  });
-  closer.start(10);
   QTest::mouseClick(dialog.findChild<QPushButton*>(), Qt::LeftButton);
-  closer.stop();
-  EXPECT_FALSE(shown.isEmpty());
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0].kind, HuxMessage::Warning);
+  EXPECT_FALSE(messages[0].text.isEmpty());
   EXPECT_TRUE(dialog.isVisible());
 }
 

@@ -55,6 +55,49 @@ TEST_F(SurfaceSnap, PointsWithinTheToleranceMoveOntoTheTroughOnBothKindsOfCube)
   }
 }
 
+TEST_F(SurfaceSnap, PointsSnapOnTheirOwnTraceWhateverTheSurfacesDeltaAndTheCubesStep)
+{
+  // A steep crossline dip (6 ms per trace): a point read on a neighbouring
+  // trace lands visibly off its own trough.
+  SyntheticSeismic model = surfaceModel(4, 13);
+  model.reflectors[0].dipCrossline = 6.0;
+  SyntheticTruth t;
+  const SeismicVolumeData unit = model.generateCube(t);
+  SeismicVolumeData stepTwo = unit; // the same traces, numbered 1, 3, 5, ...
+  stepTwo.crosslineRange[1] = stepTwo.crosslineRange[0] + 2 * (unit.nCrosslines() - 1);
+  stepTwo.crosslineRange[2] = 2;
+  const DBaseRef<DBaseObject> steep = DBaseSeismicCube::createFromVolume(project().root(), "steep", unit);
+  const DBaseRef<DBaseObject> steepBricks = brickCubeFromVolume(project().root(), "steepBricks", unit, 4);
+  const DBaseRef<DBaseObject> stepped = DBaseSeismicCube::createFromVolume(project().root(), "stepped", stepTwo);
+  const DBaseRef<DBaseObject> steppedBricks = brickCubeFromVolume(project().root(), "steppedBricks", stepTwo, 4);
+  struct Case {
+    DBaseRef<DBaseObject> cube;
+    int cubeStep;
+    int delta;     // the surface's crossline delta, in crossline numbers
+    int firstFrom; // the surface starts this many cube traces in
+  };
+  const Case cases[] = {
+      {steep, 1, 1, 0},         {steep, 1, 2, 0},         {steep, 1, 3, 1},
+      {steepBricks, 1, 2, 1},   {stepped, 2, 2, 0},       {stepped, 2, 4, 1},
+      {steppedBricks, 2, 6, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cube.name().toStdString() + " delta " + std::to_string(c.delta));
+    HuxSurface s;
+    s.snapMode = 1;
+    s.deltaCrossline = c.delta;
+    s.deltaInline = 1;
+    const int first = 1 + c.firstFrom * c.cubeStep, last = 1 + 12 * c.cubeStep;
+    for (int il = 1; il <= 4; ++il)
+      for (int xl = first; xl <= last; xl += c.delta)
+        s.appendPoint(HuxPoint(il, xl, t.time(0, il, 1 + (xl - 1) / c.cubeStep) + 3.0, 0.5f));
+    snapSurfaceToExtrema(s, c.cube, 6);
+    for (const HuxPoint& p : s.points())
+      EXPECT_NEAR(p.time(), t.time(0, p.iline(), 1 + (p.crossline() - 1) / c.cubeStep), 0.6)
+          << p.iline() << "/" << p.crossline();
+  }
+}
+
 TEST_F(SurfaceSnap, ModesWithoutAnExtremumAndMovesBeyondTheToleranceChangeNothing)
 {
   struct Case {

@@ -70,8 +70,13 @@ TEST_F(SurfaceTableTest, NumericNamesAndSecondRowsOfOneName)
   HuxSurface second = flatSurface("007", 300.0);
   second.removePoint(0);
   store(second);
-  EXPECT_EQ(db.loadSurfaceById(Table, 1).pointCount(), 24);
-  EXPECT_EQ(db.select(Table, {"AVG_TIME"}, QString()), (QStringList{"300.0", "300.0"}));
+  store(flatSurface("007", 500.0));
+  // Each row keeps its own points and statistics; the name finds the first.
+  EXPECT_EQ(db.loadSurfaceById(Table, 1).pointCount(), 25);
+  EXPECT_EQ(db.loadSurfaceById(Table, 2).pointCount(), 24);
+  EXPECT_DOUBLE_EQ(db.loadSurfaceById(Table, 3).points()[0].time(), 500.0);
+  EXPECT_EQ(db.loadSurface(Table, QStringLiteral("007")).pointCount(), 25);
+  EXPECT_EQ(db.select(Table, {"AVG_TIME"}, QString()), (QStringList{"100.0", "300.0", "500.0"}));
   EXPECT_EQ(db.distinctSliceIds(Table, 5), QStringList{"7"});
   EXPECT_TRUE(db.distinctSliceIds(Table, 0).isEmpty());
   EXPECT_TRUE(db.orderedKeys(Table, QStringLiteral("MIN_TIME"), true, 2).isEmpty());

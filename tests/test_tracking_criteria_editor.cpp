@@ -183,14 +183,12 @@ TEST_F(CriteriaEditor, GradientAndBacktrackExcludeEachOther)
   EXPECT_TRUE(editor.gradientBox()->isEnabled());
 }
 
-TEST_F(CriteriaEditor, EveryControlButDeltaAmplitudeReportsAChange)
+TEST_F(CriteriaEditor, EveryControlReportsAChange)
 {
   QSignalSpy spy(&editor, &HuxTrackStopCriteriaWidget::criteriaUpdate);
-  editor.relativeAmplitudeGroup()->setChecked(true);
-  editor.relativeAmplitudeBox()->setValue(20);
-  EXPECT_EQ(spy.count(), 0);
-
   const std::vector<std::function<void()>> edits = {
+      [&] { editor.relativeAmplitudeGroup()->setChecked(true); }, // dA/A refreshes the preview too
+      [&] { editor.relativeAmplitudeBox()->setValue(20); },
       [&] { editor.directionCombo()->setCurrentIndex(0); },
       [&] { editor.camelsBox()->setChecked(false); },
       [&] { editor.deletionGroup()->setChecked(true); },

@@ -187,17 +187,19 @@ TEST_F(TrackingJobFixture, PickedSliceGoesToTheDisplayDataAndNothingIsStored)
   const auto cube = storeCube(makeVolume(8, 12, 80, 0.0), "cube", true);
   const struct { const char* slice; bool tracked; int constant; } cases[] = {
       {"->Inline5", true, 5}, {"->Crossline7", true, 7}, {"->Timeslice100", false, 0}};
+  // One job for all runs, as the wizard keeps it: a run that tracks nothing
+  // leaves no earlier run's result to display.
+  HuxTrackingJob job(nullptr, nullptr);
+  auto before = vtkSmartPointer<vtkPolyData>::New();
+  job.displayData = before;
   for (const auto& c : cases) {
-    HuxTrackingJob job(nullptr, nullptr);
     prepare(job, cube);
     job.inlineEnabled = true;
     job.snapMode = 2;
-    auto before = vtkSmartPointer<vtkPolyData>::New();
-    job.displayData = before;
     job.seismicReference += c.slice;
     job.run();
     if (!c.tracked) {
-      EXPECT_EQ(job.displayData, before);
+      EXPECT_FALSE(job.displayData) << c.slice;
       continue;
     }
     ASSERT_TRUE(job.displayData);
@@ -217,9 +219,13 @@ TEST_F(TrackingJobFixture, OneAndEightThreadsGiveTheSameTables)
     HuxTrackingJob job(nullptr, nullptr);
     prepare(job, cube);
     job.inlineEnabled = job.crosslineEnabled = job.inlineDiagonalEnabled = job.crosslineDiagonalEnabled = true;
+    monitor.turnsAt.clear();
     job.run();
     for (int t = 0; t < 4; ++t)
       result[run][t] = rows(cube, tables[t]);
+    // The event loop had its turns while slices were still being tracked.
+    EXPECT_GT(std::count_if(monitor.turnsAt.begin(), monitor.turnsAt.end(), [](int p) { return p > 0 && p < 90; }), 3)
+        << (run == 0 ? "1 thread" : "8 threads");
   }
   for (int t = 0; t < 4; ++t) {
     ASSERT_EQ(result[0][t].size(), result[1][t].size()) << tables[t].toStdString();
@@ -229,6 +235,28 @@ TEST_F(TrackingJobFixture, OneAndEightThreadsGiveTheSameTables)
       EXPECT_EQ(row.raw, result[1][t].at(key).raw) << tables[t].toStdString() << " " << key.toStdString();
       EXPECT_EQ(row.vtk, result[1][t].at(key).vtk) << tables[t].toStdString() << " " << key.toStdString();
     }
+  }
+}
+
+TEST_F(TrackingJobFixture, CancelDuringACubeRunKeepsTheSlicesTrackedAndStopsTheRest)
+{
+  const auto cube = storeCube(makeVolume(24, 20, 80, 0.0), "cube", true);
+  for (int threads : {1, 8}) {
+    ThreadCount count(threads);
+    HuxTrackingJob job(nullptr, nullptr);
+    prepare(job, cube);
+    job.inlineEnabled = job.crosslineEnabled = true;
+    // The user presses Cancel as the running page is repainted the first time.
+    monitor.onEventTurn = [&job] { job.cancelRequested = true; };
+    monitor.lines.clear();
+    job.run();
+    monitor.onEventTurn = nullptr;
+    const auto stored = rows(cube, "INL");
+    EXPECT_GE(stored.size(), 1u) << threads;
+    EXPECT_LT(stored.size(), 24u) << threads;
+    EXPECT_TRUE(monitor.lines.contains("inline tracking cancelled; the slices tracked before it are stored."))
+        << monitor.lines.join('|').toStdString();
+    EXPECT_FALSE(monitor.lines.contains("crossline tracking...")) << "later directions do not start";
   }
 }
 

@@ -89,6 +89,9 @@ TEST_F(TrackingJobOnLine, DipOfAnotherSizeStoresNothingAndWarns)
   HuxTrackingJob job(nullptr, nullptr);
   prepareLine(job, line);
   job.useNewLineTracker = true;
+  job.dipGuide = dipImage(line, 60, 200);
+  job.run();
+  ASSERT_TRUE(job.displayData); // a good run first: the failed one must not show it again
   job.dipGuide = dipImage(line, 59, 200);
   job.run();
   EXPECT_TRUE(rows(line, "LINE").empty());

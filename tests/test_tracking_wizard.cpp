@@ -377,6 +377,39 @@ TEST_F(TrackingWizard, ThePreviewTracksOnlyWhileEvaluationIsOn)
   EXPECT_EQ(para().preview().outline()->GetNumberOfPoints(), 60);
 }
 
+TEST_F(TrackingWizard, ThePreviewTracksTheSectionPickedLast)
+{
+  // An inline of 30 traces, then a crossline of 6: the horizons follow the
+  // crossline's own image, not the inline's under the crossline's outline.
+  DBaseRef<DBaseSeismicCube>(cube)->optimize(); // crossline sections need it
+  pickInline(2);
+  next();
+  criteria().snapModeCombo()->setCurrentText("Max");
+  criteria().deletionGroup()->setChecked(false); // six traces make short horizons
+  para().evaluateParameters()->setChecked(true);
+  auto widest = [this] {
+    int trace = -1;
+    for (const HuxHorizon& h : para().preview().tracker()->result().horizons())
+      for (const HuxPoint& p : h.points())
+        trace = std::max(trace, p.crossline());
+    return trace;
+  };
+  EXPECT_GT(widest(), 20);
+  back();
+  HuxTrackingInputPage::seismicField()->setText("survey : /cube->Crossline10");
+  next();
+  EXPECT_EQ(para().preview().outline()->GetNumberOfPoints(), 12);
+  para().evaluateParameters()->setChecked(true);
+  HuxSliceTracker* tracker = para().preview().tracker();
+  ASSERT_NE(tracker, nullptr);
+  EXPECT_EQ(tracker->mode(), 2) << "the criteria carry over";
+  int dims[3];
+  tracker->image()->GetDimensions(dims);
+  EXPECT_EQ(dims[1], 6);
+  ASSERT_GT(tracker->result().size(), 0);
+  EXPECT_LT(widest(), 6);
+}
+
 TEST_F(TrackingWizard, BrowsingBeforeAnyChoiceDoesNothing)
 {
   output().browseButton(P::Inline)->click();

@@ -1,15 +1,16 @@
 #include "Kv3DView.h"
 
-#include "KvCursor.h"
-
 #include "KvActorHandling.h"
+#include "KvCursor.h"
 #include "KvPicking.h"
+#include "KvPointDigitizer.h"
 #include "StaticWrapper.h"
 
 #include <QVBoxLayout>
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
+#include <vtkCellPicker.h>
 #include <vtkCommand.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkPNGWriter.h>
@@ -28,7 +29,8 @@ Kv3DView::Kv3DView(QWidget* parent)
       m_window(vtkSmartPointer<vtkGenericOpenGLRenderWindow>::New()),
       m_renderer(vtkSmartPointer<vtkRenderer>::New()),
       m_handling(vtkSmartPointer<KvActorHandling>::New()),
-      m_pickObserver(vtkSmartPointer<vtkCallbackCommand>::New())
+      m_pickObserver(vtkSmartPointer<vtkCallbackCommand>::New()),
+      m_keyObserver(vtkSmartPointer<vtkCallbackCommand>::New())
 {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -50,7 +52,9 @@ Kv3DView::Kv3DView(QWidget* parent)
   m_pickObserver->SetCallback(&Kv3DView::onLeftButton);
   m_pickObserver->SetClientData(this);
   interactor()->AddObserver(vtkCommand::LeftButtonPressEvent, m_pickObserver, 10.0f);
-  activeKvCursor()->watch(interactor(), m_renderer);
+  m_keyObserver->SetCallback(&Kv3DView::onKey);
+  m_keyObserver->SetClientData(this);
+  interactor()->AddObserver(vtkCommand::KeyPressEvent, m_keyObserver, 10.0f);
 
   StaticWrapper<vtkRenderer>::activeKvObject = m_renderer;
   StaticWrapper<vtkRenderWindow>::activeKvObject = m_window;
@@ -85,6 +89,30 @@ void Kv3DView::onLeftButton(vtkObject*, unsigned long, void* clientData, void*)
   const int* position = self->interactor()->GetEventPosition();
   picking.pickAt(position[0], position[1], self->m_renderer);
   self->m_pickObserver->SetAbortFlag(1);
+}
+
+void Kv3DView::onKey(vtkObject*, unsigned long, void* clientData, void*)
+{
+  auto* self = static_cast<Kv3DView*>(clientData);
+  vtkRenderWindowInteractor* interactor = self->interactor();
+  if (interactor->GetKeyCode() != 'y')
+    return;
+  const int* position = interactor->GetEventPosition();
+  self->pointAt(position[0], position[1]);
+  // "y" is ours: the interactor style must not act on it.
+  self->m_keyObserver->SetAbortFlag(1);
+}
+
+void Kv3DView::pointAt(int x, int y)
+{
+  auto picker = vtkSmartPointer<vtkCellPicker>::New();
+  picker->SetTolerance(0.005);
+  if (!picker->Pick(x, y, 0.0, m_renderer))
+    return;
+  double p[3];
+  picker->GetPickPosition(p);
+  KvPointDigitizer::instance().addPoint(p[0], p[1], p[2]);
+  KvCursor::instance().point(p[0], p[1], p[2]);
 }
 
 bool Kv3DView::saveImage(const QString& path)

@@ -30,17 +30,23 @@ public:
   vtkRenderWindowInteractor* interactor() const;
   QVTKOpenGLNativeWidget* vtkWidget() const { return m_widget; }
 
+  // "y" at display position (x, y), origin at the bottom left: the point of
+  // the shown data under it goes to the cursor and to an open digitizing.
+  void pointAt(int x, int y);
+
   // Renders the view and writes it as a PNG file; false when it can not be written.
   bool saveImage(const QString& path);
 
 private:
   static void onLeftButton(vtkObject* caller, unsigned long eventId, void* clientData, void* callData);
+  static void onKey(vtkObject* caller, unsigned long eventId, void* clientData, void* callData);
 
   QVTKOpenGLNativeWidget* m_widget = nullptr;
   vtkSmartPointer<vtkGenericOpenGLRenderWindow> m_window;
   vtkSmartPointer<vtkRenderer> m_renderer;
   vtkSmartPointer<KvActorHandling> m_handling;
   vtkSmartPointer<vtkCallbackCommand> m_pickObserver;
+  vtkSmartPointer<vtkCallbackCommand> m_keyObserver;
 };
 
 // The host's active 3D window, under the name its callers use.

@@ -7,13 +7,16 @@
 
 #include <QString>
 #include <QStringList>
+#include <boost/shared_ptr.hpp>
 #include <functional>
 #include <memory>
 
 namespace Kalvor {
 
+class AbstractCommand;
 class DBase;
 class DBaseObject;
+class dbase_named_op_arg;
 template <class T>
 class DBaseRef;
 
@@ -53,6 +56,13 @@ public:
   // Calls f with each child in the project's order; every child is visited,
   // whatever f returns.
   void for_each_child(const std::function<bool(DBaseRef<DBaseObject>)>& f) const;
+
+  // The command framework: run a command on this object or on its children,
+  // and run the named operation bound for this object's type (empty result
+  // when none is bound). Throws DBaseNullRefException when the object is gone.
+  virtual boost::shared_ptr<dbase_named_op_arg> execute_ref(AbstractCommand* command) const;
+  virtual boost::shared_ptr<dbase_named_op_arg> children_execute_ref(AbstractCommand* command) const;
+  boost::shared_ptr<dbase_named_op_arg> exec_named_op(const QString& name, AbstractCommand* command) const;
 
   // The object, or null; the project keeps it alive.
   DBaseObject* object() const;

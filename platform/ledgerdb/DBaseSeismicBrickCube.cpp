@@ -104,6 +104,11 @@ QString DBaseSeismicBrickCube::kvfPath() const
   return QDir(dir.filePath(folder)).filePath(QStringLiteral("cube.kvf"));
 }
 
+QString DBaseSeismicBrickCube::folderFor(const DBase& project, const QString& dirName)
+{
+  return QDir(project.dataDir()).filePath(safeFolderName(dirName));
+}
+
 QJsonObject DBaseSeismicBrickCube::attributes() const
 {
   QJsonObject json = m_geometry.toJson();

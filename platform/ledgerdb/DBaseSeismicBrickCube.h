@@ -53,6 +53,8 @@ public:
   // <project>.data/<dirName made safe>/cube.kvf: whatever the name holds, the
   // file stays inside the project's data folder.
   QString kvfPath() const;
+  // The folder kvfPath uses for a dirName in the project, without making it.
+  static QString folderFor(const DBase& project, const QString& dirName);
 
   // The reader of the brick file; null when it cannot be opened. The brick
   // folder stays when the object is removed: another object may name it too.

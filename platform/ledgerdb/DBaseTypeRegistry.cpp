@@ -1,5 +1,26 @@
 #include "DBaseTypeRegistry.h"
 
+#include "DBaseCamera.h"
+#include "DBaseCategoryGroup.h"
+#include "DBaseHorizonModel.h"
+#include "DBaseVolumetricsModel.h"
+#include "DBasePickGroup.h"
+#include "DBaseWellTopGroup.h"
+#include "DBaseWellTops.h"
+#include "DBaseWell.h"
+#include "DBaseLog.h"
+#include "DBaseIHorizon.h"
+#include "DBasePointCloud.h"
+#include "DBaseVTKDataSetCollection.h"
+#include "DBaseGeodatabaseObject.h"
+#include "DBaseArcSDELayer.h"
+#include "DBaseArcSDERaster.h"
+#include "DBaseSimpleFeaturesDatasource.h"
+#include "DBaseSimpleFeaturesLayer.h"
+#include "DBaseGeospatialRaster.h"
+#include "DBaseMultiBeamSurvey.h"
+#include "DBaseSensorData.h"
+#include "DBaseVerticalCalibratedImage.h"
 #include "DBaseGenericVTKDataSet.h"
 #include "DBaseObject.h"
 #include "DBaseSeismicBrickCube.h"
@@ -43,8 +64,29 @@ const std::map<QString, TypeInfo>& types()
     std::map<QString, TypeInfo> t;
     t[dbase_typename<DBaseObject>()] = TypeInfo{QString(), QStringLiteral("Object"),
                                                 [] { return std::make_shared<DBaseObject>(); }};
-    add<GenericDBaseCategoryGroup<EmptyDBaseCategoryGeneric>, DBaseObject>(t, "Generic folder");
-    add<GenericDBaseCategoryGroup<EmptyDBaseCategorySeismicData>, DBaseObject>(t, "Seismic data folder");
+    add<DBaseCamera, DBaseObject>(t, "Camera");
+    add<DBaseCategoryGroup, DBaseObject>(t, "Category group");
+    add<DBaseHorizonModel, DBaseCategoryGroup>(t, "Horizon model");
+    add<DBaseVolumetricsModel, DBaseCategoryGroup>(t, "Volumetrics model");
+    add<DBasePickGroup, DBaseObject>(t, "Pick group");
+    add<DBaseWellTopGroup, DBaseObject>(t, "Well top group");
+    add<DBaseWellTops, DBaseObject>(t, "Well tops");
+    add<DBaseWell, DBaseObject>(t, "Well");
+    add<DBaseLog, DBaseObject>(t, "Well log");
+    add<DBaseIHorizon, DBaseObject>(t, "Interpreted horizon");
+    add<DBasePointCloud, DBaseObject>(t, "Point cloud");
+    add<DBaseVTKDataSetCollection, DBaseObject>(t, "VTK data set collection");
+    add<DBaseGeodatabaseObject, DBaseObject>(t, "Geodatabase object");
+    add<DBaseArcSDELayer, DBaseGeodatabaseObject>(t, "SDE layer");
+    add<DBaseArcSDERaster, DBaseGeodatabaseObject>(t, "SDE raster");
+    add<DBaseSimpleFeaturesDatasource, DBaseGeodatabaseObject>(t, "Simple features data source");
+    add<DBaseSimpleFeaturesLayer, DBaseGeodatabaseObject>(t, "Simple features layer");
+    add<DBaseGeospatialRaster, DBaseGeodatabaseObject>(t, "Geospatial raster");
+    add<DBaseMultiBeamSurvey, DBaseObject>(t, "Multibeam survey");
+    add<DBaseSensorData, DBaseObject>(t, "Sensor data");
+    add<DBaseVerticalCalibratedImage, DBaseObject>(t, "Vertically calibrated image");
+    add<GenericDBaseCategoryGroup<EmptyDBaseCategoryGeneric>, DBaseCategoryGroup>(t, "Generic folder");
+    add<GenericDBaseCategoryGroup<EmptyDBaseCategorySeismicData>, DBaseCategoryGroup>(t, "Seismic data folder");
     add<DBaseSeismicCube, DBaseObject>(t, "Seismic cube");
     add<DBaseSeismicBrickCube, DBaseObject>(t, "Bricked seismic cube");
     add<DBaseSeismicLine, DBaseObject>(t, "2D seismic line");
@@ -71,6 +113,12 @@ bool DBaseTypeRegistry::isA(const QString& type, const QString& base)
     t = it == types().end() ? QString() : it->second.base;
   }
   return false;
+}
+
+QString DBaseTypeRegistry::baseOf(const QString& typeName)
+{
+  const auto it = types().find(typeName);
+  return it == types().end() ? QString() : it->second.base;
 }
 
 QString DBaseTypeRegistry::displayName(const QString& typeName)

@@ -15,6 +15,8 @@ public:
   static bool known(const QString& typeName);
   // True when type is base or derives from it.
   static bool isA(const QString& type, const QString& base);
+  // The type it derives from; empty for DBaseObject and unknown types.
+  static QString baseOf(const QString& typeName);
   static QString displayName(const QString& typeName);
   // A new, unattached object of that type; null for an unknown type.
   static std::shared_ptr<DBaseObject> create(const QString& typeName);

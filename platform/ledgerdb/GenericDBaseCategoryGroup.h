@@ -2,12 +2,12 @@
 // A folder of a project's tree; the category tag tells generic folders from
 // seismic data folders.
 
-#include "DBaseObject.h"
+#include "DBaseCategoryGroup.h"
 
 namespace Kalvor {
 
 template <class Category>
-class GenericDBaseCategoryGroup : public DBaseObject {
+class GenericDBaseCategoryGroup : public DBaseCategoryGroup {
 public:
   static QString staticTypeName()
   {

@@ -9,6 +9,7 @@ namespace Kalvor {
 
 struct CreateInputParams {
   std::string filename;
+  std::string name; // kept in the header
   vec<unsigned int, 3> size;       // samples, crosslines, inlines
   int sampleType = 9;              // 1 = 8-bit signed, 9 = 32-bit float
   float undefValue = 0.0f;

@@ -1,8 +1,10 @@
 #pragma once
-// A node of a tree of named components (its name is the object name).
+// A node of a tree of named components (its name is the object name) that
+// the user edits: it can fill itself with defaults and describe itself.
 // Pictures of components are the widget side's business.
 
 #include <QObject>
+#include <QString>
 #include <vector>
 
 namespace Kalvor {
@@ -21,6 +23,8 @@ public:
   }
   virtual void get_components(std::vector<EditableComponent*>&) const {}
   virtual int number_of_components() const { return 0; }
+  virtual void set_default_values() {}
+  virtual QString documentation() const { return QString(); }
 };
 
 } // namespace Kalvor

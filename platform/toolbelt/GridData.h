@@ -20,6 +20,10 @@ public:
   double getValue(int i, int j, bool* defined, const QString& name) const;
   // Makes the node undefined in every point array.
   void setUndefined(int i, int j);
+  // The active scalars interpolated between the four nodes around a world
+  // point. valid is false outside the grid, without scalars, or when a node
+  // that takes part is undefined.
+  double getBiLinearInterpolatedValue(double x, double y, bool& valid) const;
 
   // The pictures are made by the widget side of the library
   // (toolbelt_widgets, ImageData.h).

@@ -1,5 +1,6 @@
 #include "KvfHeader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <istream>
 #include <ostream>
@@ -41,6 +42,7 @@ void KvfHeader::write(std::ostream& out) const
   put<float>(buf, 40, grid.amplitudeRange[0]);
   put<float>(buf, 44, grid.amplitudeRange[1]);
   put<std::uint64_t>(buf, 48, indexOffset);
+  std::memcpy(buf + kNameOffset, name.data(), std::min(name.size(), kNameBytes - 1));
   out.write(buf, kSize);
 }
 
@@ -64,6 +66,7 @@ KvfHeader KvfHeader::read(std::istream& in, const std::string& path)
   h.grid.amplitudeRange[0] = get<float>(buf, 40);
   h.grid.amplitudeRange[1] = get<float>(buf, 44);
   h.indexOffset = get<std::uint64_t>(buf, 48);
+  h.name.assign(buf + kNameOffset, strnlen(buf + kNameOffset, kNameBytes - 1));
   try {
     h.grid.validate();
   } catch (const std::invalid_argument& e) {

@@ -9,7 +9,7 @@
 //  36  f32      undefined value
 //  40  f32[2]   amplitude range (minimum, maximum)
 //  48  u64      offset of the brick index (0 while the file is being written)
-//  56  ...      zero up to 128
+//  56  char[72] the cube's name, NUL-terminated (empty when unnamed)
 // The index holds one u64 per brick id: the file offset of that brick's
 // samples, or 0 for an undefined brick. Brick samples follow the header.
 
@@ -28,6 +28,10 @@ public:
 
   Info3DGrid grid;
   std::uint64_t indexOffset = 0;
+  // Longer names are cut to kNameBytes - 1 bytes.
+  std::string name;
+  static constexpr std::size_t kNameOffset = 56;
+  static constexpr std::size_t kNameBytes = kSize - kNameOffset;
 
   void write(std::ostream& out) const;
   // Throws std::runtime_error naming `path` when the header is not one of ours.

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QProgressDialog>
 
+#include "ProgressReporter.h"
+
 #include <algorithm>
 
 namespace Kalvor {
@@ -26,5 +28,32 @@ void Progress::setValue(int value)
 }
 
 bool Progress::wasCanceled() const { return m_dialog->wasCanceled(); }
+
+} // namespace Kalvor
+
+namespace Kalvor {
+
+namespace {
+
+// Work that links no widgets shows its progress in this window, modal.
+class ProgressWindowSink : public ProgressReporter::Sink {
+public:
+  ProgressWindowSink(const QString& title, int minimum, int maximum) : m_progress(title, minimum, maximum)
+  {
+    m_progress.dialog()->setWindowModality(Qt::ApplicationModal);
+  }
+  void setValue(int value) override { m_progress.setValue(value); }
+
+private:
+  Progress m_progress;
+};
+
+[[maybe_unused]] const bool installed = (ProgressReporter::setFactory([](const QString& title, int minimum, int maximum) {
+                          return std::unique_ptr<ProgressReporter::Sink>(
+                              std::make_unique<ProgressWindowSink>(title, minimum, maximum));
+                        }),
+                        true);
+
+} // namespace
 
 } // namespace Kalvor

@@ -4,6 +4,8 @@
 
 #include <vtkDataArray.h>
 #include <vtkDoubleArray.h>
+
+#include <cmath>
 #include <vtkFieldData.h>
 #include <vtkPointData.h>
 
@@ -11,6 +13,32 @@
 #include <cmath>
 
 namespace Kalvor {
+
+void RasterData::getDimensions(int& columns, int& rows) const
+{
+  columns = nx();
+  rows = ny();
+}
+
+void RasterData::x_y_to_col_row(double x, double y, double& column, double& row) const
+{
+  column = row = -1.0;
+  if (!m_image)
+    return;
+  double origin[3], spacing[3];
+  m_image->GetOrigin(origin);
+  m_image->GetSpacing(spacing);
+  const double a = m_rotation * 3.14159265358979323846 / 180.0;
+  const double dx = x - origin[0], dy = y - origin[1];
+  const double u = dx * std::cos(a) + dy * std::sin(a);
+  const double v = -dx * std::sin(a) + dy * std::cos(a);
+  const auto snap = [](double value) {
+    const double nearest = std::round(value);
+    return std::fabs(value - nearest) < 1e-3 ? nearest : value;
+  };
+  column = spacing[0] != 0.0 ? snap(u / spacing[0]) : 0.0;
+  row = spacing[1] != 0.0 ? snap(v / spacing[1]) : 0.0;
+}
 
 vtkSmartPointer<vtkStructuredPoints> RasterData::getVtkStructuredPoints() const
 {

@@ -20,6 +20,15 @@ public:
   virtual ~RasterData() = default;
 
   void setRotationAngleDegrees(double degrees) { m_rotation = degrees; }
+  // The same rotation in radians.
+  void setRotationAngle(double radians) { m_rotation = radians * 180.0 / 3.14159265358979323846; }
+  // Nodes along x and y (0, 0 for a grid made from null).
+  void getDimensions(int& nx, int& ny) const;
+  // The fractional column and row of a world point: the point taken into the
+  // grid's unrotated frame about its origin, divided by the spacing. A point
+  // within a thousandth of a cell of a node (the rounding of stored origins
+  // and angles) lands on it, so truncation finds that node.
+  void x_y_to_col_row(double x, double y, double& column, double& row) const;
   double getRotationAngleDegrees() const { return m_rotation; }
 
   // The grid (shared, not copied); null for a grid made from null.

@@ -14,6 +14,7 @@ Streamer3DGridReader::Streamer3DGridReader(const std::string& path) : path_(path
     throw std::runtime_error("Cannot open brick file " + path);
   const KvfHeader header = KvfHeader::read(in_, path);
   grid_ = header.grid;
+  name_ = header.name;
   in_.seekg(0, std::ios::end);
   const std::uint64_t fileSize = static_cast<std::uint64_t>(in_.tellg());
   const std::uint64_t brickBytes = grid_.brickSamples() * grid_.sampleBytes();

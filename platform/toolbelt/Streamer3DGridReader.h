@@ -32,6 +32,8 @@ public:
   Streamer3DGridReader& operator=(const Streamer3DGridReader&) = delete;
 
   const std::string& path() const { return path_; }
+  // The cube's name kept in the header; empty when it was written without one.
+  const std::string& name() const { return name_; }
   int sample_type() const { return grid_.sampleType; }
   float get_undef_value() const { return grid_.undefValue; }
 
@@ -59,6 +61,7 @@ private:
   Slot& waitFor(std::unique_lock<std::mutex>& lock, const BrickKey& key);
 
   std::string path_;
+  std::string name_;
   std::vector<std::uint64_t> offsets_;
   std::mutex fileMutex_;
   std::ifstream in_;

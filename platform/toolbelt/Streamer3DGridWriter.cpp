@@ -88,12 +88,14 @@ void Streamer3DGridWriter::create(const CreateInputParams& params)
   grid_.validate();
   grid_.makeBrickList();
   path_ = params.filename;
+  name_ = params.name;
   out_.open(path_, std::ios::binary | std::ios::trunc);
   if (!out_)
     fail("create");
   offsets_.assign(grid_.bricks.size(), 0);
   KvfHeader header;
   header.grid = grid_;
+  header.name = name_;
   header.write(out_);
   if (!out_)
     fail("write");
@@ -180,6 +182,7 @@ void Streamer3DGridWriter::close()
   out_.seekp(0, std::ios::end);
   KvfHeader header;
   header.grid = grid_;
+  header.name = name_;
   header.indexOffset = static_cast<std::uint64_t>(out_.tellp());
   out_.write(reinterpret_cast<const char*>(offsets_.data()),
              static_cast<std::streamsize>(offsets_.size() * sizeof(std::uint64_t)));
@@ -188,6 +191,20 @@ void Streamer3DGridWriter::close()
   out_.close();
   if (out_.fail())
     fail("finish");
+}
+
+void Streamer3DGridWriter::set_amplitude_range(float minimum, float maximum)
+{
+  grid_.amplitudeRange[0] = minimum;
+  grid_.amplitudeRange[1] = maximum;
+}
+
+void Streamer3DGridWriter::abort()
+{
+  if (!open_)
+    return;
+  open_ = false;
+  out_.close();
 }
 
 } // namespace Kalvor

@@ -33,8 +33,13 @@ public:
   // traces that exist: a brick owning no live trace is left undefined.
   void write_grid(const float* samples, const char* liveTraces = nullptr);
   void write_grid(const signed char* samples, const char* liveTraces = nullptr);
+  // The amplitude range the header gives, for bricks added one by one.
+  void set_amplitude_range(float minimum, float maximum);
   // Writes the index; the file is complete only after this.
   void close();
+  // Stops without writing the index: the file stays unfinished and no
+  // reader opens it.
+  void abort();
 
 private:
   template <typename T>
@@ -43,6 +48,7 @@ private:
   void fail(const std::string& what) const;
 
   std::string path_;
+  std::string name_;
   std::ofstream out_;
   std::vector<std::uint64_t> offsets_;
   bool open_ = false;

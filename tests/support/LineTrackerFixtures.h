@@ -1,10 +1,12 @@
 #pragma once
 // Small 2D lines for the line tracker tests: sections built trace by trace,
-// a recording monitor, and conversions of imported or generated lines.
+// a recording monitor, conversions of imported or generated lines, and the
+// count of crossings between tracked horizons.
 
 #include "HuxLineInput.h"
 #include "HuxLineTracker.h"
 #include "HuxLineTrackerMonitor.h"
+#include "HuxSlice.h"
 #include "SeismicVolumeData.h"
 
 #include <vtkFloatArray.h>
@@ -19,6 +21,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -145,6 +148,32 @@ inline int pointAt(const Kalvor::HuxLineTracker& t, int trace, float time)
     if (pts[i].trace == trace && std::fabs(pts[i].time - time) < 1e-4f)
       return int(i);
   return -1;
+}
+
+// Pairs of neighbouring traces on which two horizons of one snap mode swap
+// their order in time, over every pair of such horizons.
+inline int sameKindCrossings(const Kalvor::HuxSlice& slice)
+{
+  std::map<int, std::map<int, std::vector<std::pair<int, double>>>> byTrace; // mode -> trace -> (horizon, time)
+  for (int h = 0; h < slice.size(); ++h)
+    for (const Kalvor::HuxPoint& p : slice.horizons()[h].points())
+      byTrace[slice.horizons()[h].snapMode()][p.crossline()].emplace_back(h, p.time());
+  int crossings = 0;
+  for (const auto& [mode, traces] : byTrace)
+    for (const auto& [trace, here] : traces) {
+      const auto next = traces.find(trace + 1);
+      if (next == traces.end())
+        continue;
+      std::map<int, double> there(next->second.begin(), next->second.end());
+      for (std::size_t i = 0; i < here.size(); ++i)
+        for (std::size_t j = i + 1; j < here.size(); ++j) {
+          const auto a = there.find(here[i].first), b = there.find(here[j].first);
+          if (a != there.end() && b != there.end() &&
+              (here[i].second - here[j].second) * (a->second - b->second) <= 0.0)
+            ++crossings;
+        }
+    }
+  return crossings;
 }
 
 class RecordingMonitor : public Kalvor::HuxLineTrackerMonitor {

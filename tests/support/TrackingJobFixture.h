@@ -46,8 +46,18 @@ public:
     if (hook)
       hook(int(progress.size()));
   }
-  // As the wizard's running page does: the event loop gets its turn.
-  void letEventsRun() override { QCoreApplication::processEvents(); }
+  // As the wizard's running page does: the event loop gets its turn. Each
+  // turn records the progress posted by then.
+  void letEventsRun() override
+  {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      turnsAt.push_back(progress.empty() ? -1 : progress.back());
+    }
+    QCoreApplication::processEvents();
+    if (onEventTurn)
+      onEventTurn();
+  }
   QStringList linesStartingWith(const QString& head) const
   {
     QStringList out;
@@ -60,6 +70,8 @@ public:
   QStringList lines;
   std::vector<int> progress, types;
   std::function<void(int calls)> onProgress; // called in the reporting thread
+  std::vector<int> turnsAt;          // the last progress at each event turn
+  std::function<void()> onEventTurn; // called in the GUI thread at each turn
 
 private:
   std::mutex m_mutex;

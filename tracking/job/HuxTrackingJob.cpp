@@ -62,6 +62,7 @@ void HuxTrackingJob::run() { run(resolveTrackingReference(seismicReference)); }
 void HuxTrackingJob::run(const HuxTrackingReference& reference)
 {
   cancelRequested = false;
+  displayData = nullptr; // a run that tracks nothing shows nothing
   if (!reference.projectLoaded) {
     // The project was closed after the wizard offered its objects.
     info(QStringLiteral("The project of %1 is not loaded.").arg(reference.text));

@@ -4,6 +4,7 @@
 
 #include "HuxTrackingJob.h"
 
+#include "HuxBrickShortChains.h"
 #include "HuxBrickTracking.h"
 #include "HuxJobMonitor.h"
 #include "HuxPickBrickCubeCrl.h"
@@ -11,6 +12,7 @@
 #include "HuxPickBrickCubeInl.h"
 #include "HuxPickBrickCubeInlDia.h"
 #include "HuxScopedDatabase.h"
+#include "HuxSqlIdentifier.h"
 #include "HuxWorkerFailure.h"
 
 #include "Streamer3DGridReader.h"
@@ -42,8 +44,32 @@ struct Readers {
 struct Batch {
   std::vector<Brick> cube, dip, azimuth;
   std::array<std::vector<HuxBrickTracking>, 4> records;
+  std::array<std::vector<std::vector<HuxBrickPiece>>, 4> pieces;
   std::vector<char> done;
 };
+
+// Short horizons that run across bricks, judged once every brick is stored:
+// the records holding pieces of chains below the limit are stored again
+// without them.
+void deleteShortChains(HuxDatabase& db, const QString& table, int type, const std::vector<HuxBrickPiece>& pieces,
+                       int limit, double tolerance)
+{
+  const HuxBrickShortChains::Deletions deletions = HuxBrickShortChains::shortChains(pieces, limit, tolerance);
+  for (const auto& [brickId, doomed] : deletions) {
+    HuxBrickTracking record;
+    db.loadBrickTracking(table, brickId, type, record);
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
+      const auto slice = record.slices().find(it->first);
+      if (slice != record.slices().end() && it->second < slice->second->horizons().size())
+        slice->second->horizons().removeAt(it->second);
+    }
+    record.setBrickId(brickId);
+    record.setTrackingType(type);
+    db.exec(QStringLiteral("DELETE FROM %1 WHERE BRICK_ID=? AND TRACKING_TYPE=?").arg(huxQuoteIdentifier(table)),
+            {brickId, type});
+    db.addBrickTracking(table, record);
+  }
+}
 
 // The brick pick of a direction, set up for brick b of the batch.
 std::unique_ptr<HuxPickBrickCube> brickPick(int type, const DBaseRef<DBaseSeismicBrickCube>& cube)
@@ -125,6 +151,7 @@ void HuxTrackingJob::trackBrickCube(DBaseRef<DBaseSeismicBrickCube> cube, DBaseR
   int requested = 0;
   std::vector<BrickKey> keys;
   HuxWorkerFailure failure;
+  std::array<std::vector<HuxBrickPiece>, 4> runOn; // pieces that run on into another brick
   do {
     // No bricks: nothing to divide, the run is as good as done.
     progress(N > 0 ? requested * 100 / N : 100);
@@ -152,6 +179,8 @@ void HuxTrackingJob::trackBrickCube(DBaseRef<DBaseSeismicBrickCube> cube, DBaseR
     const int n = int(std::min(batch.cube.size(), batchKeys.size()));
     for (auto& r : batch.records)
       r.assign(size_t(n), HuxBrickTracking(-1, 0));
+    for (auto& p : batch.pieces)
+      p.assign(size_t(n), {});
     batch.done.assign(size_t(n), 0);
     timer.start();
 #pragma omp parallel for schedule(static)
@@ -181,7 +210,7 @@ void HuxTrackingJob::trackBrickCube(DBaseRef<DBaseSeismicBrickCube> cube, DBaseR
               HuxBrickTracking& record = batch.records[size_t(type)][size_t(b)];
               record.setBrickId(brickId);
               record.setTrackingType(type);
-              pick->trackAll(record);
+              pick->trackAll(record, &batch.pieces[size_t(type)][size_t(b)]);
             }
             batch.done[size_t(b)] = 1;
           },
@@ -193,8 +222,11 @@ void HuxTrackingJob::trackBrickCube(DBaseRef<DBaseSeismicBrickCube> cube, DBaseR
     db.beginTransaction();
     for (int b = 0; b < n; ++b)
       for (int type = 0; type < 4; ++type)
-        if (enabled[type] && batch.done[size_t(b)])
+        if (enabled[type] && batch.done[size_t(b)]) {
           db.addBrickTracking(names[type], batch.records[size_t(type)][size_t(b)]);
+          auto& mine = batch.pieces[size_t(type)][size_t(b)];
+          runOn[size_t(type)].insert(runOn[size_t(type)].end(), mine.begin(), mine.end());
+        }
     db.commitTransaction();
     saveMs += timer.elapsed();
 
@@ -204,6 +236,15 @@ void HuxTrackingJob::trackBrickCube(DBaseRef<DBaseSeismicBrickCube> cube, DBaseR
     }
   } while (!keys.empty());
 
+  if (trackCriteria.deletion && trackCriteria.deleteLonger == 0 && !cancelRequested && !failure.failed()) {
+    double t[3];
+    cube->timesliceRange(t);
+    db.beginTransaction();
+    for (int type = 0; type < 4; ++type)
+      if (enabled[type])
+        deleteShortChains(db, names[type], type, runOn[size_t(type)], trackCriteria.deletionLimit, 0.25 * t[2]);
+    db.commitTransaction();
+  }
   db.close();
   progress(100);
   info(QStringLiteral(" load brick time = %1s (async so should be close to 0).").arg(seconds(loadMs)));

@@ -11,6 +11,8 @@
 #include "HuxPickCubeInlDia.h"
 #include "HuxWorkerFailure.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <atomic>
 
@@ -71,7 +73,15 @@ public:
 
   void track(int id, int second)
   {
+    // A cancelled run tracks no further slice; those already begun finish.
+    if (m_job.cancelRequested)
+      return;
     m_failure.guard([&] { trackSlice(id, second); }, [this](const QString& line) { m_job.info(line); });
+    // The run holds the GUI thread, which is the loops' first thread: after
+    // each of its slices the running page shows the progress and lines the
+    // others posted, and a press of Cancel is seen.
+    if (omp_get_thread_num() == 0 && m_job.monitor())
+      m_job.monitor()->letEventsRun();
   }
   bool failed() const { return m_failure.failed(); }
 
@@ -205,6 +215,11 @@ bool HuxTrackingJob::trackCubeDirection(const DBaseRef<DBaseSeismicCube>& cube, 
   db.commitTransaction();
   progress(100);
   db.close();
+  if (cancelRequested) {
+    info(QStringLiteral("%1 tracking cancelled; the slices tracked before it are stored.")
+             .arg(QLatin1String(DirectionName[type])));
+    return false;
+  }
   if (runner.failed()) {
     info(QStringLiteral("%1 tracking ended after an error; the slices tracked before it are stored.")
              .arg(QLatin1String(DirectionName[type])));

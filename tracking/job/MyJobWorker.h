@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <atomic>
+
 namespace Kalvor {
 
 class JobWizard;
@@ -18,8 +20,9 @@ public:
   }
   ~MyJobWorker() override;
 
-  // Set by the wizard's cancel; the job tests it where it can stop.
-  bool cancelRequested = false;
+  // Set by the wizard's cancel (in the GUI thread, while the job's workers
+  // read it); the job tests it where it can stop.
+  std::atomic<bool> cancelRequested{false};
   JobWizard* wizard;
   JobWizardRunningPage* runningPage;
 };

@@ -99,6 +99,7 @@ bool HuxLineTracker::run(QString& message, HuxSlice* slice)
 void HuxLineTracker::reset_traces(int numTraces)
 {
   num_traces_ = numTraces;
+  max_step_ = 0.0f;
   trace_xy_.assign(std::size_t(numTraces), {0.0, 0.0});
   trace_points_.assign(std::size_t(numTraces), vec<int, 2>(-1, -1));
 }
@@ -131,10 +132,8 @@ void HuxLineTracker::extract_horizons(HuxSlice* slice)
 
 double HuxLineTracker::path_length(int a, int b) const
 {
-  if (a >= b - 1)
-    return 0.0;
   double sum = 0.0;
-  for (int k = a + 1; k <= b - 1; ++k) {
+  for (int k = a + 1; k <= b; ++k) {
     const double dx = trace_xy_[std::size_t(k)].first - trace_xy_[std::size_t(k - 1)].first;
     const double dy = trace_xy_[std::size_t(k)].second - trace_xy_[std::size_t(k - 1)].second;
     sum += double(std::sqrt(float(dx * dx + dy * dy)));

@@ -4,7 +4,8 @@
 // point, and then joins groups greedily: all candidate links between points
 // of one kind on nearby traces sit in one ordered set, the cheapest is merged
 // first, and only the links around the merged group are re-tested and
-// re-scored. Links that would make horizons cross are dropped; links that
+// re-scored. Links that would make horizons cross are dropped (tested again
+// when their turn comes, as the groups around them may have grown); links that
 // run parallel to merged neighbours get cheaper. Phase 1 links neighbouring
 // traces; phase 2 (look-ahead > 1) bridges the ends of the phase-1 groups
 // across gaps and fills the skipped traces. Groups of a kept size become the
@@ -113,7 +114,7 @@ public:
   void rename_in_above_sets(const std::set<int>& groups, int from, int to);
   void rename_in_below_sets(const std::set<int>& groups, int from, int to);
   void remove_link(int link);
-  // Along-line distance over the traces a to b - 1.
+  // Along-line distance from trace a to trace b (0 when b <= a).
   double path_length(int a, int b) const;
 
   const std::vector<TrackingPoint>& points() const { return points_; }
@@ -131,7 +132,7 @@ private:
   void join_groups(int link);
   std::vector<int> links_around(int group) const;
   void retest_links(const std::vector<int>& ids);
-  bool bridge_crosses_group(int groupA, int groupB) const;
+  bool segment_crosses_group(int groupA, int groupB) const;
   int first_point_below(int trace, float time) const;
   void set_progress(int percent) const;
   void info(const char* text) const;
@@ -144,6 +145,9 @@ private:
   float time_tolerance_ = 10.0f;
   int look_ahead_ = 1;
   int num_traces_ = 0;
+  // The largest time step between neighbouring points of any group: it
+  // bounds where on a trace a group crossing a segment can lie.
+  float max_step_ = 0.0f;
   std::vector<PointGroup> groups_;
   std::vector<TrackingPoint> points_;
   std::vector<std::pair<double, double>> trace_xy_;

@@ -153,8 +153,9 @@ void HuxLineTracker::merge(int id)
   const MergeLink link = merge_poss_[std::size_t(id)];
   const int A = link.groupA;
   const int B = link.groupB;
-  if (A == B || groups_[std::size_t(A)].points.empty() || groups_[std::size_t(B)].points.empty()) {
-    // A link that no longer joins two groups can only be dropped.
+  // Only the links next to a merged group are re-tested after it grows; one
+  // further away may cross it by now and is dropped when its turn comes.
+  if (A == B || !is_valid_merge(id)) {
     remove_link(id);
     return;
   }
@@ -174,8 +175,16 @@ void HuxLineTracker::join_groups(int id)
   const vec<int, 2> span(points_[std::size_t(ga.points.front())].trace, points_[std::size_t(gb.points.back())].trace);
   const TrackingPoint a = points_[std::size_t(ga.points.back())];
   const TrackingPoint b = points_[std::size_t(gb.points.front())];
+  const std::size_t filledFrom = ga.points.size();
   if (b.trace - a.trace > 1)
     fill_gap(A, a, b);
+  float previous = a.time;
+  for (std::size_t k = filledFrom; k < groups_[std::size_t(A)].points.size(); ++k) {
+    const float t = points_[std::size_t(groups_[std::size_t(A)].points[k])].time;
+    max_step_ = std::max(max_step_, std::fabs(t - previous));
+    previous = t;
+  }
+  max_step_ = std::max(max_step_, std::fabs(b.time - previous));
 
   for (int p : gb.points) {
     points_[std::size_t(p)].group = A;
@@ -218,15 +227,22 @@ void HuxLineTracker::fill_gap(int group, const TrackingPoint& a, const TrackingP
     fill.trace = t;
     fill.time = float(slope * path_length(a.trace, t) + a.time);
     fill.below = first_point_below(t, fill.time);
-    fill.above = fill.below == -1 ? -1 : points_[std::size_t(fill.below)].above;
+    // Below every point of the trace, the fill point comes after its last one.
+    fill.above = fill.below == -1 ? trace_points_[std::size_t(t)][1] : points_[std::size_t(fill.below)].above;
     fill.group = group;
     fill.kind = a.kind;
     const int n = int(points_.size());
     points_.push_back(fill);
+    // The trace's walk must reach the fill point, or crossing tests would miss it.
+    vec<int, 2>& ends = trace_points_[std::size_t(t)];
     if (fill.above != -1)
       points_[std::size_t(fill.above)].below = n;
+    else
+      ends[0] = n;
     if (fill.below != -1)
       points_[std::size_t(fill.below)].above = n;
+    else
+      ends[1] = n;
     groups_[std::size_t(group)].points.push_back(n);
   }
 }
@@ -317,41 +333,43 @@ bool HuxLineTracker::is_valid_merge(int id) const
     return false;
   if (spans_overlap(groups_[std::size_t(A)], groups_[std::size_t(B)]))
     return false;
-  return !bridge_crosses_group(A, B);
+  return !segment_crosses_group(A, B);
 }
 
-// Whether the straight bridge from A's end to B's start passes through
-// another group between two traces.
-bool HuxLineTracker::bridge_crosses_group(int A, int B) const
+// Whether the straight segment from A's end to B's start (one step for
+// neighbouring traces, a bridge across a gap) crosses another group: a group
+// with points on both traces of a step that lies above the segment on one
+// and below it (or on it) on the other. Every point of the trace is looked
+// at, fill points included, and of any kind: the neighbour sets above and
+// below hold only the points next to a group, which need not be the group
+// that crosses.
+bool HuxLineTracker::segment_crosses_group(int A, int B) const
 {
   const TrackingPoint& end = points_[std::size_t(groups_[std::size_t(A)].points.back())];
   const TrackingPoint& start = points_[std::size_t(groups_[std::size_t(B)].points.front())];
   const int e = end.trace;
   const int f = start.trace;
-  if (f - e <= 1)
-    return false;
   const float tA = end.time;
   const float slope = bridgeSlope(tA, start.time, path_length(e, f));
-  float t = 0.0f;
-  for (int o = e; o <= f - 2; ++o) {
-    const float w = float(path_length(e, o) * slope + tA);
-    const float v = float(path_length(e, o + 1) * slope + tA);
-    const int p1 = first_point_below(o, w);
-    if (p1 != -1) {
-      const int u = points_[std::size_t(p1)].above;
-      if (u != -1 && group_time_at(u, o + 1, t) && t > v)
-        return true;
-      if (group_time_at(p1, o + 1, t) && t < v)
-        return true;
-    }
-    const int p2 = first_point_below(o + 1, v);
-    if (p2 != -1) {
-      const int u2 = points_[std::size_t(p2)].above;
-      if (u2 != -1 && group_time_at(u2, o, t) && t > w)
-        return true;
-      if (group_time_at(p2, o, t) && t < w)
+  float w = tA;
+  for (int o = e; o < f; ++o) {
+    const float v = o + 1 == f ? start.time : float(path_length(e, o + 1) * slope + tA);
+    // A crossing group lies within one group step of the segment.
+    const float lo = std::min(w, v - max_step_), hi = std::max(w, v + max_step_);
+    for (int p = trace_points_[std::size_t(o)][0]; p != -1; p = points_[std::size_t(p)].below) {
+      const float time = points_[std::size_t(p)].time;
+      if (time < lo)
+        continue;
+      if (time > hi)
+        break;
+      const int g = points_[std::size_t(p)].group;
+      float next = 0.0f;
+      if (g == A || g == B || !group_time_at(p, o + 1, next))
+        continue;
+      if ((time - w) * (next - v) <= 0.0f)
         return true;
     }
+    w = v;
   }
   return false;
 }

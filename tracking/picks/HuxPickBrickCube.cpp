@@ -172,7 +172,7 @@ std::vector<unsigned int> HuxPickBrickCube::sliceIndices(const Frame& f) const
   return out;
 }
 
-void HuxPickBrickCube::trackAll(HuxBrickTracking& out)
+void HuxPickBrickCube::trackAll(HuxBrickTracking& out, std::vector<HuxBrickPiece>* pieces)
 {
   if (m_cube.null() || !m_grid)
     return;
@@ -182,6 +182,13 @@ void HuxPickBrickCube::trackAll(HuxBrickTracking& out)
   const double startTime = stopCriteria().startTime();
   stopCriteria().setStartTime(startTime - f.firstTime);
   const int type = brickTrackingType();
+  // Short horizons are judged here after clipping, not by the tracker on the
+  // brick's slice: that slice is cut at the brick's sides and padded past
+  // the cube's edges, so lengths there are not the cube's.
+  const HuxTrackCriteria criteria = trackCriteria();
+  const bool judgeHere = criteria.deletion && criteria.deleteLonger == 0;
+  if (judgeHere)
+    trackCriteria().deletion = false;
   try {
     for (unsigned int k : sliceIndices(f)) {
       auto slice = boost::shared_ptr<HuxSlice>(new HuxSlice(int(k), -1));
@@ -193,13 +200,66 @@ void HuxPickBrickCube::trackAll(HuxBrickTracking& out)
       trackSnapPasses(*this, slice.get(), true);
       toCubeCoordinates(*slice);
       clipToBrick(*slice);
+      if (judgeHere)
+        deleteShortHorizons(*slice, criteria.deletionLimit, out.brickId(), pieces);
       out.slices().emplace(int(k), slice);
     }
   } catch (...) {
     stopCriteria().setStartTime(startTime);
+    trackCriteria() = criteria;
     throw;
   }
   stopCriteria().setStartTime(startTime);
+  trackCriteria() = criteria;
+}
+
+void HuxPickBrickCube::deleteShortHorizons(HuxSlice& slice, int limit, int brickId,
+                                           std::vector<HuxBrickPiece>* pieces) const
+{
+  if (m_cube.null() || !m_grid)
+    return;
+  const Frame f = frame();
+  const vec<unsigned int, 3> counts = m_grid->brickCount();
+  const bool above = m_position[0] > 0, below = m_position[0] + 1 < counts[0];
+  const double top = f.firstTime, bottom = f.firstTime + double(f.brickSize - 1) * f.t[2];
+  const double margin = double(2 * f.border + 2) * f.t[2];
+  const int type = slice.trackingType();
+  auto openAt = [&](const HuxPoint& p) {
+    if ((above && p.time() - top <= margin) || (below && bottom - p.time() <= margin))
+      return true;
+    const bool alongCrosslines = type != 1, alongInlines = type != 0;
+    return (alongCrosslines && ((p.crossline() == f.C0 && f.C0 > f.xl[0]) ||
+                                (p.crossline() == f.lastOwnCrossline && f.lastOwnCrossline < f.xl[1]))) ||
+           (alongInlines && ((p.iline() == f.I0 && f.I0 > f.il[0]) ||
+                             (p.iline() == f.lastOwnInline && f.lastOwnInline < f.il[1])));
+  };
+  QList<HuxHorizon>& horizons = slice.horizons();
+  for (int n = horizons.size() - 1; n >= 0; --n) {
+    const QList<HuxPoint>& pts = horizons[n].points();
+    if (pts.size() < limit && !openAt(pts.first()) && !openAt(pts.last()))
+      horizons.removeAt(n);
+  }
+  if (!pieces)
+    return;
+  // Enough points at each end to cover the samples two layers share.
+  const int reach = 2 * f.border + 2;
+  for (int n = 0; n < horizons.size(); ++n) {
+    const QList<HuxPoint>& pts = horizons[n].points();
+    if (!openAt(pts.first()) && !openAt(pts.last()))
+      continue;
+    HuxBrickPiece piece;
+    piece.brickId = brickId;
+    piece.sliceId = slice.id();
+    piece.horizon = n;
+    piece.size = pts.size();
+    piece.snapMode = horizons[n].snapMode();
+    // A short piece with all its points: a chain of short pieces is as long
+    // as the positions they cover together.
+    for (int k = 0; k < pts.size(); ++k)
+      if (pts.size() < limit || k < reach || k >= pts.size() - reach)
+        piece.ends.push_back(pts[k]);
+    pieces->push_back(std::move(piece));
+  }
 }
 
 void HuxPickBrickCube::toCubeCoordinates(HuxSlice& slice) const

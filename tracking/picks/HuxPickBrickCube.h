@@ -14,6 +14,7 @@
 // to I0 + inline step * core and from C0 to C0 + crossline step * core (both
 // ends included, within the cube): neighbours share one line.
 
+#include "HuxBrickPiece.h"
 #include "HuxBrickTracking.h"
 #include "HuxPick.h"
 
@@ -45,12 +46,21 @@ public:
 
   // Tracks every slice of the current brick into out (whose brick id and
   // tracking type the caller has set). Nothing without a brick or grid.
-  void trackAll(HuxBrickTracking& out);
+  // When the criteria delete short horizons, the ones that run on into a
+  // neighbouring brick are kept and listed in pieces (when given), to be
+  // judged with their continuations (HuxBrickShortChains).
+  void trackAll(HuxBrickTracking& out, std::vector<HuxBrickPiece>* pieces = nullptr);
   // Brick-local point positions of a tracked slice to the cube's lines and
   // times; then the points outside the brick's own span go, and horizons
   // left with fewer than 2 points.
   void toCubeCoordinates(HuxSlice& slice) const;
   void clipToBrick(HuxSlice& slice) const;
+  // The deletion of short horizons, judged after clipping by the traces a
+  // horizon has inside the cube (never by the padding past its edges). A
+  // horizon that runs on into a neighbouring brick (it ends on a line shared
+  // with one, or at the brick's top or bottom where another layer follows)
+  // is kept: its length in the cube is not known inside this brick.
+  void deleteShortHorizons(HuxSlice& slice, int limit, int brickId, std::vector<HuxBrickPiece>* pieces) const;
 
   const DBaseRef<DBaseSeismicBrickCube>& cube() const { return m_cube; }
   void setDipCube(DBaseRef<DBaseSeismicBrickCube> cube) { m_dipCube = std::move(cube); }

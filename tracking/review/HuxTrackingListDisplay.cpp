@@ -5,6 +5,7 @@
 #include "DBaseSeismicCube.h"
 #include "DBaseTypeName.h"
 #include "DBaseVTKDataSet.h"
+#include "GridData.h"
 #include "HuxBrickTracking.h"
 #include "HuxDatabase.h"
 #include "HuxDatasetType.h"
@@ -19,6 +20,7 @@
 #include <vtkPropCollection.h>
 #include <vtkPointData.h>
 #include <vtkStructuredPoints.h>
+
 
 namespace Kalvor {
 
@@ -144,7 +146,11 @@ QStringList HuxTrackingListDisplay::sendToFolder(const QStringList& keys, int da
     vtkSmartPointer<vtkDataSet> data;
     QString type;
     if (datasetType == SurfaceDataset) {
-      data = m_db.loadSurfaceVtkData(m_dataset, key);
+      // The grid's nodes lie in the survey's unrotated frame: its rotation
+      // goes with it, or a rotated survey's surface lands elsewhere.
+      GridData raster(m_db.loadSurfaceVtkData(m_dataset, key));
+      raster.setRotationAngleDegrees(cubeRotationAngle(m_object));
+      data = raster.getVtkStructuredPoints();
       type = dbase_typename<GridObject>();
     } else {
       data = m_db.loadVtkData(m_dataset, key, keyColumn());

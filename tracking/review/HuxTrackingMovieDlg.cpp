@@ -17,6 +17,7 @@
 #include "HuxDisplay.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -269,6 +270,8 @@ void HuxTrackingMovieDlg::trackingDatasetBrowserClicked()
     db.open(false);
     const HuxTrackingParameters params = HuxTrackingParameters::fromText(db.parameters(dataset));
     int start = 0, end = 0, step = 0;
+    m_inlineStep = std::max(1, params.inlines.step);
+    m_crosslineStep = std::max(1, params.crosslines.step);
     if (m_type == 1) {
       start = params.crosslines.start;
       end = params.crosslines.end;
@@ -437,6 +440,8 @@ void HuxTrackingMovieDlg::loadData()
     loader.step = m_step->text().toInt();
     loader.crosslineStart = m_crosslineStart;
     loader.crosslineEnd = m_crosslineEnd;
+    loader.inlineStep = m_inlineStep;
+    loader.crosslineStep = m_crosslineStep;
     if (m_object.is_a(dbase_typename<DBaseSeismicBrickCube>())) {
       if (!loadBricks(db, loader))
         return;
@@ -492,6 +497,13 @@ bool HuxTrackingMovieDlg::loadBricks(HuxDatabase& db, const HuxTrackingScanLoade
   for (const auto& poly : loader.loadBricks(db, cube, grid, range[0], proceed))
     m_slices->AddItem(poly);
   return true;
+}
+
+void HuxTrackingMovieDlg::hideEvent(QHideEvent* event)
+{
+  m_timer.stop();
+  timerChanged();
+  QDialog::hideEvent(event);
 }
 
 void HuxTrackingMovieDlg::closeEvent(QCloseEvent* event)

@@ -44,6 +44,8 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* event) override;
+  // However the dialog goes (closed, accepted, hidden), the film stops.
+  void hideEvent(QHideEvent* event) override;
 
 private slots:
   void seismicDatasetBrowserClicked();
@@ -79,6 +81,8 @@ private:
   int m_type = 0;
   int m_crosslineStart = -1;
   int m_crosslineEnd = -1;
+  int m_inlineStep = 1;
+  int m_crosslineStep = 1;
   int m_direction = 1;
   HuxTrackingFilm m_film;
   KvDisplayQueue m_queue{1000};

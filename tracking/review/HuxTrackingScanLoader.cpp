@@ -7,6 +7,7 @@
 #include <QtDebug>
 #include <vtkAppendPolyData.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace Kalvor {
@@ -52,9 +53,10 @@ void HuxTrackingScanLoader::collectBricks(HuxDatabase& db, const HuxSeismicObjec
   const int core = int(grid.info().core());
   const int bricks = int(grid.info().bricks.size());
   const unsigned axis = type == 0 ? Info3DGrid::DIM_INLINE : Info3DGrid::DIM_CROSSLINE;
+  const int lineStep = std::max(1, type == 0 ? inlineStep : crosslineStep);
   for (int b = 0; b < bricks; ++b) {
-    const int first = int(grid.id2pos(BrickKey(0, unsigned(b)))[axis]) * core + axisStart;
-    if (first + core < start || first > end)
+    const int first = int(grid.id2pos(BrickKey(0, unsigned(b)))[axis]) * core * lineStep + axisStart;
+    if (first + core * lineStep < start || first > end)
       continue;
     if (proceed && !proceed(b))
       break;
@@ -62,7 +64,7 @@ void HuxTrackingScanLoader::collectBricks(HuxDatabase& db, const HuxSeismicObjec
     db.loadBrickTracking(dataset, b, type, record);
     for (const auto& entry : record.slices()) {
       const int j = entry.first;
-      const int line = first + j;
+      const int line = first + j * lineStep;
       if (j < 0 || j >= core || line < start || line > end || (line - start) % step != 0)
         continue;
       appenders[std::size_t((line - start) / step)]->AddInputData(record.sliceDisplayData(cube, j));
@@ -75,13 +77,16 @@ std::vector<QString> HuxTrackingScanLoader::ids() const
   std::vector<QString> out;
   if (step <= 0)
     return out;
+  // The film's step is in inlines; along the first inline the diagonals
+  // start on every crossline of the cube's lattice instead.
+  const int crosslineStride = std::max(1, step / std::max(1, inlineStep)) * std::max(1, crosslineStep);
   if (type == 2) {
-    for (int c = crosslineEnd; c >= crosslineStart; c -= step)
+    for (int c = crosslineEnd; c >= crosslineStart; c -= crosslineStride)
       out.push_back(pair(start, c));
     for (int i = start + step; i <= end; i += step)
       out.push_back(pair(i, crosslineStart));
   } else if (type == 3) {
-    for (int c = crosslineStart; c <= crosslineEnd; c += step)
+    for (int c = crosslineStart; c <= crosslineEnd; c += crosslineStride)
       out.push_back(pair(start, c));
     for (int i = start + step; i <= end; i += step)
       out.push_back(pair(i, crosslineEnd));

@@ -26,6 +26,11 @@ struct HuxTrackingScanLoader {
   int step = 1;
   int crosslineStart = -1;
   int crosslineEnd = -1;
+  // The cube's line steps: a brick's local slice j lies j steps from its
+  // first line, and a diagonal film walks its start crosslines by the
+  // crossline step.
+  int inlineStep = 1;
+  int crosslineStep = 1;
 
   // Told the id text of each slice found.
   std::vector<vtkSmartPointer<vtkPolyData>> load(HuxDatabase& db,

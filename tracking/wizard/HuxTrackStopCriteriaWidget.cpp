@@ -272,9 +272,9 @@ void HuxTrackStopCriteriaWidget::connectControls()
   connect(m_deletion, &QGroupBox::toggled, this, changed);
   connect(m_shorter, &QRadioButton::toggled, this, changed);
   connect(m_longer, &QRadioButton::toggled, this, changed);
-  for (QGroupBox* group : {m_average, m_deviation, m_dT, m_dT2, m_dDT, m_amplitude, m_lookAhead})
+  for (QGroupBox* group : {m_average, m_deviation, m_dT, m_dT2, m_dDT, m_amplitude, m_lookAhead, m_relative})
     connect(group, &QGroupBox::toggled, this, changed);
-  for (QSpinBox* box : {m_deletionLimit, m_averageSamples, m_deviationPercent, m_lookAheadTraces})
+  for (QSpinBox* box : {m_deletionLimit, m_averageSamples, m_deviationPercent, m_lookAheadTraces, m_relativePercent})
     connect(box, spinChanged, this, changed);
   connect(m_dTIncrease, qOverload<double>(&QDoubleSpinBox::valueChanged), this, changed);
   for (DoubleLineEdit* field : {m_dTValue, m_dT2Value, m_dDTValue, m_troughMin, m_troughMax, m_peakMin, m_peakMax})

@@ -2,7 +2,7 @@
 // The editor of one tracking run's snap mode, track criteria and stop
 // criteria. It only edits a HuxTrackingSettings value: owners read it with
 // settings() (or the getters), show one with setSettings, and hear of every
-// change through criteriaUpdate (the dA/A group excepted). Owners call
+// change through criteriaUpdate. Owners call
 // setDefaults once, right after construction.
 
 #include "HuxTrackingSettings.h"

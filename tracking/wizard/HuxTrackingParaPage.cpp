@@ -164,8 +164,14 @@ void HuxTrackingParaPage::loadSection()
     return;
   SeismicAttributeWidget* attributes = HuxTrackingInputPage::attributeChooser();
   const HuxTrackingReference ref = resolveTrackingReference(field->text());
-  if (m_preview.loadSection(ref, attributes ? attributes->currentText() : QString()))
+  if (m_preview.loadSection(ref, attributes ? attributes->currentText() : QString())) {
     placePlaneOnSection();
+    // A new section: its window and its tracker's criteria are set afresh.
+    m_planeChanged = true;
+    m_criteriaChanged = true;
+    if (m_evaluate->isChecked())
+      updateTracking();
+  }
 }
 
 // The plane starts over the whole section, so that dragging it narrows the window.

@@ -136,12 +136,20 @@ HuxTrackingPreview::~HuxTrackingPreview() = default;
 bool HuxTrackingPreview::loadSection(const HuxTrackingReference& ref, const QString& attribute)
 {
   const bool loaded = ref.hasSlice() && ref.isCube() ? loadCubeSlice(ref) : ref.isLine() && loadLine(ref, attribute);
-  if (loaded && !m_tracker) {
-    double first[3];
-    m_outline->GetPoint(0, first);
-    m_tracker = std::make_unique<HuxSliceTracker>(m_image, first[2], m_sampleInterval);
+  if (!loaded)
+    return false;
+  // Every section gets a tracker of its own image, start time and sample
+  // interval; the criteria set on the previous one carry over.
+  double first[3];
+  m_outline->GetPoint(0, first);
+  auto tracker = std::make_unique<HuxSliceTracker>(m_image, first[2], m_sampleInterval);
+  if (m_tracker) {
+    tracker->setMode(m_tracker->mode());
+    tracker->stopCriteria() = m_tracker->stopCriteria();
+    tracker->trackCriteria() = m_tracker->trackCriteria();
   }
-  return loaded;
+  m_tracker = std::move(tracker);
+  return true;
 }
 
 bool HuxTrackingPreview::loadCubeSlice(const HuxTrackingReference& ref)

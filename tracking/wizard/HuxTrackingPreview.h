@@ -28,7 +28,8 @@ public:
 
   // Loads the section of a picked cube slice or of a 2D line (its attribute
   // child when one of that name exists); anything else loads nothing and
-  // keeps the previous section. Makes the tracker on the first section.
+  // keeps the previous section. Each section loaded gets a tracker of its
+  // own, with the previous tracker's criteria.
   // Returns whether a section was loaded.
   bool loadSection(const HuxTrackingReference& ref, const QString& attribute);
 

@@ -1,0 +1,172 @@
+// The extrema command on a 400 x 400 x 1000 bricked cube beside one streaming
+// read of its bricks with the brick reader; the ratio is the figure (target:
+// within 2x of the read). Run by hand: bench_seismic_extrema [inlines crosslines samples]
+
+#include "CommandRegistry.h"
+#include "CommandSeismicExtrema.h"
+#include "DBase.h"
+#include "DBaseGenericVTKDataSet.h"
+#include "DBaseSeismicBrickCube.h"
+#include "EmptyDBaseCategoryGeneric.h"
+#include "GenericDBaseCategoryGroup.h"
+#include "HuxCommandHandlers.h"
+#include "HuxSeismicExtrema.h"
+#include "Projects.h"
+#include "SeismicBrickCubeTraceIterator.h"
+#include "Streamer3DGridReader.h"
+#include "Streamer3DGridWriter.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <vtkPolyData.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+using namespace Kalvor;
+
+namespace {
+
+double seconds(std::chrono::steady_clock::time_point since)
+{
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Every brick once, pillar by pillar as the command reads them, the next
+// pillar requested while the current one is summed.
+double streamBricks(Streamer3DGridReader& reader)
+{
+  const Info3DGrid& g = reader.info();
+  const vec<unsigned int, 3> n = g.brickCount();
+  const auto pillar = [&](unsigned int p) {
+    std::vector<BrickKey> keys;
+    vec<unsigned int, 3> pos;
+    pos[Info3DGrid::DIM_CROSSLINE] = p % n[1];
+    pos[Info3DGrid::DIM_INLINE] = p / n[1];
+    for (unsigned int t = 0; t < n[0]; ++t) {
+      pos[Info3DGrid::DIM_TIME] = t;
+      keys.emplace_back(0u, reader.pos2id(pos, 0));
+    }
+    return keys;
+  };
+  const unsigned int pillars = n[1] * n[2];
+  double sum = 0.0;
+  reader.request_bricks(pillar(0));
+  std::vector<Brick> bricks;
+  for (unsigned int p = 0; p < pillars; ++p) {
+    reader.get_bricks(pillar(p), bricks);
+    if (p + 1 < pillars)
+      reader.request_bricks(pillar(p + 1));
+    for (const Brick& b : bricks)
+      if (!b.undefined)
+        for (std::size_t k = 0; k < g.brickSamples(); k += 64)
+          sum += b.floats()[k];
+  }
+  return sum;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  QCoreApplication app(argc, argv);
+  const int nIl = argc > 3 ? std::atoi(argv[1]) : 400;
+  const int nXl = argc > 3 ? std::atoi(argv[2]) : 400;
+  const int nS = argc > 3 ? std::atoi(argv[3]) : 1000;
+  QTemporaryDir dir;
+  DBase& project = Projects::create(dir.filePath(QStringLiteral("bench.db"))).project();
+
+  SeismicCubeGeometry geometry;
+  geometry.inlineRange[0] = 1000;
+  geometry.inlineRange[1] = 1000 + nIl - 1;
+  geometry.crosslineRange[0] = 2000;
+  geometry.crosslineRange[1] = 2000 + nXl - 1;
+  geometry.timesliceRange[0] = 0.0;
+  geometry.timesliceRange[1] = 4.0 * (nS - 1);
+  geometry.timesliceRange[2] = 4.0;
+  geometry.transX[0] = 25.0;
+  geometry.transY[1] = 25.0;
+  const DBaseRef<DBaseSeismicBrickCube> cube =
+      DBaseSeismicBrickCube::create(project.root(), QStringLiteral("cube"), geometry, QStringLiteral("cube"));
+  {
+    // A maximum about every 25 samples, shifting from trace to trace.
+    std::vector<float> samples(static_cast<std::size_t>(nIl) * nXl * nS);
+    for (int i = 0; i < nIl; ++i)
+      for (int c = 0; c < nXl; ++c)
+        for (int s = 0; s < nS; ++s)
+          samples[(static_cast<std::size_t>(i) * nXl + c) * nS + s] =
+              static_cast<float>(std::cos(0.2513 * s + 0.01 * i + 0.02 * c) * (1.0 + 0.001 * s));
+    CreateInputParams params;
+    params.filename = cube->kvfPath().toStdString();
+    params.size = vec<unsigned int, 3>(unsigned(nS), unsigned(nXl), unsigned(nIl));
+    Streamer3DGridWriter writer;
+    writer.create(params);
+    writer.write_grid(samples.data());
+    writer.close();
+  }
+
+  std::vector<CommandExport> exports;
+  huxCommandExports(exports);
+  for (const CommandExport& c : exports)
+    CommandRegistry::add(c);
+  const DBaseRef<DBaseObject> folder =
+      project.root().create_child(dbase_typename<GenericDBaseCategoryGroup<EmptyDBaseCategoryGeneric>>(),
+                                  QStringLiteral("results"));
+
+  // A read first so that both timed runs find the file in the page cache.
+  streamBricks(*cube->get_brick_reader());
+  // The machine is shared: the best of three runs of each.
+  double read = 1e30, sum = 0.0;
+  for (int k = 0; k < 3; ++k) {
+    const auto start = std::chrono::steady_clock::now();
+    sum = streamBricks(*cube->get_brick_reader());
+    read = std::min(read, seconds(start));
+  }
+
+  CommandSeismicExtrema command;
+  command.setResultDir(QStringLiteral("bench/results"));
+  command.setResultName(QStringLiteral("maxima"));
+  command.resultFolderRef_ = folder;
+  auto start = std::chrono::steady_clock::now();
+  command.execute(cube);
+  const double run = seconds(start);
+
+  // The same pass without the host storing its result in the project file.
+  double pass = 1e30;
+  vtkSmartPointer<vtkPolyData> poly;
+  for (int k = 0; k < 3; ++k) {
+    start = std::chrono::steady_clock::now();
+    poly = seismicExtremaPolyData(cube, DBaseRef<DBaseObject>());
+    pass = std::min(pass, seconds(start));
+  }
+
+  // Its parts: the traces with their maxima, no poly data.
+  double scan = 1e30;
+  std::size_t found = 0;
+  for (int k = 0; k < 3; ++k) {
+    start = std::chrono::steady_clock::now();
+    SeismicBrickCubeTraceIterator traces(cube->get_brick_reader(), nS);
+    std::vector<SeismicBrickCubeTraceIterator::Trace> pillar;
+    std::vector<HuxTraceMaximum> maxima;
+    found = 0;
+    while (traces.nextPillar(pillar))
+      for (const auto& trace : pillar) {
+        findTraceMaxima(trace.samples.data(), static_cast<int>(trace.samples.size()), 0.0, 4.0, maxima);
+        found += maxima.size();
+      }
+    scan = std::min(scan, seconds(start));
+  }
+  std::printf("cube %d x %d x %d (checksum %g), %lld maxima\n", nIl, nXl, nS, sum,
+              static_cast<long long>(poly->GetNumberOfPoints()));
+  std::printf("streaming read of the bricks:       %.3f s\n", read);
+  std::printf("extrema command:                    %.3f s  ratio %.2f\n", run, run / read);
+  std::printf("the pass alone (no store):          %.3f s  ratio %.2f\n", pass, pass / read);
+  std::printf("  traces and maxima, no poly data:  %.3f s  ratio %.2f (%zu maxima)\n", scan, scan / read, found);
+  std::printf("so the host stores the result in:   about %.3f s\n", run - pass);
+  Projects::closeAll();
+  return 0;
+}

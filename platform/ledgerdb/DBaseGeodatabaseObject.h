@@ -1,0 +1,15 @@
+#pragma once
+// An object type of the host's projects (Geodatabase object) that the module does not
+// look into; it exists for type tests and the command framework's dispatch.
+
+#include "DBaseObject.h"
+
+namespace Kalvor {
+
+class DBaseGeodatabaseObject : public DBaseObject {
+public:
+  static QString staticTypeName() { return QStringLiteral("DBaseGeodatabaseObject"); }
+  QString typeName() const override { return staticTypeName(); }
+};
+
+} // namespace Kalvor

@@ -1,0 +1,15 @@
+#pragma once
+// An object type of the host's projects (Simple features layer) that the module does not
+// look into; it exists for type tests and the command framework's dispatch.
+
+#include "DBaseGeodatabaseObject.h"
+
+namespace Kalvor {
+
+class DBaseSimpleFeaturesLayer : public DBaseGeodatabaseObject {
+public:
+  static QString staticTypeName() { return QStringLiteral("DBaseSimpleFeaturesLayer"); }
+  QString typeName() const override { return staticTypeName(); }
+};
+
+} // namespace Kalvor

@@ -1,0 +1,90 @@
+#include "SeismicBrickCubeTraceIterator.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Kalvor {
+
+SeismicBrickCubeTraceIterator::SeismicBrickCubeTraceIterator(std::shared_ptr<Streamer3DGridReader> reader,
+                                                             int nSamples)
+    : m_reader(std::move(reader)), m_nSamples(std::max(0, nSamples))
+{
+  if (!m_reader)
+    throw std::invalid_argument("The bricked cube has no brick reader");
+  const vec<unsigned int, 3> counts = m_reader->info().brickCount();
+  m_pillarCount = static_cast<int>(counts[Info3DGrid::DIM_CROSSLINE] * counts[Info3DGrid::DIM_INLINE]);
+  if (m_pillarCount > 0)
+    m_reader->request_bricks(pillarKeys(0));
+}
+
+std::vector<BrickKey> SeismicBrickCubeTraceIterator::pillarKeys(int pillar) const
+{
+  const vec<unsigned int, 3> counts = m_reader->info().brickCount();
+  vec<unsigned int, 3> pos;
+  pos[Info3DGrid::DIM_CROSSLINE] = static_cast<unsigned int>(pillar) % counts[Info3DGrid::DIM_CROSSLINE];
+  pos[Info3DGrid::DIM_INLINE] = static_cast<unsigned int>(pillar) / counts[Info3DGrid::DIM_CROSSLINE];
+  std::vector<BrickKey> keys;
+  for (unsigned int t = 0; t < counts[Info3DGrid::DIM_TIME]; ++t) {
+    pos[Info3DGrid::DIM_TIME] = t;
+    keys.emplace_back(0u, m_reader->pos2id(pos, 0));
+  }
+  return keys;
+}
+
+bool SeismicBrickCubeTraceIterator::nextPillar(std::vector<Trace>& traces)
+{
+  if (m_next >= m_pillarCount)
+    return false;
+  const Info3DGrid& g = m_reader->info();
+  const std::vector<BrickKey> keys = pillarKeys(m_next);
+  std::vector<Brick> bricks;
+  m_reader->get_bricks(keys, bricks);
+  ++m_next;
+  if (m_next < m_pillarCount)
+    m_reader->request_bricks(pillarKeys(m_next));
+
+  const unsigned int core = g.core(), border = g.border;
+  const vec<unsigned int, 3> pos = m_reader->id2pos(keys.front());
+  const unsigned int c0 = pos[Info3DGrid::DIM_CROSSLINE] * core, i0 = pos[Info3DGrid::DIM_INLINE] * core;
+  const unsigned int nc = std::min(core, g.size[Info3DGrid::DIM_CROSSLINE] - c0);
+  const unsigned int ni = std::min(core, g.size[Info3DGrid::DIM_INLINE] - i0);
+  const unsigned int ns = static_cast<unsigned int>(m_nSamples);
+  const unsigned int cubeSamples = std::min(ns, g.size[Info3DGrid::DIM_TIME]);
+  std::vector<unsigned int> firstSample(bricks.size());
+  for (std::size_t b = 0; b < bricks.size(); ++b)
+    firstSample[b] = m_reader->id2pos(bricks[b].key)[Info3DGrid::DIM_TIME] * core;
+  traces.resize(static_cast<std::size_t>(nc) * ni);
+  for (unsigned int i = 0; i < ni; ++i)
+    for (unsigned int c = 0; c < nc; ++c) {
+      Trace& trace = traces[static_cast<std::size_t>(i) * nc + c];
+      trace.inlineIndex = static_cast<int>(i0 + i);
+      trace.crosslineIndex = static_cast<int>(c0 + c);
+      trace.samples.resize(ns);
+      float* samples = trace.samples.data();
+      // Samples beyond the cube's own stay undefined.
+      std::fill(samples + cubeSamples, samples + ns, g.undefValue);
+      for (std::size_t b = 0; b < bricks.size(); ++b) {
+        const Brick& brick = bricks[b];
+        const unsigned int s0 = firstSample[b];
+        if (s0 >= cubeSamples)
+          continue;
+        const unsigned int n = std::min(core, cubeSamples - s0);
+        if (brick.undefined) {
+          std::fill_n(samples + s0, n, g.undefValue);
+          continue;
+        }
+        const std::size_t at = brick.index(border, c + border, i + border);
+        float* out = samples + s0;
+        if (brick.sampleType == Info3DGrid::SAMPLE_FLOAT) {
+          std::copy_n(brick.floats() + at, n, out);
+        } else {
+          const signed char* in = brick.int8s() + at;
+          for (unsigned int k = 0; k < n; ++k)
+            out[k] = static_cast<float>(in[k]);
+        }
+      }
+    }
+  return true;
+}
+
+} // namespace Kalvor

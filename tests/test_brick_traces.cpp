@@ -1,0 +1,93 @@
+// The bricked cube trace iterator: every trace once, pillar by pillar, with
+// its own samples, whatever the bricks' sizes, sample type or dead parts.
+
+#include "SeismicBrickCubeTraceIterator.h"
+#include "Streamer3DGridWriter.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace Kalvor;
+
+namespace {
+
+constexpr unsigned NS = 17, NX = 10, NI = 13;
+constexpr float Undef = -999.0f;
+
+float sampleAt(int i, int c, int s) { return static_cast<float>((i * 7 + c * 3 + s) % 200 - 100); }
+
+std::string writeCube(const QTemporaryDir& dir, int sampleType, bool deadCorner)
+{
+  const std::string path = QDir(dir.path()).filePath(QStringLiteral("cube%1%2.kvf").arg(sampleType).arg(deadCorner)).toStdString();
+  std::vector<float> floats;
+  std::vector<signed char> bytes;
+  for (unsigned i = 0; i < NI; ++i)
+    for (unsigned c = 0; c < NX; ++c)
+      for (unsigned s = 0; s < NS; ++s) {
+        floats.push_back(sampleAt(i, c, s));
+        bytes.push_back(static_cast<signed char>(sampleAt(i, c, s)));
+      }
+  // The first brick column (inlines and crosslines 0 to 5) holds no live trace.
+  std::vector<char> live(NI * NX, 1);
+  if (deadCorner)
+    for (unsigned i = 0; i < 6; ++i)
+      for (unsigned c = 0; c < 6; ++c)
+        live[i * NX + c] = 0;
+  CreateInputParams params;
+  params.filename = path;
+  params.size = vec<unsigned int, 3>(NS, NX, NI);
+  params.sampleType = sampleType;
+  params.undefValue = Undef;
+  params.brickSize = 8;
+  params.border = 1;
+  params.amplitude[0] = -127.0f;
+  params.amplitude[1] = 127.0f;
+  Streamer3DGridWriter writer;
+  writer.create(params);
+  if (sampleType == 1)
+    writer.write_grid(bytes.data(), live.data());
+  else
+    writer.write_grid(floats.data(), live.data());
+  writer.close();
+  return path;
+}
+
+} // namespace
+
+TEST(BrickTraces, EveryTraceOnceWithItsSamples)
+{
+  QTemporaryDir dir;
+  const struct {
+    int sampleType;
+    bool deadCorner;
+    int samples; // asked per trace
+  } cases[] = {{9, false, NS}, {9, true, NS}, {1, false, NS}, {9, false, NS + 5}, {9, false, 9}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << k.sampleType << " dead " << k.deadCorner << " samples " << k.samples);
+    SeismicBrickCubeTraceIterator traces(std::make_shared<Streamer3DGridReader>(writeCube(dir, k.sampleType, k.deadCorner)),
+                                         k.samples);
+    // Bricks of 6 own samples: 2 along crosslines, 3 along inlines.
+    EXPECT_EQ(traces.pillarCount(), 6);
+    std::set<std::pair<int, int>> seen;
+    std::vector<SeismicBrickCubeTraceIterator::Trace> pillar;
+    int pillars = 0;
+    while (traces.nextPillar(pillar)) {
+      ++pillars;
+      for (const auto& t : pillar) {
+        ASSERT_TRUE(seen.insert({t.inlineIndex, t.crosslineIndex}).second) << t.inlineIndex << "/" << t.crosslineIndex;
+        ASSERT_EQ(static_cast<int>(t.samples.size()), k.samples);
+        const bool dead = k.deadCorner && t.inlineIndex < 6 && t.crosslineIndex < 6;
+        for (int s = 0; s < k.samples; ++s) {
+          const float expected = dead || s >= static_cast<int>(NS) ? Undef : sampleAt(t.inlineIndex, t.crosslineIndex, s);
+          ASSERT_EQ(t.samples[s], expected) << t.inlineIndex << "/" << t.crosslineIndex << " sample " << s;
+        }
+      }
+    }
+    EXPECT_EQ(pillars, 6);
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(NI * NX));
+    EXPECT_FALSE(traces.nextPillar(pillar));
+  }
+}

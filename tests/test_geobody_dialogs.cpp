@@ -1,0 +1,466 @@
+// The geobody dialogs as a user drives them in the host's 3D view under Xvfb:
+// a bricked cube of expansion slowness with a slow shell round a fast blob,
+// start points digitized with "y" on its shown inline, the growth run, the
+// arrival-time cube contoured and the contour smoothed, with the refusals
+// and messages on the way.
+
+#include "DBase.h"
+#include "DBaseGenericVTKDataSet.h"
+#include "DBaseSeismicBrickCube.h"
+#include "GeobodyCube.h"
+#include "GeobodyCubeContour.h"
+#include "HostInterp.h"
+#include "HostProjectDisplay.h"
+#include "HuxDisplay.h"
+#include "Kv3DView.h"
+#include "KvCursor.h"
+#include "KvPointDigitizer.h"
+#include "KvWorkspace.h"
+#include "ProjectFixture.h"
+#include "ProjectInputConnector.h"
+#include "RandomBrickReader.h"
+#include "SmoothGeobody.h"
+#include "StaticWrapper.h"
+#include "Streamer3DGridReader.h"
+#include "SurfaceCubes.h"
+#include "DoubleLineEdit.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QSurfaceFormat>
+#include <QTest>
+#include <QVTKOpenGLNativeWidget.h>
+#include <gtest/gtest.h>
+#include <vtkCamera.h>
+#include <vtkCommand.h>
+#include <vtkPolyData.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkRenderer.h>
+
+#include <cmath>
+
+using namespace Kalvor;
+
+namespace {
+
+const bool s_formatSet = [] {
+  QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
+  return true;
+}();
+
+using PolyRef = DBaseRef<DBaseGenericVTKDataSet<vtkPolyData, DBaseVTKDataSet>>;
+
+// 21 inlines 301..341 step 2, 17 crosslines 40..56, 41 samples from 200 ms
+// at 4 ms, on a survey rotated by 30 degrees; value 1 inside an ellipsoid
+// round the middle, 10 outside (or the given values).
+SeismicVolumeData slownessVolume(float inside = 1.0f, float outside = 10.0f, double inlineSpacing = 12.5)
+{
+  SeismicVolumeData v;
+  const int ni = 21, nj = 17, nk = 41;
+  v.inlineRange[0] = 301;
+  v.inlineRange[1] = 341;
+  v.inlineRange[2] = 2;
+  v.crosslineRange[0] = 40;
+  v.crosslineRange[1] = 56;
+  v.crosslineRange[2] = 1;
+  v.firstSample = 200.0;
+  v.sampleInterval = 4.0;
+  v.nSamples = nk;
+  const double a = 30.0 * 3.14159265358979 / 180.0;
+  v.transX[0] = inlineSpacing / 2 * std::cos(a);
+  v.transX[1] = -10.0 * std::sin(a);
+  v.transX[2] = 1000.0;
+  v.transY[0] = inlineSpacing / 2 * std::sin(a);
+  v.transY[1] = 10.0 * std::cos(a);
+  v.transY[2] = 3000.0;
+  for (int i = 0; i < ni; ++i)
+    for (int j = 0; j < nj; ++j)
+      for (int k = 0; k < nk; ++k) {
+        const double r = std::pow((i - 10) / 6.0, 2) + std::pow((j - 8) / 5.0, 2) + std::pow((k - 20) / 12.0, 2);
+        v.samples.push_back(r <= 1.0 ? inside : outside);
+      }
+  v.live.assign(std::size_t(ni) * nj, 1);
+  return v;
+}
+
+class GeobodyDialogs : public ProjectFixture {
+protected:
+  static void SetUpTestSuite()
+  {
+    s_interp = std::make_unique<HostInterp>("test_geobody_dialogs");
+    registerHostProjectDisplay();
+  }
+  static void TearDownTestSuite() { s_interp.reset(); }
+
+  void SetUp() override
+  {
+    ProjectFixture::SetUp();
+    view = std::make_unique<Kv3DView>();
+    view->resize(800, 600);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    slow = brickCubeFromVolume(project().root(), "slow", slownessVolume(), 8);
+    geobody = std::make_unique<GeobodyCube>();
+    geobody->hooks.message = [this](const HuxMessage& m) {
+      messages.append(m.title + QStringLiteral(": ") + m.text);
+      return 0;
+    };
+  }
+  void TearDown() override
+  {
+    geobody.reset();
+    KvWorkspace::instance().clear();
+    StaticWrapper<vtkDataSet>::activeKvObject = nullptr;
+    view.reset();
+    ProjectFixture::TearDown();
+  }
+
+  // Shows the cube's middle inline face on (looking along the inlines), time downwards.
+  void showSection(const QString& name)
+  {
+    QString result;
+    ASSERT_TRUE(s_interp->eval(QStringLiteral("mhi %1").arg(name), &result)) << result.toStdString();
+    double b[6];
+    view->renderer()->ComputeVisiblePropBounds(b);
+    const double centre[3] = {(b[0] + b[1]) / 2, (b[2] + b[3]) / 2, (b[4] + b[5]) / 2};
+    const SeismicCubeGeometry& g = slow->geometry();
+    const double n = std::hypot(g.transX[0], g.transY[0]);
+    const double normal[2] = {g.transX[0] / n, g.transY[0] / n};
+    vtkCamera* camera = view->renderer()->GetActiveCamera();
+    camera->SetFocalPoint(centre);
+    camera->SetPosition(centre[0] - normal[0] * 5000, centre[1] - normal[1] * 5000, centre[2]);
+    camera->SetViewUp(0.0, 0.0, -1.0);
+    camera->ParallelProjectionOn();
+    camera->SetParallelScale(0.6 * std::max(b[5] - b[4], std::hypot(b[1] - b[0], b[3] - b[2])));
+    view->renderer()->ResetCameraClippingRange();
+    view->renderWindow()->Render();
+  }
+
+  // The world point of (inline, crossline, time) of the slowness cube.
+  void world(int il, int xl, double t, double out[3]) const
+  {
+    const SeismicCubeGeometry& g = slow->geometry();
+    out[0] = g.transX[0] * il + g.transX[1] * xl + g.transX[2];
+    out[1] = g.transY[0] * il + g.transY[1] * xl + g.transY[2];
+    out[2] = t;
+  }
+
+  // "y" over the view where (inline, crossline, time) is shown.
+  void pressY(int il, int xl, double t)
+  {
+    double w[3];
+    world(il, xl, t, w);
+    vtkRenderer* renderer = view->renderer();
+    renderer->SetWorldPoint(w[0], w[1], w[2], 1.0);
+    renderer->WorldToDisplay();
+    const double* d = renderer->GetDisplayPoint();
+    vtkRenderWindowInteractor* interactor = view->interactor();
+    interactor->SetEventInformation(int(d[0] + 0.5), int(d[1] + 0.5), 0, 0, 'y', 1, "y");
+    interactor->InvokeEvent(vtkCommand::KeyPressEvent);
+  }
+
+  void digitizeStarts(const std::vector<std::array<double, 3>>& points)
+  {
+    geobody->startPencil()->click();
+    for (const auto& p : points)
+      pressY(int(p[0]), int(p[1]), p[2]);
+    geobody->startPencil()->click();
+  }
+
+  // Run pressed; the new arrival-time cube "slow_Time" and its amplitude range.
+  DBaseRef<DBaseSeismicBrickCube> runGrowth(float range[2])
+  {
+    geobody->runButton()->click();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    const DBaseRef<DBaseSeismicBrickCube> time(child(project().root(), "slow_Time"));
+    if (!time.null())
+      time->amplitudeRange(range);
+    return time;
+  }
+
+  DBaseRef<DBaseObject> child(const DBaseRef<DBaseObject>& parent, const QString& name) const
+  {
+    return parent.child_exists(name) ? parent.child(name) : DBaseRef<DBaseObject>();
+  }
+
+  static std::unique_ptr<HostInterp> s_interp;
+  std::unique_ptr<Kv3DView> view;
+  DBaseRef<DBaseSeismicBrickCube> slow;
+  std::unique_ptr<GeobodyCube> geobody;
+  QStringList messages;
+};
+
+std::unique_ptr<HostInterp> GeobodyDialogs::s_interp;
+
+TEST_F(GeobodyDialogs, GrowContourAndSmoothAsAUserWould)
+{
+  showSection("slow");
+  geobody->show();
+  geobody->chooser()->choose(slow);
+  EXPECT_EQ(geobody->outputField()->text(), "slow_Time");
+  EXPECT_EQ(geobody->slider(0, false)->minimum(), 301);
+  EXPECT_EQ(geobody->slider(0, true)->value(), 341);
+  EXPECT_EQ(geobody->slider(2, true)->value(), 360);
+  EXPECT_FALSE(geobody->runButton()->isEnabled());
+  // Narrow the box on every axis; 306 lies between two inlines (step 2) and
+  // moves in to 307.
+  geobody->slider(0, false)->setValue(306);
+  geobody->slider(1, true)->setValue(54);
+  geobody->slider(2, false)->setValue(208);
+
+  digitizeStarts({{{321, 48, 280.0}}, {{321, 47, 288.0}}});
+  EXPECT_EQ(geobody->startField()->text(), "2 points");
+  EXPECT_TRUE(geobody->runButton()->isEnabled());
+  EXPECT_EQ(geobody->thresholdBox()->value(), 0.0);
+  EXPECT_EQ(geobody->thresholdValueField()->text(), "1.000");
+
+  float range[2];
+  const DBaseRef<DBaseSeismicBrickCube> time = runGrowth(range);
+  ASSERT_FALSE(time.null());
+  EXPECT_EQ(range[0], 0.0f);
+  EXPECT_GT(range[1], 10.0f);
+  EXPECT_FALSE(child(time, "outline").null());
+  {
+    int inl[3], crl[3];
+    double t[3];
+    time->inlineRange(inl);
+    time->crosslineRange(crl);
+    time->timesliceRange(t);
+    RandomBrickReader times(time->get_brick_reader(), inl, crl, t);
+    EXPECT_EQ(times.get_voxel(CubeCoord(321, 48, 280.0)), 0.0f);
+    // Inside the fast blob the front runs ten times faster than outside.
+    EXPECT_LT(times.get_voxel(CubeCoord(321, 48, 300.0)), times.get_voxel(CubeCoord(321, 55, 280.0)));
+    // Outside the narrowed box nothing was written.
+    EXPECT_EQ(times.get_voxel(CubeCoord(305, 48, 280.0)), std::numeric_limits<float>::max());
+    EXPECT_LT(times.get_voxel(CubeCoord(307, 48, 280.0)), std::numeric_limits<float>::max());
+    EXPECT_EQ(times.get_voxel(CubeCoord(321, 56, 280.0)), std::numeric_limits<float>::max());
+  }
+  // Shown again from the menu, the dialog forgets its picks but keeps the cube.
+  geobody->show();
+  EXPECT_TRUE(geobody->startField()->text().isEmpty());
+  EXPECT_FALSE(geobody->runButton()->isEnabled());
+  EXPECT_FALSE(geobody->inputField()->text().isEmpty());
+
+  // Contour the arrival times at 6 with the volume, twice: a new folder each time.
+  GeobodyCubeContour contour;
+  QStringList contourMessages;
+  contour.hooks.message = [&contourMessages](const HuxMessage& m) {
+    contourMessages.append(m.text);
+    return 0;
+  };
+  EXPECT_FALSE(contour.valueField()->isEnabled());
+  contour.chooser()->choose(time);
+  ASSERT_TRUE(contour.valueField()->isEnabled());
+  contour.valueField()->setText("6");
+  contour.volumeBox()->setChecked(true);
+  contour.runButton()->click();
+  ASSERT_EQ(contourMessages.size(), 1);
+  EXPECT_TRUE(contourMessages[0].startsWith("Volume: ")) << contourMessages[0].toStdString();
+  EXPECT_GT(contourMessages[0].mid(8).toDouble(), 1e5);
+  const PolyRef surface(child(child(project().root(), "Geobody"), "Contour"));
+  ASSERT_FALSE(surface.null());
+  vtkPolyData* poly = vtkPolyData::SafeDownCast(surface->getVtkData());
+  ASSERT_TRUE(poly);
+  EXPECT_GT(poly->GetNumberOfPolys(), 50);
+  contour.runButton()->click();
+  EXPECT_FALSE(child(child(project().root(), "Geobody_1"), "Contour").null());
+
+  // The screenshot: the slowness section and the contour round the blob.
+  PropHolder shown;
+  const QColor yellow(Qt::yellow);
+  displayPolyData(poly, shown, 0.0, &yellow, 0, 0);
+  vtkCamera* camera = view->renderer()->GetActiveCamera();
+  camera->Azimuth(-35.0);
+  camera->Elevation(20.0);
+  view->renderer()->ResetCamera();
+  view->renderWindow()->Render();
+  const QString path = QDir::current().filePath("geobody_contour.png");
+  ASSERT_TRUE(view->saveImage(path));
+  const QImage image(path);
+  int yellowish = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      yellowish += qRed(p) > 150 && qGreen(p) > 150 && qBlue(p) < 100;
+    }
+  EXPECT_GT(yellowish, 500);
+
+  // Smooth it twice: two unique names beside the input.
+  SmoothGeobody smooth;
+  smooth.hooks.message = [&contourMessages](const HuxMessage& m) {
+    contourMessages.append(m.text);
+    return 0;
+  };
+  smooth.runButton()->click(); // nothing chosen: reported, not fatal
+  EXPECT_EQ(contourMessages.size(), 3);
+  smooth.chooser()->choose(surface);
+  smooth.runButton()->click();
+  smooth.runButton()->click();
+  const DBaseRef<DBaseObject> folder = child(project().root(), "Geobody");
+  const PolyRef smoothed(child(folder, "Contour_Smooth"));
+  ASSERT_FALSE(smoothed.null());
+  EXPECT_FALSE(child(folder, "Contour_Smooth_1").null());
+  EXPECT_EQ(vtkPolyData::SafeDownCast(smoothed->getVtkData())->GetNumberOfPoints(), poly->GetNumberOfPoints());
+}
+
+TEST_F(GeobodyDialogs, RefusalsAndMessagesOfTheCalculation)
+{
+  showSection("slow");
+  geobody->show();
+  // A cube with negative values is refused and its name taken out of the field.
+  const DBaseRef<DBaseSeismicBrickCube> negative =
+      brickCubeFromVolume(project().root(), "negative", slownessVolume(-1.0f, 3.0f), 8);
+  geobody->chooser()->choose(negative);
+  EXPECT_EQ(messages, QStringList{"Geobody Calculation: The Cost can not have negative values"});
+  EXPECT_TRUE(geobody->inputField()->text().isEmpty());
+  EXPECT_FALSE(geobody->startPencil()->isEnabled());
+  messages.clear();
+
+  geobody->chooser()->choose(slow);
+  // The minimum pushed onto the maximum moves the maximum one step on.
+  geobody->slider(0, true)->setValue(311);
+  geobody->slider(0, false)->setValue(311);
+  EXPECT_EQ(geobody->slider(0, true)->value(), 313);
+  geobody->slider(0, false)->setValue(301);
+  geobody->slider(0, true)->setValue(341);
+
+  // Digitizing nothing is refused; Run stays off.
+  digitizeStarts({});
+  EXPECT_EQ(messages, QStringList{"Geobody Calculation: You did not pick any valid start-points"});
+  EXPECT_FALSE(geobody->runButton()->isEnabled());
+  messages.clear();
+
+  // Stop picking turns Run off for its duration and back to what it was.
+  digitizeStarts({{{321, 48, 280.0}}});
+  ASSERT_TRUE(geobody->runButton()->isEnabled());
+  geobody->stopPencil()->click();
+  EXPECT_FALSE(geobody->runButton()->isEnabled());
+  pressY(321, 44, 280.0);
+  geobody->stopPencil()->click();
+  EXPECT_EQ(geobody->stopField()->text(), "1 points");
+  EXPECT_TRUE(geobody->runButton()->isEnabled());
+
+  geobody->runButton()->click();
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+  ASSERT_FALSE(child(project().root(), "slow_Time").null());
+  // The same name again: the folder exists.
+  geobody->runButton()->click();
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].startsWith("GeobodyCube::run: Directory ")) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].endsWith(" exists."));
+}
+
+TEST_F(GeobodyDialogs, AFailedGrowthLeavesNoCubeOrFolderBehind)
+{
+  struct Case {
+    const char* name;
+    float inside, outside;
+    double inlineSpacing;
+    const char* message;
+  };
+  const Case cases[] = {
+      // Inlines 2e7 m apart: the first step already leaves the 32-bit times.
+      {"far", 1.0f, 10.0f, 2.0e7, "Geobody Calculation: FMM: overflow"},
+      // Nothing but zeros: no cost can be divided by the largest value.
+      {"zero", 0.0f, 0.0f, 12.5,
+       "Geobody Calculation: The largest value of the expansion slowness cube must be above 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    const DBaseRef<DBaseSeismicBrickCube> cube =
+        brickCubeFromVolume(project().root(), c.name, slownessVolume(c.inside, c.outside, c.inlineSpacing), 8);
+    showSection(c.name);
+    geobody->show();
+    geobody->chooser()->choose(cube);
+    const SeismicCubeGeometry& g = cube->geometry();
+    geobody->startPencil()->click();
+    KvPointDigitizer::instance().addPoint(g.transX[0] * 321 + g.transX[1] * 48 + g.transX[2],
+                                          g.transY[0] * 321 + g.transY[1] * 48 + g.transY[2], 280.0);
+    geobody->startPencil()->click();
+    ASSERT_TRUE(geobody->runButton()->isEnabled());
+    geobody->runButton()->click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(c.message)) << messages[0].toStdString();
+    const QString output = QString::fromLatin1(c.name) + QStringLiteral("_Time");
+    EXPECT_TRUE(child(project().root(), output).null());
+    EXPECT_FALSE(QDir(DBaseSeismicBrickCube::folderFor(project(), output)).exists());
+  }
+}
+
+TEST_F(GeobodyDialogs, ContourValuePickingAndItsWarnings)
+{
+  GeobodyCubeContour contour;
+  QStringList warnings;
+  contour.hooks.message = [&warnings](const HuxMessage& m) {
+    warnings.append(m.text);
+    return 0;
+  };
+  showSection("slow");
+  contour.chooser()->choose(slow);
+  struct Case {
+    int il, xl;
+    double t;
+    const char* warning; // null: the value is read
+    double value;
+  };
+  const Case cases[] = {
+      {321, 48, 280.0, nullptr, 1.0},
+      {321, 40, 200.0, nullptr, 10.0},
+  };
+  for (const Case& c : cases) {
+    contour.pencilButton()->click();
+    EXPECT_FALSE(contour.valueField()->isEnabled());
+    pressY(c.il, c.xl, c.t);
+    EXPECT_TRUE(contour.valueField()->isEnabled());
+    EXPECT_FALSE(contour.pencilButton()->isChecked());
+    EXPECT_DOUBLE_EQ(contour.valueField()->value(), c.value);
+  }
+  EXPECT_TRUE(warnings.isEmpty());
+  // A point off the cube, straight from the cursor.
+  contour.pencilButton()->click();
+  KvCursor::instance().point(-1e6, -1e6, 280.0);
+  EXPECT_EQ(warnings, QStringList{"You clicked outside the Brick Cube"});
+  // Once picked, the cursor no longer reaches the dialog.
+  KvCursor::instance().point(-1e6, -1e6, 280.0);
+  EXPECT_EQ(warnings.size(), 1);
+
+  GeobodyCubeContour fresh;
+  fresh.hooks.message = contour.hooks.message;
+  fresh.chooser()->choose(slow);
+  fresh.valueField()->setText("5");
+  fresh.connectivityBox()->setChecked(true);
+  fresh.runButton()->click();
+  EXPECT_EQ(warnings.last(), "When using Connectivity filter; you must use the pencil button to set a point.");
+  EXPECT_FALSE(project().root().child_exists("Geobody"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GeobodyDialogs, StartPointsOutsideTheBoxStillRunAndGrowNothing)
+{
+  showSection("slow");
+  geobody->show();
+  geobody->chooser()->choose(slow);
+  // The box ends at inline 305; the start point lies on inline 321.
+  geobody->slider(0, true)->setValue(305);
+  digitizeStarts({{{321, 48, 280.0}}});
+  ASSERT_TRUE(geobody->runButton()->isEnabled());
+  geobody->thresholdBox()->setValue(50.0);
+  EXPECT_EQ(geobody->thresholdValueField()->text(), "5.500");
+  float range[2];
+  ASSERT_FALSE(runGrowth(range).null());
+  EXPECT_EQ(range[0], 0.0f);
+  EXPECT_EQ(range[1], 0.0f);
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+// The host's command framework with the module loaded: the commands it
+// registers, "command run" for scripts, and "Run command…" in the project tree.
+
+#include "ProjectFixture.h"
+#include "RotatedVolume.h"
+#include "SurfaceCubes.h"
+
+#include "CommandPropertyEditor.h"
+#include "CommandRegistry.h"
+#include "DBaseGenericVTKDataSet.h"
+#include "DBaseWell.h"
+#include "EmptyDBaseCategoryGeneric.h"
+#include "GenericDBaseCategoryGroup.h"
+#include "HostInterp.h"
+#include "HostProjectDisplay.h"
+#include "HostRunCommandDialog.h"
+#include "Kv3DView.h"
+#include "KvActorHandling.h"
+#include "KvPropCollection.h"
+#include "MainWindow.h"
+#include "ProjectTreeMenu.h"
+#include "ProjectTreeModel.h"
+#include "StaticWrapper.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSurfaceFormat>
+#include <QTreeView>
+#include <QVTKOpenGLNativeWidget.h>
+#include <vtkPolyData.h>
+
+#include <cmath>
+
+using namespace Kalvor;
+
+namespace {
+
+const bool s_formatSet = [] {
+  QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
+  return true;
+}();
+
+using Folder = GenericDBaseCategoryGroup<EmptyDBaseCategoryGeneric>;
+using PolyObject = DBaseGenericVTKDataSet<vtkPolyData, DBaseVTKDataSet>;
+
+// Inlines 1 to 9 by 2 and crosslines 1 to 6 at x = 1000 + 25 inline, y = 5000 + 12.5 crossline.
+SeismicVolumeData smallVolume()
+{
+  return rotatedVolume({5, 6, 30, 1, 2, 1, 1}, [](int i, int c, int s) { return std::sin(0.5 * s + 0.3 * i + 0.2 * c); });
+}
+
+class HostCommands : public ProjectFixture {
+protected:
+  void SetUp() override
+  {
+    ProjectFixture::SetUp();
+    QString error;
+    ASSERT_TRUE(host.loadModule(QStringLiteral(HUX_MODULE_PATH), QStringLiteral("Hux"), &error)) << qPrintable(error);
+    registerHostProjectDisplay();
+    cube = brickCubeFromVolume(project().root(), QStringLiteral("cube"), smallVolume());
+    folder = project().root().create_child(dbase_typename<Folder>(), QStringLiteral("results"));
+    well = project().root().create_child(dbase_typename<DBaseWell>(), QStringLiteral("well"));
+  }
+  void TearDown() override
+  {
+    CommandRegistry::clear();
+    ProjectFixture::TearDown();
+  }
+
+  QString eval(const QString& script, bool expectOk = true)
+  {
+    QString result;
+    EXPECT_EQ(host.eval(script, &result), expectOk) << qPrintable(script) << ": " << qPrintable(result);
+    return result;
+  }
+
+  HostInterp host{"test_host_command_framework"};
+  DBaseRef<DBaseSeismicBrickCube> cube;
+  DBaseRef<DBaseObject> folder;
+  DBaseRef<DBaseObject> well;
+};
+
+} // namespace
+
+TEST_F(HostCommands, TheModulesCommandsAfterLoad)
+{
+  EXPECT_EQ(CommandRegistry::types(), (QStringList{"Seismic Extrema", "Seismic Horizons", "Seismic Surface Attributes",
+                                                    "Seismic Volume Attributes"}));
+  EXPECT_EQ(eval("command types survey/cube"), QStringLiteral("{Seismic Extrema} {Seismic Surface Attributes}"));
+  EXPECT_EQ(eval("command types survey/well"), QString());
+  EXPECT_EQ(eval("command types survey/results"), QStringLiteral("{Seismic Extrema} {Seismic Horizons} "
+                                                                  "{Seismic Surface Attributes} {Seismic Volume Attributes}"));
+}
+
+TEST_F(HostCommands, ScriptsRunCommands)
+{
+  EXPECT_EQ(eval("command run {Seismic Extrema} survey/cube -resultDir survey/results -resultName_ maxima"),
+            QStringLiteral("survey/cube"));
+  const DBaseRef<PolyObject> maxima(folder.child(QStringLiteral("maxima")));
+  ASSERT_FALSE(maxima.null());
+  vtkPolyData* poly = vtkPolyData::SafeDownCast(maxima->getVtkData());
+  ASSERT_TRUE(poly);
+  EXPECT_EQ(poly->GetNumberOfCells(), 30);
+  // Map positions of the stepped inlines: x from 1025 to 1225, y from 5012.5 to 5075.
+  double b[6];
+  poly->GetBounds(b);
+  EXPECT_DOUBLE_EQ(b[0], 1025.0);
+  EXPECT_DOUBLE_EQ(b[1], 1225.0);
+  EXPECT_DOUBLE_EQ(b[2], 5012.5);
+  EXPECT_DOUBLE_EQ(b[3], 5075.0);
+
+  const struct {
+    const char* script;
+    const char* message;
+  } failures[] = {
+      {"command run {No Such} survey/cube", "unknown command type \"No Such\""},
+      {"command run {Seismic Extrema} survey/nothing", "no project object \"survey/nothing\""},
+      {"command run {Seismic Extrema} survey/cube -colour red", "has no property \"colour\""},
+      {"command run {Seismic Surface Attributes} survey/cube -attributeType high", "\"high\" is no value"},
+      {"command run {Seismic Extrema} survey/cube -resultDir", "wrong # args"},
+      {"command run {Seismic Extrema} survey/cube -resultDir survey/nowhere -resultName m",
+       "The result folder \"survey/nowhere\" was not found."},
+      {"command fly", "bad subcommand \"fly\""},
+  };
+  for (const auto& f : failures)
+    EXPECT_TRUE(eval(QString::fromLatin1(f.script), false).contains(QString::fromLatin1(f.message))) << f.script;
+}
+
+TEST_F(HostCommands, RunCommandFromTheProjectTree)
+{
+  MainWindow window;
+  ProjectTreeMenu::install(window.projectTree());
+  HostRunCommandDialog::installInProjectTree();
+  window.show();
+  window.refreshProjectTree();
+  QTreeView* tree = window.projectTree();
+  tree->expandAll();
+  auto* model = qobject_cast<ProjectTreeModel*>(tree->model());
+  const auto menuOf = [&](const QString& name) -> std::unique_ptr<QMenu> {
+    const QModelIndex index = model->indexOf(QStringLiteral("survey"), {name});
+    EXPECT_TRUE(index.isValid()) << qPrintable(name);
+    return std::unique_ptr<QMenu>(ProjectTreeMenu::menuAt(tree, tree->visualRect(index).center()));
+  };
+  const std::unique_ptr<QMenu> wellMenu = menuOf(QStringLiteral("well"));
+  EXPECT_TRUE(!wellMenu || wellMenu->actions().isEmpty());
+  const std::unique_ptr<QMenu> cubeMenu = menuOf(QStringLiteral("cube"));
+  ASSERT_TRUE(cubeMenu);
+  ASSERT_EQ(cubeMenu->actions().size(), 1);
+  EXPECT_EQ(cubeMenu->actions().first()->text(), QString::fromUtf8("Run command…"));
+  cubeMenu->actions().first()->trigger();
+  auto* dialog = window.findChild<HostRunCommandDialog*>();
+  ASSERT_TRUE(dialog);
+
+  dialog->commandChooser()->setCurrentText(QStringLiteral("Seismic Extrema"));
+  auto* form = qobject_cast<CommandPropertyEditor*>(dialog->editor());
+  ASSERT_TRUE(form);
+  form->field(QStringLiteral("resultDir_"))->setText(QStringLiteral("survey/results"));
+  // No name: the host refuses the object and the dialog says why.
+  dialog->findChild<QPushButton*>(QStringLiteral("runButton"))->click();
+  auto* box = dialog->findChild<QMessageBox*>();
+  ASSERT_TRUE(box);
+  EXPECT_TRUE(box->text().contains(QStringLiteral("cannot be empty"))) << qPrintable(box->text());
+  EXPECT_TRUE(dialog->isVisible());
+  box->close();
+
+  form->field(QStringLiteral("resultName_"))->setText(QStringLiteral("tree maxima"));
+  dialog->findChild<QPushButton*>(QStringLiteral("runButton"))->click();
+  EXPECT_EQ(dialog->created(), QStringList{"survey/results/tree maxima"});
+  EXPECT_FALSE(folder.child(QStringLiteral("tree maxima")).null());
+  KvPropCollection* last = StaticWrapper<KvActorHandling>::activeKvObject->GetLastPropCollection();
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->objectName(), QStringLiteral("survey/results/tree maxima"));
+  // A picture of the view for whoever asks for one.
+  auto* view = qobject_cast<Kv3DView*>(window.centralWidget());
+  if (view && qEnvironmentVariableIsSet("HUX_SCREENSHOT")) {
+    EXPECT_TRUE(view->saveImage(qEnvironmentVariable("HUX_SCREENSHOT")));
+  }
+}
+
+TEST_F(HostCommands, ThePropertyFormChecksNumbers)
+{
+  HostRunCommandDialog dialog(cube);
+  dialog.commandChooser()->setCurrentText(QStringLiteral("Seismic Surface Attributes"));
+  auto* form = qobject_cast<CommandPropertyEditor*>(dialog.editor());
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->field(QStringLiteral("timeAbove_"))->text(), QStringLiteral("0"));
+  EXPECT_TRUE(form->field(QStringLiteral("attributeType_"))->toolTip().contains(QStringLiteral("2 Facies")));
+  form->field(QStringLiteral("attributeName_"))->setText(QStringLiteral("RMS"));
+  form->field(QStringLiteral("timeAbove_"))->setText(QStringLiteral("ten"));
+  EXPECT_FALSE(form->updateCommand());
+  EXPECT_TRUE(form->error().contains(QStringLiteral("timeAbove"))) << qPrintable(form->error());
+  // Nothing of a refused form reaches the command.
+  EXPECT_TRUE(dialog.command()->property("attributeName_").toString().isEmpty());
+  form->field(QStringLiteral("timeAbove_"))->setText(QStringLiteral("12.5"));
+  EXPECT_TRUE(form->updateCommand());
+  EXPECT_EQ(dialog.command()->property("timeAbove_").toFloat(), 12.5f);
+  EXPECT_EQ(dialog.command()->property("attributeName_").toString(), QStringLiteral("RMS"));
+}

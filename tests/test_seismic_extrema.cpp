@@ -1,0 +1,275 @@
+// The extrema command on bricked cubes, checked against a plain parabola fit
+// of the same samples, and the horizons step on the data sets it makes.
+
+#include "CommandBinding.h"
+#include "ProjectFixture.h"
+#include "RotatedVolume.h"
+#include "SurfaceCubes.h"
+
+#include "CommandException.h"
+#include "CommandSeismicExtrema.h"
+#include "CommandSeismicHorizons.h"
+#include "DBaseCamera.h"
+#include "DBaseGenericVTKDataSet.h"
+#include "EmptyDBaseCategoryGeneric.h"
+#include "GenericDBaseCategoryGroup.h"
+#include "HuxSeismicExtrema.h"
+#include "gen_dbase_named_op_arg.h"
+
+#include <vtkCellArray.h>
+#include <vtkDataArray.h>
+#include <vtkFieldData.h>
+#include <vtkIdList.h>
+#include <vtkPointData.h>
+#include <vtkPolyData.h>
+
+#include <cmath>
+#include <map>
+
+using namespace Kalvor;
+
+namespace {
+
+using Folder = GenericDBaseCategoryGroup<EmptyDBaseCategoryGeneric>;
+using PolyObject = DBaseGenericVTKDataSet<vtkPolyData, DBaseVTKDataSet>;
+
+struct Geometry {
+  const char* name;
+  VolumeShape shape;
+};
+
+// Two cosines whose phases move with the trace: several maxima per trace at
+// times between samples, different on every trace.
+SeismicVolumeData wavyVolume(const VolumeShape& g)
+{
+  return rotatedVolume(g, [](int i, int c, int s) {
+    return 100.0 * std::cos(0.61 * s + 0.37 * i + 0.23 * c) + 40.0 * std::cos(0.17 * s - 0.11 * c);
+  });
+}
+
+struct Maximum {
+  double time, amplitude;
+};
+
+// A plain scan: a sample above both neighbours, its time from the vertex of
+// the parabola through the three samples.
+std::vector<Maximum> plainMaxima(const float* s, int n, double tStart, double tStep)
+{
+  std::vector<Maximum> out;
+  for (int i = 1; i + 1 < n; ++i)
+    if (s[i] > s[i - 1] && s[i] > s[i + 1]) {
+      const double a = s[i - 1], b = s[i], c = s[i + 1];
+      const double vertex = i + 0.5 * (a - c) / (a - 2.0 * b + c);
+      out.push_back({tStart + tStep * vertex, b});
+    }
+  return out;
+}
+
+class ExtremaRun : public ProjectFixture {
+protected:
+  BoundCommands bound;
+};
+
+} // namespace
+
+TEST(TraceMaxima, EdgeCases)
+{
+  const struct {
+    std::vector<float> trace;
+    int maxima;
+    double position; // of the first
+    float amplitude;
+  } cases[] = {
+      // The plateau: refined from (1, 1), (2, 3), (3, 2).
+      {{1, 3, 3, 2}, 1, 2.0 + 0.5 * (1.0 - 2.0) / (1.0 - 2.0 * 3.0 + 2.0), 3},
+      {{2, 2, 2, 2, 2}, 0, 0, 0},
+      {{1, 2, 3, 4, 5}, 0, 0, 0},
+      {{5, 4, 3, 2, 1}, 0, 0, 0},     // a maximum on the first sample is none
+      {{1, 2, 3, 4, 9}, 0, 0, 0},     // nor on the last
+      {{0, 5, 5.0000005f, 4}, 1, 0, 5}, // equal within 1e-6: one plateau, one maximum
+      {{1, 5}, 0, 0, 0},
+      {{0, 4, 0, 4, 0}, 2, 1.0, 4},
+  };
+  for (const auto& c : cases) {
+    std::vector<HuxTraceMaximum> found;
+    findTraceMaxima(c.trace.data(), static_cast<int>(c.trace.size()), 100.0, 4.0, found);
+    ASSERT_EQ(static_cast<int>(found.size()), c.maxima) << c.trace.size();
+    if (c.maxima == 0)
+      continue;
+    EXPECT_EQ(found[0].amplitude, c.amplitude);
+    if (c.position != 0.0) {
+      EXPECT_NEAR(found[0].position, c.position, 1e-12);
+      EXPECT_FLOAT_EQ(found[0].time, static_cast<float>(100.0 + 4.0 * c.position));
+    }
+  }
+}
+
+TEST_F(ExtremaRun, EveryTraceOnceWithItsRefinedMaxima)
+{
+  const Geometry geometries[] = {
+      {"plain", {7, 11, 40, 1, 1, 1, 1, 0.0, 0.0, 4.0}},
+      // Steps of 2 and 3, rotated, sizes that fill no brick.
+      {"stepped rotated", {7, 11, 45, 10, 2, 200, 3, 33.0, 250.0, 2.0}},
+  };
+  for (const Geometry& geometry : geometries) {
+    SCOPED_TRACE(geometry.name);
+    const VolumeShape& g = geometry.shape;
+    const SeismicVolumeData volume = wavyVolume(g);
+    const DBaseRef<DBaseSeismicBrickCube> cube =
+        brickCubeFromVolume(project().root(), QString::fromLatin1(geometry.name).replace(' ', '_'), volume);
+    const DBaseRef<DBaseObject> folder = project().root().create_child(dbase_typename<Folder>(), QStringLiteral("results"));
+
+    CommandSeismicExtrema command;
+    command.setResultDir(QStringLiteral("survey") + folder.path_as_string());
+    command.setResultName(QStringLiteral("maxima"));
+    command.resultFolderRef_ = folder;
+    const auto result = command.execute(cube);
+    ASSERT_TRUE(dynamic_cast<gen_dbase_named_op_arg<bool>*>(result.get()));
+    EXPECT_TRUE(command.get_output() == cube);
+
+    const DBaseRef<PolyObject> output(folder.child(QStringLiteral("maxima")));
+    ASSERT_FALSE(output.null());
+    vtkPolyData* poly = vtkPolyData::SafeDownCast(output->getVtkData());
+    ASSERT_TRUE(poly);
+    EXPECT_EQ(poly->GetFieldData()->GetArray("nInl")->GetTuple1(0), g.inlines);
+    EXPECT_EQ(poly->GetFieldData()->GetArray("nCrl")->GetTuple1(0), g.crosslines);
+    vtkDataArray* amplitude = poly->GetPointData()->GetArray("AMPLITUDE");
+    vtkDataArray* geoTime = poly->GetPointData()->GetArray("GeoTime");
+    ASSERT_TRUE(amplitude && geoTime);
+    ASSERT_EQ(poly->GetNumberOfCells(), static_cast<vtkIdType>(g.inlines) * g.crosslines);
+
+    // Each cell sits on one trace; every trace has one cell.
+    std::map<std::pair<int, int>, int> cellsOfTrace;
+    auto ids = vtkSmartPointer<vtkIdList>::New();
+    for (vtkIdType cell = 0; cell < poly->GetNumberOfCells(); ++cell) {
+      poly->GetCellPoints(cell, ids);
+      ASSERT_GT(ids->GetNumberOfIds(), 0);
+      double p[3];
+      poly->GetPoint(ids->GetId(0), p);
+      // Back from the map position to the line numbers.
+      const double dx = p[0] - volume.transX[2], dy = p[1] - volume.transY[2];
+      const double det = volume.transX[0] * volume.transY[1] - volume.transX[1] * volume.transY[0];
+      const double il = (dx * volume.transY[1] - dy * volume.transX[1]) / det;
+      const double xl = (dy * volume.transX[0] - dx * volume.transY[0]) / det;
+      const int inl = static_cast<int>(std::lround(il)), crl = static_cast<int>(std::lround(xl));
+      ASSERT_NEAR(il, inl, 1e-6);
+      ASSERT_NEAR(xl, crl, 1e-6);
+      ASSERT_EQ((inl - g.il0) % g.ilStep, 0) << inl;
+      ASSERT_EQ((crl - g.xl0) % g.xlStep, 0) << crl;
+      ++cellsOfTrace[{inl, crl}];
+
+      const std::vector<Maximum> expected =
+          plainMaxima(volume.trace(inl, crl), volume.nSamples, g.tStart, g.tStep);
+      ASSERT_EQ(ids->GetNumberOfIds(), static_cast<vtkIdType>(expected.size())) << inl << "/" << crl;
+      for (vtkIdType k = 0; k < ids->GetNumberOfIds(); ++k) {
+        double q[3];
+        poly->GetPoint(ids->GetId(k), q);
+        EXPECT_DOUBLE_EQ(q[0], p[0]);
+        EXPECT_DOUBLE_EQ(q[1], p[1]);
+        EXPECT_NEAR(q[2], expected[static_cast<std::size_t>(k)].time, 1e-3);
+        EXPECT_FLOAT_EQ(static_cast<float>(amplitude->GetTuple1(ids->GetId(k))),
+                        static_cast<float>(expected[static_cast<std::size_t>(k)].amplitude));
+        EXPECT_EQ(static_cast<float>(geoTime->GetTuple1(ids->GetId(k))), HuxUndefinedGeoTime);
+      }
+    }
+    EXPECT_EQ(cellsOfTrace.size(), static_cast<std::size_t>(g.inlines) * g.crosslines);
+    for (const auto& entry : cellsOfTrace)
+      EXPECT_EQ(entry.second, 1) << entry.first.first << "/" << entry.first.second;
+  }
+}
+
+TEST_F(ExtremaRun, GeoTimeOfEachMaximumFromTheGeoTimeCube)
+{
+  const VolumeShape g{4, 5, 30, 10, 2, 200, 3, 0.0, 100.0, 4.0};
+  const SeismicVolumeData volume = wavyVolume(g);
+  SeismicVolumeData geo = volume;
+  // GeoTime sample = 1000 * inline index + 10 * crossline index + sample index.
+  for (int i = 0; i < g.inlines; ++i)
+    for (int c = 0; c < g.crosslines; ++c)
+      for (int s = 0; s < g.samples; ++s)
+        geo.samples[(static_cast<std::size_t>(i) * g.crosslines + c) * g.samples + s] =
+            static_cast<float>(1000 * i + 10 * c + s);
+  const DBaseRef<DBaseSeismicBrickCube> cube = brickCubeFromVolume(project().root(), QStringLiteral("cube"), volume);
+  const DBaseRef<DBaseSeismicBrickCube> geoCube = brickCubeFromVolume(project().root(), QStringLiteral("geotime"), geo);
+
+  CommandSeismicExtrema command;
+  command.setResultDir(QStringLiteral("survey/"));
+  command.setResultName(QStringLiteral("maxima"));
+  command.geoTimeRef_ = geoCube;
+  command.execute(cube);
+  // Without a reference the folder comes from the text: the project's root here.
+  const DBaseRef<PolyObject> output(project().root().child(QStringLiteral("maxima")));
+  ASSERT_FALSE(output.null());
+  vtkPolyData* poly = vtkPolyData::SafeDownCast(output->getVtkData());
+  vtkDataArray* geoTime = poly->GetPointData()->GetArray("GeoTime");
+  ASSERT_GT(poly->GetNumberOfPoints(), 0);
+  for (vtkIdType k = 0; k < poly->GetNumberOfPoints(); ++k) {
+    double p[3];
+    poly->GetPoint(k, p);
+    const double il = (p[0] - volume.transX[2] - volume.transX[1] * 0) / volume.transX[0];
+    const int inlIndex = static_cast<int>(std::lround((il - g.il0) / g.ilStep));
+    const double xl = (p[1] - volume.transY[2]) / volume.transY[1];
+    const int crlIndex = static_cast<int>(std::lround((xl - g.xl0) / g.xlStep));
+    const int nearest = static_cast<int>(std::lround((p[2] - g.tStart) / g.tStep));
+    EXPECT_EQ(geoTime->GetTuple1(k), 1000 * inlIndex + 10 * crlIndex + nearest) << k;
+  }
+}
+
+TEST_F(ExtremaRun, ResultFolderText)
+{
+  const SeismicVolumeData volume = wavyVolume({3, 3, 20});
+  const DBaseRef<DBaseSeismicBrickCube> cube = brickCubeFromVolume(project().root(), QStringLiteral("cube"), volume);
+  const std::size_t before = project().root().object()->children().size();
+
+  CommandSeismicExtrema command;
+  command.setResultName(QStringLiteral("maxima"));
+  command.execute(cube); // no result folder text: nothing
+  EXPECT_EQ(project().root().object()->children().size(), before);
+
+  command.setResultDir(QStringLiteral("survey/missing"));
+  EXPECT_THROW(command.execute(cube), CommandException);
+  EXPECT_EQ(project().root().object()->children().size(), before);
+
+  // The reference form names the folder too.
+  const DBaseRef<DBaseObject> folder = project().root().create_child(dbase_typename<Folder>(), QStringLiteral("out"));
+  command.setResultDir(QStringLiteral("survey : /out"));
+  command.execute(cube);
+  EXPECT_FALSE(folder.child(QStringLiteral("maxima")).null());
+}
+
+TEST_F(ExtremaRun, HorizonsOnADataSetRunOnItsChildrenAndCreateNothing)
+{
+  const SeismicVolumeData volume = wavyVolume({3, 4, 20});
+  const DBaseRef<DBaseSeismicBrickCube> cube = brickCubeFromVolume(project().root(), QStringLiteral("cube"), volume);
+  CommandSeismicExtrema extrema;
+  extrema.setResultDir(QStringLiteral("survey/"));
+  extrema.setResultName(QStringLiteral("maxima"));
+  extrema.execute(cube);
+  const DBaseRef<DBaseObject> data = project().root().child(QStringLiteral("maxima"));
+  ASSERT_FALSE(data.null());
+  const DBaseRef<DBaseObject> camera = data.create_child(dbase_typename<DBaseCamera>(), QStringLiteral("camera"));
+  const std::size_t before = project().root().object()->children().size();
+
+  QStringList seenOutputs;
+  CommandSeismicHorizons::install_named_ops(QStringLiteral("watch"), [&](CommandSeismicHorizons* c) {
+    seenOutputs << (c->get_output().null() ? QStringLiteral("-") : c->get_output().name());
+  });
+  CommandSeismicHorizons horizons;
+  EXPECT_FALSE(horizons.execute(data));
+  CommandSeismicHorizons::prestep_handler_.clear();
+  // Once for the data set, then once for its child, whose run starts with the data set's output.
+  EXPECT_EQ(seenOutputs, (QStringList{"-", "maxima"}));
+  EXPECT_TRUE(horizons.get_output() == data);
+  EXPECT_EQ(project().root().object()->children().size(), before);
+
+  // A data set whose cells do not fill its grid, and one without a grid size.
+  auto odd = vtkSmartPointer<vtkPolyData>::New();
+  odd->DeepCopy(vtkPolyData::SafeDownCast(DBaseRef<PolyObject>(data)->getVtkData()));
+  odd->GetFieldData()->GetArray("nCrl")->SetTuple1(0, 5);
+  const DBaseRef<PolyObject> oddObject(project().root().create_child(dbase_typename<PolyObject>(), QStringLiteral("odd")));
+  oddObject->setVtkData(odd);
+  EXPECT_NO_THROW(horizons.execute(oddObject));
+  odd->GetFieldData()->RemoveArray("nCrl");
+  oddObject->setVtkData(odd);
+  EXPECT_NO_THROW(horizons.execute(oddObject));
+}
