@@ -88,6 +88,16 @@ Plot2DItemGrid* styledLike(const Plot2DItemGrid& source, boost::shared_ptr<GridD
   return item;
 }
 
+// A new surface on the lattice and with the snap mode of another, without points.
+HuxSurface latticeOf(const HuxSurface& source)
+{
+  HuxSurface surface;
+  surface.deltaInline = source.deltaInline;
+  surface.deltaCrossline = source.deltaCrossline;
+  surface.snapMode = source.snapMode;
+  return surface;
+}
+
 int askDataTypeModal(const QString& name, bool& applyToAll)
 {
   QMessageBox box;
@@ -681,9 +691,8 @@ void HuxInterpretationCenter::applyEdit(HuxEditRecord* record, bool forward)
   m_map->replot();
 }
 
-void HuxInterpretationCenter::addItemToPool(Plot2DItemGrid* grid)
+void HuxInterpretationCenter::addUnderSelectedGroup(const boost::shared_ptr<HuxSurfaceElement>& element)
 {
-  boost::shared_ptr<HuxSurfaceElement> element(new HuxSurfaceElement(grid));
   const QModelIndexList selected = m_poolView->selectionModel()->selectedIndexes();
   QModelIndex parent;
   if (!selected.isEmpty()) {
@@ -692,6 +701,11 @@ void HuxInterpretationCenter::addItemToPool(Plot2DItemGrid* grid)
       parent = selected.first();
   }
   m_poolModel->addElement(parent, element);
+}
+
+void HuxInterpretationCenter::addItemToPool(Plot2DItemGrid* grid)
+{
+  addUnderSelectedGroup(boost::shared_ptr<HuxSurfaceElement>(new HuxSurfaceElement(grid)));
 }
 
 void HuxInterpretationCenter::addGridEdit(Plot2DItemGrid* grid)
@@ -780,15 +794,7 @@ void HuxInterpretationCenter::redo()
 
 void HuxInterpretationCenter::addNewGroup()
 {
-  boost::shared_ptr<HuxSurfaceElement> group(new HuxSurfaceElementGroup(QStringLiteral("Group")));
-  const QModelIndexList selected = m_poolView->selectionModel()->selectedIndexes();
-  QModelIndex parent;
-  if (!selected.isEmpty()) {
-    HuxSurfaceElement* first = HuxSurfaceModel::elementOf(selected.first());
-    if (first && first->asGroup())
-      parent = selected.first();
-  }
-  m_poolModel->addElement(parent, group);
+  addUnderSelectedGroup(boost::shared_ptr<HuxSurfaceElement>(new HuxSurfaceElementGroup(QStringLiteral("Group"))));
 }
 
 void HuxInterpretationCenter::renameElement()
@@ -945,10 +951,7 @@ void HuxInterpretationCenter::expandSelectedSurfaces()
     const HuxSeismicObject cube(m_object);
     for (Plot2DItemGrid* source : selectedGrids()) {
       vtkSmartPointer<vtkStructuredPoints> gridded = hostGridDataSet(mode, source->grid()->getVtkStructuredPoints());
-      HuxSurface surface;
-      surface.deltaInline = source->surface().deltaInline;
-      surface.deltaCrossline = source->surface().deltaCrossline;
-      surface.snapMode = source->surface().snapMode;
+      HuxSurface surface = latticeOf(source->surface());
       surface.fromGrid(gridded, cube);
       replaceGrids({source}, gridFromSurface(*source, surface, source->name() + QStringLiteral("_expand")));
     }
@@ -965,10 +968,7 @@ void HuxInterpretationCenter::backsnapSelectedSurfaces()
         throw std::runtime_error("No seismic object \"" + m_cubeEdit->text().toStdString() + "\"");
     }
     for (Plot2DItemGrid* source : selectedGrids()) {
-      HuxSurface surface;
-      surface.deltaInline = source->surface().deltaInline;
-      surface.deltaCrossline = source->surface().deltaCrossline;
-      surface.snapMode = source->surface().snapMode;
+      HuxSurface surface = latticeOf(source->surface());
       surface.setPoints(source->surface().points());
       snapSurfaceToExtrema(surface, snapCube, m_tolerance->value());
       replaceGrids({source}, gridFromSurface(*source, surface, source->name() + QStringLiteral("_backsnap")));

@@ -137,6 +137,8 @@ private:
   void buildActions();
   QAction* addAction(const QString& text, const QString& icon, void (HuxInterpretationCenter::*slot)());
   void attachItemsToElement(const boost::shared_ptr<HuxSurfaceElement>& element, const QList<Plot2DItemGrid*>& loaded);
+  // Under the first selected pool entry when it is a group, else at the top.
+  void addUnderSelectedGroup(const boost::shared_ptr<HuxSurfaceElement>& element);
   void takeOffMap(Plot2DItemGrid* grid);
   void putOnMap(Plot2DItemGrid* grid);
   void dropCandidate();

@@ -272,6 +272,28 @@ TEST_F(InterpretationWindow, UndoOfEveryEditKindRestoresTheGridsByteForByte)
     std::function<void(InterpretationWindow&, HuxInterpretationCenter&)> edit;
     std::function<void(InterpretationWindow&, HuxInterpretationCenter&)> check;
   };
+  // A merge of A and B answered with answer: the point count and the time
+  // at inline 20, crossline 200 (negative: no point there).
+  auto merge = [](const char* name, int answer, int points, double time) {
+    return Case{name,
+                [answer](InterpretationWindow& t, HuxInterpretationCenter& w) {
+                  t.selectOnMap(w, {"A", "B"});
+                  t.m_answers = {answer};
+                  invoke(&w, "mergeSelectedSurfaces");
+                },
+                [points, time](InterpretationWindow& t, HuxInterpretationCenter& w) {
+                  Plot2DItemGrid* m = t.grid(w, "A_m_B");
+                  ASSERT_NE(m, nullptr);
+                  EXPECT_EQ(m->surface().pointCount(), points);
+                  const int at = m->surface().findPoint(20, 200, true);
+                  if (time < 0) {
+                    EXPECT_LT(at, 0);
+                    return;
+                  }
+                  ASSERT_GE(at, 0);
+                  EXPECT_DOUBLE_EQ(m->surface().points()[at].time(), time);
+                }};
+  };
   const Case cases[] = {
       {"cut inside",
        [](InterpretationWindow& t, HuxInterpretationCenter& w) {
@@ -297,48 +319,11 @@ TEST_F(InterpretationWindow, UndoOfEveryEditKindRestoresTheGridsByteForByte)
          EXPECT_EQ(t.grid(w, "A_c")->surface().pointCount(), 3 * 11);
          EXPECT_EQ(t.grid(w, "B_c")->surface().pointCount(), 0);
        }},
-      {"merge, first wins",
-       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
-         t.selectOnMap(w, {"A", "B"});
-         t.m_answers = {0};
-         invoke(&w, "mergeSelectedSurfaces");
-       },
-       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
-         Plot2DItemGrid* m = t.grid(w, "A_m_B");
-         ASSERT_NE(m, nullptr);
-         // A: 7 x 11; B adds inlines 24..30 on 9 crosslines.
-         EXPECT_EQ(m->surface().pointCount(), 77 + 4 * 9);
-         const int at = m->surface().findPoint(20, 200, true);
-         ASSERT_GE(at, 0);
-         EXPECT_DOUBLE_EQ(m->surface().points()[at].time(), 120.0 + 20 + 20.0);
-       }},
-      {"merge, second wins",
-       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
-         t.selectOnMap(w, {"A", "B"});
-         t.m_answers = {1};
-         invoke(&w, "mergeSelectedSurfaces");
-       },
-       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
-         Plot2DItemGrid* m = t.grid(w, "A_m_B");
-         ASSERT_NE(m, nullptr);
-         EXPECT_EQ(m->surface().pointCount(), 77 + 4 * 9);
-         const int at = m->surface().findPoint(20, 200, true);
-         ASSERT_GE(at, 0);
-         EXPECT_DOUBLE_EQ(m->surface().points()[at].time(), 200.0);
-       }},
-      {"merge, conflict deleted",
-       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
-         t.selectOnMap(w, {"A", "B"});
-         t.m_answers = {2};
-         invoke(&w, "mergeSelectedSurfaces");
-       },
-       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
-         Plot2DItemGrid* m = t.grid(w, "A_m_B");
-         ASSERT_NE(m, nullptr);
-         // Overlap: inlines 18..22 on 9 crosslines.
-         EXPECT_EQ(m->surface().pointCount(), 77 + 4 * 9 - 3 * 9);
-         EXPECT_LT(m->surface().findPoint(20, 200, true), 0);
-       }},
+      // A: 7 x 11 points; B adds inlines 24..30 on 9 crosslines; they share
+      // inlines 18..22 on 9 crosslines. At (20, 200) A has 160, B 200.
+      merge("merge, first wins", 0, 77 + 4 * 9, 120.0 + 20 + 20.0),
+      merge("merge, second wins", 1, 77 + 4 * 9, 200.0),
+      merge("merge, conflict deleted", 2, 77 + 4 * 9 - 3 * 9, -1.0),
       {"expand",
        [](InterpretationWindow& t, HuxInterpretationCenter& w) {
          t.selectOnMap(w, {"B"});
