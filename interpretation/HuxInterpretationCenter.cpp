@@ -23,6 +23,9 @@
 #include "GenericDBaseCategoryGroup.h"
 #include "DBaseTypeName.h"
 #include "Projects.h"
+#include "ColorPaletteWidget.h"
+#include "ColorTableModel.h"
+#include "ColorTable.h"
 #include "HuxTableModel.h"
 #include "HuxTableView.h"
 #include "KvCursor.h"
@@ -55,6 +58,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStackedWidget>
+#include <QHBoxLayout>
+#include <QGroupBox>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -63,6 +69,8 @@
 #include <vtkDataSet.h>
 #include <vtkImageDataGeometryFilter.h>
 #include <vtkPolyData.h>
+#include <vtkLookupTable.h>
+#include <vtkPointData.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
 #include <vtkStructuredPoints.h>
@@ -228,12 +236,30 @@ void HuxInterpretationCenter::buildSurfaceDock()
   m_tableModel = new HuxTableModel(this);
   m_table = new HuxTableView(page);
   grid->addWidget(m_table, 3, 0, 1, 3);
+  connect(m_table->tableView(), &QTableView::clicked, this, &HuxInterpretationCenter::updateAttributeList);
 
   m_displayType = new QComboBox(page);
   m_displayType->addItems({tr("Monochrome"), tr("Cyclic"), tr("Map")});
-  m_mapAttribute = new QComboBox(page);
   grid->addWidget(new QLabel(tr("Display Type:"), page), 4, 0);
   grid->addWidget(m_displayType, 4, 1, 1, 2);
+  auto* pages = new QStackedWidget(page);
+  pages->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  auto* palette = new ColorPaletteWidget(pages);
+  palette->set_color(QColor(255, 255, 0));
+  pages->addWidget(palette);
+  pages->addWidget(new QWidget(pages));
+  auto* mapPage = new QGroupBox(pages);
+  mapPage->setFlat(true);
+  auto* mapRow = new QHBoxLayout(mapPage);
+  m_mapAttribute = new QComboBox(mapPage);
+  m_colourTable = new QComboBox(mapPage);
+  m_colourTable->setModel(ColorTableModel::instance());
+  m_colourTable->setCurrentIndex(ColorTableModel::instance()->indexOf(QStringLiteral("Default")));
+  mapRow->addWidget(m_mapAttribute);
+  mapRow->addWidget(m_colourTable);
+  pages->addWidget(mapPage);
+  grid->addWidget(pages, 5, 0, 1, 3);
+  connect(m_displayType, QOverload<int>::of(&QComboBox::currentIndexChanged), pages, &QStackedWidget::setCurrentIndex);
   m_displayType->setCurrentIndex(1);
 
   m_start = new QPushButton(tr("Start Interpretation"), page);
@@ -1019,7 +1045,45 @@ Plot2DItemGrid* HuxInterpretationCenter::gridItemFor(vtkSmartPointer<vtkStructur
 {
   boost::shared_ptr<GridData> grid(new GridData(points));
   grid->setRotationAngleDegrees(cubeRotationAngle(m_object));
-  return new Plot2DItemGrid(grid, KvVtkDisplay::getColor(nextColour));
+  ColorTable* table = ColorTableModel::instance()->cTable(m_colourTable->currentIndex());
+  if (m_displayType->currentIndex() != 2 || !table)
+    return new Plot2DItemGrid(grid, KvVtkDisplay::getColor(nextColour));
+  // The colour table's own range, or the grid's range of the shown attribute.
+  auto lookup = vtkSmartPointer<vtkLookupTable>::New();
+  lookup->DeepCopy(table->getVtkTable());
+  double low = 0.0, high = 1.0;
+  if (table->rangeStyle() == ColorTable::AbsoluteRangeStyle)
+    table->absoluteRange(low, high);
+  else
+    grid->getAttributeMinMax(m_mapAttribute->currentText(), low, high);
+  lookup->SetTableRange(low, high);
+  auto* item = new Plot2DItemGrid(grid, lookup);
+  item->setAttributeName(m_mapAttribute->currentText());
+  return item;
+}
+
+void HuxInterpretationCenter::updateAttributeList(const QModelIndex& index)
+{
+  if (!m_db.isOpen())
+    return;
+  const QString remembered = m_mapAttribute->currentText();
+  m_mapAttribute->clear();
+  const QString name = index.sibling(index.row(), 1).data().toString();
+  vtkSmartPointer<vtkStructuredPoints> grid;
+  guarded([&] { grid = m_db.loadSurfaceVtkData(surfaceDataset(), name); });
+  if (!grid)
+    return;
+  vtkPointData* data = grid->GetPointData();
+  for (int i = 0; i < data->GetNumberOfArrays(); ++i) {
+    const char* array = data->GetArrayName(i);
+    if (array && QLatin1String(array) != QLatin1String("scalars"))
+      m_mapAttribute->addItem(QString::fromLatin1(array));
+  }
+  const int found = m_mapAttribute->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (!remembered.isEmpty() && found >= 0)
+    m_mapAttribute->setCurrentIndex(found);
+  else
+    m_displayType->setCurrentIndex(1);
 }
 
 void HuxInterpretationCenter::startInterpretationToggled(bool on)

@@ -82,6 +82,8 @@ public:
   QComboBox* polygonCombo() const { return m_polygons; }
   QLineEdit* datasetEdit() const { return m_datasetEdit; }
   QLineEdit* storageEdit() const { return m_storageEdit; }
+  QComboBox* displayTypeCombo() const { return m_displayType; }
+  QComboBox* mapAttributeCombo() const { return m_mapAttribute; }
   QLineEdit* externalCubeEdit() const { return m_cubeEdit; }
   QPushButton* startButton() const { return m_start; }
   Plot2DItemGrid* candidate() const { return m_candidate; }
@@ -95,6 +97,7 @@ protected slots:
   void saveCurrentSession();
   void closeCurrentSession();
   void surfaceDatasetChanged(const QString& dataset);
+  void updateAttributeList(const QModelIndex& index);
   void startInterpretationToggled(bool on);
   void surfaceInteractiveDisplay(double x, double y, double z);
   void sendCandidateIntoSelectionPool();
@@ -171,6 +174,7 @@ private:
   QLineEdit* m_cubeEdit = nullptr;
   QComboBox* m_displayType = nullptr;
   QComboBox* m_mapAttribute = nullptr;
+  QComboBox* m_colourTable = nullptr;
   QPushButton* m_start = nullptr;
   QSpinBox* m_tolerance = nullptr;
   QComboBox* m_polygons = nullptr;

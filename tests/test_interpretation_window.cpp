@@ -664,6 +664,40 @@ TEST_F(InterpretationWindow, EditNamesChainAndABadExternalCubeIsReported)
   EXPECT_TRUE(m_messages[0].contains("nothing"));
 }
 
+TEST_F(InterpretationWindow, MapDisplayTakesTheClickedRowsAttributeAndColourTable)
+{
+  auto w = window();
+  w->datasetEdit()->setText(QStringLiteral("SURF"));
+  QTableView* table = w->attributeTable()->tableView();
+  EXPECT_EQ(w->displayTypeCombo()->currentText(), QStringLiteral("Cyclic"));
+  // The first click after opening remembers no attribute: back to Cyclic.
+  w->displayTypeCombo()->setCurrentIndex(2);
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 1)).center());
+  EXPECT_EQ(w->displayTypeCombo()->currentText(), QStringLiteral("Cyclic"));
+  QStringList listed;
+  for (int i = 0; i < w->mapAttributeCombo()->count(); ++i)
+    listed << w->mapAttributeCombo()->itemText(i);
+  EXPECT_EQ(listed, (QStringList{"TIME", "AMP", "ABSAMP"}));
+
+  w->mapAttributeCombo()->setCurrentText(QStringLiteral("AMP"));
+  w->displayTypeCombo()->setCurrentIndex(2);
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(1, 1)).center());
+  EXPECT_EQ(w->displayTypeCombo()->currentText(), QStringLiteral("Map"));
+  EXPECT_EQ(w->mapAttributeCombo()->currentText(), QStringLiteral("AMP"));
+  sendRows(*w, {"surfaceB"});
+  Plot2DItemGrid* b = grid(*w, "B");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->displayType(), int(Plot2DItemGrid::MapDisplay));
+  EXPECT_EQ(b->attributeName(), QStringLiteral("AMP"));
+  double range[2];
+  b->lookupTable()->GetTableRange(range);
+  EXPECT_DOUBLE_EQ(range[0], 1.0);
+  EXPECT_DOUBLE_EQ(range[1], 1.0);
+  w->displayTypeCombo()->setCurrentIndex(0);
+  sendRows(*w, {"surfaceC"});
+  EXPECT_EQ(grid(*w, "C")->displayType(), int(Plot2DItemGrid::MonochromeDisplay));
+}
+
 TEST_F(InterpretationWindow, DeletingDatasetRowsAsksFirst)
 {
   auto w = window();
