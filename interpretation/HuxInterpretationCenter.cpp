@@ -23,6 +23,9 @@
 #include "GenericDBaseCategoryGroup.h"
 #include "DBaseTypeName.h"
 #include "Projects.h"
+#include "DBaseSeismicBrickCube.h"
+#include "DBaseSeismicCube.h"
+#include "DBaseSeismicLine.h"
 #include "ColorPaletteWidget.h"
 #include "ColorTableModel.h"
 #include "ColorTable.h"
@@ -218,14 +221,18 @@ void HuxInterpretationCenter::buildSurfaceDock()
   m_cubeEdit = new QLineEdit(page);
   grid->addWidget(new QLabel(tr("Surface Storage:"), page), 0, 0);
   grid->addWidget(m_storageEdit, 0, 1);
-  grid->addWidget(browseButton("Select folder for storing output surface"), 0, 2);
+  QPushButton* storageBrowse = browseButton("Select folder for storing output surface");
+  grid->addWidget(storageBrowse, 0, 2);
+  connect(storageBrowse, &QPushButton::clicked, this, &HuxInterpretationCenter::surfaceStorageBrowserClicked);
   grid->addWidget(new QLabel(tr("Surface Dataset:"), page), 1, 0);
   grid->addWidget(m_datasetEdit, 1, 1);
   QPushButton* datasetBrowse = browseButton("Select surface dataset from project");
   grid->addWidget(datasetBrowse, 1, 2);
   grid->addWidget(new QLabel(tr("External cube:"), page), 2, 0);
   grid->addWidget(m_cubeEdit, 2, 1);
-  grid->addWidget(browseButton("Select optional external cube for back-snap"), 2, 2);
+  QPushButton* cubeBrowse = browseButton("Select optional external cube for back-snap");
+  grid->addWidget(cubeBrowse, 2, 2);
+  connect(cubeBrowse, &QPushButton::clicked, this, &HuxInterpretationCenter::externalCubeBrowse);
   connect(m_datasetEdit, &QLineEdit::textChanged, this, &HuxInterpretationCenter::surfaceDatasetChanged);
   connect(datasetBrowse, &QPushButton::clicked, this, [this] {
     QString name;
@@ -1007,6 +1014,41 @@ void HuxInterpretationCenter::backsnapSelectedSurfaces()
 void HuxInterpretationCenter::refreshTable()
 {
   surfaceDatasetChanged(m_datasetEdit->text());
+}
+
+void HuxInterpretationCenter::surfaceStorageBrowserClicked()
+{
+  if (Projects::empty()) {
+    info(tr("No projects loaded"));
+    return;
+  }
+  const HuxHostChoice choice = m_hooks.browseHost(HuxDialogHooks::Folders, tr("Select Generic folder"));
+  if (!choice.valid || choice.project.isEmpty())
+    return;
+  if (choice.ref.isNull())
+    m_storageEdit->setText(choice.project + QStringLiteral(" : "));
+  else if (choice.ref.is_a(dbase_typename<GenericDBaseCategoryGroup<EmptyDBaseCategoryGeneric>>()))
+    m_storageEdit->setText(choice.project + QStringLiteral(" : ") + choice.ref.path_as_string());
+  else
+    info(tr("You did not select a ") + format_dbase_typename(choice.ref.type_name()) + QLatin1Char('\n') +
+         tr("Selection cancelled"));
+}
+
+void HuxInterpretationCenter::externalCubeBrowse()
+{
+  if (Projects::empty()) {
+    info(tr("No projects loaded"));
+    return;
+  }
+  const HuxHostChoice choice = m_hooks.browseHost(HuxDialogHooks::Seismics, tr("Select seismic dataset"));
+  if (!choice.valid || choice.project.isEmpty())
+    return;
+  if (!choice.ref.isNull() && (choice.ref.is_a(DBaseSeismicLine::staticTypeName()) ||
+                               choice.ref.is_a(DBaseSeismicCube::staticTypeName()) ||
+                               choice.ref.is_a(DBaseSeismicBrickCube::staticTypeName())))
+    m_cubeEdit->setText(choice.project + QStringLiteral(" : ") + choice.ref.path_as_string());
+  else
+    info(tr("You did not select a seismic dataset!") + QLatin1Char('\n') + tr("Selection cancelled"));
 }
 
 void HuxInterpretationCenter::surfaceDatasetChanged(const QString& dataset)

@@ -96,6 +96,8 @@ public:
 protected slots:
   void saveCurrentSession();
   void closeCurrentSession();
+  void surfaceStorageBrowserClicked();
+  void externalCubeBrowse();
   void surfaceDatasetChanged(const QString& dataset);
   void updateAttributeList(const QModelIndex& index);
   void startInterpretationToggled(bool on);

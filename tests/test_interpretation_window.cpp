@@ -10,6 +10,8 @@
 #include "DBaseSeismicCube.h"
 #include "DBaseTypeName.h"
 #include "DBaseVTKDataSet.h"
+#include "EmptyDBaseCategoryGeneric.h"
+#include "GenericDBaseCategoryGroup.h"
 #include "GridExportDlg.h"
 #include "HostInterp.h"
 #include "HuxDatabase.h"
@@ -696,6 +698,52 @@ TEST_F(InterpretationWindow, MapDisplayTakesTheClickedRowsAttributeAndColourTabl
   w->displayTypeCombo()->setCurrentIndex(0);
   sendRows(*w, {"surfaceC"});
   EXPECT_EQ(grid(*w, "C")->displayType(), int(Plot2DItemGrid::MonochromeDisplay));
+}
+
+TEST_F(InterpretationWindow, StorageAndExternalCubeTakeOnlyTheirKindOfObject)
+{
+  auto w = window();
+  HuxDialogHooks h = hooks();
+  DBaseRef<DBaseObject> chosen;
+  h.browseHost = [&](HuxDialogHooks::BrowseFilter, const QString&) {
+    HuxHostChoice choice;
+    choice.valid = true;
+    choice.project = QStringLiteral("survey");
+    choice.ref = chosen;
+    return choice;
+  };
+  w->setDialogHooks(h);
+  const DBaseRef<DBaseObject> folder = project().root().create_child(
+      dbase_typename<GenericDBaseCategoryGroup<EmptyDBaseCategoryGeneric>>(), QStringLiteral("out"));
+  invoke(w.get(), "surfaceStorageBrowserClicked");
+  EXPECT_EQ(w->storageEdit()->text(), QStringLiteral("survey : "));
+  chosen = folder;
+  invoke(w.get(), "surfaceStorageBrowserClicked");
+  EXPECT_EQ(w->storageEdit()->text(), QStringLiteral("survey : ") + folder.path_as_string());
+  chosen = m_cube;
+  invoke(w.get(), "surfaceStorageBrowserClicked");
+  EXPECT_EQ(w->storageEdit()->text(), QStringLiteral("survey : ") + folder.path_as_string());
+  ASSERT_EQ(m_messages.size(), 1);
+  EXPECT_TRUE(m_messages[0].startsWith("You did not select a ")) << qPrintable(m_messages[0]);
+  EXPECT_TRUE(m_messages[0].endsWith("\nSelection cancelled"));
+
+  invoke(w.get(), "externalCubeBrowse");
+  EXPECT_EQ(w->externalCubeEdit()->text(), QStringLiteral("survey : ") + m_cube.path_as_string());
+  chosen = folder;
+  invoke(w.get(), "externalCubeBrowse");
+  EXPECT_EQ(m_messages.last(), QStringLiteral("You did not select a seismic dataset!\nSelection cancelled"));
+  EXPECT_EQ(w->externalCubeEdit()->text(), QStringLiteral("survey : ") + m_cube.path_as_string());
+
+  // Sent grids land in the chosen folder.
+  w->datasetEdit()->setText(QStringLiteral("SURF"));
+  sendRows(*w, {"surfaceC"});
+  selectInPool(*w, "C");
+  HuxInterpretationCenter::WindowHooks files;
+  files.askDataType = [](const QString&, bool&) { return 1; };
+  w->setWindowHooks(files);
+  w->storageEdit()->setText(QStringLiteral("survey : ") + folder.path_as_string());
+  invoke(w.get(), "sendElementsToPM");
+  EXPECT_TRUE(folder.child_exists("C"));
 }
 
 TEST_F(InterpretationWindow, DeletingDatasetRowsAsksFirst)
