@@ -746,6 +746,49 @@ TEST_F(InterpretationWindow, StorageAndExternalCubeTakeOnlyTheirKindOfObject)
   EXPECT_TRUE(folder.child_exists("C"));
 }
 
+TEST_F(InterpretationWindow, RenameMarksThePoolAndClosingAModifiedPoolAsks)
+{
+  auto w = window();
+  w->datasetEdit()->setText(QStringLiteral("SURF"));
+  sendRows(*w, {"surfaceA", "surfaceB"});
+  invoke(w.get(), "saveCurrentSession");
+  EXPECT_FALSE(w->poolModel()->pool()->isModified());
+  selectInPool(*w, "A");
+  m_text = QStringLiteral("North");
+  invoke(w.get(), "renameElement");
+  ASSERT_NE(grid(*w, "North"), nullptr);
+  EXPECT_EQ(QString::fromStdString(grid(*w, "North")->surface().name()), QStringLiteral("North"));
+  EXPECT_TRUE(w->poolModel()->pool()->isModified());
+
+  // The key C switches every grid's contours, each by its own state.
+  grid(*w, "B")->showContours(true);
+  QTest::keyClick(w.get(), Qt::Key_C);
+  EXPECT_TRUE(grid(*w, "North")->contoursAreShown());
+  EXPECT_FALSE(grid(*w, "B")->contoursAreShown());
+
+  m_messages.clear();
+  w->show();
+  m_answers = {1};
+  invoke(w.get(), "closeCurrentSession");
+  ASSERT_EQ(m_messages.size(), 1);
+  EXPECT_TRUE(m_messages[0].startsWith("Editor is going to be closed"));
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->mapGrids().size(), 2);
+
+  // Clearing asks once, removes every grid as an edit and keeps groups.
+  invoke(w.get(), "addNewGroup");
+  m_messages.clear();
+  const int edits = w->editCount();
+  m_answers = {0};
+  invoke(w.get(), "clearSelectionPool");
+  EXPECT_EQ(m_messages, QStringList{"Selection pool will be empty. Continue?"});
+  EXPECT_TRUE(w->mapGrids().isEmpty());
+  EXPECT_EQ(w->editCount(), edits + 2);
+  EXPECT_EQ(poolNames(*w), QStringList{"Group"});
+  invoke(w.get(), "undo");
+  EXPECT_EQ(w->mapGrids().size(), 1);
+}
+
 TEST_F(InterpretationWindow, DeletingDatasetRowsAsksFirst)
 {
   auto w = window();
