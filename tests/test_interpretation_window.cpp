@@ -113,8 +113,9 @@ QList<QByteArray> mapBytes(const HuxInterpretationCenter& w)
       s.writeRawData(static_cast<const char*>(a->GetVoidPointer(0)),
                      int(a->GetNumberOfValues() * a->GetDataTypeSize()));
     }
-    s << QString::fromStdString(grid->surface().name());
-    for (const HuxPoint& p : grid->surface().points())
+    const HuxSurface surface = grid->surface();
+    s << QString::fromStdString(surface.name());
+    for (const HuxPoint& p : surface.points())
       s << p;
     out << bytes;
   }
