@@ -4,6 +4,7 @@
 #include "HostContouring.h"
 #include "HostGridding.h"
 #include "HostIrapGrid.h"
+#include "HostTclText.h"
 #include "KvActorHandling.h"
 #include "KvHostData.h"
 #include "KvPicking.h"
@@ -32,7 +33,7 @@ namespace {
 
 using Words = QStringList;
 
-QString word(Tcl_Obj* obj) { return QString::fromUtf8(Tcl_GetString(obj)); }
+QString word(Tcl_Obj* obj) { return hostTclString(obj); }
 
 Words wordsOf(int objc, Tcl_Obj* const objv[])
 {

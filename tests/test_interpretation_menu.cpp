@@ -1,5 +1,5 @@
 // The menu entry "Surface Interpretation" of the module loaded by the host
-// shows the session selector, built after the tracking scan.
+// shows the session selector, built after the tracking scan and trackline filter.
 #include "HostInterp.h"
 #include "MainWindow.h"
 #include "MenuEntry.h"
@@ -37,6 +37,7 @@ TEST(InterpretationMenu, SurfaceInterpretationShowsTheSessionSelector)
   EXPECT_TRUE(selector->isVisible());
   EXPECT_EQ(selector->windowTitle(), QStringLiteral("HUX Interpretation Session"));
   EXPECT_GT(built.indexOf("Kalvor::HuxIntSessionSelector"), built.indexOf("Kalvor::HuxTrackingMovieDlg"));
+  EXPECT_GT(built.indexOf("Kalvor::HuxIntSessionSelector"), built.indexOf("Kalvor::HuxFilterTracklines"));
 }
 
 } // namespace
