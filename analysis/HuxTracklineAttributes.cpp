@@ -26,7 +26,7 @@ Window windowOf(const HuxTracklineLine& line, const HuxPoint& p, int width, int 
           std::min(s + height, line.nSamples - 1)};
 }
 
-std::vector<float> pointDips(const QList<HuxPoint>& p)
+std::vector<float> pointDips(const HuxPointList& p)
 {
   const int n = p.size();
   std::vector<float> dz(static_cast<std::size_t>(n));
@@ -105,7 +105,7 @@ std::vector<float> tracklineDensityAndDtVariance(const QList<HuxHorizon>& trackl
   for (int l = 0; l < count; ++l) {
     if (l % 100 == 0 && progress && !progress(percentOf(l, count, 10.0, 0.0)))
       return {};
-    const QList<HuxPoint>& p = tracklines[l].points();
+    const HuxPointList& p = tracklines[l].points();
     if (p.size() < 2)
       continue;
     const std::vector<float> dz = pointDips(p);
@@ -126,7 +126,7 @@ std::vector<float> tracklineDensityAndDtVariance(const QList<HuxHorizon>& trackl
   for (int l = 0; l < count; ++l) {
     if (l % 100 == 0 && progress && !progress(percentOf(l, count, 10.0, 10.0)))
       return {};
-    const QList<HuxPoint>& p = tracklines[l].points();
+    const HuxPointList& p = tracklines[l].points();
     if (p.size() < 2)
       continue;
     const std::vector<float> dz = pointDips(p);
@@ -154,7 +154,7 @@ HuxTracklineCellCursor::HuxTracklineCellCursor(vtkPolyData* source)
 }
 
 bool addTracklineAttributes(vtkPolyData* source, HuxTracklineCellCursor& cursor, HuxTracklinePolyData& result,
-                            const QList<HuxPoint>& points, HuxTracklineGrid& density, const HuxTracklineLine& line,
+                            const HuxPointList& points, HuxTracklineGrid& density, const HuxTracklineLine& line,
                             float dtVariance, double onlap, double downToplap)
 {
   const int n = points.size();

@@ -54,7 +54,7 @@ struct HuxTracklineCellCursor {
 // Nothing happens for an empty trackline; false when the source has no
 // cell left for it.
 bool addTracklineAttributes(vtkPolyData* source, HuxTracklineCellCursor& cursor, HuxTracklinePolyData& result,
-                            const QList<HuxPoint>& points, HuxTracklineGrid& density, const HuxTracklineLine& line,
+                            const HuxPointList& points, HuxTracklineGrid& density, const HuxTracklineLine& line,
                             float dtVariance, double onlap, double downToplap);
 
 // "LineMidpoints": the middle point of each result cell of 100 points or

@@ -45,7 +45,7 @@ tracklineEndPoints(const HuxTracklineLine& line, const QList<HuxHorizon>& trackl
     ++e;
   };
   for (int j = 0; j < tracklines.size(); ++j) {
-    const QList<HuxPoint>& p = tracklines[j].points();
+    const HuxPointList& p = tracklines[j].points();
     const int n = p.size();
     if (n < minSizeEndpointLine || n < 1)
       continue;
@@ -97,7 +97,7 @@ void tracklineLapAttribute(const HuxTracklineLine& line, const QList<HuxHorizon>
     HuxTracklineCrossing hit;
     if (!index.firstCrossing(s0, z0, s0 + std::cos(alpha) * maxDist, z0 - std::sin(alpha) * maxDist, hit))
       continue;
-    const QList<HuxPoint>& o = tracklines[hit.trackline].points();
+    const HuxPointList& o = tracklines[hit.trackline].points();
     const int no = o.size();
     const int u = std::clamp(int(hit.position), 0, no - 1);
     const double phi = hit.position - u;

@@ -15,7 +15,7 @@ HuxTracklineSegmentIndex::HuxTracklineSegmentIndex(const QList<HuxHorizon>& trac
     return;
   const auto clamp = [this](int k) { return std::clamp(k, 0, m_traces - 1); };
   for (int l = 0; l < tracklines.size(); ++l) {
-    const QList<HuxPoint>& p = tracklines[l].points();
+    const HuxPointList& p = tracklines[l].points();
     if (p.size() < minPoints || p.size() < 2)
       continue;
     for (int j = 0; j + 1 < p.size(); ++j) {

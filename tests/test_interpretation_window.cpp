@@ -82,7 +82,7 @@ HuxSurface surface(const std::string& name, int il0, int il1, int xl0, int xl1,
   s.setName(name);
   s.deltaInline = 2;
   s.deltaCrossline = 4;
-  QList<HuxPoint> points;
+  HuxPointList points;
   for (int il = il0; il <= il1; il += 2)
     for (int xl = xl0; xl <= xl1; xl += 4)
       points.append(HuxPoint(il, xl, t(il, xl), 1.0f));
