@@ -21,6 +21,7 @@
 #include "HuxFaultTrackingDialog.h"
 #include "HuxGenerateTracklinesAttributes.h"
 #include "HuxFilterTracklines.h"
+#include "HuxIntSessionSelector.h"
 
 #include <QAction>
 #include <QMenu>
@@ -72,6 +73,7 @@ HuxDialogs createDialogs(QMainWindow* mainWindow)
   dialogs.bodyGeneration = new HuxBodyGenerationDlg(mainWindow);
   dialogs.trackingAttributes = new HuxGenerateTracklinesAttributes(mainWindow);
   dialogs.filterTracklines = new HuxFilterTracklines(mainWindow);
+  dialogs.sessionSelector = new HuxIntSessionSelector(mainWindow);
   dialogs.faultTracking = new HuxFaultTrackingDialog(mainWindow);
   return dialogs;
 }

@@ -4,6 +4,7 @@
 #include "HostCommandLog.h"
 #include "HostContouring.h"
 #include "HostGridding.h"
+#include "HostIrapGrid.h"
 #include "HostTclText.h"
 #include "KvActorHandling.h"
 #include "KvHostData.h"
@@ -279,6 +280,15 @@ void u(const Words&) { KvPointDigitizer::instance().finish(); }
 
 void logged(const Words&) {}
 
+// sto gri PATH: the active grid as an Irap binary file; other sto forms are logged.
+void sto(const Words& words)
+{
+  if (words.size() < 2 || words[1] != QLatin1String("gri"))
+    return;
+  needArgs(words, 2, "gri path");
+  writeIrapBinaryGrid(vtkImageData::SafeDownCast(StaticWrapper<vtkDataSet>::activeKvObject), words[2]);
+}
+
 using Handler = void (*)(const Words&);
 
 int run(void* clientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
@@ -301,7 +311,7 @@ void HostCommands::registerAll(Tcl_Interp* interp)
 {
   const QList<QPair<const char*, Handler>> commands = {
       {"mhi", &mhi},     {"mlo", &mlo},     {"dhi", &dhi},       {"tx2", &tx2},       {"pab", &pab},
-      {"gmm", &logged},  {"ssc", &ssc},  {"rcd", &rcd},    {"sto", &logged},    {"u", &u},
+      {"gmm", &logged},  {"ssc", &ssc},  {"rcd", &rcd},    {"sto", &sto},    {"u", &u},
       {"pol", &logged},  {"grp", &grp},
       {"cub", &hostCubeCommand}, {"c3d", &hostC3dCommand}, {"filt", &hostFilterCommand},
       {"mak", &hostMakeCommand}, {"poi", &hostPointsCommand}};
