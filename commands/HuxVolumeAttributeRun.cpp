@@ -28,6 +28,8 @@
 
 #include <tcl.h>
 
+#include <omp.h>
+
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -224,17 +226,52 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
   {
     ProgressReporter progress(QStringLiteral("Seismic Volume Attributes..."), 0, int(blocks.size()));
     Volume volume;
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-      progress.setValue(int(i));
-      if (progress.wasCanceled())
-        break;
-      const HuxBlockExtraction box = blockExtraction(blocks[i], margin, grid.size);
-      vtkSmartPointer<vtkImageData> amp = extract_volume(*input, box.start, box.end);
-      vtkSmartPointer<vtkImageData> p = itd ? extract_volume(*itd, box.start, box.end) : nullptr;
-      vtkSmartPointer<vtkImageData> q = ctd ? extract_volume(*ctd, box.start, box.end) : nullptr;
-      volume.range = blocks[i];
-      computeVolumeAttributeBlock(*attribute, amp, p, q, grid.undefValue, box, wX, wY, wT, volume, range);
-      writer->set_volume(volume);
+    // Blocks are read a batch at a time on several threads (the readers allow
+    // it); the attribute then runs on them one by one in the writer's order.
+    const std::size_t batch = std::size_t(std::max(1, omp_get_max_threads()));
+    struct Inputs {
+      HuxBlockExtraction box;
+      vtkSmartPointer<vtkImageData> amp, p, q;
+    };
+    std::vector<Inputs> inputs(batch);
+    // A reader hands a brick over once: each thread reads through its own.
+    struct Readers {
+      std::unique_ptr<Streamer3DGridReader> amp, p, q;
+    };
+    std::vector<Readers> readers(batch);
+    for (Readers& r : readers) {
+      r.amp = std::make_unique<Streamer3DGridReader>(input->path());
+      if (itd)
+        r.p = std::make_unique<Streamer3DGridReader>(itd->path());
+      if (ctd)
+        r.q = std::make_unique<Streamer3DGridReader>(ctd->path());
+    }
+    bool cancelled = false;
+    for (std::size_t first = 0; first < blocks.size() && !cancelled; first += batch) {
+      const int n = int(std::min(batch, blocks.size() - first));
+#pragma omp parallel for schedule(dynamic)
+      for (int j = 0; j < n; ++j) {
+        Inputs& in = inputs[std::size_t(j)];
+        Readers& r = readers[std::size_t(j)];
+        in.box = blockExtraction(blocks[first + std::size_t(j)], margin, grid.size);
+        in.amp = extract_volume(*r.amp, in.box.start, in.box.end);
+        in.p = r.p ? extract_volume(*r.p, in.box.start, in.box.end) : nullptr;
+        in.q = r.q ? extract_volume(*r.q, in.box.start, in.box.end) : nullptr;
+      }
+      for (int j = 0; j < n; ++j) {
+        const std::size_t i = first + std::size_t(j);
+        progress.setValue(int(i));
+        if (progress.wasCanceled()) {
+          cancelled = true;
+          break;
+        }
+        Inputs& in = inputs[std::size_t(j)];
+        volume.range = blocks[i];
+        computeVolumeAttributeBlock(*attribute, in.amp, in.p, in.q, grid.undefValue, in.box, wX, wY, wT, volume,
+                                    range);
+        writer->set_volume(volume);
+        in = Inputs();
+      }
     }
     progress.setValue(int(blocks.size()));
   }
