@@ -1,5 +1,6 @@
 // The module's entry point: Tcl's load calls Hux_Init in the host's GUI thread.
 
+#include "HuxCommand.h"
 #include "HuxMenu.h"
 #include "HuxModule.h"
 
@@ -11,7 +12,7 @@ extern "C" __attribute__((visibility("default"))) int Hux_Init(Tcl_Interp* inter
 {
   Kalvor::HuxModule module;
   Kalvor::buildHuxMenu(module);
-  // The "hux" command is registered here once its procedure exists.
+  Tcl_CreateObjCommand(interp, "hux", Kalvor::huxObjCmd, nullptr, nullptr);
   Tcl_PkgProvideEx(interp, "Hux", "1.0", nullptr);
   Kalvor::register_module_loaded(QStringLiteral("Hux"));
   return TCL_OK;

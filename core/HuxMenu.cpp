@@ -2,9 +2,11 @@
 
 #include "HuxModule.h"
 
+#include "HuxDataGenHuxSeismicDlg.h"
 #include "HuxDataGenSeismicAttributesDlg.h"
 #include "HuxDataGenSurface3DDiaDlg.h"
 #include "HuxDataGenSurface3DDiaDlgGrow.h"
+#include "HuxGradientTrackingDlg.h"
 #include "HuxSurfMagDlg.h"
 #include "HuxTrackingDisplayDlg.h"
 #include "HuxTrackingDlg.h"
@@ -15,6 +17,8 @@
 #include "GeobodyCube.h"
 #include "GeobodyCubeContour.h"
 #include "SmoothGeobody.h"
+#include "HuxGenerateTracklinesAttributes.h"
+#include "HuxFilterTracklines.h"
 
 #include <QAction>
 #include <QMenu>
@@ -54,13 +58,17 @@ HuxDialogs createDialogs(QMainWindow* mainWindow)
   HuxDialogs dialogs;
   dialogs.surfMag = new HuxSurfMagDlg(mainWindow);
   dialogs.trackingDisplay = new HuxTrackingDisplayDlg(mainWindow);
+  dialogs.huxSeismic = new HuxDataGenHuxSeismicDlg(mainWindow);
   dialogs.tracking = new HuxTrackingDlg(mainWindow, {});
+  new HuxGradientTrackingDlg(mainWindow);
   dialogs.surfacePostProcess = new HuxDataGenSurfacePostProcessDlg(mainWindow);
   dialogs.seismicAttributes = new HuxDataGenSeismicAttributesDlg(mainWindow);
   dialogs.surface3D = new HuxDataGenSurface3DDiaDlg(mainWindow);
   dialogs.surface3DGrow = new HuxDataGenSurface3DDiaDlgGrow(mainWindow);
   dialogs.surfaceImport = new HuxSurfaceImportDlg(mainWindow);
   dialogs.trackingMovie = new HuxTrackingMovieDlg(mainWindow);
+  dialogs.trackingAttributes = new HuxGenerateTracklinesAttributes(mainWindow);
+  dialogs.filterTracklines = new HuxFilterTracklines(mainWindow);
   return dialogs;
 }
 

@@ -1,6 +1,7 @@
 // The host application: a main window, a Tcl interpreter and the hux module
 // loaded through it. Usage: kalvor [project.db] [--script file.tcl] [--module lib]
 
+#include "HostCurrentObject.h"
 #include "HostInterp.h"
 #include "HostProjectDisplay.h"
 #include "HostRunCommandDialog.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
 
   Kalvor::HostInterp interp(argv[0]);
   Kalvor::registerHostSeismicCommands(interp.interp());
+  Kalvor::registerHostCurrentObject(interp.interp());
   Kalvor::registerHostProjectDisplay();
   Kalvor::MainWindow window;
   Kalvor::ProjectTreeMenu::install(window.projectTree());

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "ProjectTreeModel.h"
+#include "KvCurrentObject.h"
 #include "Projects.h"
 #include "Kv3DView.h"
 #include "KvWorkspace.h"
@@ -64,6 +65,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     if (!KvWorkspace::instance().showProjectObject(path))
       statusBar()->showMessage(tr("%1 cannot be shown in the 3D view").arg(ref.name()), 5000);
   });
+  // Selecting an object makes it the host's current object.
+  connect(m_projectTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& index) { setProjectObject(m_projectModel->refAt(index)); });
   refreshProjectTree();
 
   s_instance = this;

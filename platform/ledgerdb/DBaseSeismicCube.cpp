@@ -1,6 +1,8 @@
 #include "DBaseSeismicCube.h"
 
 #include "DBase.h"
+#include "DBaseNullRefException.h"
+#include "DBaseTransaction.h"
 #include "SeismicSection.h"
 #include "SeismicVolumeData.h"
 
@@ -32,6 +34,11 @@ DBaseRef<DBaseSeismicCube> DBaseSeismicCube::createFromVolume(const DBaseRefIFac
                                                               const SeismicVolumeData& volume)
 {
   checkVolume(volume);
+  if (!parent.dbase())
+    throw DBaseNullRefException();
+  // The row is committed only once the samples are in place (written to a
+  // temporary file, synced and renamed): a crash leaves no cube without them.
+  DBaseTransaction transaction(*parent.dbase());
   DBaseRef<DBaseSeismicCube> ref = parent.create_child(staticTypeName(), name, QString(), true);
   DBaseSeismicCube* cube = ref.get();
   try {
@@ -40,6 +47,7 @@ DBaseRef<DBaseSeismicCube> DBaseSeismicCube::createFromVolume(const DBaseRefIFac
     cube->mapFiles();
     cube->calculateAngle();
     cube->mark_modified();
+    transaction.commit();
   } catch (...) {
     cube->dbase()->remove(ref);
     throw;

@@ -75,6 +75,8 @@ public:
   void updateMonitor(const QString& text) const;
 
   const std::string& sliceInfo() const { return m_sliceInfo; }
+  // Directs a pick made without slice information to one slice ("Inline120").
+  void setSliceInfo(std::string info) { m_sliceInfo = std::move(info); }
   int snapMode() const { return m_snapMode; }
   void setSnapMode(int mode) { m_snapMode = mode; }
   HuxStopCriteria& stopCriteria() { return m_stopCriteria; }
