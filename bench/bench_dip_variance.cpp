@@ -21,6 +21,8 @@
 
 #include <omp.h>
 
+#include "BenchMemory.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -30,21 +32,6 @@
 using namespace Kalvor;
 
 namespace {
-
-long statusKb(const char* key)
-{
-  std::ifstream status("/proc/self/status");
-  std::string word;
-  while (status >> word)
-    if (word == key) {
-      long kb = 0;
-      status >> kb;
-      return kb;
-    }
-  return -1;
-}
-
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 double seconds(std::chrono::steady_clock::time_point since)
 {
