@@ -55,9 +55,10 @@ void boxAlong(std::vector<double>& v, const std::size_t e[3], int axis, int r)
 DBaseRef<DBaseSeismicBrickCube> newDipCube(const DBaseRef<DBaseSeismicBrickCube>& cube, const QString& name)
 {
   const DBase& project = *cube.dbase();
-  QString dir = cube->dirName() + QLatin1Char('-') + name;
+  const QString base = (cube->dirName().isEmpty() ? cube.name() : cube->dirName()) + QLatin1Char('-') + name;
+  QString dir = base;
   for (int k = 1; QFileInfo::exists(DBaseSeismicBrickCube::folderFor(project, dir)); ++k)
-    dir = cube->dirName() + QLatin1Char('-') + name + QString::number(k);
+    dir = base + QString::number(k);
   QDir().mkpath(DBaseSeismicBrickCube::folderFor(project, dir));
   return DBaseSeismicBrickCube::create(cube, name, cube->geometry(), dir);
 }
