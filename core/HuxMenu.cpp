@@ -17,6 +17,8 @@
 #include "GeobodyCube.h"
 #include "GeobodyCubeContour.h"
 #include "SmoothGeobody.h"
+#include "HuxBodyGenerationDlg.h"
+#include "HuxFaultTrackingDialog.h"
 #include "HuxGenerateTracklinesAttributes.h"
 #include "HuxFilterTracklines.h"
 
@@ -67,8 +69,10 @@ HuxDialogs createDialogs(QMainWindow* mainWindow)
   dialogs.surface3DGrow = new HuxDataGenSurface3DDiaDlgGrow(mainWindow);
   dialogs.surfaceImport = new HuxSurfaceImportDlg(mainWindow);
   dialogs.trackingMovie = new HuxTrackingMovieDlg(mainWindow);
+  dialogs.bodyGeneration = new HuxBodyGenerationDlg(mainWindow);
   dialogs.trackingAttributes = new HuxGenerateTracklinesAttributes(mainWindow);
   dialogs.filterTracklines = new HuxFilterTracklines(mainWindow);
+  dialogs.faultTracking = new HuxFaultTrackingDialog(mainWindow);
   return dialogs;
 }
 

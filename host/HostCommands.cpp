@@ -1,5 +1,6 @@
 #include "HostCommands.h"
 
+#include "HostBodyCommands.h"
 #include "HostCommandLog.h"
 #include "HostContouring.h"
 #include "HostGridding.h"
@@ -76,7 +77,9 @@ void mhi(const Words& words)
 void mlo(const Words& words)
 {
   needArgs(words, 1, "name");
-  if (!Mlo(words[1]))
+  // "^name" names a workspace object explicitly.
+  const QString name = words[1].startsWith(QLatin1Char('^')) ? words[1].mid(1) : words[1];
+  if (!Mlo(name))
     throw std::runtime_error("mlo: no object named \"" + words[1].toStdString() + "\"");
 }
 
@@ -299,7 +302,9 @@ void HostCommands::registerAll(Tcl_Interp* interp)
   const QList<QPair<const char*, Handler>> commands = {
       {"mhi", &mhi},     {"mlo", &mlo},     {"dhi", &dhi},       {"tx2", &tx2},       {"pab", &pab},
       {"gmm", &logged},  {"ssc", &ssc},  {"rcd", &rcd},    {"sto", &logged},    {"u", &u},
-      {"pol", &logged},  {"cub", &logged},  {"c3d", &logged},    {"filt", &logged},   {"mak", &logged}, {"grp", &grp}};
+      {"pol", &logged},  {"grp", &grp},
+      {"cub", &hostCubeCommand}, {"c3d", &hostC3dCommand}, {"filt", &hostFilterCommand},
+      {"mak", &hostMakeCommand}, {"poi", &hostPointsCommand}};
   for (const auto& command : commands)
     Tcl_CreateObjCommand(interp, command.first, &run, reinterpret_cast<void*>(command.second), nullptr);
 }

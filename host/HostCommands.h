@@ -17,9 +17,11 @@
 //                     which keeps them under the name
 //   ssc nog frq N [nodraw]
 //                     ortho lines of the active grid, kept as "ortholines"
+//   cub, c3d, filt, mak, poi
+//                     body building from points (see HostBodyCommands.h)
 // The processing commands leave their result as the active data set. Other
-// commands of the host's tools (gmm, other ssc and rcd forms, sto, pol, cub,
-// c3d, filt, mak) are accepted and logged only. Every command is logged.
+// commands of the host's tools (gmm, other ssc and rcd forms, sto, pol, and
+// the other forms of the body commands) are accepted and logged only. Every command is logged.
 
 struct Tcl_Interp;
 
