@@ -2,13 +2,14 @@
 
 #include "UndefinedValue.h"
 
-#include <Eigen/Dense>
+#include <vtkMath.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace Kalvor {
 
@@ -58,7 +59,7 @@ void SplineGridding::grid(const std::vector<GriddingPoint>& points, double x0, d
     scale = std::max({scale, std::abs(m.first.first - cx), std::abs(m.first.second - cy)});
   if (!(scale > 0.0))
     scale = 1.0;
-  Eigen::VectorXd px(n), py(n), pz(n);
+  std::vector<double> px(n), py(n), pz(n);
   int k = 0;
   for (const auto& m : merged) {
     px[k] = (m.first.first - cx) / scale;
@@ -67,26 +68,40 @@ void SplineGridding::grid(const std::vector<GriddingPoint>& points, double x0, d
     ++k;
   }
 
-  Eigen::MatrixXd p(n, 3);
-  for (int a = 0; a < n; ++a)
-    p.row(a) << 1.0, px[a], py[a];
-  if (Eigen::FullPivLU<Eigen::MatrixXd>(p).rank() < 3)
+  // The linear trend needs points that span a plane: the points' spread must
+  // not collapse onto one line.
+  double sxx = 0.0, syy = 0.0, sxy = 0.0;
+  for (int a = 0; a < n; ++a) {
+    sxx += px[a] * px[a];
+    syy += py[a] * py[a];
+    sxy += px[a] * py[a];
+  }
+  if (!(sxx * syy - sxy * sxy > 1e-12 * (sxx + syy) * (sxx + syy)))
     throw std::invalid_argument("Spline gridding needs at least three points that are not on one line");
 
-  Eigen::MatrixXd a = Eigen::MatrixXd::Zero(n + 3, n + 3);
+  // The spline's system: kernel values between the points, bordered by the trend.
+  const int size = n + 3;
+  std::vector<double> storage(static_cast<size_t>(size) * size, 0.0);
+  std::vector<double*> rows(size);
+  for (int r = 0; r < size; ++r)
+    rows[r] = storage.data() + static_cast<size_t>(r) * size;
   for (int r = 0; r < n; ++r) {
     for (int c = r + 1; c < n; ++c) {
       const double v = kernel(kind, (px[r] - px[c]) * (px[r] - px[c]) + (py[r] - py[c]) * (py[r] - py[c]));
-      a(r, c) = a(c, r) = v;
+      rows[r][c] = rows[c][r] = v;
     }
-    a(r, r) = smoothing;
+    rows[r][r] = smoothing;
+    const double trend[3] = {1.0, px[r], py[r]};
+    for (int t = 0; t < 3; ++t)
+      rows[r][n + t] = rows[n + t][r] = trend[t];
   }
-  a.block(0, n, n, 3) = p;
-  a.block(n, 0, 3, n) = p.transpose();
-  Eigen::VectorXd rhs = Eigen::VectorXd::Zero(n + 3);
-  rhs.head(n) = pz;
-  const Eigen::VectorXd w = a.partialPivLu().solve(rhs);
-  if (!w.allFinite())
+  std::vector<double> w(size, 0.0);
+  std::copy(pz.begin(), pz.end(), w.begin());
+  std::vector<int> pivots(size);
+  if (vtkMath::LUFactorLinearSystem(rows.data(), pivots.data(), size) == 0)
+    throw std::runtime_error("Spline gridding could not solve for the spline");
+  vtkMath::LUSolveLinearSystem(rows.data(), pivots.data(), w.data(), size);
+  if (!std::all_of(w.begin(), w.end(), [](double v) { return std::isfinite(v); }))
     throw std::runtime_error("Spline gridding could not solve for the spline");
 
   values.assign(static_cast<size_t>(nx) * ny, tilim);
