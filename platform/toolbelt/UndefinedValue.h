@@ -8,4 +8,7 @@ constexpr double UndefinedThreshold = 1.05409e13;
 
 bool isUndefined(double value);
 
+// The value the host writes for an undefined result; survives a float store.
+double tilim();
+
 } // namespace Kalvor
