@@ -11,6 +11,7 @@
 #include "HuxTrackingDisplayDlg.h"
 #include "HuxTrackingDlg.h"
 #include "HuxTrackingMovieDlg.h"
+#include "HuxAttributeDlg.h"
 #include "MainWindow.h"
 #include "HuxDataGenSurfacePostProcessDlg.h"
 #include "HuxSurfaceImportDlg.h"
@@ -65,6 +66,8 @@ HuxDialogs createDialogs(QMainWindow* mainWindow)
   dialogs.surface3DGrow = new HuxDataGenSurface3DDiaDlgGrow(mainWindow);
   dialogs.surfaceImport = new HuxSurfaceImportDlg(mainWindow);
   dialogs.trackingMovie = new HuxTrackingMovieDlg(mainWindow);
+  // Slot 15: no entry; it installs its picking handler.
+  new HuxAttributeDlg(mainWindow);
   return dialogs;
 }
 
