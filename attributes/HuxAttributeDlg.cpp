@@ -218,11 +218,25 @@ HuxAttributeDlg::HuxAttributeDlg(QWidget* parent, Qt::WindowFlags flags)
       m_minimumSize(spinBox(1, 10000, 1, 10)), m_output(new QLineEdit)
 {
   setWindowTitle(tr("HUX Attribute Generation"));
+  m_attribute->setObjectName(QStringLiteral("attribute"));
+  m_value->setObjectName(QStringLiteral("value"));
+  m_tracking2D->setObjectName(QStringLiteral("tracking2D"));
+  m_inlineTracking->setObjectName(QStringLiteral("inlineTracking"));
+  m_crosslineTracking->setObjectName(QStringLiteral("crosslineTracking"));
+  m_nw->setObjectName(QStringLiteral("nw"));
+  m_nh->setObjectName(QStringLiteral("nh"));
+  m_windowWidth->setObjectName(QStringLiteral("windowWidth"));
+  m_windowHeight->setObjectName(QStringLiteral("windowHeight"));
+  m_differentiation->setObjectName(QStringLiteral("differentiation"));
+  m_skip->setObjectName(QStringLiteral("skip"));
+  m_minimumSize->setObjectName(QStringLiteral("minimumSize"));
+  m_output->setObjectName(QStringLiteral("output"));
   saveFileName = [this](const QString& filter) {
     return QFileDialog::getSaveFileName(this, tr("Save File"), QString(), filter);
   };
   auto* reference = new QLineEdit;
   reference->setReadOnly(true);
+  reference->setObjectName(QStringLiteral("reference"));
   s_pick.reference = reference;
   m_inlineTracking->setReadOnly(true);
   m_crosslineTracking->setReadOnly(true);
