@@ -3,13 +3,13 @@
 #include "DBaseSeismicLine.h"
 #include "DoubleMatrix.h"
 #include "HuxAttributeGridReader.h"
+#include "HuxAttributeLineChoice.h"
 #include "HuxCovarianceDialog.h"
 #include "HuxScopedDatabase.h"
 #include "HuxSeismicObject.h"
 #include "Plot2D.h"
 #include "Plot2DItemCurve.h"
 #include "Plot2DView.h"
-#include "Projects.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -85,18 +85,9 @@ void HuxAttributeXplot::setLine(const QString& project, const DBaseRef<DBaseObje
 void HuxAttributeXplot::browse()
 {
   huxGuarded(hooks, ErrorTitle, [this] {
-    if (Projects::empty()) {
-      hooks.message({HuxMessage::Information, QStringLiteral("HUX Data Generation"), tr("No projects loaded")});
+    HuxHostChoice choice;
+    if (!chooseAttributeLine(hooks, choice))
       return;
-    }
-    const HuxHostChoice choice = hooks.browseHost(HuxDialogHooks::Seismics, tr("Select seismic dataset"));
-    if (!choice.valid || choice.project.isEmpty())
-      return;
-    if (!choice.ref.is_a(DBaseSeismicLine::staticTypeName())) {
-      hooks.message({HuxMessage::Warning, QStringLiteral("HUX Data Generation"),
-                     tr("You did not select a seismic dataset\n") + tr("Selection cancelled")});
-      return;
-    }
     setLine(choice.project, choice.ref);
   });
 }

@@ -11,7 +11,11 @@
 #include "HostSeismicCommands.h"
 #include "HuxAttributeGridJob.h"
 #include "HuxAttributeGridReader.h"
+#include "HuxAttributePlot.h"
+#include "HuxAttributeSlider.h"
 #include "HuxAttributeXplot.h"
+#include "LODManager.h"
+#include "StaticWrapper.h"
 #include "HuxCovarianceDialog.h"
 #include "HuxDatabase.h"
 #include "HuxSeismicObject.h"
@@ -31,7 +35,15 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <vtkActor.h>
+#include <vtkCamera.h>
+#include <vtkMapper.h>
+#include <vtkNew.h>
+#include <vtkPNGWriter.h>
 #include <vtkPolyData.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkWindowToImageFilter.h>
 
 #include <cmath>
 #include <stdexcept>
@@ -200,5 +212,68 @@ TEST(AttributeCrossplot, VolveGridsPlottedAndCompared)
   QApplication::processEvents();
   const QString picture = QDir(QStringLiteral(HUX_BUILD_DIR)).filePath("attribute_crossplot.png");
   EXPECT_TRUE(xplot.grab().save(picture));
+
+  // The plot on the line in a 3D view of its own.
+  vtkNew<vtkRenderWindow> window;
+  window->SetOffScreenRendering(1);
+  window->SetSize(800, 500);
+  vtkNew<vtkRenderer> renderer;
+  renderer->SetBackground(0.2, 0.4, 0.7);
+  window->AddRenderer(renderer);
+  StaticWrapper<vtkRenderer>::activeKvObject = renderer.GetPointer();
+  StaticWrapper<vtkRenderWindow>::activeKvObject = window.GetPointer();
+  HuxAttributePlot plot;
+  plot.hooks.message = xplot.hooks.message;
+  plot.setLine(QStringLiteral("demo"), line);
+  const QList<QCheckBox*> boxes = plot.rows()->findChildren<QCheckBox*>();
+  ASSERT_EQ(boxes.size(), 3);
+  QCheckBox* amplitude = nullptr;
+  for (QCheckBox* box : boxes)
+    if (box->text() == "Average absolute amplitude")
+      amplitude = box;
+  ASSERT_TRUE(amplitude);
+  amplitude->setChecked(true);
+  EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+  const HuxAttributePlot::Attribute a = plot.attributes().value("Average absolute amplitude");
+  ASSERT_TRUE(a.display);
+  EXPECT_EQ(renderer->GetActors()->GetNumberOfItems(), 1);
+  // Min 0 and Max 100: the transparent third is the whole value range.
+  double range[2];
+  a.display->actor()->GetMapper()->GetScalarRange(range);
+  EXPECT_NEAR(range[0], 2 * a.low - a.high, 1e-9);
+  EXPECT_NEAR(range[1], 2 * a.high - a.low, 1e-9);
+  // A Min dragged past Max pushes Max, and the other way round.
+  const auto drag = [](HuxAttributeSlider* slider, int value) {
+    slider->setValue(value);
+    emit slider->sliderReleased();
+  };
+  drag(a.max, 50);
+  drag(a.min, 60);
+  EXPECT_EQ(a.max->value(), 61);
+  drag(a.min, 20);
+  drag(a.max, 10);
+  EXPECT_EQ(a.min->value(), 9);
+  drag(a.min, 10);
+  drag(a.max, 40);
+  // Values from 10% to 40% of the range are transparent, the rest black.
+  a.display->actor()->GetMapper()->GetScalarRange(range);
+  const double lowCut = 0.1 * (a.high - a.low) + a.low, highCut = 0.4 * (a.high - a.low) + a.low;
+  EXPECT_NEAR(range[0], 2 * lowCut - highCut, 1e-9);
+  EXPECT_NEAR(range[1], 2 * highCut - lowCut, 1e-9);
+  // Seen from the side, time down.
+  renderer->ResetCamera();
+  renderer->GetActiveCamera()->Elevation(-80);
+  renderer->GetActiveCamera()->OrthogonalizeViewUp();
+  renderer->ResetCamera();
+  window->Render();
+  vtkNew<vtkWindowToImageFilter> shot;
+  shot->SetInput(window);
+  shot->Update();
+  vtkNew<vtkPNGWriter> png;
+  png->SetFileName(QDir(QStringLiteral(HUX_BUILD_DIR)).filePath("attribute_plot.png").toLocal8Bit().constData());
+  png->SetInputConnection(shot->GetOutputPort());
+  png->Write();
+  StaticWrapper<vtkRenderer>::activeKvObject = nullptr;
+  StaticWrapper<vtkRenderWindow>::activeKvObject = nullptr;
   Projects::closeAll();
 }

@@ -5,6 +5,9 @@
 
 #include "DBaseRef.h"
 
+#include <vtkLookupTable.h>
+#include <vtkSmartPointer.h>
+
 namespace Kalvor {
 
 class KvPropCollection;
@@ -14,6 +17,13 @@ public:
   // sliceType: KvPropCollection::InlineSlice or CrosslineSlice. Null when
   // the object is no cube, the line is off its grid or there is no view.
   static KvPropCollection* showSection(const DBaseRef<DBaseObject>& cube, int sliceType, int number);
+
+  // The table an attribute display made through LODManager starts with.
+  vtkLookupTable* lookupTable() const { return m_table; }
+  void setLookupTable(vtkLookupTable* table) { m_table = table; }
+
+private:
+  vtkSmartPointer<vtkLookupTable> m_table;
 };
 
 } // namespace Kalvor
