@@ -8,7 +8,9 @@
 #include "HuxScopedDatabase.h"
 #include "HuxSeismicObject.h"
 #include "KvSeismicDisplay.h"
+#include "KvDisplayFunctions.h"
 #include "LODManager.h"
+#include "LODSeismic.h"
 #include "StaticWrapper.h"
 
 #include <QCheckBox>
@@ -129,11 +131,13 @@ void HuxAttributePlot::attributeStateChanged(int)
     a.high = bounds[1];
     KvSeismicDisplay display;
     auto table = vtkSmartPointer<vtkLookupTable>::New();
+    if (vtkLookupTable* active = getActiveSeismicLookupTable())
+      table->DeepCopy(active);
     table->SetNumberOfTableValues(1);
     table->SetTableValue(0, 1, 1, 1, 0);
     display.setLookupTable(table);
     vtkRenderer* renderer = StaticWrapper<vtkRenderer>::activeKvObject;
-    a.display = LODManager::displaySeismic(&display, image, grid.outline, renderer);
+    a.display = LODManager::displaySeismic(display, image, grid.outline, renderer);
     if (!a.display)
       throw std::runtime_error(QStringLiteral("The attribute grid \"%1\" has no outline to show it on.")
                                    .arg(name)
@@ -169,7 +173,7 @@ void HuxAttributePlot::minmaxValueChanged(int value, QString attribute)
   colors.setVtkTable(table);
   colors.setRangeStyle(ColorTable::AbsoluteRangeStyle);
   colors.setAbsoluteRange(2 * low - high, 2 * high - low);
-  a.display->setColorTable(colors);
+  a.display->setColorTable(&colors);
   if (vtkRenderWindow* window = StaticWrapper<vtkRenderWindow>::activeKvObject)
     window->Render();
 }

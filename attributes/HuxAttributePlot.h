@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <memory>
+#include <vtkSmartPointer.h>
 
 class QGridLayout;
 class QLineEdit;
@@ -32,7 +32,7 @@ public:
     HuxAttributeSlider* min = nullptr;
     HuxAttributeSlider* max = nullptr;
     double low = 0.0, high = 0.0;
-    std::shared_ptr<LODSeismic> display;
+    vtkSmartPointer<LODSeismic> display;
   };
   const QMap<QString, Attribute>& attributes() const { return m_attributes; }
   QWidget* rows() const { return m_rows; }

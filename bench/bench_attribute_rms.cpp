@@ -99,7 +99,7 @@ int main(int argc, char** argv)
     for (int s = 0; s < 3; ++s) {
       HuxSurface surface;
       surface.setName("S" + std::to_string(s));
-      QList<HuxPoint> points;
+      HuxPointList points;
       points.reserve(N * N);
       for (int il = 1; il <= N; ++il)
         for (int xl = 1; xl <= N; ++xl)

@@ -1,6 +1,8 @@
 // Tracking rate on one section: 400 traces of 500 samples with 30 reflectors,
 // clean and at a signal-to-noise ratio of 5, one pass (Min) and two (MinMax);
 // and the extremum lookup alone. Each case runs about half a second.
+// lookupRate and plainRead give bytes per second on one block of 2000 noisy
+// traces of 1000 samples: the lookup beside one plain read of its samples.
 
 #include "HuxSeisLookup.h"
 #include "HuxSnapMode.h"
@@ -16,14 +18,21 @@ using namespace Kalvor;
 
 namespace {
 
+// Reflectors every 60 ms from 150 ms down.
+SyntheticSection::Model layered(int samples, int reflectors)
+{
+  SyntheticSection::Model m;
+  m.samples = samples;
+  m.reflectors = reflectors;
+  m.firstTime = 150.0;
+  m.spacing = 60.0;
+  return m;
+}
+
 const SyntheticSection& section(bool noisy)
 {
   static const SyntheticSection clean = [] {
-    SyntheticSection::Model m;
-    m.samples = 500;
-    m.reflectors = 30;
-    m.firstTime = 150.0;
-    m.spacing = 60.0;
+    SyntheticSection::Model m = layered(500, 30);
     m.crosslineDip = -0.1;
     m.frequency = 30.0;
     return SyntheticSection(m, SyntheticSection::Inline, 0, 0, 400);
@@ -64,6 +73,42 @@ void lookupOnly(benchmark::State& state)
   state.counters["traces/s"] = benchmark::Counter(double(s.traces()) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
+const SyntheticSection& block()
+{
+  static const SyntheticSection noisy = [] {
+    SyntheticSection s(layered(1000, 60), SyntheticSection::Inline, 0, 0, 2000);
+    s.addNoise(5.0, 7u);
+    return s;
+  }();
+  return noisy;
+}
+
+void lookupRate(benchmark::State& state)
+{
+  const SyntheticSection& s = block();
+  HuxSeisLookup lookup;
+  for (auto _ : state) {
+    lookup.setAmpGrid(s.amplitudes(), s.samples(), s.traces(), INT_MAX, DBL_MAX, -DBL_MAX);
+    benchmark::DoNotOptimize(lookup);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.amplitudes().size() * sizeof(float)));
+}
+
+// Reads every sample once (a sum in eight lanes, which the compiler may vectorise).
+void plainRead(benchmark::State& state)
+{
+  const std::vector<float>& a = block().amplitudes();
+  for (auto _ : state) {
+    float lanes[8] = {};
+    const size_t n = a.size() / 8 * 8;
+    for (size_t i = 0; i < n; i += 8)
+      for (int l = 0; l < 8; ++l)
+        lanes[l] += a[i + size_t(l)];
+    benchmark::DoNotOptimize(lanes);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(a.size() * sizeof(float)));
+}
+
 } // namespace
 
 BENCHMARK(trackSection)
@@ -75,5 +120,7 @@ BENCHMARK(trackSection)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.5);
 BENCHMARK(lookupOnly)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(lookupRate)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(plainRead)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 BENCHMARK_MAIN();

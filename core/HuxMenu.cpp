@@ -18,6 +18,8 @@
 #include "GeobodyCube.h"
 #include "GeobodyCubeContour.h"
 #include "SmoothGeobody.h"
+#include "HuxGenerateTracklinesAttributes.h"
+#include "HuxFilterTracklines.h"
 
 #include <QAction>
 #include <QMenu>
@@ -68,6 +70,8 @@ HuxDialogs createDialogs(QMainWindow* mainWindow)
   dialogs.trackingMovie = new HuxTrackingMovieDlg(mainWindow);
   // Slot 15: no entry; it installs its picking handler.
   new HuxAttributeDlg(mainWindow);
+  dialogs.trackingAttributes = new HuxGenerateTracklinesAttributes(mainWindow);
+  dialogs.filterTracklines = new HuxFilterTracklines(mainWindow);
   return dialogs;
 }
 

@@ -4,7 +4,9 @@
 
 #include "HuxDatabaseFiles.h"
 #include "HuxSqlIdentifier.h"
+#include "HuxUtf8.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -32,12 +34,41 @@ QString fileSafeName(QString name)
   return name;
 }
 
+// File names are bounded (most file systems take 255 bytes, and the
+// connection adds "-wal" and "-shm" files beside it): a longer object name is
+// cut and told apart by a short hash of the whole name.
+const int MaxFileNameBytes = 200;
+
+QString boundedName(const QString& projectBase, const QString& safeName, const QString& objectName,
+                    const QString& suffix)
+{
+  const int fixed = (projectBase + QLatin1Char('-') + suffix).toUtf8().size();
+  if (fixed + safeName.toUtf8().size() <= MaxFileNameBytes)
+    return safeName;
+  const QString hash = QLatin1Char('~') + QString::fromLatin1(QCryptographicHash::hash(objectName.toUtf8(),
+                                                                                       QCryptographicHash::Sha1)
+                                                                  .toHex()
+                                                                  .left(12));
+  QString cut;
+  int bytes = fixed + hash.size();
+  for (int i = 0; i < safeName.size(); ++i) {
+    const bool pair = safeName[i].isHighSurrogate() && i + 1 < safeName.size();
+    const QString next = safeName.mid(i, pair ? 2 : 1);
+    bytes += next.toUtf8().size();
+    if (bytes > MaxFileNameBytes)
+      break;
+    cut += next;
+    i += pair ? 1 : 0;
+  }
+  return cut + hash;
+}
+
 QString columnText(sqlite3_stmt* stmt, int column)
 {
   if (sqlite3_column_type(stmt, column) == SQLITE_NULL)
     return QString();
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-  return QString::fromLatin1(text, sqlite3_column_bytes(stmt, column));
+  return huxFromStoredText(text, sqlite3_column_bytes(stmt, column));
 }
 
 void requireThreadSafeLibrary()
@@ -56,9 +87,13 @@ HuxDatabase::~HuxDatabase() { close(); }
 
 QString HuxDatabase::fileName(const QString& projectFile, const QString& objectName)
 {
+  // Only the project file's own ".db" goes: a folder or a name may hold ".db" too.
   QString base = QFileInfo(projectFile).absoluteFilePath();
-  base.remove(QStringLiteral(".db"), Qt::CaseSensitive);
-  return base + QLatin1Char('-') + fileSafeName(objectName) + QStringLiteral("-hux.sqlite");
+  if (base.endsWith(QStringLiteral(".db")))
+    base.chop(3);
+  const QString suffix = QStringLiteral("-hux.sqlite");
+  const QString name = boundedName(QFileInfo(base).fileName(), fileSafeName(objectName), objectName, suffix);
+  return base + QLatin1Char('-') + name + suffix;
 }
 
 QString HuxDatabase::fileName(const HuxSeismicObject& object)
@@ -86,12 +121,24 @@ bool HuxDatabase::open(bool checkIntegrity)
   // Worker threads share the connection: it must be serialised by its own lock.
   if (!sqlite3_db_mutex(m_connection))
     throw std::runtime_error("Sqlite database cannot be opened in serialized mode.");
-  if (checkIntegrity && exec(QStringLiteral("PRAGMA integrity_check")) != SQLITE_OK)
-    throw std::runtime_error("Database cannot be initialized.");
+  if (checkIntegrity) {
+    try {
+      requireIntact();
+    } catch (...) {
+      close();
+      throw;
+    }
+  }
   exec(QStringLiteral("PRAGMA cache_size=%1").arg(-100000));
-  exec(QStringLiteral("PRAGMA synchronous=OFF"));
+  // A crash (a killed job, a lost machine) may lose the transaction in
+  // progress but never what earlier commits stored: a write-ahead log, synced
+  // at checkpoints, or a rollback journal where the file system has no
+  // shared memory for the log.
+  HuxTablePtr mode = query(QStringLiteral("PRAGMA journal_mode=WAL"));
+  if (!mode || mode->cell(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+    exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+  exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
   exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
-  exec(QStringLiteral("PRAGMA journal_mode=OFF"));
   exec(QStringLiteral("PRAGMA automatic_index=OFF"));
   HuxTablePtr found = query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name='%1'")
                                 .arg(HuxDatasetDescTable));
@@ -99,7 +146,57 @@ bool HuxDatabase::open(bool checkIntegrity)
     if (exec(catalogueCreation()) != SQLITE_OK)
       throw std::runtime_error("Database cannot be initialized.");
   }
+  addKeyIndexes();
   return true;
+}
+
+void HuxDatabase::requireIntact()
+{
+  HuxTablePtr rows;
+  try {
+    rows = query(QStringLiteral("PRAGMA integrity_check"));
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error("The module database " + fileName(m_object).toStdString() + " is damaged: " + e.what());
+  }
+  if (rows && rows->rowCount == 1 && rows->cell(0) == QLatin1String("ok"))
+    return;
+  QStringList problems;
+  for (int r = 0; rows && r < rows->rowCount && r < 3; ++r)
+    problems.append(rows->rows[r].value(0));
+  throw std::runtime_error("The module database " + fileName(m_object).toStdString() +
+                           " is damaged: " + problems.join(QStringLiteral("; ")).toStdString());
+}
+
+// Slices and bricks are read back by key: files written before the tables
+// had an index on their key gain one here. A file that cannot be written
+// stays as it is and is read by scanning.
+void HuxDatabase::addKeyIndexes()
+{
+  HuxTablePtr missing;
+  try {
+    missing = query(QStringLiteral(
+        "SELECT m.name, c.name FROM sqlite_master m JOIN pragma_table_info(m.name) c "
+        "WHERE m.type='table' AND c.name IN ('SLICE_ID', 'BRICK_ID') AND NOT EXISTS ("
+        "SELECT 1 FROM pragma_index_list(m.name) l JOIN pragma_index_info(l.name) i "
+        "WHERE i.seqno=0 AND i.name=c.name)"));
+  } catch (const std::exception&) {
+    return;
+  }
+  if (!missing)
+    return;
+  for (const QVector<QString>& row : missing->rows) {
+    try {
+      addKeyIndex(row.value(0), row.value(1));
+    } catch (const std::exception&) {
+    }
+  }
+}
+
+void HuxDatabase::addKeyIndex(const QString& table, const QString& column)
+{
+  exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+           .arg(huxQuoteIdentifier(QStringLiteral("hux_key:%1:%2").arg(column, table)), huxQuoteIdentifier(table),
+                huxQuoteIdentifier(column)));
 }
 
 void HuxDatabase::close()
@@ -123,7 +220,7 @@ int HuxDatabase::exec(const QString& sql, const HuxSqlValues& values)
     return 1;
   if (values.isEmpty()) {
     char* error = nullptr;
-    const int rc = sqlite3_exec(m_connection, sql.toLatin1().constData(), nullptr, nullptr, &error);
+    const int rc = sqlite3_exec(m_connection, sql.toUtf8().constData(), nullptr, nullptr, &error);
     if (error) {
       const std::string message(error);
       sqlite3_free(error);
@@ -163,8 +260,10 @@ HuxTablePtr HuxDatabase::query(const QString& sql, const HuxSqlValues& values)
     return HuxTablePtr();
   HuxTablePtr result(new HuxTable);
   HuxStatement statement(m_connection, sql);
-  if (!statement.prepared() || statement.bind(values) != SQLITE_OK)
-    return result;
+  if (!statement.prepared())
+    throw std::runtime_error(statement.error());
+  if (statement.bind(values) != SQLITE_OK)
+    throw std::runtime_error(errorText());
   HuxTable table;
   int rc;
   while ((rc = statement.step()) == SQLITE_ROW) {
@@ -172,7 +271,7 @@ HuxTablePtr HuxDatabase::query(const QString& sql, const HuxSqlValues& values)
     if (table.rowCount == 0) {
       table.columnCount = sqlite3_column_count(stmt);
       for (int c = 0; c < table.columnCount; ++c)
-        table.columnNames.append(QString::fromLatin1(sqlite3_column_name(stmt, c)));
+        table.columnNames.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
     }
     QVector<QString> row(table.columnCount);
     for (int c = 0; c < table.columnCount; ++c)
@@ -180,9 +279,9 @@ HuxTablePtr HuxDatabase::query(const QString& sql, const HuxSqlValues& values)
     table.rows.append(row);
     ++table.rowCount;
   }
-  // A failing query gives no rows and no columns, as a failed table read does.
+  // A query that fails is an error: a damaged table must not read as empty.
   if (rc != SQLITE_DONE)
-    return result;
+    throw std::runtime_error(statement.error());
   table.currentRow = table.rowCount > 0 ? 0 : -1;
   *result = std::move(table);
   return result;
@@ -232,9 +331,14 @@ int HuxDatabase::readBlob(const QString& sql, QByteArray& bytes, int& size, cons
       bytes = data ? QByteArray(data, n) : QByteArray();
       size = bytes.size();
     }
+    const std::string error = statement.error();
     const int rc = statement.finalize();
-    if (rc != SQLITE_SCHEMA)
-      return rc;
+    if (rc == SQLITE_SCHEMA)
+      continue;
+    // A read that fails is an error, not a missing blob.
+    if (rc != SQLITE_OK)
+      throw std::runtime_error("Blob data cannot be loaded: " + error);
+    return rc;
   }
 }
 

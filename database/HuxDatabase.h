@@ -3,9 +3,10 @@
 // SQLite file beside the host project holding the datasets the module
 // computed for that object. Every dataset table is named by the user and
 // always appears in statements as a quoted identifier; every name, text and
-// number from users or data is a bound value. Text travels as Latin-1.
+// number from users or data is a bound value. Text travels as UTF-8.
 
 #include "HuxSeismicObject.h"
+#include "HuxSliceRow.h"
 #include "HuxStatement.h"
 #include "HuxTablePtr.h"
 
@@ -45,6 +46,7 @@ public:
   // Connection.
   static QString fileName(const QString& projectFile, const QString& objectName);
   static QString fileName(const HuxSeismicObject& object);
+  // With checkIntegrity a file that fails SQLite's integrity check is an error.
   bool open(bool checkIntegrity = false);
   void close();
   bool isOpen() const { return m_connection != nullptr; }
@@ -79,6 +81,13 @@ public:
   // Tracking slice tables.
   void createTrackingTable(const QString& name);
   void addSlice(const QString& table, HuxSlice& slice);
+  // addSlice in two steps: the row (any thread, no connection needed; the
+  // slice gets display data only where its bytes cannot be written directly),
+  // then its insert with a statement kept for many rows.
+  HuxSliceRow sliceRow(HuxSlice& slice) const;
+  // Throws std::runtime_error when the statement cannot be prepared or a row not stored.
+  std::unique_ptr<HuxStatement> prepareSliceInsert(const QString& table);
+  void insertSliceRow(HuxStatement& insert, const HuxSliceRow& row);
   HuxSlice loadSlice(const QString& table, const QString& sliceId);
   vtkSmartPointer<vtkPolyData> loadVtkData(const QString& table, const QString& value, const QString& column);
   void addTrackingRecord(const QString& table, const QString& sliceId, vtkSmartPointer<vtkPolyData> data);
@@ -142,10 +151,15 @@ public:
   QList<HuxSurfacePoolRow> loadSurfacePool(const QString& session);
 
 private:
+  void requireIntact();
   void updateAttributesWhere(const QString& table, const QString& where, const QVariant& key,
                              vtkSmartPointer<vtkDataSet> grid, const QStringList& names);
   void runOrThrow(const QString& sql, const char* failure, const HuxSqlValues& values = {});
+  void addKeyIndexes();
+  void addKeyIndex(const QString& table, const QString& column);
   QStringList firstColumn(const QString& sql, const HuxSqlValues& values = {});
+  // The stored record alone; surfaceFromRow adds its dataset's grid steps.
+  HuxSurface recordFromRow(const QString& table, const QString& where, const HuxSqlValues& key);
   HuxSurface surfaceFromRow(const QString& table, const QString& where, const HuxSqlValues& key);
   vtkSmartPointer<vtkStructuredPoints> gridFromRow(const QString& table, const QString& where,
                                                    const HuxSqlValues& key);

@@ -17,11 +17,25 @@ namespace Kalvor {
 namespace {
 const QString& Catalogue = HuxDatasetDescTable;
 const QString AttributesKey = QStringLiteral("ATTRIBUTES");
+
+// Catalogue rows are UTF-8; older files wrote names as Latin-1 bytes, which
+// still match through their byte form.
+const QString DatasetIs = QStringLiteral("(DATASET=? OR CAST(DATASET AS BLOB)=?)");
+
+HuxSqlValues datasetKey(const QString& dataset)
+{
+  QByteArray latin1;
+  const QByteArray bytes = dataset.toLatin1();
+  if (QString::fromLatin1(bytes) == dataset && bytes != dataset.toUtf8())
+    latin1 = bytes;
+  return {dataset, latin1};
+}
 } // namespace
 
 QString HuxDatabase::parameters(const QString& dataset)
 {
-  HuxTablePtr result = query(QStringLiteral("SELECT PARAMETERS FROM %1 WHERE DATASET=?").arg(Catalogue), {dataset});
+  HuxTablePtr result =
+      query(QStringLiteral("SELECT PARAMETERS FROM %1 WHERE %2").arg(Catalogue, DatasetIs), datasetKey(dataset));
   if (!result || result->rowCount != 1)
     return QString();
   return result->cell(0);
@@ -30,10 +44,10 @@ QString HuxDatabase::parameters(const QString& dataset)
 void HuxDatabase::setParameters(const QString& dataset, const QString& parameters)
 {
   const char* failure = "Description table can not be updated.";
-  HuxTablePtr found = query(QStringLiteral("SELECT * FROM %1 WHERE DATASET=?").arg(Catalogue), {dataset});
+  HuxTablePtr found = query(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(Catalogue, DatasetIs), datasetKey(dataset));
   if (found && found->rowCount > 0)
-    runOrThrow(QStringLiteral("UPDATE %1 SET PARAMETERS=? WHERE DATASET=?").arg(Catalogue), failure,
-               {parameters, dataset});
+    runOrThrow(QStringLiteral("UPDATE %1 SET PARAMETERS=? WHERE %2").arg(Catalogue, DatasetIs), failure,
+               HuxSqlValues{parameters} + datasetKey(dataset));
   else
     runOrThrow(QStringLiteral("INSERT INTO %1 (DATASET, PARAMETERS) VALUES (?, ?)").arg(Catalogue), failure,
                {dataset, parameters});
@@ -58,7 +72,8 @@ bool HuxDatabase::hasTable(const QString& name) { return datasetNames().contains
 void HuxDatabase::removeDataset(const QString& dataset)
 {
   exec(QStringLiteral("DROP TABLE %1").arg(huxQuoteIdentifier(dataset)));
-  runOrThrow(QStringLiteral("DELETE FROM %1 WHERE DATASET=?").arg(Catalogue), "Database IO error.", {dataset});
+  runOrThrow(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Catalogue, DatasetIs), "Database IO error.",
+             datasetKey(dataset));
 }
 
 int HuxDatabase::maxId(const QString& table)

@@ -90,6 +90,9 @@ bool HuxDatabaseFiles::remove(const QString& file, QString* reason)
     return fail("The database is in use by a running job.");
   if (!QFile::remove(file))
     return fail("The file cannot be removed.");
+  // A log left by a crash would otherwise be replayed into a new file of the same name.
+  for (const char* companion : {"-wal", "-shm", "-journal"})
+    QFile::remove(file + QLatin1String(companion));
   return true;
 }
 

@@ -84,7 +84,10 @@ QList<HuxSurfacePoolRow> HuxDatabase::loadSurfacePool(const QString& session)
     row.color = cells.value(3);
     row.mapAttribute = cells.value(4);
     row.grid = gridFromRow(pool, QStringLiteral("SURFACE=?"), {row.surface});
-    row.record = loadSurface(pool, row.surface);
+    // A pool table has no catalogue row: its records have no grid steps (0),
+    // and a grid made from one is refused rather than sized by a division by 0.
+    row.record = recordFromRow(pool, QStringLiteral("SURFACE=?"), {row.surface});
+    row.record.deltaInline = row.record.deltaCrossline = 0;
     row.rotationDegrees = angle;
     out.append(row);
   }

@@ -7,6 +7,7 @@
 #include "HuxSqlIdentifier.h"
 #include "HuxSurface.h"
 #include "HuxNumericHelpers.h"
+#include "HuxUtf8.h"
 
 #include "VtkByteArray.h"
 
@@ -26,9 +27,17 @@ const QString TemporarySurfaceTable = QStringLiteral("TMP_SUR");
 // Values stored in attribute columns: general format, six significant digits.
 QString numberText(double value) { return QString::number(value, 'g', 6); }
 
-int deltaOf(const QString& parameters, const char* key)
+// A surface's grid step divides its extent: a dataset without one cannot be read.
+int deltaOf(const QString& table, const QString& parameters, const char* key)
 {
-  return getInfoValue(parameters, QLatin1String(key)).toInt();
+  bool ok = false;
+  const QString text = getInfoValue(parameters, QLatin1String(key));
+  const int delta = text.toInt(&ok);
+  if (!ok || delta <= 0)
+    throw std::runtime_error(QStringLiteral("The surface dataset \"%1\" has no valid %2 (%3) in its parameters.")
+                                 .arg(table, QLatin1String(key), text.isEmpty() ? QStringLiteral("missing") : text)
+                                 .toStdString());
+  return delta;
 }
 
 } // namespace
@@ -61,7 +70,7 @@ void HuxDatabase::saveSurface(const QString& table, HuxSurface& surface, vtkSmar
                               bool replace, int brickId)
 {
   const QString quoted = huxQuoteIdentifier(table);
-  const QString name = QString::fromLatin1(surface.name().c_str(), int(surface.name().size()));
+  const QString name = huxFromUtf8(surface.name());
   if (replace)
     exec(QStringLiteral("DELETE FROM %1 WHERE SURFACE=?").arg(quoted), {name});
   double b[8];
@@ -147,7 +156,7 @@ QList<int> HuxDatabase::surfaceIds(const QString& table, const QString& clause)
   return ids;
 }
 
-HuxSurface HuxDatabase::surfaceFromRow(const QString& table, const QString& where, const HuxSqlValues& key)
+HuxSurface HuxDatabase::recordFromRow(const QString& table, const QString& where, const HuxSqlValues& key)
 {
   QByteArray bytes;
   int size = 0;
@@ -155,9 +164,15 @@ HuxSurface HuxDatabase::surfaceFromRow(const QString& table, const QString& wher
            bytes, size, key);
   HuxSurface surface;
   surface.fromByteArray(bytes);
+  return surface;
+}
+
+HuxSurface HuxDatabase::surfaceFromRow(const QString& table, const QString& where, const HuxSqlValues& key)
+{
+  HuxSurface surface = recordFromRow(table, where, key);
   const QString info = parameters(table);
-  surface.deltaInline = deltaOf(info, "DELTA_INLINE");
-  surface.deltaCrossline = deltaOf(info, "DELTA_CROSSLINE");
+  surface.deltaInline = deltaOf(table, info, "DELTA_INLINE");
+  surface.deltaCrossline = deltaOf(table, info, "DELTA_CROSSLINE");
   return surface;
 }
 
@@ -201,7 +216,7 @@ bool HuxDatabase::surfaceName(const QString& table, int id, QString& name)
   readBlob(QStringLiteral("SELECT SURFACE FROM %1 WHERE id=?").arg(huxQuoteIdentifier(table)), bytes, size, {id});
   if (bytes.isEmpty())
     return false;
-  name = QString::fromLatin1(bytes);
+  name = huxFromStoredText(bytes.constData(), bytes.size());
   return true;
 }
 

@@ -52,25 +52,61 @@ void HuxDatabase::createTrackingTable(const QString& name)
   runOrThrow(QStringLiteral("CREATE TABLE %1 (id INTEGER PRIMARY KEY, SLICE_ID INTEGER, RAW_DATA BLOB, VTK_DATA BLOB)")
                  .arg(table),
              TrackingInitFailure);
+  addKeyIndex(name, QStringLiteral("SLICE_ID"));
 }
 
 void HuxDatabase::addSlice(const QString& table, HuxSlice& slice)
 {
+  if (!isOpen())
+    return;
+  const HuxSliceRow row = sliceRow(slice);
+  if (row.empty())
+    return;
+  insertSliceRow(*prepareSliceInsert(table), row);
+}
+
+HuxSliceRow HuxDatabase::sliceRow(HuxSlice& slice) const
+{
+  HuxSliceRow row;
   if (slice.size() == 0)
-    return;
-  const QString key = sliceKey(slice);
-  if (key.isEmpty() || !isOpen())
-    return;
-  slice.createDisplayData(m_object.worldPosition());
-  const vtkSmartPointer<vtkPolyData> poly = slice.dataPainter()->getVtkPolyData(true);
-  // One insert with both blobs: rows of a 2D line share their key, so a
-  // later update by key would overwrite the display data of every row.
-  HuxStatement statement(m_connection, QStringLiteral("INSERT INTO %1 (SLICE_ID, RAW_DATA, VTK_DATA) VALUES (?, ?, ?)")
-                                           .arg(huxQuoteIdentifier(table)));
-  if (!statement.prepared())
-    throw std::runtime_error("Blob data cannot be written into database: " + statement.error());
-  statement.bind({key, QVariant(slice.toByteArray()), blobValue(poly)});
-  statement.step();
+    return row;
+  row.key = sliceKey(slice);
+  if (row.key.isEmpty())
+    return row;
+  const HuxWorldPosition position = m_object.worldPosition();
+  slice.writeBytes(row.raw);
+  // The display data's bytes straight from the horizons where they can be.
+  if (!slice.writeDisplayBytes(position, row.display)) {
+    slice.createDisplayData(position);
+    row.display = vtkDataSetToQByteArray(slice.dataPainter()->getVtkPolyData(true));
+  }
+  return row;
+}
+
+// One insert with both blobs: rows of a 2D line share their key, so a later
+// update by key would overwrite the display data of every row.
+std::unique_ptr<HuxStatement> HuxDatabase::prepareSliceInsert(const QString& table)
+{
+  auto statement = std::make_unique<HuxStatement>(
+      m_connection,
+      QStringLiteral("INSERT INTO %1 (SLICE_ID, RAW_DATA, VTK_DATA) VALUES (?, ?, ?)").arg(huxQuoteIdentifier(table)));
+  if (!statement->prepared())
+    throw std::runtime_error("Blob data cannot be written into database: " + statement->error());
+  return statement;
+}
+
+void HuxDatabase::insertSliceRow(HuxStatement& insert, const HuxSliceRow& row)
+{
+  // The blobs are bound where they lie: the row outlives the step, after
+  // which the bindings are cleared.
+  insert.reset();
+  insert.bind({row.key});
+  insert.bindStaticBlob(2, row.raw, row.raw.size());
+  insert.bindStaticBlob(3, row.display, row.display.size());
+  const int rc = insert.step();
+  insert.reset();
+  if (rc != SQLITE_DONE)
+    throw std::runtime_error("Blob data cannot be written into database: " + insert.error());
 }
 
 HuxSlice HuxDatabase::loadSlice(const QString& table, const QString& sliceId)
@@ -127,6 +163,7 @@ void HuxDatabase::createBrickTrackingTable(const QString& name)
                             "RAW_DATA BLOB, VTK_DATA BLOB)")
                  .arg(table),
              TrackingInitFailure);
+  addKeyIndex(name, QStringLiteral("BRICK_ID"));
 }
 
 void HuxDatabase::addBrickTracking(const QString& table, HuxBrickTracking& record)

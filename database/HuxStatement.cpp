@@ -45,7 +45,7 @@ int bindOne(sqlite3_stmt* stmt, int index, const QVariant& value)
   case QMetaType::Float:
     return sqlite3_bind_double(stmt, index, value.toDouble());
   default: {
-    const QByteArray text = value.toString().toLatin1();
+    const QByteArray text = value.toString().toUtf8();
     return sqlite3_bind_text(stmt, index, text.isNull() ? "" : text.constData(), text.size(), SQLITE_TRANSIENT);
   }
   }
@@ -55,7 +55,7 @@ int bindOne(sqlite3_stmt* stmt, int index, const QVariant& value)
 
 HuxStatement::HuxStatement(sqlite3* db, const QString& sql) : m_db(db)
 {
-  const QByteArray text = sql.toLatin1();
+  const QByteArray text = sql.toUtf8();
   ConnectionLock lock(m_db);
   if (sqlite3_prepare_v2(m_db, text.constData(), text.size(), &m_stmt, nullptr) != SQLITE_OK) {
     m_error = sqlite3_errmsg(m_db);
@@ -94,6 +94,15 @@ int HuxStatement::bindStaticBlob(int index, const QByteArray& bytes, int size)
     return sqlite3_bind_null(m_stmt, index);
   const int n = size < 0 ? 0 : (size > bytes.size() ? bytes.size() : size);
   return sqlite3_bind_blob(m_stmt, index, bytes.constData(), n, SQLITE_STATIC);
+}
+
+void HuxStatement::reset()
+{
+  if (!m_stmt)
+    return;
+  ConnectionLock lock(m_db);
+  sqlite3_reset(m_stmt);
+  sqlite3_clear_bindings(m_stmt);
 }
 
 int HuxStatement::step()

@@ -16,7 +16,7 @@ namespace Kalvor {
 
 // Values bound in parameter order: QByteArray as a blob, integers and bools as
 // integers, floating numbers as reals, an invalid QVariant as NULL and
-// anything else as Latin-1 text.
+// anything else as UTF-8 text.
 using HuxSqlValues = QVariantList;
 
 class HuxStatement {
@@ -36,6 +36,8 @@ public:
   int bind(const HuxSqlValues& values, int skipIndex = 0);
   // Binds the first size bytes without copying; they must outlive the statement.
   int bindStaticBlob(int index, const QByteArray& bytes, int size);
+  // Makes the statement ready to run again with new values.
+  void reset();
   // Steps once; a failure's message is kept in error().
   int step();
   sqlite3_stmt* handle() const { return m_stmt; }

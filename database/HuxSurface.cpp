@@ -1,6 +1,7 @@
 #include "HuxSurface.h"
 
 #include "DataStreamVersion.h"
+#include "HuxUtf8.h"
 #include "StreamChecks.h"
 
 #include <cmath>
@@ -105,7 +106,7 @@ void HuxSurface::removePoint(int index)
   rebuildIndex();
 }
 
-void HuxSurface::setPoints(QList<HuxPoint> points)
+void HuxSurface::setPoints(HuxPointList points)
 {
   m_points = std::move(points);
   rebuildIndex();
@@ -215,9 +216,8 @@ void HuxSurface::indexAppended()
 
 QDataStream& operator<<(QDataStream& stream, const HuxSurface& surface)
 {
-  QString name = QString::fromUtf8(surface.name().c_str(), int(surface.name().size()));
-  if (name.isNull())
-    name = QLatin1String(""); // never the null form, whose length reads 0xffffffff
+  // Never the null form, whose length reads 0xffffffff.
+  const QString name = huxFromUtf8(surface.name());
   stream << name << qint32(surface.snapMode)
          << qint32(surface.pointCount());
   for (const HuxPoint& p : surface.points())
@@ -232,7 +232,7 @@ QDataStream& operator>>(QDataStream& stream, HuxSurface& surface)
   stream >> name >> snapMode;
   requireStreamOk(stream, "surface");
   const int count = readCount(stream, HuxPoint::StreamSize, "surface points");
-  QList<HuxPoint> points;
+  HuxPointList points;
   points.reserve(count);
   for (int i = 0; i < count; ++i) {
     HuxPoint p;

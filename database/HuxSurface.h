@@ -35,7 +35,7 @@ public:
   int deltaCrossline = 1;
   int snapMode = 1;
 
-  const QList<HuxPoint>& points() const { return m_points; }
+  const HuxPointList& points() const { return m_points; }
   int pointCount() const { return m_points.size(); }
   // Replaces the point at index (time, amplitude or position).
   void setPoint(int index, const HuxPoint& point);
@@ -50,7 +50,7 @@ public:
   int updatePoint(const HuxPoint& p, int mode);
   void appendPoint(const HuxPoint& p);
   void removePoint(int index);
-  void setPoints(QList<HuxPoint> points);
+  void setPoints(HuxPointList points);
   int indexOf(const HuxPoint& p) const;
   int indexAtWorld(double x, double y, const HuxSeismicObject& cube, bool fullSearch) const;
   bool isLargerThanNine() const { return m_points.size() > 9; }
@@ -81,7 +81,7 @@ private:
   void rebuildIndex();
   void indexAppended();
 
-  QList<HuxPoint> m_points;
+  HuxPointList m_points;
   QHash<quint64, int> m_firstIndex; // position -> first index
 };
 

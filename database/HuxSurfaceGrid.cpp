@@ -59,6 +59,10 @@ vtkSmartPointer<vtkStructuredPoints> HuxSurface::toStructuredPoints(const HuxSei
 {
   if (!cube.isCube())
     return vtkSmartPointer<vtkStructuredPoints>::New();
+  // A step of 0 would size the grid by a division by zero.
+  if (deltaInline <= 0 || deltaCrossline <= 0)
+    throw std::runtime_error("The surface " + name() + " has no grid step (inline step " + std::to_string(deltaInline) +
+                             ", crossline step " + std::to_string(deltaCrossline) + ").");
   const HuxCubeGeometry& g = cube.geometry;
   double b[8];
   bounds(b);

@@ -5,6 +5,7 @@
 #include "CommandRegistry.h"
 #include "DBase.h"
 #include "HostProjectDisplay.h"
+#include "HostTclText.h"
 #include "Projects.h"
 
 #include <QApplication>
@@ -19,7 +20,7 @@ namespace Kalvor {
 
 namespace {
 
-QString str(Tcl_Obj* o) { return QString::fromUtf8(Tcl_GetString(o)); }
+QString str(Tcl_Obj* o) { return hostTclString(o); }
 
 int fail(Tcl_Interp* interp, const QString& message)
 {

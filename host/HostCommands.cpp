@@ -3,6 +3,7 @@
 #include "HostCommandLog.h"
 #include "HostContouring.h"
 #include "HostGridding.h"
+#include "HostTclText.h"
 #include "KvActorHandling.h"
 #include "KvHostData.h"
 #include "KvPicking.h"
@@ -31,7 +32,7 @@ namespace {
 
 using Words = QStringList;
 
-QString word(Tcl_Obj* obj) { return QString::fromUtf8(Tcl_GetString(obj)); }
+QString word(Tcl_Obj* obj) { return hostTclString(obj); }
 
 Words wordsOf(int objc, Tcl_Obj* const objv[])
 {

@@ -1,5 +1,6 @@
 #include "HostCurrentObject.h"
 
+#include "HostTclText.h"
 #include "KvCurrentObject.h"
 #include "KvWorkspace.h"
 
@@ -17,7 +18,7 @@ namespace Kalvor {
 
 namespace {
 
-QString str(Tcl_Obj* obj) { return QString::fromUtf8(Tcl_GetString(obj)); }
+QString str(Tcl_Obj* obj) { return hostTclString(obj); }
 
 void setResult(Tcl_Interp* interp, const QString& text)
 {

@@ -2,6 +2,7 @@
 
 #include "HostCommandFramework.h"
 #include "HostCommands.h"
+#include "HostTclText.h"
 #include "TclBridge.h"
 
 #include <QCoreApplication>
@@ -63,7 +64,7 @@ bool HostInterp::finish(int code, QString* text)
 {
   if (code == TCL_OK || m_exitRequested) {
     if (text)
-      *text = QString::fromUtf8(Tcl_GetStringResult(m_interp));
+      *text = hostTclString(Tcl_GetObjResult(m_interp));
     return true;
   }
   if (text) {

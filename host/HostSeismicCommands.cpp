@@ -4,21 +4,30 @@
 #include "DBaseSeismicBrickCube.h"
 #include "DBaseSeismicCube.h"
 #include "DBaseSeismicLine.h"
+#include "DBaseTransaction.h"
 #include "EmptyDBaseCategorySeismicData.h"
 #include "GenericDBaseCategoryGroup.h"
+#include "HostHorizonGrids.h"
+#include "HostTclText.h"
 #include "MainWindow.h"
 #include "Projects.h"
 #include "SegyImport.h"
 #include "SyntheticSeismic.h"
 #include "Streamer3DGridWriter.h"
 
+#include <QFile>
 #include <QStringList>
 #include <tcl.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace Kalvor {
 
@@ -26,7 +35,7 @@ namespace {
 
 using SeismicFolder = GenericDBaseCategoryGroup<EmptyDBaseCategorySeismicData>;
 
-QString str(Tcl_Obj* obj) { return QString::fromUtf8(Tcl_GetString(obj)); }
+QString str(Tcl_Obj* obj) { return hostTclString(obj); }
 
 // "-name value" pairs after the fixed words; unknown options are errors.
 std::map<QString, QString> options(int objc, Tcl_Obj* const objv[], int first, const QStringList& known)
@@ -81,16 +90,28 @@ DBaseRef<DBaseObject> seismicFolder(DBase& project, const QString& name)
   return root.create_child(SeismicFolder::staticTypeName(), name, QString(), false);
 }
 
+// Written beside its place, synced and renamed into it: a crash leaves
+// either no brick file or a whole one.
 void writeBrickFile(const DBaseRef<DBaseSeismicBrickCube>& cube, const SeismicVolumeData& volume)
 {
+  const QByteArray path = QFile::encodeName(cube->kvfPath());
+  const QByteArray part = path + ".part";
   CreateInputParams params;
-  params.filename = cube->kvfPath().toStdString();
+  params.filename = part.toStdString();
   params.size = vec<unsigned int, 3>(unsigned(volume.nSamples), unsigned(volume.nCrosslines()),
                                      unsigned(volume.nInlines()));
   Streamer3DGridWriter writer;
   writer.create(params);
   writer.write_grid(volume.samples.data(), volume.live.empty() ? nullptr : volume.live.data());
   writer.close();
+  const int fd = ::open(part.constData(), O_RDONLY | O_CLOEXEC);
+  const bool synced = fd >= 0 && ::fsync(fd) == 0;
+  if (fd >= 0)
+    ::close(fd);
+  if (!synced || std::rename(part.constData(), path.constData()) != 0) {
+    std::remove(part.constData());
+    throw std::runtime_error("The brick file " + path.toStdString() + " cannot be written: " + std::strerror(errno));
+  }
 }
 
 // Stores a volume as the asked kind of object; no object is left when it fails.
@@ -105,10 +126,14 @@ QString storeVolume(DBase& project, const std::map<QString, QString>& opts, cons
     return DBaseSeismicLine::createFromVolume(folder, name, volume).path_as_string();
   if (kind != QLatin1String("brick"))
     throw std::invalid_argument(QStringLiteral("-as must be cube, brick or line, not \"%1\"").arg(kind).toStdString());
+  // The row is committed after the brick file is in place. Its folder comes
+  // from its id: objects of one name in different folders keep their own files.
+  DBaseTransaction transaction(project);
   DBaseRef<DBaseSeismicBrickCube> cube =
-      DBaseSeismicBrickCube::create(folder, name, SeismicCubeGeometry::fromVolume(volume), name);
+      DBaseSeismicBrickCube::create(folder, name, SeismicCubeGeometry::fromVolume(volume), QString());
   try {
     writeBrickFile(cube, volume);
+    transaction.commit();
   } catch (...) {
     project.remove(cube);
     throw;
@@ -119,10 +144,8 @@ QString storeVolume(DBase& project, const std::map<QString, QString>& opts, cons
 void setResultList(Tcl_Interp* interp, const QStringList& words)
 {
   Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
-  for (const QString& w : words) {
-    const QByteArray utf8 = w.toUtf8();
-    Tcl_ListObjAppendElement(nullptr, list, Tcl_NewStringObj(utf8.constData(), utf8.size()));
-  }
+  for (const QString& w : words)
+    Tcl_ListObjAppendElement(nullptr, list, hostTclObj(w));
   Tcl_SetObjResult(interp, list);
 }
 
@@ -138,19 +161,21 @@ void seismicImport(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
     throw std::invalid_argument("wrong # args: should be \"seismic import PROJECT FILE NAME ?options?\"");
   const auto opts = options(objc, objv, 5, {"-as", "-inlinebyte", "-crosslinebyte", "-folder"});
   DBase& project = projectNamed(str(objv[2]));
+  const QString file = hostTclName(objv[3], "file");
+  const QString name = hostTclName(objv[4], "object name");
   SegyImport import;
   const bool line = option(opts, "-as", QString()) == QLatin1String("line");
   SeismicVolumeData volume;
   if (line) {
     import.setLineByte(intOption(opts, "-inlinebyte", 5));
     import.setCdpByte(intOption(opts, "-crosslinebyte", 21));
-    volume = import.importLine(str(objv[3]).toStdString());
+    volume = import.importLine(file.toStdString());
   } else {
     import.setInlineByte(intOption(opts, "-inlinebyte", 189));
     import.setCrosslineByte(intOption(opts, "-crosslinebyte", 193));
-    volume = import.importCube(str(objv[3]).toStdString());
+    volume = import.importCube(file.toStdString());
   }
-  const QString path = storeVolume(project, opts, str(objv[4]), volume);
+  const QString path = storeVolume(project, opts, name, volume);
   refreshTree();
   setResultList(interp, {QStringLiteral("path"), path, QStringLiteral("dead"), QString::number(import.deadTraceCount())});
 }
@@ -161,6 +186,7 @@ void seismicSynthetic(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
     throw std::invalid_argument("wrong # args: should be \"seismic synthetic PROJECT NAME ?options?\"");
   const auto opts = options(objc, objv, 4, {"-as", "-size", "-snr", "-seed", "-truth", "-folder", "-abs"});
   DBase& project = projectNamed(str(objv[2]));
+  const QString name = hostTclName(objv[3], "object name");
   SyntheticSeismic synthetic;
   const QStringList size = option(opts, "-size", QStringLiteral("100 100 250")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
   if (size.size() != 3)
@@ -178,7 +204,7 @@ void seismicSynthetic(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
   if (option(opts, "-abs", QStringLiteral("0")) != QLatin1String("0"))
     for (float& v : volume.samples)
       v = std::fabs(v);
-  const QString path = storeVolume(project, opts, str(objv[3]), volume);
+  const QString path = storeVolume(project, opts, name, volume);
   const QString truthFile = option(opts, "-truth", QString());
   if (!truthFile.isEmpty())
     truth.write(truthFile.toStdString());
@@ -205,6 +231,21 @@ void seismicOptimize(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
   cube->optimize();
 }
 
+void seismicHorizons(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+  if (objc < 5)
+    throw std::invalid_argument("wrong # args: should be \"seismic horizons PROJECT PATH TRUTHFILE ?-folder NAME?\"");
+  const auto opts = options(objc, objv, 5, {"-folder"});
+  DBase& project = projectNamed(str(objv[2]));
+  const DBaseRef<DBaseObject> cube = project.get_ref(str(objv[3]).split(QLatin1Char('/'), Qt::SkipEmptyParts));
+  if (cube.null())
+    throw std::invalid_argument(QStringLiteral("no object \"%1\" in %2").arg(str(objv[3]), str(objv[2])).toStdString());
+  const SyntheticTruth truth = SyntheticTruth::read(str(objv[4]).toStdString());
+  const QStringList paths = storeHorizonGrids(cube, truth, option(opts, "-folder", QStringLiteral("Interpretation")));
+  refreshTree();
+  setResultList(interp, paths);
+}
+
 int guarded(Tcl_Interp* interp, const std::function<void()>& body)
 {
   try {
@@ -218,10 +259,10 @@ int guarded(Tcl_Interp* interp, const std::function<void()>& body)
 
 int seismicCommand(void*, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
 {
-  static const char* const subcommands[] = {"import", "synthetic", "optimize", nullptr};
+  static const char* const subcommands[] = {"import", "synthetic", "optimize", "horizons", nullptr};
   int index = 0;
   if (objc < 2) {
-    Tcl_WrongNumArgs(interp, 1, objv, "import|synthetic|optimize ?arg ...?");
+    Tcl_WrongNumArgs(interp, 1, objv, "import|synthetic|optimize|horizons ?arg ...?");
     return TCL_ERROR;
   }
   if (Tcl_GetIndexFromObj(interp, objv[1], subcommands, "subcommand", 0, &index) != TCL_OK)
@@ -230,7 +271,8 @@ int seismicCommand(void*, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
     switch (index) {
     case 0: seismicImport(interp, objc, objv); break;
     case 1: seismicSynthetic(interp, objc, objv); break;
-    default: seismicOptimize(interp, objc, objv); break;
+    case 2: seismicOptimize(interp, objc, objv); break;
+    default: seismicHorizons(interp, objc, objv); break;
     }
   });
 }
@@ -258,9 +300,11 @@ int projectCommand(void*, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
       return;
     }
     const auto opts = options(objc, objv, 3, {"-create"});
-    ProjectHolder holder = Projects::open(str(objv[2]), opts.count(QStringLiteral("-create")) > 0);
+    ProjectHolder holder =
+        Projects::open(hostTclName(objv[2], "project file"), opts.count(QStringLiteral("-create")) > 0);
     refreshTree();
-    setResultList(interp, {holder.project().name()});
+    // The name itself, not a list of one: names may hold spaces or ";".
+    Tcl_SetObjResult(interp, hostTclObj(holder.project().name()));
   });
 }
 

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, runs the fuzz targets for a short bounded
-# time (HUX_FUZZ_SECONDS per target, 0 to skip), under CI the tests of a
-# sanitizer build, then every test.
+# Installs what is missing, builds, replays the fuzz targets' seeds and
+# regression inputs and runs a fixed number of inputs from a fixed seed
+# (HUX_FUZZ_RUNS per target, 0 to skip), under CI the tests of a sanitizer
+# build, then every test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${HUX_BUILD_DIR:-$root/build}
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh"
-fuzz_seconds=${HUX_FUZZ_SECONDS:-15}
-if [ "$fuzz_seconds" -gt 0 ]; then
-  bash "$root/scripts/fuzz.sh" "$fuzz_seconds" > "$build/fuzz.log" 2>&1 \
+fuzz_runs=${HUX_FUZZ_RUNS:-100000}
+if [ "$fuzz_runs" -gt 0 ]; then
+  bash "$root/scripts/fuzz.sh" --replay "$fuzz_runs" > "$build/fuzz.log" 2>&1 \
     || { tail -50 "$build/fuzz.log"; echo "Fuzzing found a fault (log: $build/fuzz.log)" >&2; exit 1; }
   grep -E '^== |^Done ' "$build/fuzz.log" || true
 fi

@@ -76,7 +76,7 @@ void countBorderMatches(const HuxBrickBorder& a, const HuxBrickBorder& b, unsign
     }
 }
 
-void removeBoundaryPoints(QList<HuxPoint>& points, int iline, int crossline)
+void removeBoundaryPoints(HuxPointList& points, int iline, int crossline)
 {
   for (int k = points.size() - 1; k >= 0; --k)
     if (points[k].iline() == iline || points[k].crossline() == crossline)

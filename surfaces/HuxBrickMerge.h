@@ -43,6 +43,6 @@ void countBorderMatches(const HuxBrickBorder& a, const HuxBrickBorder& b, unsign
                         unsigned int& misses);
 
 // Removes the points on the inline or on the crossline.
-void removeBoundaryPoints(QList<HuxPoint>& points, int iline, int crossline);
+void removeBoundaryPoints(HuxPointList& points, int iline, int crossline);
 
 } // namespace Kalvor

@@ -53,7 +53,7 @@ int alongLine(int kind, const HuxPoint& p) { return kind == 0 ? p.crossline() : 
 // a binary search: a horizon's points run along its line, one per position.
 int findOnHorizon(int kind, const HuxHorizon& horizon, int a, int b, double t)
 {
-  const QList<HuxPoint>& pts = horizon.points();
+  const HuxPointList& pts = horizon.points();
   const int target = kind == 0 ? b : a;
   auto it = std::lower_bound(pts.begin(), pts.end(), target,
                              [kind](const HuxPoint& p, int value) { return alongLine(kind, p) < value; });
@@ -112,7 +112,7 @@ int findPoint(int kind, int a, int b, double t, const QList<HuxHorizon>& horizon
   return -1;
 }
 
-int comparePoints(const QList<HuxPoint>& points, const HuxSurface& surface)
+int comparePoints(const HuxPointList& points, const HuxSurface& surface)
 {
   bool found = false;
   for (const HuxPoint& p : points) {

@@ -288,7 +288,7 @@ void HuxPickBrickCubeSurf::completeMerged(MergeRun& run, HuxScopedDatabase& db, 
     brickBounds(run.reader->id2pos(BrickKey(0, brickId)), run.core, run.il, run.xl, run.t, ilBounds, xlBounds,
                 tBounds);
     // The upper bounds are the next bricks' first own lines.
-    QList<HuxPoint> points = part.surface.points();
+    HuxPointList points = part.surface.points();
     removeBoundaryPoints(points, ilBounds[1], xlBounds[1]);
     if (first) {
       merged = part.surface;

@@ -151,7 +151,7 @@ bool HuxSurfaceImportJob::importChild(DBaseRef<DBaseObject> child, DBaseRef<DBas
     return false;
   }
   HuxSurface surface;
-  surface.setName(child.path_as_string().toLatin1().toStdString());
+  surface.setName(child.path_as_string().toUtf8().toStdString());
   const SeismicCubeGeometry g = geometryOf(seismic);
   updateRunningInfo(child.path_as_string());
 

@@ -26,7 +26,7 @@ struct InlinePoints {
   int xmin = 0, xmax = 0;
 };
 
-InlinePoints collectInline(const QList<HuxPoint>& points, int first)
+InlinePoints collectInline(const HuxPointList& points, int first)
 {
   InlinePoints line;
   const HuxPoint& p0 = points[first];

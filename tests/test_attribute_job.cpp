@@ -23,9 +23,9 @@ const QString Table = QStringLiteral("SURF");
 // On the surface lattice (inlines by 4, crosslines by 6) with a hole at
 // (24, 112), times below, at and past the cube's end, and an inline off the
 // lattice (22) that reaches the node of (20, 100) again.
-QList<HuxPoint> latticePoints(double base)
+HuxPointList latticePoints(double base)
 {
-  QList<HuxPoint> points;
+  HuxPointList points;
   for (int il = 20; il <= 32; il += 4)
     for (int xl = 100; xl <= 124; xl += 6) {
       if (il == 24 && xl == 112)
@@ -35,9 +35,9 @@ QList<HuxPoint> latticePoints(double base)
   return points;
 }
 
-QList<HuxPoint> surfaceAPoints()
+HuxPointList surfaceAPoints()
 {
-  QList<HuxPoint> points = latticePoints(40.0);
+  HuxPointList points = latticePoints(40.0);
   for (HuxPoint& p : points) {
     if (p.iline() == 28 && p.crossline() == 118)
       p.setTime(4.0); // before the first sample
@@ -123,7 +123,7 @@ protected:
   // that reached it; nodes no point reached must be undefined. Returns the
   // defined expected values.
   template <class Expect>
-  std::vector<double> checkGrid(const char* surfaceName, const QList<HuxPoint>& pts, const QString& attribute,
+  std::vector<double> checkGrid(const char* surfaceName, const HuxPointList& pts, const QString& attribute,
                                 Expect expect, double tolerance)
   {
     HuxScopedDatabase db(cube);
@@ -193,7 +193,7 @@ protected:
   }
 
   DBaseRef<DBaseObject> cube;
-  QList<QList<HuxPoint>> points;
+  QList<HuxPointList> points;
 };
 
 TEST_F(AttributeJob, RmsMatchesPlainLoopsOnEveryGeometry)
@@ -232,8 +232,8 @@ TEST_F(AttributeJob, RowsThatShareANameKeepTheirOwnValues)
   const SeismicVolumeData volume = attributeVolume(17, false);
   cube = makeCube(QStringLiteral("cube"), volume, false);
   // Two rows named "A" on different parts of the survey.
-  const QList<HuxPoint> first = {HuxPoint(20, 100, 60.0), HuxPoint(24, 106, 64.0)};
-  const QList<HuxPoint> second = {HuxPoint(28, 112, 120.0), HuxPoint(32, 118, 124.0), HuxPoint(32, 124, 130.0)};
+  const HuxPointList first = {HuxPoint(20, 100, 60.0), HuxPoint(24, 106, 64.0)};
+  const HuxPointList second = {HuxPoint(28, 112, 120.0), HuxPoint(32, 118, 124.0), HuxPoint(32, 124, 130.0)};
   storeSurfaces(cube, Table, {surface("A", first), surface("A", second)});
   for (HuxSeismicAttributeType type : {HuxSeismicAttributeType::RMS, HuxSeismicAttributeType::AmplitudeAnomaly}) {
     HuxAttributeJobSettings s = settings(type, type == HuxSeismicAttributeType::RMS ? "RMS" : "AA");
@@ -377,7 +377,7 @@ TEST_F(AttributeJob, ExternalCubeOnAOnePointSurface)
   const SeismicVolumeData volume = attributeVolume(17, false);
   const SeismicVolumeData other = attributeVolume(31, false);
   cube = makeCube(QStringLiteral("cube"), volume, false);
-  const QList<HuxPoint> one = {HuxPoint(26, 109, 101.0)};
+  const HuxPointList one = {HuxPoint(26, 109, 101.0)};
   storeSurfaces(cube, Table, {surface("ONE", one)});
   const DBaseRef<DBaseObject> external = makeCube(QStringLiteral("external"), other, false);
   HuxAttributeJobSettings s = settings(HuxSeismicAttributeType::ExternalCube, "EXT");
@@ -391,7 +391,7 @@ TEST_F(AttributeJob, AmplitudeAnomalyKeepsUndefinedNodesOutOfTheStatistics)
   const SeismicVolumeData volume = attributeVolume(17, false);
   cube = makeCube(QStringLiteral("cube"), volume, false);
   // ABSAMP 0..10 and TIME 1000..2000 over the defined nodes; one hole.
-  QList<HuxPoint> pts = {HuxPoint(20, 100, 1000.0, 0.0f), HuxPoint(24, 100, 2000.0, -10.0f),
+  HuxPointList pts = {HuxPoint(20, 100, 1000.0, 0.0f), HuxPoint(24, 100, 2000.0, -10.0f),
                          HuxPoint(20, 106, 1500.0, 5.0f), HuxPoint(28, 112, 1250.0, -2.5f)};
   HuxSurface s;
   s.setName("S");
@@ -438,14 +438,14 @@ TEST_F(AttributeJob, AmplitudeAnomalyKeepsUndefinedNodesOutOfTheStatistics)
 
 // A tracking dataset whose inline slices hold the given horizons.
 void storeTracking(const DBaseRef<DBaseObject>& cube, const QString& table,
-                   const QMap<int, QList<QList<HuxPoint>>>& horizonsByInline)
+                   const QMap<int, QList<HuxPointList>>& horizonsByInline)
 {
   HuxScopedDatabase db(cube);
   ASSERT_TRUE(db.open(false));
   db.createTrackingTable(table);
   for (auto it = horizonsByInline.begin(); it != horizonsByInline.end(); ++it) {
     HuxSlice slice(it.key(), -1);
-    for (const QList<HuxPoint>& pts : it.value()) {
+    for (const HuxPointList& pts : it.value()) {
       HuxHorizon h(2);
       for (const HuxPoint& p : pts)
         h.append(p);
@@ -463,7 +463,7 @@ TEST_F(AttributeJob, FaciesCountsHorizonsInTheWindowAndTheFirstPointDecides)
     SetUp();
     cube = makeCube(QStringLiteral("cube"), attributeVolume(17, mirrored), false);
     // (20, 100) at 100 ms and, later in the list, (22, 100) at 200 ms on the same node.
-    const QList<HuxPoint> pts = {HuxPoint(20, 100, 100.0), HuxPoint(20, 106, 100.0), HuxPoint(24, 106, 60.0),
+    const HuxPointList pts = {HuxPoint(20, 100, 100.0), HuxPoint(20, 106, 100.0), HuxPoint(24, 106, 60.0),
                                  HuxPoint(22, 100, 200.0)};
     storeSurfaces(cube, Table, {surface("F", pts)}, "INLINE_TRACKING_DATASET=INL;");
     storeTracking(cube, "INL",
@@ -535,7 +535,7 @@ TEST_F(AttributeJob, SingleSurfaceRmsReadsPointsOutsideTheTimesAndReportsPerInli
 TEST_F(AttributeJob, SingleSurfaceFaciesReadsTheDefaultTracking)
 {
   cube = makeCube(QStringLiteral("cube"), attributeVolume(17, false), false);
-  const QList<HuxPoint> pts = {HuxPoint(20, 100, 100.0), HuxPoint(24, 106, 60.0)};
+  const HuxPointList pts = {HuxPoint(20, 100, 100.0), HuxPoint(24, 106, 60.0)};
   storeSurfaces(cube, Table, {surface("F", pts)});
   storeTracking(cube, "MINE", {{20, {{HuxPoint(20, 100, 101.0)}, {HuxPoint(20, 100, 102.0)}}},
                                {24, {{HuxPoint(24, 106, 70.0)}}}});

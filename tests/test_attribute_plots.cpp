@@ -14,7 +14,7 @@
 #include "HuxAttributePlot.h"
 #include "HuxAttributeSlider.h"
 #include "HuxAttributeXplot.h"
-#include "LODManager.h"
+#include "LODSeismic.h"
 #include "StaticWrapper.h"
 #include "HuxCovarianceDialog.h"
 #include "HuxDatabase.h"
@@ -236,10 +236,10 @@ TEST(AttributeCrossplot, VolveGridsPlottedAndCompared)
   EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
   const HuxAttributePlot::Attribute a = plot.attributes().value("Average absolute amplitude");
   ASSERT_TRUE(a.display);
-  EXPECT_EQ(renderer->GetActors()->GetNumberOfItems(), 1);
+  EXPECT_GE(renderer->GetViewProps()->GetNumberOfItems(), 1);
   // Min 0 and Max 100: the transparent third is the whole value range.
   double range[2];
-  a.display->actor()->GetMapper()->GetScalarRange(range);
+  a.display->lookupTable()->GetTableRange(range);
   EXPECT_NEAR(range[0], 2 * a.low - a.high, 1e-9);
   EXPECT_NEAR(range[1], 2 * a.high - a.low, 1e-9);
   // A Min dragged past Max pushes Max, and the other way round.
@@ -256,7 +256,7 @@ TEST(AttributeCrossplot, VolveGridsPlottedAndCompared)
   drag(a.min, 10);
   drag(a.max, 40);
   // Values from 10% to 40% of the range are transparent, the rest black.
-  a.display->actor()->GetMapper()->GetScalarRange(range);
+  a.display->lookupTable()->GetTableRange(range);
   const double lowCut = 0.1 * (a.high - a.low) + a.low, highCut = 0.4 * (a.high - a.low) + a.low;
   EXPECT_NEAR(range[0], 2 * lowCut - highCut, 1e-9);
   EXPECT_NEAR(range[1], 2 * highCut - lowCut, 1e-9);

@@ -39,7 +39,7 @@ protected:
     AttributeFixture::SetUp();
     volume = attributeVolume(17, true);
     cube = makeCube("cube", volume, false);
-    QList<HuxPoint> points;
+    HuxPointList points;
     for (int il = 20; il <= 32; il += 4)
       for (int xl = 100; xl <= 124; xl += 6)
         points << HuxPoint(il, xl, 60.0 + il + xl * 0.25);

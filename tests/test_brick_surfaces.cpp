@@ -135,7 +135,7 @@ TEST(BrickMerge, BorderMatchesAndMisses)
 
 TEST(BrickMerge, BoundaryPointsOfTheNextBricksGo)
 {
-  QList<HuxPoint> points;
+  HuxPointList points;
   for (int il = 0; il < 3; ++il)
     for (int xl = 0; xl < 3; ++xl)
       points.append(HuxPoint(il, xl, 10.0, 1.0f));

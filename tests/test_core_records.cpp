@@ -79,6 +79,88 @@ TEST(HuxSliceRecord, PointLayoutIsPinned)
   EXPECT_EQ(slice.toByteArray().toHex(), expected.toHex());
 }
 
+// The stored bytes as the stream operators write them.
+QByteArray streamed(const HuxSlice& slice)
+{
+  QByteArray bytes;
+  QDataStream stream(&bytes, QIODevice::WriteOnly);
+  stream.setVersion(qdatastream_version());
+  stream << slice;
+  return bytes;
+}
+
+std::vector<HuxSlice> awkwardSlices()
+{
+  std::vector<HuxSlice> slices;
+  slices.push_back(sampleSlice());
+  slices.emplace_back(-5, -1); // no horizons
+  HuxSlice odd(2147483647, -2147483647 - 1);
+  odd.setTrackingType(5);
+  HuxHorizon empty(6);
+  empty.setName("Höhe \xef\xbb\xbf;\"x\"");
+  odd.horizons().append(empty);
+  HuxHorizon special(1);
+  const double times[] = {0.0, -0.0, 1e308, std::nan(""), -INFINITY, 4.000000000000001};
+  for (int i = 0; i < 6; ++i)
+    special.append(HuxPoint(-i, 1000000 + i, times[i], i % 2 ? -0.0f : float(times[i]), i % 3));
+  odd.horizons().append(special);
+  slices.push_back(odd);
+  HuxSlice many(77, 3);
+  many.setTrackingType(3);
+  for (int h = 0; h < 40; ++h)
+    many.horizons().append(horizonOnInline(77 + h, 3 - h, 1 + (h * 7) % 50, 10.0 * h, 0.37, 1 + h % 5));
+  slices.push_back(many);
+  return slices;
+}
+
+TEST(HuxSliceRecord, TheDirectWriterGivesTheStreamOperatorsBytes)
+{
+  QByteArray buffer; // reused from slice to slice, larger and smaller
+  const std::vector<HuxSlice> slices = awkwardSlices();
+  for (int round = 0; round < 2; ++round)
+    for (size_t i = 0; i < slices.size(); ++i) {
+      const HuxSlice& slice = slices[round == 0 ? i : slices.size() - 1 - i];
+      slice.writeBytes(buffer);
+      EXPECT_EQ(buffer.toHex(), streamed(slice).toHex()) << "slice " << slice.id();
+      EXPECT_EQ(slice.toByteArray(), buffer);
+    }
+}
+
+TEST(HuxSliceRecord, DisplayBytesAreThoseOfTheVtkWriter)
+{
+  // A rotated survey: positions with both axes mixed.
+  const HuxWorldPosition rotated = [](const HuxPoint& p, double& x, double& y) {
+    x = 1000.5 + 12.5 * p.iline() * 0.8 - 25.0 * p.crossline() * 0.6;
+    y = -20.25 + 12.5 * p.iline() * 0.6 + 25.0 * p.crossline() * 0.8;
+  };
+  std::vector<HuxSlice> slices = awkwardSlices();
+  HuxSlice mixed(9, -1); // one-point horizons become vertices, between lines and an empty one
+  mixed.horizons().append(horizonOnInline(9, 4, 1, 50.0, 0.0));
+  mixed.horizons().append(horizonOnInline(9, 1, 7, 60.0, 1.25));
+  mixed.horizons().append(HuxHorizon(2));
+  mixed.horizons().append(horizonOnInline(9, 30, 1, 70.0, 0.0));
+  mixed.horizons().append(horizonOnInline(9, 2, 2, 80.0, -3.0));
+  slices.push_back(mixed);
+  HuxSlice vertices(10, -1);
+  for (int h = 0; h < 3; ++h)
+    vertices.horizons().append(horizonOnInline(10, h, 1, 5.0 * h, 0.0));
+  slices.push_back(vertices);
+  QByteArray buffer;
+  int written = 0;
+  for (HuxSlice& slice : slices) {
+    const bool direct = slice.writeDisplayBytes(rotated, buffer);
+    slice.createDisplayData(rotated);
+    const QByteArray expected = vtkDataSetToQByteArray(slice.dataPainter()->getVtkPolyData(true));
+    if (!direct)
+      continue;
+    ++written;
+    EXPECT_EQ(buffer.toHex(), expected.toHex()) << "slice " << slice.id();
+  }
+  EXPECT_EQ(written, int(slices.size()) - 1); // all but the one without points
+  // A slice that has display data already is left to the painter.
+  EXPECT_FALSE(slices.front().writeDisplayBytes(rotated, buffer));
+}
+
 TEST(HuxSliceRecord, EmptyBytesGiveAnEmptySlice)
 {
   HuxSlice slice = sampleSlice();

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -270,9 +271,18 @@ TEST_F(DataManagement, DeletesTheFileOnlyWhenNoConnectionIsLeft)
   EXPECT_TRUE(lastMessage().startsWith("Current database cannot be deleted\n"));
 
   job.close();
+  // What a crashed job leaves beside the file goes with it: a new file of
+  // the same name must not replay an old log.
+  for (const char* companion : {"-wal", "-shm"}) {
+    QFile left(file + QLatin1String(companion));
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.write("left by a crash");
+  }
   messages.clear();
   click("Delete Current Database");
   EXPECT_FALSE(QFileInfo::exists(file));
+  EXPECT_FALSE(QFileInfo::exists(file + "-wal"));
+  EXPECT_FALSE(QFileInfo::exists(file + "-shm"));
   EXPECT_EQ(messages.size(), 1); // the confirmation only
   EXPECT_EQ(listed(), (QStringList{"inl"})); // the list is not refilled
 }

@@ -2,17 +2,26 @@
 // queries, blobs and names that need quoting.
 
 #include "DatabaseFixture.h"
+#include "HuxDatasetType.h"
 #include "HuxScopedDatabase.h"
 
+#include "HuxSlice.h"
+
+#include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
+
+#include <csignal>
+#include <map>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Kalvor;
 
 namespace {
 
-TEST(HuxDatabaseFileName, EveryDotDbGoesAndTheNameStaysBesideTheProject)
+TEST(HuxDatabaseFileName, TheProjectsDotDbGoesAndTheNameStaysBesideTheProject)
 {
   const struct {
     const char* project;
@@ -20,17 +29,48 @@ TEST(HuxDatabaseFileName, EveryDotDbGoesAndTheNameStaysBesideTheProject)
     const char* file;
   } cases[] = {
       {"/work/north.db", "cube_A", "/work/north-cube_A-hux.sqlite"},
-      {"/proj.db/north.db", "L1", "/proj/north-L1-hux.sqlite"},
+      {"/proj.db/north.db", "L1", "/proj.db/north-L1-hux.sqlite"},
+      {"/work/my.db.dir/north.db", "L1", "/work/my.db.dir/north-L1-hux.sqlite"},
+      {"/work/x.dbz.db", "c", "/work/x.dbz-c-hux.sqlite"},
+      {"/work/xz.db", "c", "/work/xz-c-hux.sqlite"},
+      {"/work/north.db.db", "c", "/work/north.db-c-hux.sqlite"},
+      {"/work/north.kv", "c.db", "/work/north.kv-c.db-hux.sqlite"},
       {"/work/north.db", "../../etc/x", "/work/north-.._.._etc_x-hux.sqlite"},
       {"/work/north.db", "a\\..\\b", "/work/north-a_.._b-hux.sqlite"},
       {"/work/north.db", "..", "/work/north-..-hux.sqlite"},
   };
   for (const auto& c : cases) {
     const QString file = HuxDatabase::fileName(QString::fromLatin1(c.project), QString::fromLatin1(c.name));
-    EXPECT_EQ(file, QString::fromLatin1(c.file)) << c.name;
+    EXPECT_EQ(file, QString::fromLatin1(c.file)) << c.project << " " << c.name;
     EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(QString::fromLatin1(c.file)).absolutePath());
   }
   EXPECT_TRUE(HuxDatabase::fileName(HuxSeismicObject()).isEmpty());
+}
+
+// Names too long for a file name are cut and told apart by a hash of the
+// whole name; the file is created, and found again under the same name.
+TEST_F(DatabaseTest, LongObjectNamesGetBoundedFileNames)
+{
+  const QString base = QString(290, QLatin1Char('n'));
+  const QString names[] = {base + QStringLiteral("0123456789"), base + QStringLiteral("0123456788"),
+                           QString(150, QChar(0x65e5)), QString(150, QChar(0x65e5)) + QStringLiteral("x"),
+                           QString::fromUtf8("\xf0\x9f\x8c\x8b").repeated(100)};
+  QStringList files;
+  for (const QString& name : names) {
+    const QString file = HuxDatabase::fileName(object(HuxSeismicObject::SeismicCube, name));
+    EXPECT_LE(QFileInfo(file).fileName().toUtf8().size(), 200);
+    EXPECT_EQ(file, HuxDatabase::fileName(object(HuxSeismicObject::SeismicCube, name)));
+    EXPECT_FALSE(QFileInfo(file).fileName().contains(QChar(QChar::ReplacementCharacter)));
+    EXPECT_FALSE(files.contains(file));
+    files.append(file);
+    openAs(HuxSeismicObject::SeismicCube, name);
+    db.setParameters(QStringLiteral("d"), name);
+    EXPECT_TRUE(QFileInfo::exists(file));
+  }
+  for (int i = 0; i < int(std::size(names)); ++i) {
+    openAs(HuxSeismicObject::SeismicCube, names[i]);
+    EXPECT_EQ(db.parameters(QStringLiteral("d")), names[i]);
+  }
 }
 
 TEST_F(DatabaseTest, OpeningCreatesTheFileAndCatalogueOnce)
@@ -54,8 +94,8 @@ TEST_F(DatabaseTest, ConnectionSettingsReadBack)
   const struct {
     const char* pragma;
     const char* value;
-  } cases[] = {{"cache_size", "-100000"}, {"synchronous", "0"}, {"temp_store", "2"},
-               {"journal_mode", "off"},   {"automatic_index", "0"}};
+  } cases[] = {{"cache_size", "-100000"}, {"synchronous", "1"}, {"temp_store", "2"},
+               {"journal_mode", "wal"},   {"automatic_index", "0"}};
   for (const auto& c : cases)
     EXPECT_EQ(db.query(QStringLiteral("PRAGMA %1").arg(QLatin1String(c.pragma)))->cell(0), QLatin1String(c.value))
         << c.pragma;
@@ -96,19 +136,187 @@ TEST_F(DatabaseTest, NullObjectAndClosedConnectionGiveEmptyResults)
   EXPECT_THROW(none.setParameters(QStringLiteral("x"), QStringLiteral("y")), std::runtime_error);
 }
 
-TEST_F(DatabaseTest, MissingTableQueriesEmptyButExecThrows)
+TEST_F(DatabaseTest, FailedQueriesAndStatementsThrow)
 {
-  HuxTablePtr t = db.query(QStringLiteral("SELECT * FROM nowhere"));
-  ASSERT_TRUE(t);
-  EXPECT_EQ(t->rowCount, 0);
-  EXPECT_EQ(t->columnCount, 0);
-  EXPECT_EQ(t->currentRow, -1);
-  EXPECT_TRUE(t->cell(0).isEmpty());
+  for (const char* sql : {"SELECT * FROM nowhere", "SELEC 1"}) {
+    EXPECT_THROW(db.query(QLatin1String(sql)), std::runtime_error) << sql;
+    EXPECT_THROW(db.exec(QLatin1String(sql)), std::runtime_error) << sql;
+  }
   try {
-    db.exec(QStringLiteral("SELECT * FROM nowhere"));
+    db.query(QStringLiteral("SELECT * FROM nowhere"));
     FAIL() << "no exception";
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "no such table: nowhere");
+  }
+  // A query that fails part way through its rows.
+  EXPECT_THROW(db.query(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3) "
+                                       "SELECT CASE WHEN i < 3 THEN i ELSE abs(-9223372036854775807 - 1) END FROM n")),
+               std::runtime_error);
+  HuxTablePtr none = db.query(QStringLiteral("SELECT 1 WHERE 0"));
+  ASSERT_TRUE(none);
+  EXPECT_EQ(none->rowCount, 0);
+  EXPECT_EQ(none->currentRow, -1);
+}
+
+// A damaged file is an error when opened with the check, and its damaged
+// table is an error when read, never an empty table.
+TEST_F(DatabaseTest, DamagedFileIsAnError)
+{
+  db.exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, a VCHAR)"));
+  db.beginTransaction();
+  for (int i = 0; i < 2000; ++i)
+    db.exec(QStringLiteral("INSERT INTO t (a) VALUES (?)"), {QString(40, QChar('a' + i % 26))});
+  db.commitTransaction();
+  db.setParameters(QStringLiteral("t"), QStringLiteral("DATASET_TYPE=SURFACE;"));
+  db.close();
+  ASSERT_TRUE(db.open(true));
+  db.close();
+  const QString file = HuxDatabase::fileName(object());
+  {
+    QFile damage(file);
+    ASSERT_TRUE(damage.open(QIODevice::ReadWrite));
+    const qint64 pageSize = 4096;
+    ASSERT_GT(damage.size(), 8 * pageSize);
+    damage.seek(5 * pageSize);
+    damage.write(QByteArray(int(pageSize), '\xab'));
+  }
+  try {
+    db.open(true);
+    FAIL() << "a damaged file opened";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("is damaged"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(file.toStdString()), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(db.isOpen());
+  ASSERT_TRUE(db.open(false));
+  EXPECT_THROW(db.query(QStringLiteral("SELECT a FROM t")), std::runtime_error);
+  EXPECT_THROW(db.select(QStringLiteral("t"), {QStringLiteral("a")}, QString()), std::runtime_error);
+  QByteArray bytes;
+  int size = 0;
+  EXPECT_THROW(db.readBlob(QStringLiteral("SELECT a FROM t ORDER BY a DESC"), bytes, size), std::runtime_error);
+}
+
+// The file system as a killed process leaves it: once armed, the n-th write
+// tells the parent through a pipe that the commit is under way and waits to
+// be killed there. Installed in the child only.
+struct WriteTrap {
+  static inline sqlite3_vfs vfs;
+  static inline sqlite3_vfs* real = nullptr;
+  static inline std::map<const sqlite3_io_methods*, sqlite3_io_methods> patched;
+  static inline int (*realWrite)(sqlite3_file*, const void*, int, sqlite3_int64) = nullptr;
+  static inline int writesLeft = -1;
+  static inline int pipe = -1;
+
+  static int write(sqlite3_file* f, const void* data, int n, sqlite3_int64 at)
+  {
+    if (writesLeft > 0 && --writesLeft == 0) {
+      const char inside = 'c';
+      (void)::write(pipe, &inside, 1);
+      for (;;)
+        pause();
+    }
+    return realWrite(f, data, n, at);
+  }
+  static int open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags)
+  {
+    const int rc = real->xOpen(real, name, f, flags, outFlags);
+    if (rc == SQLITE_OK && f->pMethods) {
+      auto found = patched.find(f->pMethods);
+      if (found == patched.end()) {
+        sqlite3_io_methods copy = *f->pMethods;
+        realWrite = copy.xWrite;
+        copy.xWrite = &WriteTrap::write;
+        found = patched.emplace(f->pMethods, copy).first;
+      }
+      f->pMethods = &found->second;
+    }
+    return rc;
+  }
+  static void install(int writeFd)
+  {
+    pipe = writeFd;
+    real = sqlite3_vfs_find(nullptr);
+    vfs = *real;
+    vfs.zName = "write-trap";
+    vfs.xOpen = &WriteTrap::open;
+    sqlite3_vfs_register(&vfs, 1);
+  }
+};
+
+HuxSlice storedSlice(int id, int points)
+{
+  HuxSlice slice(id, -1);
+  for (int h = 0; h < 6; ++h) {
+    HuxHorizon horizon(1 + h % 2);
+    for (int p = 0; p < points; ++p)
+      horizon.append(HuxPoint(id, 10 + p % 80, 100.0 + 10.0 * h + 0.25 * p, float(p % 13)));
+    slice.horizons().append(horizon);
+  }
+  return slice;
+}
+
+void storeRun(HuxDatabase& db, const QString& table, int slices)
+{
+  db.beginTransaction();
+  db.createTrackingTable(table);
+  db.setParameters(table, QStringLiteral("DATASET_TYPE=INLINE_TRACKING;"));
+  for (int i = 0; i < slices; ++i) {
+    HuxSlice s = storedSlice(100 + i, 400);
+    db.addSlice(table, s);
+  }
+}
+
+// A process killed while it commits a run loses that run only: the file
+// passes the integrity check and every earlier run reads back whole.
+TEST_F(DatabaseTest, KilledDuringACommitLosesOnlyThatRun)
+{
+  const QString earlier[] = {QStringLiteral("run 1"), QStringLiteral("run 2")};
+  for (const QString& run : earlier) {
+    storeRun(db, run, 30);
+    ASSERT_TRUE(db.commitTransaction());
+  }
+  db.close();
+  // Killed at the first write of the commit, in its middle, and near its end.
+  for (int writes : {1, 40, 150}) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(fds[0]);
+      WriteTrap::install(fds[1]);
+      HuxDatabase doomed(object());
+      doomed.open();
+      storeRun(doomed, QStringLiteral("run 3"), 60);
+      WriteTrap::writesLeft = writes;
+      doomed.commitTransaction();
+      const char done = 'd';
+      (void)::write(fds[1], &done, 1);
+      _exit(0);
+    }
+    ::close(fds[1]);
+    char signal = 0;
+    ASSERT_EQ(::read(fds[0], &signal, 1), 1);
+    ::close(fds[0]);
+    EXPECT_EQ(signal, 'c') << "the commit of run 3 took fewer than " << writes << " writes";
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    ASSERT_TRUE(db.open(true)) << writes;
+    EXPECT_EQ(db.query(QStringLiteral("PRAGMA integrity_check"))->cell(0), QStringLiteral("ok"));
+    EXPECT_FALSE(db.hasTable(QStringLiteral("run 3"))) << writes;
+    EXPECT_TRUE(db.parameters(QStringLiteral("run 3")).isEmpty()) << writes;
+    for (const QString& run : earlier) {
+      EXPECT_EQ(db.datasetType(run), 0) << writes;
+      ASSERT_EQ(db.query(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(run))->cell(0), QStringLiteral("30"));
+      for (int i : {0, 17, 29}) {
+        const HuxSlice back = db.loadSlice(run, QString::number(100 + i));
+        EXPECT_EQ(back.toByteArray(), storedSlice(100 + i, 400).toByteArray()) << qPrintable(run) << " " << i;
+      }
+    }
+    db.close();
   }
 }
 
@@ -162,24 +370,54 @@ TEST_F(DatabaseTest, BlobsAbsentAndPresent)
   }
 }
 
-TEST_F(DatabaseTest, HostileAndLatinNamesWorkAsTablesAndValues)
+TEST_F(DatabaseTest, HostileAndForeignNamesWorkAsTablesAndValues)
 {
-  const QString names[] = {QStringLiteral("it's \"mine\""), QStringLiteral("two words"),
-                           QString::fromLatin1("K\xfc" "bel \xe9t\xe9"), QStringLiteral("x\"; DROP TABLE DATASETDESC; --")};
-  for (const QString& name : names) {
-    db.createTrackingTable(name);
-    db.setParameters(name, QStringLiteral("DATASET_TYPE=INLINE_TRACKING;NOTE=") + name);
-    EXPECT_TRUE(db.hasTable(name)) << name.toStdString();
-    EXPECT_EQ(db.parameters(name), QStringLiteral("DATASET_TYPE=INLINE_TRACKING;NOTE=") + name);
-    EXPECT_EQ(db.datasetType(name), 0);
+  const struct {
+    QString name;
+    const char* hex; // what the file holds: UTF-8
+  } cases[] = {
+      {QStringLiteral("it's \"mine\""), "6974277320226D696E6522"},
+      {QStringLiteral("two words"), "74776F20776F726473"},
+      {QString::fromUtf8("K\xc3\xbc" "bel"), "4BC3BC62656C"},
+      {QStringLiteral("x\"; DROP TABLE DATASETDESC; --"), "78223B2044524F50205441424C4520444154415345544445534"
+                                                           "33B202D2D"},
+      {QString::fromUtf8("\xce\xa9mega-\xe6\x97\xa5\xe6\x9c\xac-\xc3\xa9"), "CEA96D6567612DE697A5E69CAC2DC3A9"},
+      {QString::fromUtf8("\xce\xa8mega-\xe6\x97\xa5\xe6\x9c\xac-\xc3\xa9"), "CEA86D6567612DE697A5E69CAC2DC3A9"},
+      {QString::fromUtf8("caf\xc3\xa9"), "636166C3A9"},
+      {QString(QChar(0xfeff)) + QStringLiteral("bom"), "EFBBBF626F6D"},
+  };
+  for (const auto& c : cases) {
+    db.createTrackingTable(c.name);
+    db.setParameters(c.name, QStringLiteral("DATASET_TYPE=INLINE_TRACKING;NOTE=") + c.name);
+    EXPECT_TRUE(db.hasTable(c.name)) << c.hex;
+    EXPECT_EQ(db.parameters(c.name), QStringLiteral("DATASET_TYPE=INLINE_TRACKING;NOTE=") + c.name);
+    EXPECT_EQ(db.datasetType(c.name), 0);
+    EXPECT_EQ(db.query(QStringLiteral("SELECT hex(DATASET) FROM DATASETDESC WHERE DATASET=?"), {c.name})->cell(0),
+              QLatin1String(c.hex));
   }
-  EXPECT_EQ(db.datasetNames().size(), 4);
-  // The Latin-1 bytes are what the file holds.
-  HuxTablePtr raw = db.query(QStringLiteral("SELECT hex(DATASET) FROM DATASETDESC WHERE id=3"));
-  EXPECT_EQ(raw->cell(0), QStringLiteral("4BFC62656C20E974E9"));
+  QStringList names = db.datasetNames();
+  EXPECT_EQ(names.size(), int(std::size(cases)));
   db.close();
   ASSERT_TRUE(db.open());
-  EXPECT_TRUE(db.hasTable(names[2]));
+  for (const auto& c : cases) {
+    EXPECT_TRUE(db.hasTable(c.name)) << c.hex;
+    EXPECT_TRUE(db.datasetNames().contains(c.name)) << c.hex;
+  }
+  db.removeDataset(cases[5].name);
+  EXPECT_EQ(db.parameters(cases[4].name), QStringLiteral("DATASET_TYPE=INLINE_TRACKING;NOTE=") + cases[4].name);
+  EXPECT_TRUE(db.parameters(cases[5].name).isEmpty());
+}
+
+// Files written before text was UTF-8 hold Latin-1 bytes: they read as before.
+TEST_F(DatabaseTest, OlderLatinOneCatalogueRowsStillRead)
+{
+  db.exec(QStringLiteral("INSERT INTO DATASETDESC (DATASET, PARAMETERS) VALUES (CAST(X'636166E9' AS TEXT), "
+                         "CAST(X'444154415345545F545950453D5355524641434528E929' AS TEXT))"));
+  const QString cafe = QString::fromUtf8("caf\xc3\xa9");
+  EXPECT_EQ(db.parameters(cafe), QString::fromUtf8("DATASET_TYPE=SURFACE(\xc3\xa9)"));
+  db.setParameters(cafe, QStringLiteral("DATASET_TYPE=SURFACE;"));
+  EXPECT_EQ(db.datasetType(cafe), SurfaceDataset);
+  EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(*) FROM DATASETDESC"))->cell(0), QStringLiteral("1"));
 }
 
 TEST_F(DatabaseTest, ScopedDatabaseClosesAndObjectIsRetargeted)

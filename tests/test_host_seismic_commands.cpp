@@ -20,7 +20,13 @@
 #include <vtkDataArray.h>
 #include <vtkPointData.h>
 
+#include <omp.h>
+
 #include <array>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Kalvor;
 
@@ -155,6 +161,99 @@ TEST_F(HostSeismicCommands, BadInputLeavesNoObject)
   EXPECT_TRUE(result.contains(QStringLiteral("no project"))) << qPrintable(result);
   EXPECT_FALSE(run("seismic synthetic demo X -bogus 1", &result));
   EXPECT_FALSE(run("seismic synthetic demo X -as volume", &result));
+}
+
+// An import killed while it writes its samples (the file size limit stops
+// the process at the write that passes it) leaves no object, or a whole one,
+// and every earlier object as it was.
+TEST_F(HostSeismicCommands, ImportKilledWhileWritingLeavesNoHalfObject)
+{
+  QString result;
+  ASSERT_TRUE(run("seismic synthetic demo Earlier -as brick -size {8 9 40} -seed 2", &result)) << qPrintable(result);
+  ASSERT_TRUE(run("seismic synthetic demo EarlierCube -size {8 9 40} -seed 2", &result)) << qPrintable(result);
+  for (const char* kind : {"cube", "brick", "line"}) {
+    const QString script = QStringLiteral("seismic synthetic demo Doomed -as %1 -size {%2 200}")
+                               .arg(QLatin1String(kind), QLatin1String(std::string(kind) == "line" ? "1 3000" : "60 50"));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      omp_set_num_threads(1); // the parent's worker threads are not in the child
+      signal(SIGXFSZ, SIG_DFL);
+      const rlimit limit{1 << 20, 1 << 20}; // less than the 2.4 MB of samples
+      setrlimit(RLIMIT_FSIZE, &limit);
+      run(script);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << kind << ": the import finished within the file size limit";
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ) << kind;
+
+    ASSERT_TRUE(run(QStringLiteral("project close demo; project open {%1}").arg(dir.filePath("demo.db")), &result))
+        << qPrintable(result);
+    EXPECT_TRUE(object<DBaseObject>("Seismic/Doomed").isNull()) << kind;
+    DBaseRef<DBaseSeismicBrickCube> earlier = object<DBaseSeismicBrickCube>("Seismic/Earlier");
+    DBaseRef<DBaseSeismicCube> earlierCube = object<DBaseSeismicCube>("Seismic/EarlierCube");
+    ASSERT_FALSE(earlier.isNull());
+    ASSERT_FALSE(earlierCube.isNull());
+    vtkSmartPointer<vtkImageData> a = earlier->iline(4), b = earlierCube->iline(4);
+    ASSERT_TRUE(a && b) << kind;
+    EXPECT_FLOAT_EQ(sampleAt(a, 20, 3), sampleAt(b, 20, 3)) << kind;
+    // The same import finishes when nothing stops it.
+    ASSERT_TRUE(run(script, &result)) << qPrintable(result);
+    EXPECT_EQ(result, QStringLiteral("path /Seismic/Doomed"));
+    ASSERT_TRUE(run("project close demo; project open {" + dir.filePath("demo.db") + "}", &result));
+    EXPECT_FALSE(object<DBaseObject>("Seismic/Doomed").isNull()) << kind;
+    ASSERT_TRUE(run(QStringLiteral("project close demo; project open {%1}").arg(dir.filePath("demo.db")), &result));
+    Projects::project(QStringLiteral("demo")).project().remove(object<DBaseObject>("Seismic/Doomed"));
+  }
+}
+
+// Names reach the project exactly as Tcl holds them, come back as words of
+// their own, and are refused with a message where no name can hold them.
+TEST_F(HostSeismicCommands, NamesArriveExactly)
+{
+  struct Case {
+    const char* script; // the name as a Tcl word
+    QString name;
+  };
+  const Case cases[] = {
+      {"\"\\uFEFFBom\"", QString(QChar(0xfeff)) + QStringLiteral("Bom")},
+      {"\"H\xc3\xb6he \xce\xa9 \xe6\x97\xa5\"", QString::fromUtf8("H\xc3\xb6he \xce\xa9 \xe6\x97\xa5")},
+      {"{a;b [c] $d}", QStringLiteral("a;b [c] $d")},
+  };
+  QString result;
+  for (const Case& c : cases) {
+    ASSERT_TRUE(run(QStringLiteral("lindex [seismic synthetic demo %1 -size {4 5 8}] 1").arg(QString::fromUtf8(c.script)), &result))
+        << qPrintable(result);
+    EXPECT_EQ(result, QStringLiteral("/Seismic/") + c.name);
+    ASSERT_TRUE(run(QStringLiteral("lindex [seismic synthetic demo %1 -size {4 5 8}] 1").arg(QString::fromUtf8(c.script)), &result));
+    EXPECT_EQ(result, QStringLiteral("/Seismic/") + c.name + QStringLiteral("_1"));
+    EXPECT_FALSE(object<DBaseObject>(QStringLiteral("Seismic/") + c.name).isNull()) << c.script;
+  }
+  // They stay so in the project file.
+  ASSERT_TRUE(run(QStringLiteral("project close demo; project open {%1}").arg(dir.filePath("demo.db")), &result))
+      << qPrintable(result);
+  for (const Case& c : cases)
+    EXPECT_FALSE(object<DBaseObject>(QStringLiteral("Seismic/") + c.name).isNull()) << c.script;
+  // A result that starts with the mark keeps it.
+  ASSERT_TRUE(run("return \"\\uFEFFBom\"", &result));
+  EXPECT_EQ(result, cases[0].name);
+
+  for (const char* name : {"\"a\\x00b\"", "\"\\0\""}) {
+    EXPECT_FALSE(run(QStringLiteral("seismic synthetic demo %1 -size {4 5 8}").arg(QLatin1String(name)), &result));
+    EXPECT_TRUE(result.contains(QStringLiteral("NUL character"))) << qPrintable(result);
+  }
+  EXPECT_FALSE(run(QStringLiteral("seismic synthetic demo a/b -size {4 5 8}"), &result));
+  EXPECT_TRUE(result.contains(QStringLiteral("cannot be empty or contain"))) << qPrintable(result);
+
+  // "project open" gives the name itself, usable as a word however it reads.
+  ASSERT_TRUE(run(QStringLiteral("set p [project open {%1} -create]").arg(dir.filePath("my proj;x.db")), &result))
+      << qPrintable(result);
+  EXPECT_EQ(result, QStringLiteral("my proj;x"));
+  ASSERT_TRUE(run("seismic synthetic $p S -size {4 5 8}", &result)) << qPrintable(result);
+  EXPECT_TRUE(run("project names", &result));
+  EXPECT_TRUE(result.contains(QStringLiteral("{my proj;x}"))) << qPrintable(result);
 }
 
 } // namespace

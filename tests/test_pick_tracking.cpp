@@ -144,7 +144,7 @@ TEST(HuxPickTracking, DecreasingDirectionStillStoresInTraceOrder)
   HuxSlice slice(1, -1);
   pick->track(slice);
   ASSERT_EQ(slice.size(), 1);
-  const QList<HuxPoint>& p = slice.horizons()[0].points();
+  const HuxPointList& p = slice.horizons()[0].points();
   EXPECT_EQ(p.first().crossline(), 0);
   EXPECT_EQ(p.last().crossline(), 3);
   EXPECT_EQ(p.first().type(), 1);

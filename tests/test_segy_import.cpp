@@ -9,11 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <system_error>
 
 using namespace Kalvor;
 
@@ -46,6 +50,65 @@ int f3Header(const std::vector<unsigned char>& raw, int t, int byte)
 {
   const std::size_t at = 3600 + std::size_t(t) * (240 + 150) + std::size_t(byte - 1);
   return int(std::uint32_t(raw[at]) << 24 | std::uint32_t(raw[at + 1]) << 16 | std::uint32_t(raw[at + 2]) << 8 | raw[at + 3]);
+}
+
+// A SEG-Y file made by code: IEEE floats, 4 ms, big-endian; each trace's
+// samples are inline + crossline / 1000 + k.
+struct MadeSegy {
+  std::vector<std::pair<int, int>> traces;
+  int samples = 3;
+  int format = 5;
+  bool littleEndianFormat = false;
+};
+
+void putWord(std::vector<unsigned char>& b, std::size_t at, std::uint32_t v, int bytes)
+{
+  for (int k = 0; k < bytes; ++k)
+    b[at + std::size_t(k)] = static_cast<unsigned char>(v >> (8 * (bytes - 1 - k)));
+}
+
+std::vector<unsigned char> segyBytes(const MadeSegy& m)
+{
+  const int sampleBytes = m.format == 8 ? 1 : 4;
+  std::vector<unsigned char> b(3600 + m.traces.size() * (240 + std::size_t(m.samples) * std::size_t(sampleBytes)), 0);
+  std::fill(b.begin(), b.begin() + 3200, 0x40);
+  putWord(b, 3216, 4000, 2);
+  putWord(b, 3220, std::uint32_t(m.samples), 2);
+  if (m.littleEndianFormat)
+    putWord(b, 3224, std::uint32_t(m.format) << 8, 2);
+  else
+    putWord(b, 3224, std::uint32_t(m.format), 2);
+  std::size_t at = 3600;
+  for (const auto& [il, xl] : m.traces) {
+    putWord(b, at + 188, std::uint32_t(il), 4);
+    putWord(b, at + 192, std::uint32_t(xl), 4);
+    at += 240;
+    for (int k = 0; k < m.samples; ++k, at += std::size_t(sampleBytes)) {
+      if (m.format == 8)
+        continue;
+      const float v = float(double(il) + xl / 1000.0 + k);
+      std::uint32_t bits;
+      std::memcpy(&bits, &v, 4);
+      putWord(b, at, bits, 4);
+    }
+  }
+  return b;
+}
+
+std::string writeBytes(const QTemporaryDir& dir, const char* name, const std::vector<unsigned char>& bytes)
+{
+  const std::string p = QDir(dir.path()).filePath(name).toStdString();
+  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  return p;
+}
+
+std::vector<std::pair<int, int>> grid(std::vector<int> inlines, std::vector<int> crosslines)
+{
+  std::vector<std::pair<int, int>> out;
+  for (int il : inlines)
+    for (int xl : crosslines)
+      out.emplace_back(il, xl);
+  return out;
 }
 
 TEST(SegyImport, F3CubeHasItsGeometryAndAmplitudes)
@@ -182,6 +245,109 @@ TEST(SegyImport, BrokenInputNamesTheFile)
     ADD_FAILURE() << "no error for unreadable geometry";
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("geometry"), std::string::npos) << e.what();
+  }
+}
+
+// Line numbers at the ends of the int range: a grid whose span fits in an
+// int imports with every trace where it belongs; one that does not is refused.
+TEST(SegyImport, ExtremeLineNumbers)
+{
+  QTemporaryDir dir;
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> traces;
+    const char* error; // nullptr: imports
+  };
+  const Case cases[] = {
+      {"ends", {{INT_MIN, 1}, {INT_MAX, 1}}, "inline numbers -2147483648 to 2147483647 are 4294967295 apart"},
+      {"wide", {{-2000000000, 1}, {0, 1}, {2000000000, 1}}, "are 4000000000 apart; a grid takes at most 2147483646"},
+      {"wide-crosslines", grid({7}, {-2000000000, 0, 2000000000}), "crossline numbers"},
+      {"one too far", {{0, 1}, {INT_MAX, 1}}, "are 2147483647 apart"},
+      {"steps", grid({-1000000000, 0, 1000000000}, {5, 8, 11}), nullptr},
+      {"near-max", grid({INT_MIN, INT_MIN + 3}, {INT_MAX - 4, INT_MAX - 2, INT_MAX}), nullptr},
+      {"hole", {{INT_MIN, INT_MAX - 2}, {INT_MIN, INT_MAX}, {INT_MIN + 3, INT_MAX}}, nullptr},
+  };
+  for (const Case& c : cases) {
+    MadeSegy m;
+    m.traces = c.traces;
+    const std::string p = writeBytes(dir, c.name, segyBytes(m));
+    SegyImport import;
+    if (c.error) {
+      try {
+        import.importCube(p);
+        ADD_FAILURE() << c.name << ": no error";
+      } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << c.name << ": " << e.what();
+        EXPECT_NE(std::string(e.what()).find("geometry"), std::string::npos) << c.name << ": " << e.what();
+      }
+      continue;
+    }
+    const SeismicVolumeData v = import.importCube(p);
+    std::set<int> inlines, crosslines;
+    for (const auto& t : c.traces) {
+      inlines.insert(t.first);
+      crosslines.insert(t.second);
+    }
+    EXPECT_EQ(v.nInlines(), int(inlines.size())) << c.name;
+    EXPECT_EQ(v.nCrosslines(), int(crosslines.size())) << c.name;
+    EXPECT_EQ(import.deadTraceCount(), int(inlines.size() * crosslines.size() - c.traces.size())) << c.name;
+    for (const auto& [il, xl] : c.traces) {
+      ASSERT_TRUE(v.live[v.traceIndex(il, xl)]) << c.name << " " << il << "/" << xl;
+      EXPECT_FLOAT_EQ(v.trace(il, xl)[2], float(double(il) + xl / 1000.0 + 2)) << c.name << " " << il << "/" << xl;
+    }
+    for (const auto& [il, xl] : import.deadTraces()) {
+      EXPECT_TRUE(inlines.count(il) && crosslines.count(xl)) << c.name << " dead trace off the grid";
+      EXPECT_FALSE(v.live[v.traceIndex(il, xl)]) << c.name;
+    }
+  }
+}
+
+// Binary headers segyio reads wrongly or would assert on.
+TEST(SegyImport, BinaryHeaderLimits)
+{
+  QTemporaryDir dir;
+  // 40000 samples: more than a signed 16-bit word holds.
+  MadeSegy longTrace;
+  longTrace.traces = {{1, 1}, {1, 2}};
+  longTrace.samples = 40000;
+  const SeismicVolumeData v = SegyImport().importCube(writeBytes(dir, "long.sgy", segyBytes(longTrace)));
+  EXPECT_EQ(v.nSamples, 40000);
+  EXPECT_FLOAT_EQ(v.trace(1, 2)[39999], 1.002f + 39999);
+
+  MadeSegy little;
+  little.traces = {{1, 1}};
+  little.littleEndianFormat = true;
+  const std::string littlePath = writeBytes(dir, "little.sgy", segyBytes(little));
+
+  // Sparse files: only the headers are written. 2^31 one-sample traces of
+  // one byte, and 20 million traces that all read as inline 0, crossline 0.
+  MadeSegy tiny;
+  tiny.format = 8;
+  tiny.samples = 1;
+  std::vector<unsigned char> head = segyBytes(tiny);
+  const std::string huge = writeBytes(dir, "huge.sgy", head);
+  const std::string sparse = writeBytes(dir, "sparse.sgy", head);
+  std::error_code error;
+  std::filesystem::resize_file(huge, 3600 + (std::uintmax_t(INT_MAX) + 1) * 241, error);
+  if (!error)
+    std::filesystem::resize_file(sparse, 3600 + std::uintmax_t(20000000) * 241, error);
+  if (error)
+    GTEST_SKIP() << "the temporary folder holds no sparse files: " << error.message();
+
+  struct Case {
+    std::string path;
+    const char* error;
+  };
+  for (const Case& c : {Case{littlePath, "looks little-endian (sample format code 5 when read byte-swapped)"},
+                        Case{huge, "holds 2147483648 traces, more than 2147483647 can be read"},
+                        Case{sparse, "inline 0, crossline 0 occurs twice: traces 1 and 2"}}) {
+    try {
+      SegyImport().importCube(c.path);
+      ADD_FAILURE() << "no error for " << c.path;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+    }
   }
 }
 

@@ -136,7 +136,7 @@ TEST(HuxSliceTracker, ResultIsPlacedOnTheImageExtentAndTimeOffset)
   HuxSliceTracker t(EventSection(40, 4).event(0, 3, 20.25, -1.0f).image(7), 500.0, Dt);
   t.update();
   ASSERT_EQ(t.result().size(), 1);
-  const QList<HuxPoint>& p = t.result().horizons()[0].points();
+  const HuxPointList& p = t.result().horizons()[0].points();
   ASSERT_EQ(p.size(), 4);
   EXPECT_EQ(p[0].crossline(), 7);
   EXPECT_EQ(p[3].crossline(), 10);

@@ -215,6 +215,45 @@ TEST(HuxSurfaceRecord, ByteFormIsPinnedAndRoundTrips)
   EXPECT_EQ(latinBack.name(), latin.name());
 }
 
+// Names held as UTF-8 come back from the byte form unchanged, a leading
+// byte-order mark included; invalid UTF-8 is replaced once and then stays.
+TEST(HuxSurfaceRecord, AnyNameRoundTrips)
+{
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool validUtf8;
+  };
+  const Case cases[] = {
+      {"umlaut", "/Horizons/H\xc3\xb6he", true},
+      {"byte-order mark", "\xef\xbb\xbf" "Top", true},
+      {"two marks", "\xef\xbb\xbf\xef\xbb\xbf", true},
+      {"beyond Latin-1", "\xce\xa9mega-\xe6\x97\xa5\xe6\x9c\xac-\xc3\xa9", true},
+      {"beyond the BMP", "\xf0\x9f\x8c\x8b", true},
+      {"embedded NUL", std::string("a\0b", 3), true},
+      {"Latin-1 byte", "caf\xe9", false},
+      {"overlong NUL", "\xc0\x80x", false},
+      {"cut sequence", "x\xe2\x82", false},
+  };
+  for (const Case& c : cases) {
+    HuxSurface s = gridSurface(2);
+    s.setName(c.bytes);
+    const QByteArray written = s.toByteArray();
+    HuxSurface back;
+    back.fromByteArray(written);
+    if (c.validUtf8)
+      EXPECT_EQ(back.name(), c.bytes) << c.name;
+    else
+      EXPECT_NE(back.name().find("\xef\xbf\xbd"), std::string::npos) << c.name;
+    EXPECT_EQ(back.toByteArray().toHex(), written.toHex()) << c.name;
+  }
+  // Found by fuzzing: a stored name of two byte-order marks, U+FFFF and more.
+  const QByteArray found = QByteArray::fromBase64("AAAADv7//v///wFzAHVAacAA1QAAKgAAAAA=");
+  HuxSurface first;
+  first.fromByteArray(found);
+  EXPECT_EQ(first.toByteArray().toHex(), found.toHex());
+}
+
 TEST(HuxSurfaceRecord, DamagedBytesThrowAndLeaveTheSurface)
 {
   const QByteArray good = gridSurface(3).toByteArray();

@@ -109,7 +109,7 @@ TEST_F(SurfaceSnap, ModesWithoutAnExtremumAndMovesBeyondTheToleranceChangeNothin
   for (const Case& c : cases) {
     SCOPED_TRACE(c.snapMode * 1000 + c.tolerance);
     HuxSurface s = shiftedTrough(c.offset, c.snapMode);
-    const QList<HuxPoint> before = s.points();
+    const HuxPointList before = s.points();
     snapSurfaceToExtrema(s, cube, c.tolerance);
     EXPECT_EQ(s.points(), before);
   }
@@ -174,7 +174,7 @@ TEST(SampleGridRounding, AHalfStepRoundsDownAndMoreRoundsUp)
 TEST_F(SurfaceSnap, ObjectsThatAreNoCubeThrowBeforeAnyPointChanges)
 {
   HuxSurface s = shiftedTrough(5.0, 1);
-  const QList<HuxPoint> before = s.points();
+  const HuxPointList before = s.points();
   EXPECT_THROW(snapSurfaceToExtrema(s, project().root(), 6), DBaseException);
   EXPECT_THROW(snapSurfaceToExtrema(s, DBaseRef<DBaseObject>(), 6), DBaseNullRefException);
   EXPECT_EQ(s.points(), before);

@@ -3,6 +3,7 @@
 #include "DatabaseFixture.h"
 #include "DBaseException.h"
 #include "HuxSurface.h"
+#include "HuxUtf8.h"
 
 #include <vtkFloatArray.h>
 #include <vtkPointData.h>
@@ -80,6 +81,70 @@ TEST_F(SurfaceTableTest, NumericNamesAndSecondRowsOfOneName)
   EXPECT_EQ(db.distinctSliceIds(Table, 5), QStringList{"7"});
   EXPECT_TRUE(db.distinctSliceIds(Table, 0).isEmpty());
   EXPECT_TRUE(db.orderedKeys(Table, QStringLiteral("MIN_TIME"), true, 2).isEmpty());
+}
+
+// A name stored and read back still matches its SURFACE key, so saving it
+// again replaces its row instead of adding one.
+TEST_F(SurfaceTableTest, NamesKeepTheirCharacters)
+{
+  const char* const names[] = {"/Horizons/H\xc3\xb6he", "\xef\xbb\xbf" "Top", "\xce\xa9mega-\xe6\x97\xa5",
+                               "\xf0\x9f\x8c\x8b", "caf\xe9"};
+  for (const char* name : names)
+    store(flatSurface(name, 100.0));
+  const QStringList stored = db.surfaceNames(Table, QStringLiteral("ORDER BY id"));
+  ASSERT_EQ(stored.size(), 5);
+  EXPECT_EQ(stored[0], QString::fromUtf8("/Horizons/H\xc3\xb6he"));
+  EXPECT_EQ(stored[1], QString(QChar(0xfeff)) + QStringLiteral("Top"));
+  EXPECT_EQ(stored[2].toUtf8(), QByteArray("\xce\xa9mega-\xe6\x97\xa5"));
+  EXPECT_EQ(stored[3].size(), 2); // one character as a surrogate pair
+  EXPECT_EQ(stored[4], QStringLiteral("caf") + QChar(QChar::ReplacementCharacter));
+  for (int id = 1; id <= 5; ++id) {
+    const HuxSurface back = db.loadSurfaceById(Table, id);
+    QString key;
+    ASSERT_TRUE(db.surfaceName(Table, id, key));
+    EXPECT_EQ(huxFromUtf8(back.name()), key) << id;
+    EXPECT_EQ(db.loadSurface(Table, key).pointCount(), 25) << id;
+    HuxSurface again = back;
+    db.saveSurface(Table, again, nullptr, true, -1);
+  }
+  EXPECT_EQ(db.surfaceNames(Table, QString()).size(), 5);
+  // Every row is UTF-8 text to any reader of the file.
+  EXPECT_EQ(db.select(Table, {"COUNT(*)"}, QStringLiteral("SURFACE = CAST(CAST(SURFACE AS BLOB) AS TEXT)")),
+            QStringList{"5"});
+}
+
+// A surface's grid step comes from its dataset: without one it cannot be read.
+TEST_F(SurfaceTableTest, MissingOrZeroStepsAreErrors)
+{
+  store(flatSurface("s", 100.0));
+  const struct {
+    const char* parameters;
+    const char* message;
+  } cases[] = {
+      {"DATASET_TYPE=SURFACE;", "no valid DELTA_INLINE (missing)"},
+      {"DATASET_TYPE=SURFACE;DELTA_INLINE=2;", "no valid DELTA_CROSSLINE (missing)"},
+      {"DATASET_TYPE=SURFACE;DELTA_INLINE=0;DELTA_CROSSLINE=1;", "no valid DELTA_INLINE (0)"},
+      {"DATASET_TYPE=SURFACE;DELTA_INLINE=3;DELTA_CROSSLINE=-2;", "no valid DELTA_CROSSLINE (-2)"},
+      {"DATASET_TYPE=SURFACE;DELTA_INLINE=x;DELTA_CROSSLINE=1;", "no valid DELTA_INLINE (x)"},
+  };
+  for (const auto& c : cases) {
+    db.setParameters(Table, QLatin1String(c.parameters));
+    for (int byId = 0; byId < 2; ++byId) {
+      try {
+        byId ? db.loadSurfaceById(Table, 1) : db.loadSurface(Table, QStringLiteral("s"));
+        ADD_FAILURE() << c.parameters << ": no error";
+      } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("\"surfaces\""), std::string::npos) << e.what();
+      }
+    }
+  }
+  db.setParameters(Table, QStringLiteral("DATASET_TYPE=SURFACE;DELTA_INLINE=3;DELTA_CROSSLINE=2;"));
+  HuxSurface s = db.loadSurface(Table, QStringLiteral("s"));
+  EXPECT_EQ(s.deltaInline, 3);
+  EXPECT_EQ(s.deltaCrossline, 2);
+  s.deltaCrossline = 0;
+  EXPECT_THROW(s.toStructuredPoints(db.object()), std::runtime_error);
 }
 
 TEST_F(SurfaceTableTest, ListingsOrderAndClauses)

@@ -10,6 +10,8 @@
 
 #include "ThreadCount.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 #include <omp.h>
 #include <vtkPolyData.h>
@@ -214,8 +216,11 @@ TEST_F(TrackingJobFixture, OneAndEightThreadsGiveTheSameTables)
   const auto cube = storeCube(makeVolume(24, 20, 120, 5.0), "cube", true);
   const QStringList tables = {"INL", "XL", "ILDIA", "XLDIA"};
   std::map<QString, TableRow> result[2][4];
+  QByteArray file[2];
+  const QString fileName = HuxDatabase::fileName(HuxSeismicObject(cube));
   for (int run = 0; run < 2; ++run) {
     ThreadCount threads(run == 0 ? 1 : 8);
+    QFile::remove(fileName);
     HuxTrackingJob job(nullptr, nullptr);
     prepare(job, cube);
     job.inlineEnabled = job.crosslineEnabled = job.inlineDiagonalEnabled = job.crosslineDiagonalEnabled = true;
@@ -223,10 +228,16 @@ TEST_F(TrackingJobFixture, OneAndEightThreadsGiveTheSameTables)
     job.run();
     for (int t = 0; t < 4; ++t)
       result[run][t] = rows(cube, tables[t]);
+    QFile f(fileName);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    file[run] = f.readAll();
     // The event loop had its turns while slices were still being tracked.
     EXPECT_GT(std::count_if(monitor.turnsAt.begin(), monitor.turnsAt.end(), [](int p) { return p > 0 && p < 90; }), 3)
         << (run == 0 ? "1 thread" : "8 threads");
   }
+  // The rows go in in the same order: the module database is the same file.
+  EXPECT_GT(file[0].size(), 0);
+  EXPECT_TRUE(file[0] == file[1]);
   for (int t = 0; t < 4; ++t) {
     ASSERT_EQ(result[0][t].size(), result[1][t].size()) << tables[t].toStdString();
     EXPECT_GT(result[0][t].size(), 10u);

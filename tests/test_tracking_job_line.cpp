@@ -14,7 +14,6 @@ using namespace Kalvor;
 
 namespace {
 
-using ImageObject = DBaseGenericVTKDataSet<vtkImageData, DBaseVTKDataSet>;
 
 class LineWarnings : public RecordingMonitor {
 public:
@@ -33,19 +32,6 @@ protected:
     s.addDefaultModel();
     return DBaseSeismicLine::createFromVolume(project().root(), "Line", s.generateLine(truth));
   }
-  // A flat dip image of traces x samples under the line.
-  DBaseRef<DBaseObject> dipImage(const DBaseRef<DBaseSeismicLine>& line, int traces, int samples)
-  {
-    auto image = vtkSmartPointer<vtkImageData>::New();
-    image->SetDimensions(samples, traces, 1);
-    auto values = vtkSmartPointer<vtkFloatArray>::New();
-    values->SetNumberOfValues(vtkIdType(traces) * samples);
-    values->Fill(0.0f);
-    image->GetPointData()->SetScalars(values);
-    DBaseRef<DBaseObject> dip = line.create_child(dbase_typename<ImageObject>(), "dip", QString(), true);
-    DBaseRef<ImageObject>(dip)->setVtkData(image);
-    return dip;
-  }
   void prepareLine(HuxTrackingJob& job, const DBaseRef<DBaseSeismicLine>& line)
   {
     job.setMonitor(&warnings);
@@ -59,7 +45,7 @@ protected:
 TEST_F(TrackingJobOnLine, BothTrackersStoreOneRowUnderTheLinesName)
 {
   const auto line = storeLine(120);
-  const DBaseRef<DBaseObject> dip = dipImage(line, 120, 200);
+  const DBaseRef<DBaseObject> dip = flatDipImage(line, 120, 200);
   for (bool newTracker : {false, true}) {
     SCOPED_TRACE(newTracker ? "own tracker" : "line pick");
     HuxTrackingJob job(nullptr, nullptr);
@@ -89,10 +75,10 @@ TEST_F(TrackingJobOnLine, DipOfAnotherSizeStoresNothingAndWarns)
   HuxTrackingJob job(nullptr, nullptr);
   prepareLine(job, line);
   job.useNewLineTracker = true;
-  job.dipGuide = dipImage(line, 60, 200);
+  job.dipGuide = flatDipImage(line, 60, 200);
   job.run();
   ASSERT_TRUE(job.displayData); // a good run first: the failed one must not show it again
-  job.dipGuide = dipImage(line, 59, 200);
+  job.dipGuide = flatDipImage(line, 59, 200);
   job.run();
   EXPECT_TRUE(rows(line, "LINE").empty());
   EXPECT_FALSE(job.displayData);

@@ -5,13 +5,79 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <random>
 
 using namespace Kalvor;
 
 namespace {
+
+// The event rules written the plain way, family by family, one search per
+// extremum: what the lookup's single pass must give bit for bit.
+struct ReferenceEvents {
+  std::vector<HuxSeisLookup::TimeAmplitude> family[HuxSeisLookup::FamilyCount];
+};
+
+ReferenceEvents referenceEvents(const float* s, int n, int maxPerTrace, double highest, double lowest)
+{
+  using TA = HuxSeisLookup::TimeAmplitude;
+  const auto dead = [&](float v) { return std::isnan(v) || v > highest || v < lowest; };
+  ReferenceEvents r;
+  auto& minima = r.family[HuxSeisLookup::Minima];
+  auto& maxima = r.family[HuxSeisLookup::Maxima];
+  for (int k = 1; k < n - 1;) {
+    int m = k;
+    while (m + 1 < n - 1 && s[m + 1] == s[k])
+      ++m;
+    const float a = s[k - 1], b = s[k], c = s[m + 1];
+    if (!dead(a) && !dead(b) && !dead(c) && ((a > b && c > b) || (a < b && c < b))) {
+      TA e{0.5f * float(k + m), b};
+      const double curvature = double(a) - 2.0 * b + double(c);
+      if (k == m && curvature != 0.0) {
+        const double offset = 0.5 * (double(a) - double(c)) / curvature;
+        e = {float(k + offset), float(b - 0.25 * (double(a) - double(c)) * offset)};
+      }
+      (a > b ? minima : maxima).push_back(e);
+    }
+    k = m + 1;
+  }
+  std::vector<float> zeros;
+  for (int k = 0; k + 1 < n; ++k) {
+    const float a = s[k], b = s[k + 1];
+    if (dead(a) || dead(b) || (a < 0.0f) == (b < 0.0f))
+      continue;
+    const float position = float(k + double(a) / (double(a) - double(b)));
+    r.family[a < 0.0f ? HuxSeisLookup::RisingZeros : HuxSeisLookup::FallingZeros].push_back({position, 0.0f});
+    zeros.push_back(position);
+  }
+  for (bool lowSide : {true, false}) {
+    auto& out = r.family[lowSide ? HuxSeisLookup::LobeMinima : HuxSeisLookup::LobeMaxima];
+    long last = -1;
+    for (const TA& e : lowSide ? minima : maxima) {
+      if (lowSide ? e.second >= 0.0f : e.second <= 0.0f)
+        continue;
+      const long stretch = long(std::upper_bound(zeros.begin(), zeros.end(), e.first) - zeros.begin());
+      if (stretch != last)
+        out.push_back(e), last = stretch;
+      else if (lowSide ? e.second < out.back().second : e.second > out.back().second)
+        out.back() = e;
+    }
+  }
+  for (auto& events : r.family) {
+    if (int(events.size()) <= maxPerTrace)
+      continue;
+    std::stable_sort(events.begin(), events.end(),
+                     [](const TA& a, const TA& b) { return std::fabs(a.second) > std::fabs(b.second); });
+    events.resize(size_t(maxPerTrace));
+    std::sort(events.begin(), events.end());
+  }
+  return r;
+}
 
 HuxSeisLookup lookupOf(const std::vector<float>& trace, int maxPerTrace = INT_MAX, double highest = DBL_MAX,
                        double lowest = -DBL_MAX)
@@ -119,6 +185,76 @@ TEST(HuxSeisLookup, TracesAreKeptApart)
   EXPECT_EQ(l.getNumberOfMinPoints(0), 0);
   EXPECT_EQ(l.getNumberOfMaxPoints(1), 0);
   EXPECT_FLOAT_EQ(l.getMinPoint(1, 0).first, 2.0f);
+}
+
+TEST(HuxSeisLookup, MatchesThePlainRulesOnAwkwardTraces)
+{
+  struct Case {
+    const char* name;
+    int samples, traces, maxPerTrace;
+    double highest, lowest;
+    // Amplitude of sample k of trace t.
+    std::function<float(std::mt19937&, int k, int t)> sample;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<Case> cases = {
+      {"noise", 301, 7, INT_MAX, DBL_MAX, -DBL_MAX,
+       [](std::mt19937& g, int, int) { return float(int(g() % 20001) - 10000) / 997.0f; }},
+      // Small integers: plateaus at every level, exact zeros, runs touching the ends.
+      {"plateaus and exact zeros", 200, 9, INT_MAX, DBL_MAX, -DBL_MAX,
+       [](std::mt19937& g, int k, int t) { return (k + t) % 23 < 4 ? 2.0f : float(int(g() % 5) - 2); }},
+      {"dead samples, NaN and limits", 250, 5, INT_MAX, 3.0, -2.5,
+       [nan](std::mt19937& g, int, int) {
+         const unsigned r = g() % 40;
+         return r == 0 ? nan : r == 1 ? 1e30f : float(int(g() % 801) - 400) / 100.0f;
+       }},
+      {"strongest only", 180, 6, 3, DBL_MAX, -DBL_MAX,
+       [](std::mt19937& g, int k, int) { return std::sin(0.7f * float(k)) * float(1 + g() % 9); }},
+      {"seismic-like", 500, 4, 40, DBL_MAX, -DBL_MAX,
+       [](std::mt19937& g, int k, int t) {
+         return std::sin(0.21f * float(k) + 0.3f * float(t)) + 0.2f * float(int(g() % 1001) - 500) / 500.0f;
+       }},
+      {"short traces", 3, 5, INT_MAX, DBL_MAX, -DBL_MAX,
+       [](std::mt19937& g, int, int) { return float(int(g() % 3) - 1); }},
+      {"two samples", 2, 3, INT_MAX, DBL_MAX, -DBL_MAX, [](std::mt19937&, int k, int) { return k ? 1.0f : -1.0f; }},
+  };
+  HuxSeisLookup lookup; // reused: nothing may carry over from one grid to the next
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::mt19937 generator(11);
+    std::vector<float> grid;
+    for (int t = 0; t < c.traces; ++t)
+      for (int k = 0; k < c.samples; ++k)
+        grid.push_back(c.sample(generator, k, t));
+    lookup.setAmpGrid(grid, c.samples, c.traces, c.maxPerTrace, c.highest, c.lowest);
+    for (int t = 0; t < c.traces; ++t) {
+      const ReferenceEvents expected =
+          referenceEvents(grid.data() + size_t(t) * size_t(c.samples), c.samples, c.maxPerTrace, c.highest, c.lowest);
+      for (int f = 0; f < HuxSeisLookup::FamilyCount; ++f) {
+        const auto family = HuxSeisLookup::Family(f);
+        ASSERT_EQ(lookup.count(family, t), int(expected.family[f].size())) << "trace " << t << " family " << f;
+        const auto& events = expected.family[f];
+        for (int i = 0; i < lookup.count(family, t); ++i) {
+          EXPECT_EQ(lookup.point(family, t, i).first, events[size_t(i)].first);
+          EXPECT_EQ(lookup.point(family, t, i).second, events[size_t(i)].second);
+        }
+        // The nearest by a plain scan, the earlier one on a tie, on and between the events.
+        for (float probe = -1.0f; probe < float(c.samples) + 1.0f; probe += 0.37f) {
+          size_t best = 0;
+          for (size_t i = 1; i < events.size(); ++i)
+            if (std::fabs(events[i].first - probe) < std::fabs(events[best].first - probe))
+              best = i;
+          const auto found = lookup.near(family, t, probe);
+          if (events.empty()) {
+            EXPECT_TRUE(HuxSeisLookup::invalidTimeAmplitude(found));
+            continue;
+          }
+          ASSERT_EQ(found.first, events[best].first) << "probe " << probe;
+          EXPECT_EQ(lookup.near(family, t, events[best].first).first, events[best].first);
+        }
+      }
+    }
+  }
 }
 
 TEST(HuxTraceTimeLookup, AddFindDeleteClear)

@@ -1,7 +1,9 @@
-// Tracking slice tables: keys by object kind, display data per row, and many
-// threads inserting inside one transaction.
+// Tracking slice tables: keys by object kind, display data per row, many
+// threads inserting inside one transaction, the ordered writer, and the
+// index on the keys of new and older files.
 
 #include "DatabaseFixture.h"
+#include "HuxSliceWriter.h"
 #include "VtkByteArray.h"
 
 #include "HuxSlice.h"
@@ -9,6 +11,9 @@
 
 #include <vtkCellArray.h>
 
+#include <algorithm>
+#include <atomic>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -153,6 +158,105 @@ TEST_F(DatabaseTest, EightThreadsInOneTransactionStoreEverySlice)
     ASSERT_EQ(back.horizons()[2].points()[19].iline(), id);
     ASSERT_EQ(db.loadVtkData(Table, QString::number(id), QStringLiteral("SLICE_ID"))->GetNumberOfPoints(), 60) << id;
   }
+}
+
+TEST_F(DatabaseTest, TheWriterStoresRowsInSequenceOrderWhateverOrderTheyCome)
+{
+  db.createTrackingTable(Table);
+  constexpr int Count = 120, Threads = 6;
+  // Each slice has its own number of horizons: empty ones (every seventh) store nothing.
+  const auto horizonsOf = [](int sequence) { return sequence % 7 == 0 ? 0 : 1 + sequence % 4; };
+  std::vector<int> order(Count);
+  for (int i = 0; i < Count; ++i)
+    order[size_t(i)] = i;
+  // Out of order, but never further ahead than the window from the slowest.
+  std::mt19937 generator(3);
+  for (int i = 0; i + 5 < Count; i += 5)
+    std::shuffle(order.begin() + i, order.begin() + i + 5, generator);
+  ASSERT_TRUE(db.beginTransaction());
+  {
+    HuxSliceWriter writer(db, Table, 4);
+    std::atomic<int> next{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < Threads; ++t)
+      workers.emplace_back([&] {
+        for (int i; (i = next++) < Count;) {
+          const int sequence = order[size_t(i)];
+          HuxSlice slice = trackedSlice(1000 - sequence, -1, horizonsOf(sequence), 5);
+          writer.submit(sequence, db.sliceRow(slice));
+        }
+      });
+    for (auto& w : workers)
+      w.join();
+    EXPECT_EQ(writer.finish(), "");
+    EXPECT_GT(writer.bytesWritten(), 0.0);
+  }
+  ASSERT_TRUE(db.commitTransaction());
+  QStringList expected;
+  for (int sequence = 0; sequence < Count; ++sequence)
+    if (horizonsOf(sequence) > 0)
+      expected.append(QString::number(1000 - sequence));
+  EXPECT_EQ(db.select(Table, {QStringLiteral("SLICE_ID")}, QStringLiteral("1 ORDER BY id")), expected);
+  // The rows are those addSlice stores.
+  HuxSlice again = trackedSlice(1000 - 5, -1, horizonsOf(5), 5);
+  const HuxSliceRow row = db.sliceRow(again);
+  HuxTablePtr stored = db.query(QStringLiteral("SELECT hex(RAW_DATA), hex(VTK_DATA) FROM \"inline tracking\" "
+                                               "WHERE SLICE_ID=995"));
+  ASSERT_EQ(stored->rowCount, 1);
+  EXPECT_EQ(stored->rows[0][0], QString::fromLatin1(row.raw.toHex().toUpper()));
+  EXPECT_EQ(stored->rows[0][1], QString::fromLatin1(row.display.toHex().toUpper()));
+}
+
+TEST_F(DatabaseTest, AFailedInsertIsReportedAndTheWorkersAreNotHeldBack)
+{
+  db.createTrackingTable(Table);
+  db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON \"inline tracking\" WHEN NEW.SLICE_ID = 3 "
+                         "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+  HuxSliceWriter writer(db, Table, 2);
+  for (int sequence = 0; sequence < 10; ++sequence) {
+    HuxSlice slice = trackedSlice(sequence, -1, 1, 3);
+    writer.submit(sequence, db.sliceRow(slice));
+  }
+  EXPECT_NE(writer.finish().find("disk is full"), std::string::npos);
+  // What came before the failure is kept; nothing after it is stored.
+  EXPECT_EQ(db.select(Table, {QStringLiteral("SLICE_ID")}, QStringLiteral("1 ORDER BY id")),
+            (QStringList{"0", "1", "2"}));
+  EXPECT_THROW(HuxSliceWriter(db, QStringLiteral("missing"), 2), std::runtime_error);
+}
+
+TEST_F(DatabaseTest, KeysAreIndexedInNewTablesAndOlderFilesGainTheIndexWhenOpened)
+{
+  const auto plan = [this](const QString& sql) {
+    QStringList details;
+    HuxTablePtr t = db.query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, {QStringLiteral("7")});
+    for (const auto& row : t->rows)
+      details.append(row.value(3));
+    return details.join(QLatin1Char(';'));
+  };
+  const QString slice = QStringLiteral("SELECT RAW_DATA FROM \"inline tracking\" WHERE SLICE_ID=? ORDER BY id LIMIT 1");
+  const QString brick = QStringLiteral("SELECT RAW_DATA FROM \"brick's\" WHERE BRICK_ID=? AND TRACKING_TYPE=0 "
+                                       "ORDER BY id LIMIT 1");
+  db.createTrackingTable(Table);
+  db.createBrickTrackingTable(QStringLiteral("brick's"));
+  EXPECT_TRUE(plan(slice).contains(QStringLiteral("USING INDEX"))) << plan(slice).toStdString();
+  EXPECT_TRUE(plan(brick).contains(QStringLiteral("USING INDEX"))) << plan(brick).toStdString();
+
+  // A file written before the index: the same tables without it, and rows.
+  for (const QString& t : {Table, QStringLiteral("brick's")})
+    for (const QString& index : db.select(QStringLiteral("sqlite_master"), {QStringLiteral("name")},
+                                          QStringLiteral("type='index' AND tbl_name=") + "'" + QString(t).replace("'", "''") + "'"))
+      db.exec(QStringLiteral("DROP INDEX \"%1\"").arg(index));
+  HuxSlice s = trackedSlice(7, -1, 2, 4);
+  db.addSlice(Table, s);
+  EXPECT_FALSE(plan(slice).contains(QStringLiteral("USING INDEX")));
+  db.close();
+  ASSERT_TRUE(db.open());
+  EXPECT_TRUE(plan(slice).contains(QStringLiteral("USING INDEX"))) << plan(slice).toStdString();
+  EXPECT_TRUE(plan(brick).contains(QStringLiteral("USING INDEX"))) << plan(brick).toStdString();
+  EXPECT_EQ(db.loadSlice(Table, QStringLiteral("7")).size(), 2);
+  // The index is no dataset.
+  EXPECT_EQ(db.datasetNames().count(Table), 1);
+  EXPECT_FALSE(db.datasetNames().join(QLatin1Char(' ')).contains(QStringLiteral("hux_key")));
 }
 
 } // namespace

@@ -40,6 +40,9 @@ void checkName(const QString& name)
 {
   if (name.trimmed().isEmpty() || name.contains(QLatin1Char('/')))
     throw DBaseException(QStringLiteral("Object names cannot be empty or contain \"/\": \"%1\"").arg(name));
+  if (name.contains(QChar(0)))
+    throw DBaseException(QStringLiteral("Object names cannot hold a NUL character: \"%1\"")
+                             .arg(QString(name).replace(QChar(0), QStringLiteral("\\0"))));
 }
 
 } // namespace

@@ -42,6 +42,10 @@ public:
   // Removes the object with its children, their rows and their files.
   void remove(const DBaseRefIFace& ref);
   void saveObject(const DBaseObject& object);
+  // See DBaseTransaction.
+  void beginChange() { m_file.begin(); }
+  void commitChange() { m_file.commit(); }
+  void rollbackChange() { m_file.rollback(); }
 
   // The folder beside the project for the objects' files ("<name>.data"), made when missing.
   QString dataDir() const;

@@ -2,6 +2,8 @@
 
 #include "DBase.h"
 #include "DBaseGenericVTKDataSet.h"
+#include "DBaseNullRefException.h"
+#include "DBaseTransaction.h"
 #include "SeismicVolumeData.h"
 
 #include <QJsonArray>
@@ -91,6 +93,10 @@ DBaseRef<DBaseSeismicLine> DBaseSeismicLine::createFromVolume(const DBaseRefIFac
                                                               const SeismicVolumeData& volume)
 {
   checkLine(volume);
+  if (!parent.dbase())
+    throw DBaseNullRefException();
+  // The line and its sections reach the project file together.
+  DBaseTransaction transaction(*parent.dbase());
   DBaseRef<DBaseSeismicLine> ref = parent.create_child(staticTypeName(), name, QString(), true);
   DBaseSeismicLine* line = ref.get();
   try {
@@ -115,6 +121,7 @@ DBaseRef<DBaseSeismicLine> DBaseSeismicLine::createFromVolume(const DBaseRefIFac
     seismic->setVtkData(sectionOf(volume));
     DBaseRef<PolyObject> outline = ref.create_child(PolyObject::staticTypeName(), QStringLiteral("outline"), QString(), false);
     outline->setVtkData(outlineOf(line->m_x, line->m_y, line->m_zMin, line->zMax()));
+    transaction.commit();
   } catch (...) {
     line->dbase()->remove(ref);
     throw;

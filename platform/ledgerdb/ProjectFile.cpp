@@ -20,6 +20,15 @@ void bindText(sqlite3_stmt* s, int i, const QString& text)
   sqlite3_bind_text(s, i, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
 }
 
+// Through SQLite's UTF-16: Qt's UTF-8 decoder would drop a leading
+// byte-order mark of a name.
+QString textColumn(sqlite3_stmt* s, int i)
+{
+  const void* text = sqlite3_column_text16(s, i);
+  const int bytes = sqlite3_column_bytes16(s, i);
+  return text ? QString(static_cast<const QChar*>(text), bytes / 2) : QString();
+}
+
 void bindBlob(sqlite3_stmt* s, int i, const QByteArray& blob)
 {
   if (blob.isNull())
@@ -110,8 +119,8 @@ std::vector<ProjectFile::Row> ProjectFile::readAll() const
     Row row;
     row.id = sqlite3_column_int64(st.stmt, 0);
     row.parent = sqlite3_column_type(st.stmt, 1) == SQLITE_NULL ? 0 : sqlite3_column_int64(st.stmt, 1);
-    row.type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, 2)));
-    row.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, 3)));
+    row.type = textColumn(st.stmt, 2);
+    row.name = textColumn(st.stmt, 3);
     row.position = sqlite3_column_int(st.stmt, 4);
     row.attributes = columnBlob(st.stmt, 5);
     row.data = columnBlob(st.stmt, 6);
@@ -161,9 +170,19 @@ void ProjectFile::update(const Row& row)
     fail(QStringLiteral("Could not write project"));
 }
 
+void ProjectFile::begin() { exec("SAVEPOINT change"); }
+
+void ProjectFile::commit() { exec("RELEASE change"); }
+
+void ProjectFile::rollback()
+{
+  sqlite3_exec(m_db, "ROLLBACK TO change", nullptr, nullptr, nullptr);
+  sqlite3_exec(m_db, "RELEASE change", nullptr, nullptr, nullptr);
+}
+
 void ProjectFile::remove(const std::vector<qint64>& ids)
 {
-  exec("BEGIN");
+  begin();
   try {
     for (qint64 id : ids) {
       Statement st;
@@ -173,9 +192,9 @@ void ProjectFile::remove(const std::vector<qint64>& ids)
       if (sqlite3_step(st.stmt) != SQLITE_DONE)
         fail(QStringLiteral("Could not write project"));
     }
-    exec("COMMIT");
+    commit();
   } catch (...) {
-    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    rollback();
     throw;
   }
 }

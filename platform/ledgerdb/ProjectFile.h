@@ -37,6 +37,11 @@ public:
   qint64 insert(const Row& row);
   void update(const Row& row);
   void remove(const std::vector<qint64>& ids);
+  // Changes between begin and commit reach the file together or not at all;
+  // they nest, and only the outermost commit writes.
+  void begin();
+  void commit();
+  void rollback();
 
 private:
   void exec(const char* sql) const;

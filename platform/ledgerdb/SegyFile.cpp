@@ -2,8 +2,11 @@
 
 #include <segyio/segy.h>
 
+#include <climits>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 namespace Kalvor {
 
@@ -43,6 +46,17 @@ void toFloat(int format, const char* in, int n, float* out)
   }
 }
 
+// Binary header words as big-endian unsigned 16-bit numbers (segyio reads them signed).
+int binaryWord(const char* bin, int offset)
+{
+  return int(std::uint16_t(std::uint8_t(bin[offset]) << 8 | std::uint8_t(bin[offset + 1])));
+}
+
+int byteSwapped(int word) { return (word & 0xff) << 8 | (word >> 8 & 0xff); }
+
+const int SampleCountOffset = 20; // bytes 3221-3222
+const int FormatOffset = 24;      // bytes 3225-3226
+
 } // namespace
 
 void SegyFile::fail(const std::string& what) const
@@ -59,15 +73,33 @@ SegyFile::SegyFile(const std::string& path) : path_(path)
   if (segy_binheader(fp_, bin) != SEGY_OK)
     fail("too short for a SEG-Y file (no binary header)");
   format_ = segy_format(bin);
-  if (!knownFormat(format_))
+  if (!knownFormat(format_)) {
+    const int swapped = byteSwapped(binaryWord(bin, FormatOffset));
+    if (knownFormat(swapped))
+      fail("looks little-endian (sample format code " + std::to_string(swapped) +
+           " when read byte-swapped); SEG-Y is read as big-endian");
     fail("not a SEG-Y file (unknown sample format code " + std::to_string(format_) + ")");
-  samples_ = segy_samples(bin);
-  if (samples_ <= 0 || samples_ > 100000)
+  }
+  samples_ = binaryWord(bin, SampleCountOffset);
+  if (samples_ <= 0)
     fail("not a SEG-Y file (binary header gives " + std::to_string(samples_) + " samples)");
   std::int32_t dt = 0;
   segy_get_bfield(bin, SEGY_BIN_INTERVAL, &dt);
   trace0_ = segy_trace0(bin);
   traceBytes_ = segy_trsize(format_, samples_);
+  // segyio counts traces in an int and asserts that the count fits: bound it
+  // from the file size first.
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (error)
+    fail("cannot be opened");
+  if (trace0_ < SEGY_TEXT_HEADER_SIZE + SEGY_BINARY_HEADER_SIZE || std::uintmax_t(trace0_) > size)
+    fail("not a SEG-Y file (the headers end at byte " + std::to_string(trace0_) + " of " + std::to_string(size) + ")");
+  const std::uintmax_t wholeTraces =
+      (size - std::uintmax_t(trace0_)) / (std::uintmax_t(traceBytes_) + SEGY_TRACE_HEADER_SIZE);
+  if (wholeTraces > std::uintmax_t(INT_MAX))
+    fail("holds " + std::to_string(wholeTraces) + " traces, more than " + std::to_string(INT_MAX) +
+         " can be read");
   segy_set_format(fp_, format_);
   segy_mmap(fp_); // plain reads still work when mapping fails
   const int rc = segy_traces(fp_, &traces_, trace0_, traceBytes_);

@@ -5,6 +5,7 @@
 #include <segyio/segy.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numeric>
 #include <set>
@@ -30,13 +31,26 @@ double applyScalar(std::int32_t value, std::int32_t scalar)
   return value;
 }
 
-std::vector<TraceHeader> readHeaders(const SegyFile& f, int firstByte, int secondByte)
+[[noreturn]] void geometryFails(const std::string& path, const std::string& why)
 {
-  std::vector<TraceHeader> out(static_cast<std::size_t>(f.traceCount()));
+  throw std::runtime_error("SEG-Y file " + path + ": geometry cannot be read (" + why + ")");
+}
+
+std::string linePair(int inlineNo, int crosslineNo)
+{
+  return "inline " + std::to_string(inlineNo) + ", crossline " + std::to_string(crosslineNo);
+}
+
+// A cube's traces each have their own (inline, crossline): two neighbours
+// with the same pair (an empty or sparse file reads as zeros throughout)
+// refuse the file at once instead of after every header.
+std::vector<TraceHeader> readHeaders(const SegyFile& f, int firstByte, int secondByte, bool distinctNeighbours)
+{
+  std::vector<TraceHeader> out;
   char h[SEGY_TRACE_HEADER_SIZE];
   for (int t = 0; t < f.traceCount(); ++t) {
     f.readHeader(t, h);
-    TraceHeader& th = out[static_cast<std::size_t>(t)];
+    TraceHeader th;
     th.first = SegyFile::field(h, firstByte, f.path());
     th.second = SegyFile::field(h, secondByte, f.path());
     const std::int32_t scalar = SegyFile::field(h, SEGY_TR_SOURCE_GROUP_SCALAR, f.path());
@@ -49,20 +63,41 @@ std::vector<TraceHeader> readHeaders(const SegyFile& f, int firstByte, int secon
     th.x = applyScalar(x, scalar);
     th.y = applyScalar(y, scalar);
     th.delay = SegyFile::field(h, SEGY_TR_DELAY_REC_TIME, f.path());
+    if (distinctNeighbours && !out.empty() && out.back().first == th.first && out.back().second == th.second)
+      geometryFails(f.path(), linePair(th.first, th.second) + " occurs twice: traces " + std::to_string(t) +
+                                  " and " + std::to_string(t + 1));
+    out.push_back(th);
   }
   return out;
 }
 
 // First, last and step of a set of line numbers that must lie on one lattice.
-bool lattice(const std::set<int>& values, int range[3])
+// Differences are taken in 64 bits; a span no int can hold forms no grid
+// that the volume could index.
+void lattice(const std::set<int>& values, const char* what, const std::string& path, int range[3])
 {
-  range[0] = *values.begin();
-  range[1] = *values.rbegin();
-  int step = 0;
+  const long long first = *values.begin(), last = *values.rbegin();
+  // At most INT_MAX - 1 apart, so that the line count fits an int too.
+  if (last - first >= INT_MAX)
+    geometryFails(path, std::string(what) + " numbers " + std::to_string(first) + " to " + std::to_string(last) +
+                            " are " + std::to_string(last - first) + " apart; a grid takes at most " +
+                            std::to_string(INT_MAX - 1));
+  long long step = 0;
   for (auto it = std::next(values.begin()); it != values.end(); ++it)
-    step = std::gcd(step, *it - *std::prev(it));
-  range[2] = step == 0 ? 1 : step;
-  return true;
+    step = std::gcd(step, static_cast<long long>(*it) - *std::prev(it));
+  range[0] = int(first);
+  range[1] = int(last);
+  range[2] = step == 0 ? 1 : int(step);
+}
+
+// Index of a trace in the volume, checked against its grid.
+std::size_t cellOf(const SeismicVolumeData& v, long long inlineNo, long long crosslineNo, const std::string& path)
+{
+  const long long i = inlineNo - v.inlineRange[0], c = crosslineNo - v.crosslineRange[0];
+  if (i < 0 || c < 0 || i % v.inlineRange[2] != 0 || c % v.crosslineRange[2] != 0 ||
+      i / v.inlineRange[2] >= v.nInlines() || c / v.crosslineRange[2] >= v.nCrosslines())
+    geometryFails(path, linePair(int(inlineNo), int(crosslineNo)) + " lies off the grid");
+  return std::size_t(i / v.inlineRange[2]) * std::size_t(v.nCrosslines()) + std::size_t(c / v.crosslineRange[2]);
 }
 
 // Least-squares fit of v = c0*a + c1*b + c2; a coefficient whose column does
@@ -126,7 +161,7 @@ SeismicVolumeData SegyImport::importCube(const std::string& path)
 {
   dead_.clear();
   const SegyFile f(path);
-  const std::vector<TraceHeader> hs = readHeaders(f, inlineByte_, crosslineByte_);
+  const std::vector<TraceHeader> hs = readHeaders(f, inlineByte_, crosslineByte_, true);
   std::set<int> inlines, crosslines;
   for (const TraceHeader& h : hs) {
     inlines.insert(h.first);
@@ -134,35 +169,33 @@ SeismicVolumeData SegyImport::importCube(const std::string& path)
   }
   SeismicVolumeData out;
   startVolume(f, hs, out);
-  lattice(inlines, out.inlineRange);
-  lattice(crosslines, out.crosslineRange);
+  lattice(inlines, "inline", path, out.inlineRange);
+  lattice(crosslines, "crossline", path, out.crosslineRange);
   const std::size_t nTraces = std::size_t(out.nInlines()) * std::size_t(out.nCrosslines());
   if (hs.size() > 1 && inlines.size() == 1 && crosslines.size() == 1)
-    throw std::runtime_error("SEG-Y file " + path + ": geometry cannot be read (every trace has inline " +
-                             std::to_string(out.inlineRange[0]) + " and crossline " +
-                             std::to_string(out.crosslineRange[0]) + ")");
+    geometryFails(path, "every trace has inline " + std::to_string(out.inlineRange[0]) + " and crossline " +
+                            std::to_string(out.crosslineRange[0]));
   if (nTraces > 16 * hs.size() + 1024)
-    throw std::runtime_error("SEG-Y file " + path + ": geometry cannot be read (inline and crossline numbers "
-                             "span far more traces than the file holds)");
+    geometryFails(path, "inline and crossline numbers span far more traces than the file holds");
   out.samples.assign(nTraces * std::size_t(out.nSamples), 0.0f);
   out.live.assign(nTraces, 0);
   std::vector<double> il, xl;
   for (std::size_t t = 0; t < hs.size(); ++t) {
-    const std::size_t at = out.traceIndex(hs[t].first, hs[t].second);
+    const std::size_t at = cellOf(out, hs[t].first, hs[t].second, path);
     if (out.live[at])
-      throw std::runtime_error("SEG-Y file " + path + ": geometry cannot be read (inline " +
-                               std::to_string(hs[t].first) + ", crossline " + std::to_string(hs[t].second) +
-                               " occurs twice)");
+      geometryFails(path, linePair(hs[t].first, hs[t].second) + " occurs twice");
     out.live[at] = 1;
     f.readTrace(static_cast<int>(t), out.samples.data() + at * std::size_t(out.nSamples));
     il.push_back(hs[t].first);
     xl.push_back(hs[t].second);
   }
   fitTransforms(hs, il, xl, out);
-  for (int i = out.inlineRange[0]; i <= out.inlineRange[1]; i += out.inlineRange[2])
-    for (int c = out.crosslineRange[0]; c <= out.crosslineRange[1]; c += out.crosslineRange[2])
-      if (!out.live[out.traceIndex(i, c)])
-        dead_.emplace_back(i, c);
+  // By index: stepping the line numbers themselves could pass INT_MAX.
+  for (int i = 0; i < out.nInlines(); ++i)
+    for (int c = 0; c < out.nCrosslines(); ++c)
+      if (!out.live[std::size_t(i) * std::size_t(out.nCrosslines()) + std::size_t(c)])
+        dead_.emplace_back(int(out.inlineRange[0] + static_cast<long long>(i) * out.inlineRange[2]),
+                           int(out.crosslineRange[0] + static_cast<long long>(c) * out.crosslineRange[2]));
   return out;
 }
 
@@ -170,7 +203,7 @@ SeismicVolumeData SegyImport::importLine(const std::string& path)
 {
   cdps_.clear();
   const SegyFile f(path);
-  const std::vector<TraceHeader> hs = readHeaders(f, lineByte_, cdpByte_);
+  const std::vector<TraceHeader> hs = readHeaders(f, lineByte_, cdpByte_, false);
   SeismicVolumeData out;
   startVolume(f, hs, out);
   const int n = f.traceCount();

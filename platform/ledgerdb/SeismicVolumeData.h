@@ -27,17 +27,22 @@ struct SeismicVolumeData {
   // Per-trace world positions (used by 2D lines; empty for cubes).
   std::vector<double> x, y;
 
-  int nInlines() const { return (inlineRange[1] - inlineRange[0]) / inlineRange[2] + 1; }
-  int nCrosslines() const { return (crosslineRange[1] - crosslineRange[0]) / crosslineRange[2] + 1; }
+  // Differences of line numbers are taken in 64 bits: they may not fit an int.
+  int nInlines() const { return count(inlineRange); }
+  int nCrosslines() const { return count(crosslineRange); }
   std::size_t traceIndex(int inlineNo, int crosslineNo) const
   {
-    return static_cast<std::size_t>((inlineNo - inlineRange[0]) / inlineRange[2]) * nCrosslines() +
-           static_cast<std::size_t>((crosslineNo - crosslineRange[0]) / crosslineRange[2]);
+    return static_cast<std::size_t>(offset(inlineRange, inlineNo)) * static_cast<std::size_t>(nCrosslines()) +
+           static_cast<std::size_t>(offset(crosslineRange, crosslineNo));
   }
   const float* trace(int inlineNo, int crosslineNo) const
   {
     return samples.data() + traceIndex(inlineNo, crosslineNo) * static_cast<std::size_t>(nSamples);
   }
+
+private:
+  static long long offset(const int range[3], int lineNo) { return (static_cast<long long>(lineNo) - range[0]) / range[2]; }
+  static int count(const int range[3]) { return static_cast<int>(offset(range, range[1]) + 1); }
 };
 
 } // namespace Kalvor

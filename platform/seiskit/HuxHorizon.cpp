@@ -54,7 +54,7 @@ bool HuxHorizon::merge(const HuxHorizon& other, double timeTolerance)
     return false;
   for (const HuxPoint& p : other.m_points)
     joined.emplace(positionOf(p), p);
-  QList<HuxPoint> points;
+  HuxPointList points;
   points.reserve(static_cast<int>(joined.size()));
   for (const auto& entry : joined)
     points.append(entry.second);
@@ -95,7 +95,7 @@ QDataStream& operator>>(QDataStream& stream, HuxHorizon& horizon)
   stream >> snapMode >> name;
   requireStreamOk(stream, "horizon");
   const int count = readCount(stream, HuxPoint::StreamSize, "horizon points");
-  QList<HuxPoint> points;
+  HuxPointList points;
   points.reserve(count);
   for (int i = 0; i < count; ++i) {
     HuxPoint p;

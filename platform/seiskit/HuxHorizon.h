@@ -19,8 +19,8 @@ public:
   int snapMode() const { return m_snapMode; }
   void setSnapMode(int snapMode) { m_snapMode = snapMode; }
 
-  QList<HuxPoint>& points() { return m_points; }
-  const QList<HuxPoint>& points() const { return m_points; }
+  HuxPointList& points() { return m_points; }
+  const HuxPointList& points() const { return m_points; }
   int size() const { return m_points.size(); }
   void append(const HuxPoint& point) { m_points.append(point); }
 
@@ -39,7 +39,7 @@ public:
 
 private:
   int m_snapMode;
-  QList<HuxPoint> m_points;
+  HuxPointList m_points;
 };
 
 QDataStream& operator<<(QDataStream& stream, const HuxHorizon& horizon);

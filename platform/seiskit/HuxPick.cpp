@@ -55,7 +55,7 @@ HuxSectionTracker::DipGuide dipGuide(vtkSmartPointer<vtkImageData> dip, vtkSmart
 void reverseToTraceOrder(QList<HuxHorizon>& horizons)
 {
   for (HuxHorizon& h : horizons) {
-    QList<HuxPoint>& pts = h.points();
+    HuxPointList& pts = h.points();
     if (pts.size() >= 2 && pts.first().crossline() > pts.last().crossline()) {
       std::reverse(pts.begin(), pts.end());
       pts.first().setType(HuxPoint::First);
@@ -129,12 +129,19 @@ void HuxPick::trackSlice(HuxSlice* /*slice*/) {}
 void HuxPick::trackPasses(const std::vector<float>& amplitudes, unsigned nx, unsigned ny, double timeOffset,
                           double step, const HuxSectionTracker::DipGuide& guide, QList<HuxHorizon>& out) const
 {
-  HuxSeisLookup lookup;
-  HuxTraceTimeLookup claimed;
+  // Per thread, so that their arrays serve slice after slice; the passes of
+  // one slice share the lookup and clear only the claims.
+  thread_local HuxSeisLookup lookup;
+  thread_local HuxTraceTimeLookup claimed;
+  bool loaded = false;
   for (int mode : snapPasses(m_snapMode)) {
     HuxSectionTracker tracker(lookup, claimed, m_trackCriteria, m_stopCriteria, mode, timeOffset, step);
     tracker.setDipGuide(guide);
-    tracker.load(amplitudes, int(nx), int(ny));
+    if (loaded)
+      tracker.resetClaims();
+    else
+      tracker.load(amplitudes, int(nx), int(ny));
+    loaded = true;
     QList<HuxHorizon> pass;
     tracker.trackPass(pass);
     reverseToTraceOrder(pass);

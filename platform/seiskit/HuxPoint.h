@@ -3,6 +3,7 @@
 // Points compare equal when they stand at the same inline and crossline.
 
 #include <QDataStream>
+#include <QVector>
 
 namespace Kalvor {
 
@@ -49,7 +50,12 @@ private:
   int m_connections = 0;
 };
 
+// Points lie in one block: horizons hold many and are built point by point.
+using HuxPointList = QVector<HuxPoint>;
+
 QDataStream& operator<<(QDataStream& stream, const HuxPoint& point);
 QDataStream& operator>>(QDataStream& stream, HuxPoint& point);
 
 } // namespace Kalvor
+
+Q_DECLARE_TYPEINFO(Kalvor::HuxPoint, Q_MOVABLE_TYPE);

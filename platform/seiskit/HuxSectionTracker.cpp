@@ -46,10 +46,13 @@ HuxSectionTracker::HuxSectionTracker(HuxSeisLookup& lookup, HuxTraceTimeLookup& 
 
 void HuxSectionTracker::load(const std::vector<float>& amplitudes, int samples, int traces)
 {
-  m_lookup.clear();
   m_lookup.setAmpGrid(amplitudes, samples, traces, INT_MAX, DBL_MAX, -DBL_MAX);
-  m_claimed.clear();
   m_claimed.setNTraces(traces);
+}
+
+void HuxSectionTracker::resetClaims()
+{
+  m_claimed.setNTraces(m_lookup.traces());
 }
 
 void HuxSectionTracker::trackPass(QList<HuxHorizon>& out)
@@ -88,7 +91,8 @@ bool HuxSectionTracker::trackHorizon(int seedTrace, int traceCount, HuxHorizon& 
       claimed(seedTrace, seed.time()))
     return false;
   claim(seedTrace, seed.time());
-  Walk walk;
+  // One walk serves every seed: its window keeps its storage.
+  Walk& walk = m_walk;
   fillWindow(walk, horizon, false);
   const unsigned direction = m_track.direction;
   if (direction == 0 || direction == 2) {
@@ -103,9 +107,20 @@ bool HuxSectionTracker::trackHorizon(int seedTrace, int traceCount, HuxHorizon& 
   }
   if (direction == 2 && seedTrace > 0) {
     fillWindow(walk, horizon, true);
+    walk.before.clear();
     for (int i = seedTrace - 1; i >= 0; --i)
       if (!step(i, walk, horizon))
         break;
+    // The points of the way back go before the others at once.
+    if (!walk.before.empty()) {
+      HuxPointList& points = horizon.points();
+      HuxPointList joined;
+      joined.reserve(int(walk.before.size()) + points.size());
+      for (auto it = walk.before.rbegin(); it != walk.before.rend(); ++it)
+        joined.append(*it);
+      joined += points;
+      points = std::move(joined);
+    }
   }
   return keep(horizon);
 }
@@ -115,7 +130,7 @@ bool HuxSectionTracker::trackHorizon(int seedTrace, int traceCount, HuxHorizon& 
 void HuxSectionTracker::fillWindow(Walk& walk, const HuxHorizon& horizon, bool back) const
 {
   const int size = std::max(2, m_stop.averageSamples);
-  const QList<HuxPoint>& points = horizon.points();
+  const HuxPointList& points = horizon.points();
   walk.window.clear();
   for (int k = 0; k < size; ++k)
     walk.window.push_back(back ? points[std::min(k, points.size() - 1)] : points.first());
@@ -236,7 +251,7 @@ void HuxSectionTracker::accept(int trace, Walk& walk, HuxHorizon& horizon, const
 {
   walk.remaining = m_stop.lookAheadTraces;
   if (walk.back && m_track.direction == 2)
-    horizon.points().prepend(cand);
+    walk.before.push_back(cand);
   else
     horizon.append(cand);
   claim(trace, cand.time());
@@ -282,12 +297,12 @@ bool HuxSectionTracker::claimBetween(int trace, const HuxPoint& a, const HuxPoin
 {
   if (m_family == HuxSeisLookup::FamilyCount)
     return false;
-  const auto events = m_lookup.between(m_family, trace, positionOf(a.time()), positionOf(b.time()));
-  for (const auto& e : events)
-    if (claimed(trace, timeOf(e.first)))
+  const auto events = m_lookup.range(m_family, trace, positionOf(a.time()), positionOf(b.time()));
+  for (auto e = events.first; e != events.second; ++e)
+    if (claimed(trace, timeOf(e->first)))
       return false;
-  for (const auto& e : events)
-    claim(trace, timeOf(e.first));
+  for (auto e = events.first; e != events.second; ++e)
+    claim(trace, timeOf(e->first));
   return true;
 }
 

@@ -22,6 +22,7 @@
 #include <QList>
 
 #include <deque>
+#include <vector>
 #include <functional>
 
 namespace Kalvor {
@@ -39,6 +40,8 @@ public:
 
   // Loads the lookup with the section (samples fastest) and clears the claims.
   void load(const std::vector<float>& amplitudes, int samples, int traces);
+  // Clears the claims for another pass over the section already loaded.
+  void resetClaims();
   // Seeds every trace in the direction's order; appends the kept horizons.
   void trackPass(QList<HuxHorizon>& out);
 
@@ -59,6 +62,8 @@ private:
     Window window;
     int remaining = 0;
     bool back = false;
+    // The points of direction 2's way back, nearest the seed first.
+    std::vector<HuxPoint> before;
   };
 
   bool step(int trace, Walk& walk, HuxHorizon& horizon);
@@ -85,6 +90,7 @@ private:
   HuxSeisLookup::Family m_family;
   HuxSeisLookup::Family m_allFamily;
   DipGuide m_guide;
+  Walk m_walk;
 };
 
 } // namespace Kalvor

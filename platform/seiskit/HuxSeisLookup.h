@@ -22,6 +22,8 @@
 // answer for which invalidTimeAmplitude holds. Between-searches exclude both
 // end positions. The lookup is not shared between threads.
 
+#include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -43,16 +45,27 @@ public:
   int samples() const { return m_samples; }
   int traces() const { return m_traces; }
 
-  static TimeAmplitude invalid();
-  static bool invalidTimeAmplitude(const TimeAmplitude& answer);
+  static TimeAmplitude invalid()
+  {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    return {nan, nan};
+  }
+  static bool invalidTimeAmplitude(const TimeAmplitude& answer) { return std::isnan(answer.first); }
 
-  int count(Family family, int trace) const;
+  int count(Family family, int trace) const
+  {
+    if (trace < 0 || trace >= m_traces || family < 0 || family >= FamilyCount)
+      return 0;
+    return int(end(family, trace) - begin(family, trace));
+  }
   TimeAmplitude point(Family family, int trace, int n) const;
   TimeAmplitude near(Family family, int trace, float position) const;
   // The nearest and the second nearest.
   std::pair<TimeAmplitude, TimeAmplitude> twoNear(Family family, int trace, float position) const;
   // Strictly between the two positions, in position order.
   std::vector<TimeAmplitude> between(Family family, int trace, float from, float to) const;
+  // The same as a range of the lookup's own events, valid until it is loaded again.
+  std::pair<const TimeAmplitude*, const TimeAmplitude*> range(Family family, int trace, float from, float to) const;
 
   int getNumberOfMinPoints(int trace) const { return count(Minima, trace); }
   TimeAmplitude getMinPoint(int trace, int n) const { return point(Minima, trace, n); }
@@ -98,15 +111,27 @@ public:
   }
 
 private:
-  void addTrace(const float* s, int maxPerTrace, double highest, double lowest);
-  const TimeAmplitude* begin(Family family, int trace) const;
-  const TimeAmplitude* end(Family family, int trace) const;
+  void addTrace(int trace, const float* s, int maxPerTrace, double highest, double lowest);
+  TimeAmplitude* room(Family family, int trace, int count);
+  const TimeAmplitude* begin(Family family, int trace) const
+  {
+    return m_events[family].data() + m_offsets[family][size_t(trace)];
+  }
+  const TimeAmplitude* end(Family family, int trace) const
+  {
+    return m_events[family].data() + m_offsets[family][size_t(trace) + 1];
+  }
 
   int m_samples = 0;
   int m_traces = 0;
-  // Per family all traces' events one after the other; offsets has traces + 1 entries.
+  // Per family all traces' events one after the other; offsets has traces + 1
+  // entries. The arrays are longer than their events: they are reused.
   std::vector<TimeAmplitude> m_events[FamilyCount];
   std::vector<int> m_offsets[FamilyCount];
+  // Per-trace scratch, kept between traces.
+  std::vector<unsigned char> m_live;
+  std::vector<float> m_zeros;
+  std::vector<int> m_extremumStart, m_extremumEnd, m_crossings;
 };
 
 } // namespace Kalvor

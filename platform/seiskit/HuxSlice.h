@@ -38,7 +38,10 @@ public:
   int size() const { return m_horizons.size(); }
   void clear() { m_horizons.clear(); }
 
+  // The bytes of the stream operators; writeBytes puts them into a buffer
+  // the caller may keep for the next slice.
   QByteArray toByteArray() const;
+  void writeBytes(QByteArray& bytes) const;
   // Reads what toByteArray wrote; empty bytes give an empty slice with ids -1.
   // Throws std::runtime_error on damaged bytes and leaves the slice unchanged.
   void fromByteArray(const QByteArray& bytes);
@@ -46,6 +49,10 @@ public:
   // Draws every horizon as one polyline, point by point, into the slice's
   // painter; a new painter is made when the slice has none.
   void createDisplayData(const HuxWorldPosition& position);
+  // The stored bytes of the display data createDisplayData would make,
+  // written without building it; false (bytes undefined) where this form
+  // does not apply: a slice with a painter already, or without points.
+  bool writeDisplayBytes(const HuxWorldPosition& position, QByteArray& bytes) const;
 
 private:
   int m_id;

@@ -6,7 +6,10 @@ namespace Kalvor {
 
 void HuxTraceTimeLookup::setNTraces(int n)
 {
-  m_times.assign(size_t(std::max(n, 0)), {});
+  // Each trace keeps its storage for the next section.
+  m_times.resize(size_t(std::max(n, 0)));
+  for (std::vector<float>& times : m_times)
+    times.clear();
 }
 
 void HuxTraceTimeLookup::addTime(int trace, float time)

@@ -90,7 +90,7 @@ protected:
 
   // Each point's amplitude is its number from 1, so a grid node's AMP names
   // the point that reached it.
-  static Kalvor::HuxSurface surface(const char* name, const QList<Kalvor::HuxPoint>& points)
+  static Kalvor::HuxSurface surface(const char* name, const Kalvor::HuxPointList& points)
   {
     Kalvor::HuxSurface s;
     s.setName(name);

@@ -4,6 +4,7 @@
 // crosslines) or as a bricked copy, a monitor that records the job's lines
 // and progress, and the rows of the tracking tables read back raw.
 
+#include "DBaseGenericVTKDataSet.h"
 #include "HuxDatabase.h"
 #include "HuxJobMonitor.h"
 #include "HuxSeismicObject.h"
@@ -18,6 +19,9 @@
 #include "SyntheticSeismic.h"
 
 #include <QCoreApplication>
+#include <vtkFloatArray.h>
+#include <vtkImageData.h>
+#include <vtkPointData.h>
 #include <QStringList>
 
 #include <sqlite3.h>
@@ -119,6 +123,21 @@ protected:
     writer.write_grid(v.samples.data(), v.live.data());
     writer.close();
     return cube;
+  }
+  // A flat dip image of traces x samples under the line, the line tracker's guide.
+  static Kalvor::DBaseRef<Kalvor::DBaseObject> flatDipImage(const Kalvor::DBaseRefIFace& line, int traces, int samples)
+  {
+    using ImageObject = Kalvor::DBaseGenericVTKDataSet<vtkImageData, Kalvor::DBaseVTKDataSet>;
+    auto image = vtkSmartPointer<vtkImageData>::New();
+    image->SetDimensions(samples, traces, 1);
+    auto values = vtkSmartPointer<vtkFloatArray>::New();
+    values->SetNumberOfValues(vtkIdType(traces) * samples);
+    values->Fill(0.0f);
+    image->GetPointData()->SetScalars(values);
+    Kalvor::DBaseRef<Kalvor::DBaseObject> dip =
+        line.create_child(Kalvor::dbase_typename<ImageObject>(), "dip", QString(), true);
+    Kalvor::DBaseRef<ImageObject>(dip)->setVtkData(image);
+    return dip;
   }
   static QString reference(const Kalvor::DBaseRefIFace& object)
   {

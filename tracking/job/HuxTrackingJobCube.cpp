@@ -3,18 +3,25 @@
 
 #include "HuxTrackingJob.h"
 
+#include "HuxDatasetType.h"
+
 #include "HuxDatabase.h"
 #include "HuxJobMonitor.h"
 #include "HuxPickCubeCrl.h"
 #include "HuxPickCubeCrlDia.h"
 #include "HuxPickCubeInl.h"
 #include "HuxPickCubeInlDia.h"
+#include "HuxSliceWriter.h"
 #include "HuxWorkerFailure.h"
+
+#include <QElapsedTimer>
 
 #include <omp.h>
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
+#include <vector>
 
 namespace Kalvor {
 
@@ -38,11 +45,11 @@ const char* const DirectionName[] = {"inline", "crossline", "inline diagonal", "
 QString sliceInfo(int type, int id, int second)
 {
   switch (type) {
-  case 0:
+  case InlineTracking:
     return QStringLiteral("tracking inline %1...").arg(id);
-  case 1:
+  case CrosslineTracking:
     return QStringLiteral("tracking crossline %1...").arg(id);
-  case 2:
+  case InlineDiagonalTracking:
     return QStringLiteral("tracking inline diagonal from inline %1, crossline %2...").arg(id).arg(second);
   default:
     return QStringLiteral("tracking crossline diagonal from inline %1, crossline %2...").arg(id).arg(second);
@@ -62,31 +69,43 @@ bool crosslineAccess(const DBaseRef<DBaseSeismicCube>& cube, const Ranges& r)
   return cube->optimized() || (cube->optimizedCrl(r.CF) && cube->optimizedCrl(r.CL));
 }
 
-// One direction's slices on one shared connection inside its transaction.
+// One direction's slices: tracked on the workers, stored by one writer in
+// the order of the list, inside the direction's transaction.
 class DirectionRun {
 public:
   DirectionRun(const HuxTrackingJob& job, const DBaseRef<DBaseObject>& object, HuxDatabase& db, int type,
-               const QString& dataset, int total)
-      : m_job(job), m_object(object), m_db(db), m_type(type), m_dataset(dataset), m_total(std::max(1, total))
+               const QString& dataset, int total, int window)
+      : m_job(job), m_object(object), m_db(db), m_type(type), m_total(std::max(1, total)),
+        m_writer(db, dataset, window)
   {
   }
 
-  void track(int id, int second)
+  // Every sequence number goes to the writer, tracked or not, so that the
+  // rows behind it are never held back.
+  void track(int sequence, int id, int second)
   {
+    HuxSliceRow row;
     // A cancelled run tracks no further slice; those already begun finish.
-    if (m_job.cancelRequested)
-      return;
-    m_failure.guard([&] { trackSlice(id, second); }, [this](const QString& line) { m_job.info(line); });
+    if (!m_job.cancelRequested)
+      m_failure.guard([&] { row = trackSlice(id, second); }, [this](const QString& line) { m_job.info(line); });
+    m_writer.submit(sequence, std::move(row));
     // The run holds the GUI thread, which is the loops' first thread: after
     // each of its slices the running page shows the progress and lines the
     // others posted, and a press of Cancel is seen.
     if (omp_get_thread_num() == 0 && m_job.monitor())
       m_job.monitor()->letEventsRun();
   }
-  bool failed() const { return m_failure.failed(); }
+  bool finish()
+  {
+    const std::string error = m_writer.finish();
+    if (!error.empty() && !m_failure.failed())
+      m_job.info(QStringLiteral("Error: %1").arg(QString::fromStdString(error)));
+    return error.empty() && !m_failure.failed();
+  }
+  const HuxSliceWriter& writer() const { return m_writer; }
 
 private:
-  void trackSlice(int id, int second)
+  HuxSliceRow trackSlice(int id, int second)
   {
     m_job.info(sliceInfo(m_type, id, second));
     const int n = m_counter.fetch_add(1);
@@ -95,31 +114,66 @@ private:
     HuxSlice slice(id, second);
     slice.setTrackingType(m_type);
     switch (m_type) {
-    case 0:
+    case InlineTracking:
       trackWith<HuxPickCubeInl>(m_job, m_object, slice);
       break;
-    case 1:
+    case CrosslineTracking:
       trackWith<HuxPickCubeCrl>(m_job, m_object, slice);
       break;
-    case 2:
+    case InlineDiagonalTracking:
       trackWith<HuxPickCubeInlDia>(m_job, m_object, slice);
       break;
     default:
       trackWith<HuxPickCubeCrlDia>(m_job, m_object, slice);
       break;
     }
-    m_db.addSlice(m_dataset, slice);
+    return m_db.sliceRow(slice);
   }
 
   const HuxTrackingJob& m_job;
   const DBaseRef<DBaseObject>& m_object;
   HuxDatabase& m_db;
   int m_type;
-  QString m_dataset;
   int m_total;
   std::atomic<int> m_counter{0};
   HuxWorkerFailure m_failure;
+  HuxSliceWriter m_writer;
 };
+
+// The slices of a direction as (id, second id), in the order they are stored.
+std::vector<std::pair<int, int>> directionSlices(const Ranges& r, int type, const HuxTrackCriteria& criteria)
+{
+  std::vector<std::pair<int, int>> slices;
+  if (type <= 1) {
+    const int first = type == InlineTracking ? r.IF : r.CF, last = type == InlineTracking ? r.IL : r.CL, step = type == InlineTracking ? r.IS : r.CS;
+    const int count = last < first ? 0 : (last - first) / step + 1;
+    for (int k = 0; k < count; ++k)
+      slices.emplace_back(first + k * step, -1);
+    return slices;
+  }
+  const bool inlineDiagonal = type == InlineDiagonalTracking;
+  const bool skipShort = criteria.deletion && !criteria.deleteLonger;
+  const auto skipped = [&](int length) { return skipShort && length < criteria.deletionLimit; };
+  // The diagonals from the first inline but the corner's, then those from
+  // the first (last) crossline.
+  if (inlineDiagonal) {
+    for (int c = r.CL - r.CS; c > r.CF; c -= r.CS)
+      if (!skipped((r.CL - c) / r.CS + 1))
+        slices.emplace_back(r.IF, c);
+  } else {
+    for (int c = r.CF + r.CS; c < r.CL; c += r.CS)
+      if (!skipped((c - r.CF) / r.CS + 1))
+        slices.emplace_back(r.IF, c);
+  }
+  const int startCrossline = inlineDiagonal ? r.CF : r.CL;
+  const int count = r.IF < r.IL ? (r.IL - 1 - r.IF) / r.IS + 1 : 0;
+  for (int k = 0; k < count; ++k) {
+    const int i = r.IF + k * r.IS;
+    if (!skipped((r.IL - i) / r.IS + 1))
+      slices.emplace_back(i, startCrossline);
+  }
+  return slices;
+}
 
 } // namespace
 
@@ -130,11 +184,11 @@ void HuxTrackingJob::trackCube(DBaseRef<DBaseSeismicCube> cube, QString slice, D
     return;
   }
   const bool enabled[] = {inlineEnabled, crosslineEnabled, inlineDiagonalEnabled, crosslineDiagonalEnabled};
-  for (int type = 0; type < 4; ++type) {
+  for (int type = InlineTracking; type <= CrosslineDiagonalTracking; ++type) {
     if (!enabled[type])
       continue;
     if (type >= 1 && !crosslineAccess(cube, Ranges(cube))) {
-      info(type == 1 ? QStringLiteral("Please run optimization on this dataset before crossline tracking")
+      info(type == CrosslineTracking ? QStringLiteral("Please run optimization on this dataset before crossline tracking")
                      : QStringLiteral("Please run optimization on this dataset before diagonal tracking"));
       return;
     }
@@ -157,7 +211,7 @@ void HuxTrackingJob::trackCubeSlice(const DBaseRef<DBaseObject>& object, const Q
   configurePick(*pick);
   pick->setRunningPage(monitor());
   HuxSlice s(id, -1);
-  s.setTrackingType(type == "Inline" ? 0 : 1);
+  s.setTrackingType(type == "Inline" ? InlineTracking : CrosslineTracking);
   pick->trackSlice(&s);
   displayData = pick->data();
 }
@@ -176,38 +230,37 @@ bool HuxTrackingJob::trackCubeDirection(const DBaseRef<DBaseSeismicCube>& cube, 
   db.beginTransaction();
   info(QLatin1String(DirectionInfo[type]));
 
-  const int total = type == 0   ? (r.IL - r.IF) / r.IS + 1
-                    : type == 1 ? (r.CL - r.CF) / r.CS + 1
+  const int total = type == InlineTracking ? (r.IL - r.IF) / r.IS + 1
+                    : type == CrosslineTracking ? (r.CL - r.CF) / r.CS + 1
                                 : (r.IL - r.IF) / r.IS + (r.CL - r.CF) / r.CS - r.CS + 2;
-  DirectionRun runner(*this, object, db, type, dataset, total);
-  if (type <= 1) {
-    const int first = type == 0 ? r.IF : r.CF, last = type == 0 ? r.IL : r.CL, step = type == 0 ? r.IS : r.CS;
-    const int count = last < first ? 0 : (last - first) / step + 1;
-#pragma omp parallel for schedule(static)
-    for (int k = 0; k < count; ++k)
-      runner.track(first + k * step, -1);
-  } else {
-    const bool inlineDiagonal = type == 2;
-    const bool skipShort = trackCriteria.deletion && !trackCriteria.deleteLonger;
-    const auto skipped = [&](int length) { return skipShort && length < trackCriteria.deletionLimit; };
-    // The diagonals from the first inline, but the corner's, in this thread.
-    if (inlineDiagonal) {
-      for (int c = r.CL - r.CS; c > r.CF; c -= r.CS)
-        if (!skipped((r.CL - c) / r.CS + 1))
-          runner.track(r.IF, c);
-    } else {
-      for (int c = r.CF + r.CS; c < r.CL; c += r.CS)
-        if (!skipped((c - r.CF) / r.CS + 1))
-          runner.track(r.IF, c);
+  const std::vector<std::pair<int, int>> slices = directionSlices(r, type, trackCriteria);
+  bool stored = false;
+  QElapsedTimer timer;
+  timer.start();
+  double storeSeconds = 0.0, storedBytes = 0.0;
+  {
+    DirectionRun runner(*this, object, db, type, dataset, total, 4 * omp_get_max_threads() + 8);
+    const int count = int(slices.size());
+    const auto track = [&](int k) { runner.track(k, slices[size_t(k)].first, slices[size_t(k)].second); };
+    // Slices differ in length (diagonals most) and threads in speed: the
+    // workers take the next slice as they come free. The GUI thread, which
+    // lets events run after each of its slices, keeps every T-th one, so
+    // that the page and Cancel have their turns all through the run.
+    std::atomic<int> taken{0};
+#pragma omp parallel
+    {
+      const int threads = omp_get_num_threads();
+      if (omp_get_thread_num() == 0) {
+        for (int k = 0; k < count; k += threads)
+          track(k);
+      } else {
+        for (int j; (j = taken.fetch_add(1)) < count - (count + threads - 1) / threads;)
+          track(j + j / (threads - 1) + 1);
+      }
     }
-    const int startCrossline = inlineDiagonal ? r.CF : r.CL;
-    const int count = r.IF < r.IL ? (r.IL - 1 - r.IF) / r.IS + 1 : 0;
-#pragma omp parallel for schedule(static)
-    for (int k = 0; k < count; ++k) {
-      const int i = r.IF + k * r.IS;
-      if (!skipped((r.IL - i) / r.IS + 1))
-        runner.track(i, startCrossline);
-    }
+    stored = runner.finish();
+    storeSeconds = runner.writer().writeSeconds();
+    storedBytes = runner.writer().bytesWritten();
   }
 
   progress(99);
@@ -215,12 +268,16 @@ bool HuxTrackingJob::trackCubeDirection(const DBaseRef<DBaseSeismicCube>& cube, 
   db.commitTransaction();
   progress(100);
   db.close();
+  info(QStringLiteral(" store time = %1 s of %2 s (%3 MB)")
+           .arg(storeSeconds, 0, 'f', 2)
+           .arg(timer.nsecsElapsed() / 1e9, 0, 'f', 2)
+           .arg(storedBytes / 1e6, 0, 'f', 1));
   if (cancelRequested) {
     info(QStringLiteral("%1 tracking cancelled; the slices tracked before it are stored.")
              .arg(QLatin1String(DirectionName[type])));
     return false;
   }
-  if (runner.failed()) {
+  if (!stored) {
     info(QStringLiteral("%1 tracking ended after an error; the slices tracked before it are stored.")
              .arg(QLatin1String(DirectionName[type])));
     return false;

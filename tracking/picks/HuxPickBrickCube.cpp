@@ -32,7 +32,7 @@ std::vector<std::pair<int, int>> diagonalCells(vtkImageData* image)
 
 void markEnds(HuxHorizon& h)
 {
-  QList<HuxPoint>& pts = h.points();
+  HuxPointList& pts = h.points();
   for (int k = 0; k < pts.size(); ++k)
     pts[k].setType(k == 0 ? HuxPoint::First : k == pts.size() - 1 ? HuxPoint::Last : HuxPoint::Interior);
 }
@@ -235,7 +235,7 @@ void HuxPickBrickCube::deleteShortHorizons(HuxSlice& slice, int limit, int brick
   };
   QList<HuxHorizon>& horizons = slice.horizons();
   for (int n = horizons.size() - 1; n >= 0; --n) {
-    const QList<HuxPoint>& pts = horizons[n].points();
+    const HuxPointList& pts = horizons[n].points();
     if (pts.size() < limit && !openAt(pts.first()) && !openAt(pts.last()))
       horizons.removeAt(n);
   }
@@ -244,7 +244,7 @@ void HuxPickBrickCube::deleteShortHorizons(HuxSlice& slice, int limit, int brick
   // Enough points at each end to cover the samples two layers share.
   const int reach = 2 * f.border + 2;
   for (int n = 0; n < horizons.size(); ++n) {
-    const QList<HuxPoint>& pts = horizons[n].points();
+    const HuxPointList& pts = horizons[n].points();
     if (!openAt(pts.first()) && !openAt(pts.last()))
       continue;
     HuxBrickPiece piece;
@@ -302,7 +302,7 @@ void HuxPickBrickCube::clipToBrick(HuxSlice& slice) const
   const Frame f = frame();
   QList<HuxHorizon>& horizons = slice.horizons();
   for (int n = horizons.size() - 1; n >= 0; --n) {
-    QList<HuxPoint>& pts = horizons[n].points();
+    HuxPointList& pts = horizons[n].points();
     const int before = pts.size();
     pts.erase(std::remove_if(pts.begin(), pts.end(),
                              [&](const HuxPoint& p) {

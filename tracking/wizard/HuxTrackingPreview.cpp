@@ -265,7 +265,7 @@ vtkSmartPointer<vtkPolyData> HuxTrackingPreview::horizons() const
   std::vector<std::vector<double>> xyz(static_cast<std::size_t>(found.size()));
 #pragma omp parallel for schedule(static)
   for (int h = 0; h < found.size(); ++h) {
-    const QList<HuxPoint>& points = found[h].points();
+    const HuxPointList& points = found[h].points();
     std::vector<double>& out = xyz[static_cast<std::size_t>(h)];
     out.reserve(static_cast<std::size_t>(points.size()) * 3);
     for (const HuxPoint& p : points) {
