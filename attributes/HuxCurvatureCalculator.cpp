@@ -33,7 +33,7 @@ double HuxCurvatureCalculator::pointValue(const HuxHorizon& line, int a)
       return std::numeric_limits<double>::quiet_NaN();
     f = a; m = a + h; l = a + 2 * h;
   }
-  const QList<HuxPoint>& t = line.points();
+  const auto& t = line.points();
   return t.at(l).time() + t.at(f).time() - 2.0 * t.at(m).time();
 }
 

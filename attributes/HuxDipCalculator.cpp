@@ -31,7 +31,7 @@ double HuxDipCalculator::pointValue(const HuxHorizon& line, int a)
   } else {
     return std::numeric_limits<double>::quiet_NaN();
   }
-  const QList<HuxPoint>& t = line.points();
+  const auto& t = line.points();
   return t.at(l).time() - t.at(f).time();
 }
 

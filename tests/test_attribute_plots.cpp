@@ -14,6 +14,7 @@
 #include "HuxAttributePlot.h"
 #include "HuxAttributeSlider.h"
 #include "HuxAttributeXplot.h"
+#include "KvActorHandling.h"
 #include "LODSeismic.h"
 #include "StaticWrapper.h"
 #include "HuxCovarianceDialog.h"
@@ -37,6 +38,7 @@
 #include <gtest/gtest.h>
 #include <vtkActor.h>
 #include <vtkCamera.h>
+#include <vtkLookupTable.h>
 #include <vtkMapper.h>
 #include <vtkNew.h>
 #include <vtkPNGWriter.h>
@@ -222,6 +224,9 @@ TEST(AttributeCrossplot, VolveGridsPlottedAndCompared)
   window->AddRenderer(renderer);
   StaticWrapper<vtkRenderer>::activeKvObject = renderer.GetPointer();
   StaticWrapper<vtkRenderWindow>::activeKvObject = window.GetPointer();
+  // The host's actor handling keeps the draped displays.
+  vtkNew<KvActorHandling> handling;
+  StaticWrapper<KvActorHandling>::activeKvObject = handling.GetPointer();
   HuxAttributePlot plot;
   plot.hooks.message = xplot.hooks.message;
   plot.setLine(QStringLiteral("demo"), line);
@@ -275,5 +280,6 @@ TEST(AttributeCrossplot, VolveGridsPlottedAndCompared)
   png->Write();
   StaticWrapper<vtkRenderer>::activeKvObject = nullptr;
   StaticWrapper<vtkRenderWindow>::activeKvObject = nullptr;
+  StaticWrapper<KvActorHandling>::activeKvObject = nullptr;
   Projects::closeAll();
 }
