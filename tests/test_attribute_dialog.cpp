@@ -15,9 +15,8 @@
 #include "HuxSlice.h"
 #include "KvActorHandling.h"
 #include "KvPropCollection.h"
-#include "LineTrackerFixtures.h"
+#include "VolveTwtTracking.h"
 #include "Projects.h"
-#include "SegyImport.h"
 #include "StaticWrapper.h"
 
 #include <QCheckBox>
@@ -66,18 +65,9 @@ TEST(AttributeDialog, VolveLineGenerateAndExport)
   ASSERT_FALSE(lineRef.null());
 
   // The line's 2D tracking dataset, tracked as the tracking job does.
-  SegyImport import;
-  const HuxLineInput in = LineTrackerFixtures::lineFromVolume(import.importLine(file.toStdString()));
-  HuxLineTracker tracker;
-  tracker.setLine(in);
-  tracker.setDip(LineTrackerFixtures::constantDip(in));
-  tracker.setSnapMask(HuxLineTracker::snapMaskFromMode(3));
-  tracker.setTimeTolerance(10.0f);
-  tracker.setLookAhead(15);
-  HuxSlice slice(-1, -1);
-  slice.setTrackingType(5);
-  QString message;
-  ASSERT_TRUE(tracker.run(message, &slice)) << message.toStdString();
+  HuxLineInput in;
+  HuxSlice slice = VolveTwtTracking::track(in);
+  ASSERT_FALSE(HasFailure());
   {
     HuxDatabase db{HuxSeismicObject(lineRef)};
     ASSERT_TRUE(db.open(false));

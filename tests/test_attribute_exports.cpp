@@ -6,10 +6,10 @@
 #include "GridData.h"
 #include "HuxAttributeCalculatorRegistry.h"
 #include "HuxAttributeExport.h"
+#include "HuxAttributeGridJob.h"
 #include "HuxSlice.h"
 #include "IHuxAttributeCalculator.h"
-#include "LineTrackerFixtures.h"
-#include "SegyImport.h"
+#include "VolveTwtTracking.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -128,18 +128,9 @@ TEST(AttributeExports, VolveLineTrackedGridsAndExports)
   const std::string file = DataDir + "/volve10r12-full-twt-arb.sgy";
   if (!QFileInfo::exists(QString::fromStdString(file)))
     GTEST_SKIP() << "no Volve twt line in " << DataDir;
-  SegyImport import;
-  const HuxLineInput in = LineTrackerFixtures::lineFromVolume(import.importLine(file));
-  HuxLineTracker tracker;
-  tracker.setLine(in);
-  tracker.setDip(LineTrackerFixtures::constantDip(in));
-  tracker.setSnapMask(HuxLineTracker::snapMaskFromMode(3));
-  tracker.setTimeTolerance(10.0f);
-  tracker.setLookAhead(15);
-  HuxSlice slice(-1, -1);
-  slice.setTrackingType(5);
-  QString message;
-  ASSERT_TRUE(tracker.run(message, &slice)) << message.toStdString();
+  HuxLineInput in;
+  HuxSlice slice = VolveTwtTracking::track(in);
+  ASSERT_FALSE(HasFailure());
   ASSERT_GT(slice.size(), 0);
 
   int dims[3];
@@ -170,18 +161,11 @@ TEST(AttributeExports, VolveLineTrackedGridsAndExports)
   p.cellHeight = 10 * interval;
   p.rowCount = (samples - 1) / 10 + 1;
   p.lastCoveredTime = (p.rowCount - 1) * p.cellHeight + p.firstTime;
-  auto makeGrid = [&] {
-    auto image = vtkSmartPointer<vtkImageData>::New();
-    image->SetDimensions(p.rowCount, p.columnCount, 1);
-    auto values = vtkSmartPointer<vtkDoubleArray>::New();
-    values->SetNumberOfTuples(vtkIdType(p.rowCount) * p.columnCount);
-    values->Fill(0.0);
-    image->GetPointData()->SetScalars(values);
-    return GridData(image);
-  };
-  GridData lines = makeGrid();
+  const std::unique_ptr<GridData> linesGrid = HuxAttributeGridJob::makeGrid(p);
+  GridData& lines = *linesGrid;
   attributeCalculator("#Lines")->calculate(slice.horizons(), p, lines, 0);
-  GridData amplitude = makeGrid();
+  const std::unique_ptr<GridData> amplitudeGrid = HuxAttributeGridJob::makeGrid(p);
+  GridData& amplitude = *amplitudeGrid;
   attributeCalculator("Average absolute amplitude")->calculate(slice.horizons(), p, amplitude, 2);
   double lo = 0, hi = 0;
   ASSERT_TRUE(lines.getRange(lo, hi));

@@ -7,8 +7,7 @@
 #include "GridData.h"
 #include "HuxAttributeGridJob.h"
 #include "HuxSlice.h"
-#include "LineTrackerFixtures.h"
-#include "SegyImport.h"
+#include "VolveTwtTracking.h"
 
 #include <QFileInfo>
 
@@ -118,18 +117,9 @@ TEST_F(AttributeGridJob, VolveLineToStoredDataset)
   const std::string file = std::string(HUX_TEST_DATA_DIR) + "/volve10r12-full-twt-arb.sgy";
   if (!QFileInfo::exists(QString::fromStdString(file)))
     GTEST_SKIP() << "no Volve twt line in " << HUX_TEST_DATA_DIR;
-  SegyImport import;
-  const HuxLineInput in = LineTrackerFixtures::lineFromVolume(import.importLine(file));
-  HuxLineTracker tracker;
-  tracker.setLine(in);
-  tracker.setDip(LineTrackerFixtures::constantDip(in));
-  tracker.setSnapMask(HuxLineTracker::snapMaskFromMode(3));
-  tracker.setTimeTolerance(10.0f);
-  tracker.setLookAhead(15);
-  HuxSlice tracked(-1, -1);
-  tracked.setTrackingType(5);
-  QString message;
-  ASSERT_TRUE(tracker.run(message, &tracked)) << message.toStdString();
+  HuxLineInput in;
+  HuxSlice tracked = VolveTwtTracking::track(in);
+  ASSERT_FALSE(HasFailure());
 
   // Stored and read back as the dialog reads it: the line's 2D tracking dataset.
   openAs(HuxSeismicObject::SeismicLine, QStringLiteral("volve twt"));

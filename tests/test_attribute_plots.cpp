@@ -21,11 +21,10 @@
 #include "HuxDatabase.h"
 #include "HuxSeismicObject.h"
 #include "HuxSlice.h"
-#include "LineTrackerFixtures.h"
+#include "VolveTwtTracking.h"
 #include "Plot2D.h"
 #include "Plot2DItemCurve.h"
 #include "Projects.h"
-#include "SegyImport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -129,18 +128,9 @@ TEST(AttributeCrossplot, VolveGridsPlottedAndCompared)
   const DBaseRef<DBaseObject> line = Projects::project(QStringLiteral("demo")).project().get_ref({"Seismic", "Volve"});
   ASSERT_FALSE(line.null());
 
-  SegyImport import;
-  const HuxLineInput in = LineTrackerFixtures::lineFromVolume(import.importLine(file.toStdString()));
-  HuxLineTracker tracker;
-  tracker.setLine(in);
-  tracker.setDip(LineTrackerFixtures::constantDip(in));
-  tracker.setSnapMask(HuxLineTracker::snapMaskFromMode(3));
-  tracker.setTimeTolerance(10.0f);
-  tracker.setLookAhead(15);
-  HuxSlice slice(-1, -1);
-  slice.setTrackingType(5);
-  QString message;
-  ASSERT_TRUE(tracker.run(message, &slice)) << message.toStdString();
+  HuxLineInput in;
+  HuxSlice slice = VolveTwtTracking::track(in);
+  ASSERT_FALSE(HasFailure());
 
   int dims[3];
   in.seismic->GetDimensions(dims);
