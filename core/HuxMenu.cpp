@@ -19,6 +19,7 @@
 #include "GeobodyCubeContour.h"
 #include "SmoothGeobody.h"
 #include "HuxGenerateTracklinesAttributes.h"
+#include "HuxFilterAttributeGrid.h"
 #include "HuxFilterTracklines.h"
 
 #include <QAction>
@@ -72,6 +73,8 @@ HuxDialogs createDialogs(QMainWindow* mainWindow)
   new HuxAttributeDlg(mainWindow);
   dialogs.trackingAttributes = new HuxGenerateTracklinesAttributes(mainWindow);
   dialogs.filterTracklines = new HuxFilterTracklines(mainWindow);
+  // Slot 18: no entry.
+  new HuxFilterAttributeGrid(mainWindow);
   return dialogs;
 }
 

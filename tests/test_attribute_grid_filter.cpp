@@ -6,8 +6,11 @@
 #include "GridData.h"
 #include "HuxAttributeGridJob.h"
 #include "HuxAttributeGridSet.h"
+#include "HuxAttributeSlider.h"
+#include "HuxFilterAttributeGrid.h"
 #include "VolveTwtTracking.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -154,4 +157,62 @@ TEST(AttributeGridFilter, VolveGridsByPercentile)
     EXPECT_EQ(int(std::trunc(read[a].min * 100.0f)), 10);
     EXPECT_EQ(int(std::trunc(read[a].max * 100.0f)), 90);
   }
+}
+
+TEST(AttributeGridFilter, DialogThresholdsAndFilters)
+{
+  QTemporaryDir dir;
+  writeGrid(dir.filePath("A.s"), 2, 3, {0, 1, 2, 3, 4, 5});
+  writeGrid(dir.filePath("b.s"), 2, 3, {7, 7, 7, 7, 7, 7});
+  HuxFilterAttributeGrid dialog;
+  QStringList messages;
+  dialog.hooks.message = [&](const HuxMessage& m) {
+    messages << m.text;
+    return 0;
+  };
+  dialog.chooseFolder = [&] { return dir.path(); };
+  dialog.browseTrackingAttributes();
+  ASSERT_EQ(dialog.grids().names(), QStringList({"A", "b"}));
+  ASSERT_TRUE(dialog.minSlider("A") && dialog.checkBox("b"));
+  EXPECT_TRUE(dialog.checkBox("A")->isChecked());
+  // Min 50: the threshold is the third cell's bin top.
+  dialog.minSlider("A")->setValue(50);
+  emit dialog.minSlider("A")->sliderReleased();
+  EXPECT_NEAR(dialog.low()[0], 0.005 * 401, 1e-6);
+  EXPECT_NEAR(dialog.high()[0], 5.0, 1e-6);
+  // Max dragged below Min is pulled up to it; equal values are allowed.
+  dialog.maxSlider("A")->setValue(30);
+  emit dialog.maxSlider("A")->sliderReleased();
+  EXPECT_EQ(dialog.minSlider("A")->value(), 30);
+  dialog.checkBox("b")->setChecked(false);
+
+  const QString filter = dir.filePath("saved.tlf");
+  dialog.saveFileName = [&] { return filter; };
+  dialog.saveFilter();
+  QFile saved(filter);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll(), QByteArray("A:On:0.3:0.3\nb:Off:0:1\n"));
+
+  // Reloaded after changes, with a line for an attribute this folder lacks.
+  dialog.minSlider("A")->setValue(0);
+  dialog.checkBox("b")->setChecked(true);
+  QFile extra(filter);
+  ASSERT_TRUE(extra.open(QIODevice::Append));
+  extra.write("Gone:On:0.1:0.2\n");
+  extra.close();
+  dialog.openFileName = [&] { return filter; };
+  dialog.loadFilter();
+  EXPECT_EQ(dialog.minSlider("A")->value(), 30);
+  EXPECT_EQ(dialog.maxSlider("A")->value(), 30);
+  EXPECT_FALSE(dialog.checkBox("b")->isChecked());
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0], "The following attributes from filter file was not used: Gone\n"
+                         "The following attributes was not found in filter file: .");
+
+  // A folder with a larger grid: refused with a message, the old rows stay.
+  writeGrid(dir.filePath("c.s"), 3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+  dialog.browseTrackingAttributes();
+  ASSERT_EQ(messages.size(), 2);
+  EXPECT_TRUE(messages[1].contains("c.s")) << qPrintable(messages[1]);
+  EXPECT_EQ(dialog.grids().names().size(), 2);
 }
