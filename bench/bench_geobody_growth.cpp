@@ -12,6 +12,8 @@
 #include "Streamer3DGridReader.h"
 #include "Streamer3DGridWriter.h"
 
+#include "BenchMemory.h"
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -20,26 +22,6 @@
 #include <unistd.h>
 
 using namespace Kalvor;
-
-namespace {
-
-long statusKb(const char* key)
-{
-  std::ifstream status("/proc/self/status");
-  std::string word;
-  while (status >> word)
-    if (word == key) {
-      long kb = 0;
-      status >> kb;
-      return kb;
-    }
-  return -1;
-}
-
-// Resets the peak resident size to the current one.
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-} // namespace
 
 int main(int argc, char** argv)
 {

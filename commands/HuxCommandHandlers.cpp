@@ -32,6 +32,8 @@
 #include "DBaseWellTops.h"
 #include "HuxSeismicExtrema.h"
 #include "HuxSeismicSurfaceAttribute.h"
+#include "HuxVolumeAttributeRun.h"
+#include "Streamer3DGridReader.h"
 #include "gen_dbase_named_op_arg.h"
 #include "get_named_ops.h"
 
@@ -89,11 +91,28 @@ void work(DBaseRef<DBaseSeismicBrickCube>& cube, CommandSeismicSurfaceAttributes
   executeSeismicSurfaceAttribute(cube, command);
 }
 
+template <>
+void work(DBaseRef<DBaseSeismicBrickCube>& cube, CommandSeismicVolumeAttributes* command)
+{
+  // Only float bricks are computed; other cubes only become the output.
+  const std::shared_ptr<Streamer3DGridReader> reader = cube->get_brick_reader();
+  if (reader && reader->sample_type() == Info3DGrid::SAMPLE_FLOAT)
+    computeVolumeAttributeCube(cube, command);
+}
+
+template <>
+void work(DBaseRef<DBaseSeismicCube>& cube, CommandSeismicVolumeAttributes*)
+{
+  createDipCube(cube);
+}
+
 template <class X, class T>
 constexpr bool works()
 {
   return (std::is_same_v<X, DBaseSeismicBrickCube> &&
-          (std::is_same_v<T, CommandSeismicExtrema> || std::is_same_v<T, CommandSeismicSurfaceAttributes>)) ||
+          (std::is_same_v<T, CommandSeismicExtrema> || std::is_same_v<T, CommandSeismicSurfaceAttributes> ||
+           std::is_same_v<T, CommandSeismicVolumeAttributes>)) ||
+         (std::is_same_v<X, DBaseSeismicCube> && std::is_same_v<T, CommandSeismicVolumeAttributes>) ||
          (std::is_same_v<X, DBaseVTKDataSet> && std::is_same_v<T, CommandSeismicHorizons>);
 }
 

@@ -18,9 +18,12 @@
 #include "GeobodyCube.h"
 #include "GeobodyCubeContour.h"
 #include "SmoothGeobody.h"
+#include "HuxBodyGenerationDlg.h"
+#include "HuxFaultTrackingDialog.h"
 #include "HuxGenerateTracklinesAttributes.h"
 #include "HuxFilterAttributeGrid.h"
 #include "HuxFilterTracklines.h"
+#include "HuxIntSessionSelector.h"
 
 #include <QAction>
 #include <QMenu>
@@ -69,12 +72,15 @@ HuxDialogs createDialogs(QMainWindow* mainWindow)
   dialogs.surface3DGrow = new HuxDataGenSurface3DDiaDlgGrow(mainWindow);
   dialogs.surfaceImport = new HuxSurfaceImportDlg(mainWindow);
   dialogs.trackingMovie = new HuxTrackingMovieDlg(mainWindow);
+  dialogs.bodyGeneration = new HuxBodyGenerationDlg(mainWindow);
   // Slot 15: no entry; it installs its picking handler.
   new HuxAttributeDlg(mainWindow);
   dialogs.trackingAttributes = new HuxGenerateTracklinesAttributes(mainWindow);
   dialogs.filterTracklines = new HuxFilterTracklines(mainWindow);
   // Slot 18: no entry.
   new HuxFilterAttributeGrid(mainWindow);
+  dialogs.sessionSelector = new HuxIntSessionSelector(mainWindow);
+  dialogs.faultTracking = new HuxFaultTrackingDialog(mainWindow);
   return dialogs;
 }
 

@@ -1,8 +1,10 @@
 #include "HostCommands.h"
 
+#include "HostBodyCommands.h"
 #include "HostCommandLog.h"
 #include "HostContouring.h"
 #include "HostGridding.h"
+#include "HostIrapGrid.h"
 #include "HostTclText.h"
 #include "KvActorHandling.h"
 #include "KvHostData.h"
@@ -76,7 +78,9 @@ void mhi(const Words& words)
 void mlo(const Words& words)
 {
   needArgs(words, 1, "name");
-  if (!Mlo(words[1]))
+  // "^name" names a workspace object explicitly.
+  const QString name = words[1].startsWith(QLatin1Char('^')) ? words[1].mid(1) : words[1];
+  if (!Mlo(name))
     throw std::runtime_error("mlo: no object named \"" + words[1].toStdString() + "\"");
 }
 
@@ -276,6 +280,15 @@ void u(const Words&) { KvPointDigitizer::instance().finish(); }
 
 void logged(const Words&) {}
 
+// sto gri PATH: the active grid as an Irap binary file; other sto forms are logged.
+void sto(const Words& words)
+{
+  if (words.size() < 2 || words[1] != QLatin1String("gri"))
+    return;
+  needArgs(words, 2, "gri path");
+  writeIrapBinaryGrid(vtkImageData::SafeDownCast(StaticWrapper<vtkDataSet>::activeKvObject), words[2]);
+}
+
 using Handler = void (*)(const Words&);
 
 int run(void* clientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
@@ -298,8 +311,10 @@ void HostCommands::registerAll(Tcl_Interp* interp)
 {
   const QList<QPair<const char*, Handler>> commands = {
       {"mhi", &mhi},     {"mlo", &mlo},     {"dhi", &dhi},       {"tx2", &tx2},       {"pab", &pab},
-      {"gmm", &logged},  {"ssc", &ssc},  {"rcd", &rcd},    {"sto", &logged},    {"u", &u},
-      {"pol", &logged},  {"cub", &logged},  {"c3d", &logged},    {"filt", &logged},   {"mak", &logged}, {"grp", &grp}};
+      {"gmm", &logged},  {"ssc", &ssc},  {"rcd", &rcd},    {"sto", &sto},    {"u", &u},
+      {"pol", &logged},  {"grp", &grp},
+      {"cub", &hostCubeCommand}, {"c3d", &hostC3dCommand}, {"filt", &hostFilterCommand},
+      {"mak", &hostMakeCommand}, {"poi", &hostPointsCommand}};
   for (const auto& command : commands)
     Tcl_CreateObjCommand(interp, command.first, &run, reinterpret_cast<void*>(command.second), nullptr);
 }

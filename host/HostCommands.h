@@ -7,6 +7,7 @@
 //   tx2 size [col mode colour] [coor x y z] txt text
 //                     show a text label; it becomes the last prop collection
 //   pab off           end picking in the 3D view
+//   sto gri path      write the active grid as an Irap binary file
 //   grp [int] [ext] surf
 //                     grid the active grid's undefined nodes: interpolate
 //                     inside the defined nodes' outline, extrapolate outside
@@ -17,9 +18,11 @@
 //                     which keeps them under the name
 //   ssc nog frq N [nodraw]
 //                     ortho lines of the active grid, kept as "ortholines"
+//   cub, c3d, filt, mak, poi
+//                     body building from points (see HostBodyCommands.h)
 // The processing commands leave their result as the active data set. Other
-// commands of the host's tools (gmm, other ssc and rcd forms, sto, pol, cub,
-// c3d, filt, mak) are accepted and logged only. Every command is logged.
+// commands of the host's tools (gmm, other ssc and rcd forms, other sto forms, pol, and
+// the other forms of the body commands) are accepted and logged only. Every command is logged.
 
 struct Tcl_Interp;
 

@@ -9,6 +9,7 @@
 #include "GenericDBaseCategoryGroup.h"
 #include "HostHorizonGrids.h"
 #include "HostTclText.h"
+#include "HostTimeDips.h"
 #include "MainWindow.h"
 #include "Projects.h"
 #include "SegyImport.h"
@@ -246,6 +247,21 @@ void seismicHorizons(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
   setResultList(interp, paths);
 }
 
+// The time dips of a bricked cube, as two children of it.
+void seismicDip(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+  if (objc != 4)
+    throw std::invalid_argument("wrong # args: should be \"seismic dip PROJECT PATH\"");
+  DBase& project = projectNamed(str(objv[2]));
+  const DBaseRef<DBaseSeismicBrickCube> cube(
+      project.get_ref(str(objv[3]).split(QLatin1Char('/'), Qt::SkipEmptyParts)));
+  if (cube.null())
+    throw std::invalid_argument(QStringLiteral("no bricked cube %1").arg(str(objv[3])).toStdString());
+  const auto dips = writeTimeDips(cube);
+  refreshTree();
+  setResultList(interp, {dips.first.path_as_string(), dips.second.path_as_string()});
+}
+
 int guarded(Tcl_Interp* interp, const std::function<void()>& body)
 {
   try {
@@ -259,10 +275,10 @@ int guarded(Tcl_Interp* interp, const std::function<void()>& body)
 
 int seismicCommand(void*, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
 {
-  static const char* const subcommands[] = {"import", "synthetic", "optimize", "horizons", nullptr};
+  static const char* const subcommands[] = {"import", "synthetic", "optimize", "horizons", "dip", nullptr};
   int index = 0;
   if (objc < 2) {
-    Tcl_WrongNumArgs(interp, 1, objv, "import|synthetic|optimize|horizons ?arg ...?");
+    Tcl_WrongNumArgs(interp, 1, objv, "import|synthetic|optimize|horizons|dip ?arg ...?");
     return TCL_ERROR;
   }
   if (Tcl_GetIndexFromObj(interp, objv[1], subcommands, "subcommand", 0, &index) != TCL_OK)
@@ -272,7 +288,8 @@ int seismicCommand(void*, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
     case 0: seismicImport(interp, objc, objv); break;
     case 1: seismicSynthetic(interp, objc, objv); break;
     case 2: seismicOptimize(interp, objc, objv); break;
-    default: seismicHorizons(interp, objc, objv); break;
+    case 3: seismicHorizons(interp, objc, objv); break;
+    default: seismicDip(interp, objc, objv); break;
     }
   });
 }

@@ -5,6 +5,7 @@
 #include "HostInterp.h"
 #include "HostProjectDisplay.h"
 #include "HostRunCommandDialog.h"
+#include "HostTimeDips.h"
 #include "HostSeismicCommands.h"
 #include "MainWindow.h"
 #include "ProjectTreeMenu.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
   Kalvor::MainWindow window;
   Kalvor::ProjectTreeMenu::install(window.projectTree());
   Kalvor::HostRunCommandDialog::installInProjectTree();
+  Kalvor::installTimeDipsInProjectTree();
   window.show();
   // A project named on the command line is opened, or made when it does not exist yet.
   if (!parser.positionalArguments().isEmpty())

@@ -90,7 +90,8 @@ TEST_F(HostCommands, TheModulesCommandsAfterLoad)
 {
   EXPECT_EQ(CommandRegistry::types(), (QStringList{"Seismic Extrema", "Seismic Horizons", "Seismic Surface Attributes",
                                                     "Seismic Volume Attributes"}));
-  EXPECT_EQ(eval("command types survey/cube"), QStringLiteral("{Seismic Extrema} {Seismic Surface Attributes}"));
+  EXPECT_EQ(eval("command types survey/cube"),
+            QStringLiteral("{Seismic Extrema} {Seismic Surface Attributes} {Seismic Volume Attributes}"));
   EXPECT_EQ(eval("command types survey/well"), QString());
   EXPECT_EQ(eval("command types survey/results"), QStringLiteral("{Seismic Extrema} {Seismic Horizons} "
                                                                   "{Seismic Surface Attributes} {Seismic Volume Attributes}"));

@@ -19,4 +19,7 @@ private:
   KvCursor() = default;
 };
 
+// The host's cursor, under the name modules reach it by.
+inline KvCursor* activeKvCursor() { return &KvCursor::instance(); }
+
 } // namespace Kalvor

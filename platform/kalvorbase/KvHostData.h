@@ -20,4 +20,18 @@ bool Mhi(const QString& name, vtkDataSet* data, int flags);
 // leaving the active data set as it was, when there is no such object.
 bool Mlo(const QString& name);
 
+// The host's integer registers; modules read switches from them.
+extern int intAr[1000];
+// The register that switches on debug displays, and its code.
+constexpr int KvDebugRegister = 300;
+constexpr int KvDebugCode = 7;
+
+// Forgets the corners of the host's counting cube, so that the next count
+// spans the bounds of the points it counts.
+void GetTwoPoints();
+// Sets the counting cube's corners.
+void SetTwoPoints(const double low[3], const double high[3]);
+// The corners when set.
+bool countCorners(double low[3], double high[3]);
+
 } // namespace Kalvor

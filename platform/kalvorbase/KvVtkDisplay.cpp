@@ -15,17 +15,26 @@
 
 namespace Kalvor {
 
+namespace {
+
+const QColor palette[] = {QColor(230, 25, 75),  QColor(60, 180, 75),  QColor(0, 130, 200),
+                          QColor(245, 130, 48), QColor(145, 30, 180), QColor(70, 240, 240),
+                          QColor(240, 50, 230), QColor(210, 245, 60)};
+constexpr int paletteSize = int(sizeof(palette) / sizeof(palette[0]));
+int currentColour = 0;
+
+} // namespace
+
 QColor KvVtkDisplay::getColor(bool next)
 {
-  static const QColor palette[] = {QColor(230, 25, 75),  QColor(60, 180, 75),  QColor(0, 130, 200),
-                                   QColor(245, 130, 48), QColor(145, 30, 180), QColor(70, 240, 240),
-                                   QColor(240, 50, 230), QColor(210, 245, 60)};
-  static int current = 0;
-  constexpr int count = int(sizeof(palette) / sizeof(palette[0]));
   if (next)
-    current = (current + 1) % count;
-  return palette[current];
+    changeColor();
+  return palette[currentColour];
 }
+
+void KvVtkDisplay::changeColor() { currentColour = (currentColour + 1) % paletteSize; }
+
+void KvVtkDisplay::resetRandomColor() { currentColour = 0; }
 
 KvVtkDisplay::KvVtkDisplay() = default;
 KvVtkDisplay::~KvVtkDisplay() = default;

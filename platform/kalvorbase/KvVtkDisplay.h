@@ -26,6 +26,9 @@ public:
   // The host's colour for a new display: the current one of its palette, or
   // with next the one after it (the palette then moves on).
   static QColor getColor(bool next);
+  // The palette moves on by one; starts again at its first colour.
+  static void changeColor();
+  static void resetRandomColor();
 
   void setColor(double red, double green, double blue);
   void setActorOrigo(double x, double y, double z);

@@ -3,6 +3,7 @@
 // Points compare equal when they stand at the same inline and crossline.
 
 #include <QDataStream>
+#include <QString>
 #include <QVector>
 
 namespace Kalvor {
@@ -30,12 +31,24 @@ public:
   void setAmplitude(float amplitude) { m_amplitude = amplitude; }
   void setType(int type) { m_type = type; }
   void incrConnections() { ++m_connections; }
+  // A free mark that grouping tools use for membership (not streamed).
+  const QString& name() const { return m_name; }
+  void setName(const QString& name) { m_name = name; }
 
   bool operator==(const HuxPoint& other) const
   {
     return m_iline == other.m_iline && m_crossline == other.m_crossline;
   }
   bool operator!=(const HuxPoint& other) const { return !(*this == other); }
+  // Top to bottom, then along the line: the order of a fault's line.
+  bool operator<(const HuxPoint& other) const
+  {
+    if (m_time != other.m_time)
+      return m_time < other.m_time;
+    if (m_crossline != other.m_crossline)
+      return m_crossline < other.m_crossline;
+    return m_iline < other.m_iline;
+  }
 
   // Bytes of one point in a stream: inline, crossline (qint32), time (double),
   // amplitude (float), type (qint32).
@@ -48,6 +61,7 @@ private:
   float m_amplitude = 0.0f;
   int m_type = Interior;
   int m_connections = 0;
+  QString m_name;
 };
 
 // Points lie in one block: horizons hold many and are built point by point.

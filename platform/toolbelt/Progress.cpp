@@ -43,6 +43,7 @@ public:
     m_progress.dialog()->setWindowModality(Qt::ApplicationModal);
   }
   void setValue(int value) override { m_progress.setValue(value); }
+  bool wasCanceled() const override { return m_progress.wasCanceled(); }
 
 private:
   Progress m_progress;

@@ -26,6 +26,8 @@ void ProgressReporter::setValue(int value)
     m_sink->setValue(value);
 }
 
+bool ProgressReporter::wasCanceled() const { return m_sink && m_sink->wasCanceled(); }
+
 ProgressReporter::Factory ProgressReporter::setFactory(Factory f)
 {
   Factory previous = std::move(factory());

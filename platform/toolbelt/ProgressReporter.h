@@ -17,6 +17,7 @@ public:
   public:
     virtual ~Sink() = default;
     virtual void setValue(int value) = 0;
+    virtual bool wasCanceled() const { return false; }
   };
   using Factory = std::function<std::unique_ptr<Sink>(const QString& title, int minimum, int maximum)>;
 
@@ -26,6 +27,8 @@ public:
   ProgressReporter& operator=(const ProgressReporter&) = delete;
 
   void setValue(int value);
+  // True once the user pressed the window's Cancel.
+  bool wasCanceled() const;
 
   // Replaces the factory; returns the one it replaced.
   static Factory setFactory(Factory factory);

@@ -157,7 +157,7 @@ void Streamer3DGridWriter::writeGridOf(const T* samples, const char* liveTraces)
       for (unsigned int c = 0; c < B; ++c) {
         const T* trace = samples + (gi * nx + gridIndex(p[1], c, g, 1)) * ns;
         for (unsigned int s = 0; s < B; ++s)
-          at = storeSample(at, trace[gridIndex(p[0], s, g, 0)], g.sampleType, scale);
+          at = Kalvor::storeSample(at, trace[gridIndex(p[0], s, g, 0)], g.sampleType, scale);
       }
     }
     set_brick(brick);
@@ -172,6 +172,16 @@ void Streamer3DGridWriter::write_grid(const float* samples, const char* liveTrac
 void Streamer3DGridWriter::write_grid(const signed char* samples, const char* liveTraces)
 {
   writeGridOf(samples, liveTraces);
+}
+
+unsigned int Streamer3DGridWriter::brickToGrid(unsigned int p, unsigned int l, std::size_t axis) const
+{
+  return gridIndex(p, l, grid_, axis);
+}
+
+char* Streamer3DGridWriter::storeSample(char* at, float value, float int8Scale) const
+{
+  return Kalvor::storeSample(at, value, grid_.sampleType, int8Scale);
 }
 
 void Streamer3DGridWriter::close()

@@ -41,6 +41,13 @@ public:
   // reader opens it.
   void abort();
 
+protected:
+  // Grid index of brick-local index l of brick p along an axis; the padding
+  // beyond the grid repeats the nearest edge sample.
+  unsigned int brickToGrid(unsigned int p, unsigned int l, std::size_t axis) const;
+  // Stores a float in the file's sample type; returns the next position.
+  char* storeSample(char* at, float value, float int8Scale) const;
+
 private:
   template <typename T>
   void writeGridOf(const T* samples, const char* liveTraces);

@@ -1,0 +1,147 @@
+// Dip variance of a bricked cube (default 400 x 400 x 1000 samples, window
+// 5 x 5 x 5) through the volume attributes command, beside one streaming
+// read of the cube's bricks: seconds, their ratio and the peak memory of the
+// run; once on 1 thread and once on 8, whose output files must be equal.
+//   bench_dip_variance [inlines crosslines samples] [folder, default /tmp]
+
+#include "CommandSeismicVolumeAttributes.h"
+#include "DBase.h"
+#include "DBaseSeismicBrickCube.h"
+#include "EmptyDBaseCategorySeismicData.h"
+#include "GenericDBaseCategoryGroup.h"
+#include "HuxVolumeAttributeRun.h"
+#include "Projects.h"
+#include "SeismicBrickCubeTraceIterator.h"
+#include "Streamer3DGridReader.h"
+#include "StreamerManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <omp.h>
+
+#include "BenchMemory.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+using namespace Kalvor;
+
+namespace {
+
+double seconds(std::chrono::steady_clock::time_point since)
+{
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Writes a cube block by block from a function of (sample, crossline, inline).
+template <class F>
+DBaseRef<DBaseSeismicBrickCube> makeCube(const DBaseRefIFace& parent, const QString& name,
+                                         const SeismicCubeGeometry& g, const vec<unsigned int, 3>& size, F f)
+{
+  DBaseRef<DBaseSeismicBrickCube> cube = DBaseSeismicBrickCube::create(parent, name, g, name);
+  QDir().mkpath(QFileInfo(cube->kvfPath()).absolutePath());
+  CreateInputParams params;
+  params.filename = cube->kvfPath().toStdString();
+  params.size = size;
+  auto writer = StreamerManager::get_instance().open_3dgrid_writer_slice_by_slice();
+  std::vector<InputDataRange> blocks;
+  writer->create(params, blocks);
+  Volume v;
+  for (const InputDataRange& r : blocks) {
+    v.range = r;
+    v.samples.resize(std::size_t(r.extent(0)) * r.extent(1) * r.extent(2));
+    std::size_t k = 0;
+    for (unsigned int i = r.start[2]; i < r.end[2]; ++i)
+      for (unsigned int c = r.start[1]; c < r.end[1]; ++c)
+        for (unsigned int s = r.start[0]; s < r.end[0]; ++s)
+          v.samples[k++] = f(s, c, i);
+    writer->set_volume(v);
+  }
+  writer->close();
+  return cube;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  unsigned int nIl = 400, nXl = 400, nS = 1000;
+  if (argc >= 4) {
+    nIl = unsigned(std::stoi(argv[1]));
+    nXl = unsigned(std::stoi(argv[2]));
+    nS = unsigned(std::stoi(argv[3]));
+  }
+  const QString base = argc >= 5 ? QString::fromLocal8Bit(argv[4]) : (argc == 2 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp"));
+  QTemporaryDir dir(QDir(base).filePath(QStringLiteral("bench_dip_variance_XXXXXX")));
+  DBase& project = Projects::create(QDir(dir.path()).filePath(QStringLiteral("bench.db"))).project();
+  const DBaseRef<DBaseObject> folder =
+      project.root().create_child(dbase_typename<GenericDBaseCategoryGroup<EmptyDBaseCategorySeismicData>>(),
+                                  QStringLiteral("Seismic"));
+  SeismicCubeGeometry g;
+  g.inlineRange[0] = 1; g.inlineRange[1] = int(nIl); g.inlineRange[2] = 1;
+  g.crosslineRange[0] = 1; g.crosslineRange[1] = int(nXl); g.crosslineRange[2] = 1;
+  g.timesliceRange[0] = 0.0; g.timesliceRange[1] = 4.0 * (nS - 1); g.timesliceRange[2] = 4.0;
+  const vec<unsigned int, 3> size(nS, nXl, nIl);
+  std::printf("writing the %u x %u x %u cube and its two dip cubes...\n", nIl, nXl, nS);
+  auto cube = makeCube(folder, QStringLiteral("cube"), g, size,
+                       [](unsigned s, unsigned c, unsigned i) { return 1.0f + std::sin(0.3f * s + 0.01f * i + 0.02f * c); });
+  auto itd = makeCube(cube, QStringLiteral("InlTimeDip"), g, size, [](unsigned s, unsigned c, unsigned i) {
+    return 0.5f * std::sin(0.01f * s + 0.05f * c) + (i > 200 ? 1.0f : 0.0f);
+  });
+  auto ctd = makeCube(cube, QStringLiteral("CrlTimeDip"), g, size,
+                      [](unsigned s, unsigned c, unsigned i) { return 0.3f * std::cos(0.02f * s + 0.04f * i + 0.0f * c); });
+  const double cubeMb = double(nIl) * nXl * nS * 4.0 / 1048576.0;
+
+  resetPeak();
+  auto start = std::chrono::steady_clock::now();
+  {
+    SeismicBrickCubeTraceIterator traces(cube->get_brick_reader(), int(nS));
+    std::vector<SeismicBrickCubeTraceIterator::Trace> pillar;
+    double sum = 0.0;
+    while (traces.nextPillar(pillar))
+      sum += pillar.empty() ? 0.0 : pillar.front().samples.front();
+    std::printf("(checksum %g)\n", sum);
+  }
+  const double readSeconds = seconds(start);
+  std::printf("streaming read of the bricks: %.2f s, peak %.0f MB\n", readSeconds, statusKb("VmHWM:") / 1024.0);
+
+  QString outputs[2];
+  const int threads[2] = {1, 8};
+  for (int k = 0; k < 2; ++k) {
+    omp_set_num_threads(threads[k]);
+    CommandSeismicVolumeAttributes command;
+    command.setAttributeName(QStringLiteral("Dip Variance"));
+    command.setOutputName(QStringLiteral("DipVariance%1").arg(threads[k]));
+    command.setITDRef(itd);
+    command.setCTDRef(ctd);
+    resetPeak();
+    const long before = statusKb("VmRSS:");
+    start = std::chrono::steady_clock::now();
+    auto out = computeVolumeAttributeCube(cube, &command);
+    const double s = seconds(start);
+    const long peak = statusKb("VmHWM:");
+    outputs[k] = out->kvfPath();
+    std::printf("dip variance, window 5x5x5, %d thread(s): %.2f s, %.1f x the streaming read; peak memory %.0f MB "
+                "(%.0f MB above the start; the cube is %.0f MB)\n",
+                threads[k], s, s / readSeconds, peak / 1024.0, (peak - before) / 1024.0, cubeMb);
+  }
+  // The headers differ by the cubes' names: compare the bricks.
+  Streamer3DGridReader a(outputs[0].toStdString()), b(outputs[1].toStdString());
+  bool same = a.info().bricks.size() == b.info().bricks.size();
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; same && i < a.info().bricks.size(); ++i) {
+    const Brick x = a.get_brick(a.info().bricks[i]), y = b.get_brick(b.info().bricks[i]);
+    a.evict_brick(x.key);
+    b.evict_brick(y.key);
+    same = x.undefined == y.undefined && x.data == y.data;
+    bytes += x.data.size();
+  }
+  std::printf("1 and 8 threads give %s bytes (%zu sample bytes each)\n", same ? "the same" : "DIFFERENT", bytes);
+  Projects::closeAll();
+  return same ? 0 : 1;
+}

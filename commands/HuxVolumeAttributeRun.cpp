@@ -1,0 +1,349 @@
+#include "HuxVolumeAttributeRun.h"
+
+#include "CommandException.h"
+#include "CommandSeismicVolumeAttributes.h"
+#include "CreateUniqueChildname.h"
+#include "DBase.h"
+#include "DBaseGenericVTKDataSet.h"
+#include "EmptyDBaseCategorySeismicData.h"
+#include "ExtractVolume.h"
+#include "GenericDBaseCategoryGroup.h"
+#include "ISeismicVolumeAttribute.h"
+#include "ProgressReporter.h"
+#include "SeismicVolumeAttributeFactory.h"
+#include "Streamer3DGridReader.h"
+#include "StreamerManager.h"
+#include "TclBridge.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <vtkCellArray.h>
+#include <vtkDoubleArray.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+
+#include <tcl.h>
+
+#include <omp.h>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace Kalvor {
+
+namespace {
+
+using SeismicFolder = GenericDBaseCategoryGroup<EmptyDBaseCategorySeismicData>;
+using PolyDataObject = DBaseGenericVTKDataSet<vtkPolyData, DBaseVTKDataSet>;
+
+HuxVolumeAttributeInform& inform()
+{
+  static HuxVolumeAttributeInform instance;
+  return instance;
+}
+
+void tell(const QString& title, const QString& text)
+{
+  if (inform())
+    inform()(title, text);
+  else
+    qWarning().noquote() << title << ":" << text;
+}
+
+const double* samplesOf(vtkImageData* image)
+{
+  if (!image)
+    return nullptr;
+  auto* values = vtkDoubleArray::SafeDownCast(image->GetPointData()->GetScalars());
+  return values ? values->GetPointer(0) : nullptr;
+}
+
+// The interpreter's result, or a plain message where there is none.
+QString interpreterResult()
+{
+  Tcl_Interp* interp = tcl_interp();
+  QString text = interp ? QString::fromUtf8(Tcl_GetStringResult(interp)) : QString();
+  if (text.isEmpty())
+    text = QStringLiteral("The cube is not in a seismic data folder.");
+  return text;
+}
+
+std::shared_ptr<Streamer3DGridReader> readerOf(const DBaseRef<DBaseSeismicBrickCube>& cube)
+{
+  std::shared_ptr<Streamer3DGridReader> reader = cube->get_brick_reader();
+  if (!reader)
+    throw CommandException(QStringLiteral("The brick file of %1 cannot be read.").arg(cube.name()));
+  return reader;
+}
+
+// Dips of another grid would be read at the wrong samples.
+std::shared_ptr<Streamer3DGridReader> dipReaderOf(const DBaseRef<DBaseSeismicBrickCube>& dip,
+                                                  const Streamer3DGridReader& input)
+{
+  if (dip.null())
+    return nullptr;
+  std::shared_ptr<Streamer3DGridReader> reader = readerOf(dip);
+  if (reader->info().size != input.info().size)
+    throw CommandException(QStringLiteral("The time dip cube %1 does not have the grid of its cube.").arg(dip.name()));
+  return reader;
+}
+
+bool definedValue(float v, float undefined)
+{
+  return v != undefined && !std::isnan(v) && !(v > HuxVolumeUndefinedLevel);
+}
+
+} // namespace
+
+HuxVolumeAttributeInform setVolumeAttributeInform(HuxVolumeAttributeInform f)
+{
+  HuxVolumeAttributeInform previous = std::move(inform());
+  inform() = std::move(f);
+  return previous;
+}
+
+HuxBlockExtraction blockExtraction(const InputDataRange& block, const vec<unsigned int, 3>& margin,
+                                   const vec<unsigned int, 3>& gridSize)
+{
+  HuxBlockExtraction box;
+  for (std::size_t a = 0; a < 3; ++a) {
+    // A block nearer the face than the margin is extracted from 0; its
+    // offset is then its own start, so output samples stay on their inputs.
+    box.start[a] = block.start[a] >= margin[a] ? block.start[a] - margin[a] : 0u;
+    box.offset[a] = block.start[a] - box.start[a];
+    box.end[a] = std::min(block.end[a] + margin[a], gridSize[a]);
+  }
+  return box;
+}
+
+bool makeDirectory(const QString& path, const QString& title)
+{
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  if (QFileInfo::exists(absolute)) {
+    tell(title, QStringLiteral("Directory %1 exists.").arg(absolute));
+    return false;
+  }
+  if (!QDir().mkpath(absolute)) {
+    tell(title, QStringLiteral("Cannot create directory %1").arg(absolute));
+    return false;
+  }
+  return true;
+}
+
+void computeVolumeAttributeBlock(ISeismicVolumeAttribute& attribute, vtkImageData* amplitude,
+                                 vtkImageData* inlineDip, vtkImageData* crosslineDip, float undefined,
+                                 const HuxBlockExtraction& box, int windowX, int windowY, int windowT,
+                                 Volume& volume, float range[2])
+{
+  const int E0 = int(box.end[0] - box.start[0]), E1 = int(box.end[1] - box.start[1]),
+            E2 = int(box.end[2] - box.start[2]);
+  Array3D<float> amp(E0, E1, E2), pDip(E0, E1, E2), qDip(E0, E1, E2), out(E0, E1, E2);
+  const double* a = samplesOf(amplitude);
+  const double* p = samplesOf(inlineDip);
+  const double* q = samplesOf(crosslineDip);
+  const std::size_t n = amp.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    if (!(a[k] != double(undefined)))
+      continue;
+    amp.data()[k] = float(a[k]);
+    if (p)
+      pDip.data()[k] = float(p[k]);
+    if (q)
+      qDip.data()[k] = float(q[k]);
+  }
+  attribute.compute(amp, pDip, qDip, windowX, windowY, windowT, out);
+
+  const InputDataRange& r = volume.range;
+  const unsigned int B0 = r.extent(0), B1 = r.extent(1), B2 = r.extent(2);
+  volume.samples.resize(std::size_t(B0) * B1 * B2);
+  for (unsigned int b2 = 0; b2 < B2; ++b2)
+    for (unsigned int b1 = 0; b1 < B1; ++b1)
+      for (unsigned int b0 = 0; b0 < B0; ++b0) {
+        const float v = out(int(b0 + box.offset[0]), int(b1 + box.offset[1]), int(b2 + box.offset[2]));
+        volume.samples[b0 + std::size_t(B0) * (b1 + std::size_t(B1) * b2)] = v;
+        // The undefined marker is no amplitude.
+        if (definedValue(v, undefined)) {
+          range[0] = std::min(range[0], v);
+          range[1] = std::max(range[1], v);
+        }
+      }
+}
+
+DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismicBrickCube> cube,
+                                                           CommandSeismicVolumeAttributes* command)
+{
+  const int wX = command->getWindowSizeX(), wY = command->getWindowSizeY(), wT = command->getWindowSizeT();
+  const DBaseRef<SeismicFolder> folder(cube.parent());
+  if (folder.null()) {
+    const QString text = interpreterResult();
+    qDebug().noquote() << "exception: " + text;
+    throw CommandException(text);
+  }
+  const QString outputName = command->getOutputName().trimmed();
+  if (outputName.isEmpty())
+    throw CommandException(QStringLiteral("The volume attribute needs an output name."));
+
+  // The attribute comes first, so a name that is not installed leaves no folder.
+  SeismicVolumeAttributeArgs args{cube, command->getInlTracklines(), command->getCrlTracklines()};
+  std::unique_ptr<ISeismicVolumeAttribute> attribute;
+  try {
+    attribute = SeismicVolumeAttributeFactory::instance()->createAttribute(command->getAttributeName(), args);
+  } catch (const std::invalid_argument& e) {
+    throw CommandException(QString::fromStdString(e.what()));
+  }
+
+  const std::shared_ptr<Streamer3DGridReader> input = readerOf(cube);
+  const std::shared_ptr<Streamer3DGridReader> itd = dipReaderOf(command->getITDRef(), *input);
+  const std::shared_ptr<Streamer3DGridReader> ctd = dipReaderOf(command->getCTDRef(), *input);
+
+  const QString path = DBaseSeismicBrickCube::folderFor(*folder.dbase(), outputName);
+  if (!makeDirectory(path, QStringLiteral("Attribute")))
+    return DBaseRef<DBaseSeismicBrickCube>();
+  attribute->prepare();
+
+  const Info3DGrid& grid = input->info();
+  CreateInputParams params;
+  params.filename = QDir(path).filePath(QStringLiteral("cube.kvf")).toLocal8Bit().toStdString();
+  params.name = outputName.toStdString();
+  params.size = grid.size;
+  params.sampleType = grid.sampleType;
+  params.undefValue = grid.undefValue;
+  params.brickSize = grid.brickSize;
+  params.border = grid.border;
+  std::unique_ptr<Streamer3DGridWriterSliceBySlice> writer =
+      StreamerManager::get_instance().open_3dgrid_writer_slice_by_slice();
+  std::vector<InputDataRange> blocks;
+  writer->create(params, blocks);
+
+  float range[2] = {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
+  const vec<unsigned int, 3> margin(unsigned(std::max(wT, 0) / 2), unsigned(std::max(wY, 0) / 2),
+                                    unsigned(std::max(wX, 0) / 2));
+  {
+    ProgressReporter progress(QStringLiteral("Seismic Volume Attributes..."), 0, int(blocks.size()));
+    Volume volume;
+    // Blocks are read a batch at a time on several threads (the readers allow
+    // it); the attribute then runs on them one by one in the writer's order.
+    const std::size_t batch = std::size_t(std::max(1, omp_get_max_threads()));
+    struct Inputs {
+      HuxBlockExtraction box;
+      vtkSmartPointer<vtkImageData> amp, p, q;
+    };
+    std::vector<Inputs> inputs(batch);
+    // A reader hands a brick over once: each thread reads through its own.
+    struct Readers {
+      std::unique_ptr<Streamer3DGridReader> amp, p, q;
+    };
+    std::vector<Readers> readers(batch);
+    for (Readers& r : readers) {
+      r.amp = std::make_unique<Streamer3DGridReader>(input->path());
+      if (itd)
+        r.p = std::make_unique<Streamer3DGridReader>(itd->path());
+      if (ctd)
+        r.q = std::make_unique<Streamer3DGridReader>(ctd->path());
+    }
+    bool cancelled = false;
+    for (std::size_t first = 0; first < blocks.size() && !cancelled; first += batch) {
+      const int n = int(std::min(batch, blocks.size() - first));
+#pragma omp parallel for schedule(dynamic)
+      for (int j = 0; j < n; ++j) {
+        Inputs& in = inputs[std::size_t(j)];
+        Readers& r = readers[std::size_t(j)];
+        in.box = blockExtraction(blocks[first + std::size_t(j)], margin, grid.size);
+        in.amp = extract_volume(*r.amp, in.box.start, in.box.end);
+        in.p = r.p ? extract_volume(*r.p, in.box.start, in.box.end) : nullptr;
+        in.q = r.q ? extract_volume(*r.q, in.box.start, in.box.end) : nullptr;
+      }
+      for (int j = 0; j < n; ++j) {
+        const std::size_t i = first + std::size_t(j);
+        progress.setValue(int(i));
+        if (progress.wasCanceled()) {
+          cancelled = true;
+          break;
+        }
+        Inputs& in = inputs[std::size_t(j)];
+        volume.range = blocks[i];
+        computeVolumeAttributeBlock(*attribute, in.amp, in.p, in.q, grid.undefValue, in.box, wX, wY, wT, volume,
+                                    range);
+        writer->set_volume(volume);
+        in = Inputs();
+      }
+    }
+    progress.setValue(int(blocks.size()));
+  }
+
+  DBaseRef<DBaseSeismicBrickCube> output =
+      DBaseSeismicBrickCube::create(cube, outputName, cube->geometry(), outputName);
+  createBrickCubeOutline(cube, output, range);
+  folder.mark_modified();
+  if (range[0] <= range[1])
+    writer->set_amplitude_range(range[0], range[1]);
+  writer->close();
+  return output;
+}
+
+void createBrickCubeOutline(const DBaseRef<DBaseSeismicBrickCube>& source, DBaseRef<DBaseSeismicBrickCube>& target,
+                            const float range[2])
+{
+  SeismicCubeGeometry g = source->geometry();
+  g.amplitudeRange[0] = range[0];
+  g.amplitudeRange[1] = range[1];
+  target->setGeometry(g);
+
+  const int* il = g.inlineRange;
+  const int* xl = g.crosslineRange;
+  const double* t = g.timesliceRange;
+  const int corners[4][2] = {{il[0], xl[1]}, {il[0], xl[0]}, {il[1], xl[0]}, {il[1], xl[1]}};
+  auto points = vtkSmartPointer<vtkPoints>::New();
+  for (double time : {t[0], t[1]})
+    for (const auto& c : corners)
+      points->InsertNextPoint(g.transX[0] * c[0] + g.transX[1] * c[1] + g.transX[2],
+                              g.transY[0] * c[0] + g.transY[1] * c[1] + g.transY[2], time);
+  auto lines = vtkSmartPointer<vtkCellArray>::New();
+  const std::vector<std::vector<vtkIdType>> cells = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 4, 7, 3, 0}, {1, 5, 6, 2, 1}};
+  for (const auto& cell : cells)
+    lines->InsertNextCell(vtkIdType(cell.size()), cell.data());
+  auto poly = vtkSmartPointer<vtkPolyData>::New();
+  poly->SetPoints(points);
+  poly->SetLines(lines);
+  const QString name = create_unique_childname(target, QStringLiteral("outline"), QString(), 1);
+  DBaseRef<PolyDataObject> outline(target.create_child(dbase_typename<PolyDataObject>(), name, QString(), true));
+  outline->setVtkData(poly);
+}
+
+DBaseRef<DBaseSeismicCube> createDipCube(DBaseRef<DBaseSeismicCube> cube)
+{
+  const SeismicCubeGeometry g = cube->geometry();
+  const DBaseRef<SeismicFolder> folder(cube.parent());
+  if (folder.null())
+    throw CommandException(QStringLiteral("The cube is not in a seismic data folder."));
+  // Neither an object nor a file of an earlier run is overwritten.
+  const QDir beside = QFileInfo(folder.dbase()->filename()).absoluteDir();
+  QString name = QStringLiteral("DIP");
+  for (int k = 1; folder.child_exists(name) || beside.exists(name); ++k)
+    name = QStringLiteral("DIP%1").arg(k);
+
+  // The run computes no dips: the file is only claimed, empty.
+  QFile file(beside.filePath(name));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    throw CommandException(QStringLiteral("Cannot create the file %1.").arg(file.fileName()));
+  file.close();
+
+  DBaseRef<DBaseSeismicCube> dip(folder.create_child(dbase_typename<DBaseSeismicCube>(), name, QString(), true));
+  SeismicCubeGeometry dg = g;
+  dg.amplitudeRange[0] = -90.0f;
+  dg.amplitudeRange[1] = 90.0f;
+  QJsonObject json = dg.toJson();
+  json.insert(QStringLiteral("dirName"), name);
+  dip->setAttributes(json);
+  dip->mark_modified();
+  dip.create_child(dbase_typename<PolyDataObject>(), create_unique_childname(dip, QStringLiteral("outline"), QString(), 1),
+                   QString(), true);
+  return dip;
+}
+
+} // namespace Kalvor

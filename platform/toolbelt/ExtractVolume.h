@@ -1,0 +1,19 @@
+#pragma once
+// A box of a bricked cube's samples (time, crossline, inline; end exclusive)
+// as an image of doubles, time along x. Samples of undefined bricks are the
+// reader's undefined value. Reads only the bricks the box touches.
+
+#include "vec.h"
+
+#include <vtkImageData.h>
+#include <vtkSmartPointer.h>
+
+namespace Kalvor {
+
+class Streamer3DGridReader;
+
+// Throws std::invalid_argument for an empty box or one beyond the grid.
+vtkSmartPointer<vtkImageData> extract_volume(Streamer3DGridReader& reader, const vec<unsigned int, 3>& start,
+                                             const vec<unsigned int, 3>& end);
+
+} // namespace Kalvor
