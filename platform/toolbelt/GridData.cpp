@@ -21,6 +21,15 @@ double GridData::getValue(int i, int j, bool* defined, const QString& name) cons
   return value;
 }
 
+void GridData::setValue(int i, int j, double value)
+{
+  vtkDataArray* array = attribute(QString());
+  if (!array || i < 0 || j < 0 || i >= nx() || j >= ny())
+    return;
+  array->SetComponent(vtkIdType(j) * nx() + i, 0, value);
+  array->Modified();
+}
+
 void GridData::setUndefined(int i, int j)
 {
   vtkImageData* image = getVtkImageData();

@@ -25,6 +25,8 @@ public:
   // name); *defined, when given, says whether it is defined. Outside the
   // grid or without the array the value is undefined.
   double getValue(int i, int j, bool* defined, const QString& name) const;
+  // Sets node (i, j) of the active scalars; ignored outside the grid.
+  void setValue(int i, int j, double value);
   // Makes the node undefined in every point array.
   void setUndefined(int i, int j);
   // The active scalars interpolated between the four nodes around a world

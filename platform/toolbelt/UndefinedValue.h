@@ -11,4 +11,7 @@ constexpr double tilim = 3.4028234663852886e38;
 
 bool isUndefined(double value);
 
+// The value the host writes for an undefined result; survives a float store.
+double tilim();
+
 } // namespace Kalvor
