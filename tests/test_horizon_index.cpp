@@ -6,6 +6,7 @@
 
 #include "HuxHorizonIndex.h"
 #include "HuxHorizonLookup.h"
+#include "HuxPickCubeSurf.h"
 #include "HuxSurfaceGeneration.h"
 
 #include <gtest/gtest.h>
@@ -141,4 +142,30 @@ TEST(HorizonIndex, GeneratesTheSurfacesOfTheScan)
           expectSamePoints(indexedLists[k][h].points(), scannedLists[k][h].points(), where);
       }
     }
+}
+
+// The growing steps along horizons land on the same points with the index
+// as by scanning the lists.
+TEST(HorizonIndex, GrowingStepsLandWhereTheScanLands)
+{
+  for (const Case& c : Cases) {
+    HuxKindLists scanned(noisyHorizons(c), HuxLineGrid(c.grid.il, c.grid.xl));
+    HuxKindLists indexed = scanned;
+    indexed.buildIndex();
+    for (int kind = 0; kind < 4; ++kind)
+      for (const HuxHorizon& h : scanned[std::size_t(kind)])
+        for (const HuxPoint& p : h.points())
+          for (int direction = 0; direction < 8; ++direction)
+            for (int count : {1, 2}) {
+              const HuxPoint* a = HuxPickCubeSurf::neighbourInDirection(direction, scanned, p, count);
+              const HuxPoint* b = HuxPickCubeSurf::neighbourInDirection(direction, indexed, p, count);
+              ASSERT_EQ(a == nullptr, b == nullptr) << c.name << ", direction " << direction;
+              if (a) {
+                // Each list holds its own copy: compare what the points are.
+                ASSERT_EQ(a->iline(), b->iline()) << c.name;
+                ASSERT_EQ(a->crossline(), b->crossline()) << c.name;
+                ASSERT_EQ(a->time(), b->time()) << c.name;
+              }
+            }
+  }
 }
