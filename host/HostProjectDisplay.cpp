@@ -8,6 +8,7 @@
 #include "KvActorHandling.h"
 #include "KvPropCollection.h"
 #include "KvSeismicDisplay.h"
+#include "KvSeismicSection.h"
 #include "KvWorkspace.h"
 #include "Projects.h"
 #include "StaticWrapper.h"
@@ -56,15 +57,7 @@ DBaseRef<DBaseObject> resolve(const QString& name)
   return {};
 }
 
-template <class Cube> int middleInline(const DBaseRef<DBaseObject>& ref)
-{
-  int range[3];
-  DBaseRef<Cube>(ref)->inlineRange(range);
-  const int steps = (range[1] - range[0]) / (range[2] ? range[2] : 1);
-  return range[0] + (steps / 2) * range[2];
-}
-
-// The shown section becomes the last shown collection, as for any "mhi".
+// The shown seismic becomes the last shown collection, as for any "mhi".
 bool shownSection(KvPropCollection* collection)
 {
   if (!collection)
@@ -82,21 +75,27 @@ bool showObject(const QString& name)
   const DBaseRef<DBaseObject> ref = resolve(name);
   if (ref.null())
     return false;
-  if (ref.is_a(dbase_typename<DBaseSeismicCube>()))
-    return shownSection(
-        KvSeismicDisplay::showSection(ref, KvPropCollection::InlineSlice, middleInline<DBaseSeismicCube>(ref)));
-  if (ref.is_a(dbase_typename<DBaseSeismicBrickCube>()))
-    return shownSection(KvSeismicDisplay::showSection(ref, KvPropCollection::InlineSlice,
-                                                      middleInline<DBaseSeismicBrickCube>(ref)));
-  DBaseRef<DBaseObject> dataRef = ref;
-  if (ref.is_a(dbase_typename<DBaseSeismicLine>()))
-    dataRef = DBaseRef<DBaseSeismicLine>(ref)->outline();
-  if (dataRef.null() || !dataRef.is_a(dbase_typename<DBaseVTKDataSet>()))
+  if (ref.is_a(dbase_typename<DBaseSeismicCube>()) || ref.is_a(dbase_typename<DBaseSeismicBrickCube>())) {
+    auto probe = vtkSmartPointer<KvSeismicSection>::New();
+    if (!probe->setCube(ref))
+      return false;
+    const int middle = probe->middleSlice(KvPropCollection::InlineSlice);
+    return shownSection(KvSeismicDisplay::showSection(ref, KvPropCollection::InlineSlice, middle));
+  }
+  if (ref.is_a(dbase_typename<DBaseSeismicLine>())) {
+    KvPropCollection* line = KvSeismicDisplay::showLine(ref);
+    if (line) {
+      line->setObjectName(name);
+      notifyDisplayChanged();
+    }
+    return shownSection(line);
+  }
+  if (!ref.is_a(dbase_typename<DBaseVTKDataSet>()))
     return false;
-  vtkSmartPointer<vtkDataSet> data = DBaseRef<DBaseVTKDataSet>(dataRef)->getVtkData();
+  vtkSmartPointer<vtkDataSet> data = DBaseRef<DBaseVTKDataSet>(ref)->getVtkData();
   if (!data)
     return false;
-  KvWorkspace::instance().store(name, data);
+  KvWorkspace::instance().store(name, data, KvWorkspace::GridFrame::Map);
   return KvWorkspace::instance().show(name) != nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "DBaseTransaction.h"
 #include "EmptyDBaseCategorySeismicData.h"
 #include "GenericDBaseCategoryGroup.h"
+#include "HostHorizonGrids.h"
 #include "HostTclText.h"
 #include "MainWindow.h"
 #include "Projects.h"
@@ -230,6 +231,21 @@ void seismicOptimize(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
   cube->optimize();
 }
 
+void seismicHorizons(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+  if (objc < 5)
+    throw std::invalid_argument("wrong # args: should be \"seismic horizons PROJECT PATH TRUTHFILE ?-folder NAME?\"");
+  const auto opts = options(objc, objv, 5, {"-folder"});
+  DBase& project = projectNamed(str(objv[2]));
+  const DBaseRef<DBaseObject> cube = project.get_ref(str(objv[3]).split(QLatin1Char('/'), Qt::SkipEmptyParts));
+  if (cube.null())
+    throw std::invalid_argument(QStringLiteral("no object \"%1\" in %2").arg(str(objv[3]), str(objv[2])).toStdString());
+  const SyntheticTruth truth = SyntheticTruth::read(str(objv[4]).toStdString());
+  const QStringList paths = storeHorizonGrids(cube, truth, option(opts, "-folder", QStringLiteral("Interpretation")));
+  refreshTree();
+  setResultList(interp, paths);
+}
+
 int guarded(Tcl_Interp* interp, const std::function<void()>& body)
 {
   try {
@@ -243,10 +259,10 @@ int guarded(Tcl_Interp* interp, const std::function<void()>& body)
 
 int seismicCommand(void*, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
 {
-  static const char* const subcommands[] = {"import", "synthetic", "optimize", nullptr};
+  static const char* const subcommands[] = {"import", "synthetic", "optimize", "horizons", nullptr};
   int index = 0;
   if (objc < 2) {
-    Tcl_WrongNumArgs(interp, 1, objv, "import|synthetic|optimize ?arg ...?");
+    Tcl_WrongNumArgs(interp, 1, objv, "import|synthetic|optimize|horizons ?arg ...?");
     return TCL_ERROR;
   }
   if (Tcl_GetIndexFromObj(interp, objv[1], subcommands, "subcommand", 0, &index) != TCL_OK)
@@ -255,7 +271,8 @@ int seismicCommand(void*, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
     switch (index) {
     case 0: seismicImport(interp, objc, objv); break;
     case 1: seismicSynthetic(interp, objc, objv); break;
-    default: seismicOptimize(interp, objc, objv); break;
+    case 2: seismicOptimize(interp, objc, objv); break;
+    default: seismicHorizons(interp, objc, objv); break;
     }
   });
 }

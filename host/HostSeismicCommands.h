@@ -8,7 +8,9 @@
 //   seismic synthetic PROJECT NAME ?-as cube|brick|line? ?-size {INLINES CROSSLINES SAMPLES}?
 //                  ?-snr S? ?-seed N? ?-truth FILE? ?-folder NAME?  -> {path P}
 //   seismic optimize PROJECT PATH
-// New objects go into a seismic data folder (default "Seismic") of the project's root.
+//   seismic horizons PROJECT CUBEPATH TRUTHFILE ?-folder NAME?
+//                  -> the paths of the gridded horizons (default folder "Interpretation")
+// New seismic objects go into a seismic data folder (default "Seismic") of the project's root.
 
 struct Tcl_Interp;
 

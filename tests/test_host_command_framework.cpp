@@ -145,13 +145,19 @@ TEST_F(HostCommands, RunCommandFromTheProjectTree)
     EXPECT_TRUE(index.isValid()) << qPrintable(name);
     return std::unique_ptr<QMenu>(ProjectTreeMenu::menuAt(tree, tree->visualRect(index).center()));
   };
+  // The menu's other entries (the host's "Show in 3D view") play no part here.
+  const auto runEntry = [](const std::unique_ptr<QMenu>& menu) -> QAction* {
+    for (QAction* action : menu ? menu->actions() : QList<QAction*>())
+      if (action->text() == QString::fromUtf8("Run command…"))
+        return action;
+    return nullptr;
+  };
   const std::unique_ptr<QMenu> wellMenu = menuOf(QStringLiteral("well"));
-  EXPECT_TRUE(!wellMenu || wellMenu->actions().isEmpty());
+  EXPECT_EQ(runEntry(wellMenu), nullptr);
   const std::unique_ptr<QMenu> cubeMenu = menuOf(QStringLiteral("cube"));
-  ASSERT_TRUE(cubeMenu);
-  ASSERT_EQ(cubeMenu->actions().size(), 1);
-  EXPECT_EQ(cubeMenu->actions().first()->text(), QString::fromUtf8("Run command…"));
-  cubeMenu->actions().first()->trigger();
+  QAction* run = runEntry(cubeMenu);
+  ASSERT_NE(run, nullptr);
+  run->trigger();
   auto* dialog = window.findChild<HostRunCommandDialog*>();
   ASSERT_TRUE(dialog);
 

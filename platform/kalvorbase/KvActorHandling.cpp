@@ -41,6 +41,8 @@ void KvActorHandling::AddPropCollection(KvPropCollection* collection, vtkRendere
     forEachProp(collection, &addProp, renderer);
   collection->setRenderer(renderer);
   m_collections.emplace_back(collection);
+  InvokeEvent(CollectionAddedEvent, collection);
+  Modified();
 }
 
 void KvActorHandling::RemovePropCollection(KvPropCollection* collection)
@@ -54,6 +56,7 @@ void KvActorHandling::RemovePropCollection(KvPropCollection* collection)
   m_collections.erase(found);
   if (m_last == collection)
     m_last = nullptr;
+  Modified();
 }
 
 void KvActorHandling::RemoveAllPropCollections()
@@ -68,6 +71,12 @@ KvPropCollection* KvActorHandling::FindPropCollection(vtkProp* prop) const
     if (collection->containsProp(prop))
       return collection;
   return nullptr;
+}
+
+void notifyDisplayChanged()
+{
+  if (KvActorHandling* handling = StaticWrapper<KvActorHandling>::activeKvObject)
+    handling->Modified();
 }
 
 vtkObject* find_actor_collection(vtkProp* prop, bool shownOnly)

@@ -1,11 +1,15 @@
 #pragma once
 // The host's registry of the prop collections shown in the 3D view. Showing a
 // collection adds its props to a renderer; removing it takes them out again.
+// Every change (a collection added, removed, shown, hidden or moved) sends
+// ModifiedEvent; an added collection also sends CollectionAddedEvent with the
+// collection as call data.
 // The last collection that a host command showed is kept for the caller that
 // sent the command.
 
 #include "KvPropCollection.h"
 
+#include <vtkCommand.h>
 #include <vtkObject.h>
 #include <vtkSmartPointer.h>
 
@@ -20,6 +24,8 @@ class KvActorHandling : public vtkObject {
 public:
   static KvActorHandling* New();
   vtkTypeMacro(KvActorHandling, vtkObject)
+
+  enum { CollectionAddedEvent = vtkCommand::UserEvent + 1601 };
 
   // Adds the collection's props to the renderer and keeps the collection.
   void AddPropCollection(KvPropCollection* collection, vtkRenderer* renderer);
@@ -45,6 +51,9 @@ private:
   std::vector<vtkSmartPointer<KvPropCollection>> m_collections;
   vtkSmartPointer<KvPropCollection> m_last;
 };
+
+// Tells the host's active actor handling that a shown collection changed.
+void notifyDisplayChanged();
 
 // The collection of a picked prop in the host's active actor handling; with
 // shownOnly, hidden collections are not found.

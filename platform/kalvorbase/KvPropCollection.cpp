@@ -1,5 +1,6 @@
 #include "KvPropCollection.h"
 
+#include "KvActorHandling.h"
 #include <vtkActor.h>
 #include <vtkProperty.h>
 
@@ -33,6 +34,7 @@ void KvPropCollection::setVisibility(int on)
   m_props->InitTraversal();
   while (vtkProp* prop = m_props->GetNextProp())
     prop->SetVisibility(m_visible ? 1 : 0);
+  notifyDisplayChanged();
 }
 
 void KvPropCollection::setOpacity(double opacity)
@@ -44,6 +46,14 @@ void KvPropCollection::setOpacity(double opacity)
 }
 
 void KvPropCollection::setDataSet(vtkDataSet* data) { m_data = data; }
+
+void KvPropCollection::setLegend(vtkScalarsToColors* table, const QString& title)
+{
+  m_legendTable = table;
+  m_legendTitle = title;
+}
+
+vtkScalarsToColors* KvPropCollection::legendTable() const { return m_legendTable; }
 
 void KvPropCollection::setSlice(int type, int number)
 {

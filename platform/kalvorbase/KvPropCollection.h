@@ -8,12 +8,14 @@
 #include <vtkObject.h>
 #include <vtkDataSet.h>
 #include <vtkPropCollection.h>
+#include <vtkScalarsToColors.h>
 #include <vtkSmartPointer.h>
 
 class vtkDataSet;
 class vtkProp;
 class vtkPropCollection;
 class vtkRenderer;
+class vtkScalarsToColors;
 
 namespace Kalvor {
 
@@ -48,6 +50,12 @@ public:
   const QString& objectName() const { return m_objectName; }
   void setObjectName(const QString& name) { m_objectName = name; }
 
+  // The colours the display is drawn in, for the view's colour legend; null
+  // for displays in one colour.
+  void setLegend(vtkScalarsToColors* table, const QString& title);
+  vtkScalarsToColors* legendTable() const;
+  const QString& legendTitle() const { return m_legendTitle; }
+
   void setSlice(int type, int number);
   bool showsSlice() const { return m_sliceType != NoSlice; }
   int sliceType() const { return m_sliceType; }
@@ -66,6 +74,8 @@ private:
   vtkRenderer* m_renderer = nullptr;
   DBaseRef<DBaseObject> m_ref;
   QString m_objectName;
+  vtkSmartPointer<vtkScalarsToColors> m_legendTable;
+  QString m_legendTitle;
   int m_sliceType = NoSlice;
   int m_sliceNumber = 0;
   bool m_visible = true;

@@ -1,11 +1,13 @@
 #include "KvSeismicDisplay.h"
 
-#include "DBaseSeismicBrickCube.h"
-#include "DBaseSeismicCube.h"
+#include "DBaseSeismicLine.h"
+#include "KvActorHandling.h"
+#include "KvDisplayFunctions.h"
 #include "KvPropCollection.h"
-#include "KvVtkDisplay.h"
+#include "KvSeismicSection.h"
 #include "StaticWrapper.h"
 
+#include <vtkActor.h>
 #include <vtkCellArray.h>
 #include <vtkFloatArray.h>
 #include <vtkImageData.h>
@@ -13,107 +15,72 @@
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
-#include <vtkPropCollection.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkProperty.h>
+#include <vtkTexture.h>
+
+#include <cmath>
 
 namespace Kalvor {
 
 namespace {
 
-struct SectionGeometry {
-  int range[3] = {0, 0, 1}; // the lines crossed by the section
-  double time[3] = {0.0, 0.0, 1.0};
-  double tx[3] = {0.0, 0.0, 0.0};
-  double ty[3] = {0.0, 0.0, 0.0};
-  vtkSmartPointer<vtkImageData> image;
-  bool tracesAlongFirst = false; // crossline sections hold their traces along dimension 0
-};
-
-template <class Cube>
-bool readSection(Cube* cube, int sliceType, int number, SectionGeometry& g)
+bool registerDisplay(KvPropCollection* collection)
 {
-  if (!cube)
+  vtkRenderer* renderer = StaticWrapper<vtkRenderer>::activeKvObject;
+  KvActorHandling* handling = StaticWrapper<KvActorHandling>::activeKvObject;
+  if (!renderer || !handling)
     return false;
-  cube->timesliceRange(g.time);
-  cube->transX(g.tx);
-  cube->transY(g.ty);
-  if (sliceType == KvPropCollection::InlineSlice) {
-    cube->crosslineRange(g.range);
-    g.image = cube->iline(number);
-  } else if (sliceType == KvPropCollection::CrosslineSlice) {
-    cube->inlineRange(g.range);
-    g.image = cube->crossline(number);
-    g.tracesAlongFirst = true;
-  }
-  return g.image != nullptr;
+  handling->AddPropCollection(collection, renderer);
+  return true;
 }
 
-vtkSmartPointer<vtkPolyData> sectionSurface(const SectionGeometry& g, int sliceType, int number)
+// The line's traces from the first time to the last.
+vtkSmartPointer<vtkPolyData> lineStrip(const DBaseSeismicLine& line)
 {
-  int dims[3];
-  g.image->GetDimensions(dims);
-  const int samples = g.tracesAlongFirst ? dims[1] : dims[0];
-  const int traces = g.tracesAlongFirst ? dims[0] : dims[1];
-  auto points = vtkSmartPointer<vtkPoints>::New();
-  auto values = vtkSmartPointer<vtkFloatArray>::New();
-  vtkDataArray* scalars = g.image->GetPointData()->GetScalars();
-  for (int t = 0; t < traces; ++t) {
-    const int line = g.range[0] + t * g.range[2];
-    const int il = sliceType == KvPropCollection::InlineSlice ? number : line;
-    const int xl = sliceType == KvPropCollection::InlineSlice ? line : number;
-    const double x = g.tx[0] * il + g.tx[1] * xl + g.tx[2];
-    const double y = g.ty[0] * il + g.ty[1] * xl + g.ty[2];
-    for (int s = 0; s < samples; ++s) {
-      points->InsertNextPoint(x, y, g.time[0] + s * g.time[2]);
-      const vtkIdType id = g.tracesAlongFirst ? vtkIdType(s) * dims[0] + t : vtkIdType(t) * dims[0] + s;
-      values->InsertNextValue(static_cast<float>(scalars ? scalars->GetTuple1(id) : 0.0));
-    }
+  auto tops = vtkSmartPointer<vtkPoints>::New();
+  auto bottoms = vtkSmartPointer<vtkPoints>::New();
+  for (unsigned t = 1; t <= line.traceCount(); ++t) {
+    tops->InsertNextPoint(line.x(t), line.y(t), line.zMin());
+    bottoms->InsertNextPoint(line.x(t), line.y(t), line.zMax());
   }
-  auto cells = vtkSmartPointer<vtkCellArray>::New();
-  for (int t = 0; t + 1 < traces; ++t)
-    for (int s = 0; s + 1 < samples; ++s) {
-      const vtkIdType a = vtkIdType(t) * samples + s;
-      const vtkIdType quad[4] = {a, a + 1, a + samples + 1, a + samples};
-      cells->InsertNextCell(4, quad);
-    }
-  auto poly = vtkSmartPointer<vtkPolyData>::New();
-  poly->SetPoints(points);
-  poly->SetPolys(cells);
-  poly->GetPointData()->SetScalars(values);
-  return poly;
+  return sectionStrip(tops, bottoms, line.sampleCount());
 }
 
 } // namespace
 
-KvPropCollection* KvSeismicDisplay::showSection(const DBaseRef<DBaseObject>& cube, int sliceType, int number)
-{
-  vtkRenderer* renderer = StaticWrapper<vtkRenderer>::activeKvObject;
-  SectionGeometry g;
-  const bool read = cube.is_a(DBaseSeismicCube::staticTypeName())
-                        ? readSection(DBaseRef<DBaseSeismicCube>(cube).get(), sliceType, number, g)
-                        : cube.is_a(DBaseSeismicBrickCube::staticTypeName()) &&
-                              readSection(DBaseRef<DBaseSeismicBrickCube>(cube).get(), sliceType, number, g);
-  if (!read || !renderer)
-    return nullptr;
-  vtkSmartPointer<vtkPolyData> surface = sectionSurface(g, sliceType, number);
-  double range[2];
-  surface->GetPointData()->GetScalars()->GetRange(range);
-  auto grey = vtkSmartPointer<vtkLookupTable>::New();
-  grey->SetSaturationRange(0.0, 0.0);
-  grey->SetValueRange(0.0, 1.0);
-  grey->SetRange(range);
-  grey->Build();
+KvSeismicDisplay::KvSeismicDisplay() = default;
+KvSeismicDisplay::~KvSeismicDisplay() = default;
 
-  KvVtkDisplay display;
-  display.setCollectActors(true);
-  display.setScalarsToColors(grey);
-  display.setMapRange(range[0], range[1]);
-  display.display(surface, renderer, true);
-  KvPropCollection* collection = display.getKvPropCollection();
-  if (!collection)
+KvSeismicSection* KvSeismicDisplay::showSection(const DBaseRef<DBaseObject>& cube, int sliceType, int number)
+{
+  vtkSmartPointer<KvSeismicSection> section = vtkSmartPointer<KvSeismicSection>::New();
+  if (!section->setCube(cube) || !section->showSlice(sliceType, number) || !registerDisplay(section))
     return nullptr;
-  collection->setRef(cube);
-  collection->setObjectName(cube.name());
-  collection->setSlice(sliceType, number);
+  return section;
+}
+
+KvPropCollection* KvSeismicDisplay::showLine(const DBaseRef<DBaseObject>& line)
+{
+  if (!line.is_a(DBaseSeismicLine::staticTypeName()))
+    return nullptr;
+  const DBaseSeismicLine& seismicLine = *DBaseRef<DBaseSeismicLine>(line).get();
+  vtkSmartPointer<vtkImageData> image = seismicLine.section();
+  if (!image || seismicLine.traceCount() < 2 || seismicLine.sampleCount() < 1)
+    return nullptr;
+  const double clip = amplitudeClip(image->GetPointData()->GetScalars(), KvSeismicSection::ClipPercentile);
+  auto table = vtkSmartPointer<vtkLookupTable>::New();
+  copyTableEntries(getActiveSeismicLookupTable(), table);
+  table->SetRange(-(clip > 0.0 ? clip : 1.0), clip > 0.0 ? clip : 1.0);
+  vtkSmartPointer<vtkActor> actor = texturedActor(lineStrip(seismicLine), image, table);
+
+  auto collection = vtkSmartPointer<KvPropCollection>::New();
+  collection->addProp(actor);
+  collection->setDataSet(image);
+  collection->setRef(line);
+  collection->setObjectName(line.name());
+  if (!registerDisplay(collection))
+    return nullptr;
   return collection;
 }
 

@@ -6,7 +6,15 @@
 #include "KvVtkDisplay.h"
 #include "StaticWrapper.h"
 
+#include "KvSeismicSection.h"
+
 #include <vtkDataSet.h>
+#include <vtkDoubleArray.h>
+#include <vtkImageData.h>
+#include <vtkLookupTable.h>
+#include <vtkActor.h>
+#include <vtkPointData.h>
+#include <vtkProperty.h>
 #include <vtkPolyData.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
@@ -19,10 +27,11 @@ KvWorkspace& KvWorkspace::instance()
   return workspace;
 }
 
-void KvWorkspace::store(const QString& name, vtkDataSet* data)
+void KvWorkspace::store(const QString& name, vtkDataSet* data, GridFrame frame)
 {
   Object& object = m_objects[name];
   object.data = data;
+  object.frame = frame;
 }
 
 vtkDataSet* KvWorkspace::data(const QString& name) const
@@ -52,17 +61,84 @@ void KvWorkspace::removeDisplay(vtkSmartPointer<KvPropCollection>& display)
   display = nullptr;
 }
 
-vtkSmartPointer<KvPropCollection> KvWorkspace::showData(vtkDataSet* data, const QString& name)
+namespace {
+
+// The map angle of the first cube whose section is shown: grids of times lie
+// along its lines.
+double shownCubeAngle(KvActorHandling* handling)
+{
+  for (const auto& collection : handling->PropCollections())
+    if (auto* section = KvSeismicSection::SafeDownCast(collection))
+      return section->geometry().angle();
+  return 0.0;
+}
+
+// Poly data with a z range is coloured by its time: a copy whose scalars are the points' z.
+vtkSmartPointer<vtkPolyData> colouredByTime(vtkPolyData* poly)
+{
+  double bounds[6];
+  poly->GetBounds(bounds);
+  if (poly->GetNumberOfPoints() < 2 || !(bounds[5] > bounds[4]))
+    return nullptr;
+  auto copy = vtkSmartPointer<vtkPolyData>::New();
+  copy->ShallowCopy(poly);
+  auto time = vtkSmartPointer<vtkDoubleArray>::New();
+  time->SetName("TIME");
+  time->SetNumberOfValues(poly->GetNumberOfPoints());
+  for (vtkIdType k = 0; k < poly->GetNumberOfPoints(); ++k)
+    time->SetValue(k, poly->GetPoint(k)[2]);
+  // The caller's data keeps its own arrays; the copy gets new point data.
+  auto pointData = vtkSmartPointer<vtkPointData>::New();
+  pointData->ShallowCopy(poly->GetPointData());
+  copy->GetPointData()->ShallowCopy(pointData);
+  copy->GetPointData()->SetScalars(time);
+  return copy;
+}
+
+} // namespace
+
+vtkSmartPointer<KvPropCollection> KvWorkspace::showData(vtkDataSet* data, const QString& name, GridFrame frame)
 {
   vtkRenderer* renderer = StaticWrapper<vtkRenderer>::activeKvObject;
   KvActorHandling* handling = StaticWrapper<KvActorHandling>::activeKvObject;
-  vtkSmartPointer<vtkPolyData> poly = polyDataForDisplay(data);
-  if (!renderer || !handling || !poly)
+  if (!renderer || !handling || !data)
+    return nullptr;
+  vtkSmartPointer<vtkPolyData> poly;
+  bool byScalars = true;
+  if (isTimeGrid(data)) {
+    vtkDataArray* active = data->GetPointData()->GetScalars();
+    const QString colour = active && active->GetName() ? QString::fromUtf8(active->GetName()) : QStringLiteral("TIME");
+    const double angle = frame == GridFrame::Cube ? shownCubeAngle(handling) : 0.0;
+    poly = surfaceForDisplay(vtkImageData::SafeDownCast(data), colour, angle);
+  } else if (vtkSmartPointer<vtkPolyData> plain = polyDataForDisplay(data)) {
+    vtkSmartPointer<vtkPolyData> timed = colouredByTime(plain);
+    poly = timed ? timed : plain;
+    byScalars = timed != nullptr;
+  }
+  if (!poly)
     return nullptr;
   KvVtkDisplay display;
   display.setCollectActors(true);
-  display.display(poly, renderer, true);
+  vtkSmartPointer<vtkLookupTable> table;
+  double range[2];
+  vtkDataArray* scalars = poly->GetPointData()->GetScalars();
+  const bool coloured = byScalars && scalars && definedRange(scalars, range);
+  if (coloured) {
+    table = vtkSmartPointer<vtkLookupTable>::New();
+    table->DeepCopy(getActiveStandardLookupTable());
+    table->SetRange(range);
+    display.setScalarsToColors(table);
+    display.setMapRange(range[0], range[1]);
+  }
+  display.display(poly, renderer, false);
   vtkSmartPointer<KvPropCollection> collection = display.getKvPropCollection();
+  if (coloured) {
+    collection->setLegend(table, QString::fromUtf8(scalars->GetName() ? scalars->GetName() : "TIME"));
+    // Some light of its own keeps a surface's colours readable when seen at a grazing angle.
+    display.actor()->GetProperty()->SetAmbient(0.4);
+    display.actor()->GetProperty()->SetDiffuse(0.6);
+  }
+  handling->AddPropCollection(collection, renderer);
   collection->setDataSet(data);
   collection->setObjectName(name);
   handling->SetLastPropCollection(collection);
@@ -80,7 +156,7 @@ KvPropCollection* KvWorkspace::show(const QString& name)
   if (m_treated && m_treated == found->data)
     removeDisplay(m_treatedDisplay);
   removeDisplay(found->display);
-  found->display = showData(found->data, name);
+  found->display = showData(found->data, name, found->frame);
   return found->display;
 }
 
@@ -90,7 +166,7 @@ void KvWorkspace::treat(vtkDataSet* data, const QString& text)
   m_treated = data;
   m_treatedText = text;
   if (data)
-    m_treatedDisplay = showData(data, QString());
+    m_treatedDisplay = showData(data, QString(), GridFrame::Cube);
 }
 
 bool KvWorkspace::showProjectObject(const QString& name) const

@@ -26,7 +26,12 @@ public:
 
   static KvWorkspace& instance();
 
-  void store(const QString& name, vtkDataSet* data);
+  // Where a grid of times lies: in the frame of the shown cube (the module's
+  // surfaces: x along inlines, turned by the cube's angle when drawn) or on
+  // the map axes as they are (interpreted grids kept in the project).
+  enum class GridFrame { Cube, Map };
+
+  void store(const QString& name, vtkDataSet* data, GridFrame frame = GridFrame::Cube);
   bool contains(const QString& name) const { return m_objects.contains(name); }
   vtkDataSet* data(const QString& name) const;
   // True when the data set is one of the workspace's objects.
@@ -56,9 +61,10 @@ private:
   struct Object {
     vtkSmartPointer<vtkDataSet> data;
     vtkSmartPointer<KvPropCollection> display;
+    GridFrame frame = GridFrame::Cube;
   };
   KvWorkspace() = default;
-  static vtkSmartPointer<KvPropCollection> showData(vtkDataSet* data, const QString& name);
+  static vtkSmartPointer<KvPropCollection> showData(vtkDataSet* data, const QString& name, GridFrame frame);
   static void removeDisplay(vtkSmartPointer<KvPropCollection>& display);
 
   QMap<QString, Object> m_objects;

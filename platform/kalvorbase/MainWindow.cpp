@@ -4,6 +4,8 @@
 #include "KvCurrentObject.h"
 #include "Projects.h"
 #include "Kv3DView.h"
+#include "KvDisplayedList.h"
+#include "ProjectTreeMenu.h"
 #include "KvWorkspace.h"
 
 #include <vtkDataSet.h>
@@ -20,6 +22,7 @@
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QTreeView>
+#include <memory>
 #include <stdexcept>
 
 namespace Kalvor {
@@ -44,7 +47,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
   QAction* about = m_helpMenu->addAction(tr("&About"));
   connect(about, &QAction::triggered, this, &MainWindow::showAbout);
 
-  setCentralWidget(new Kv3DView(this));
+  auto* view = new Kv3DView(this);
+  setCentralWidget(view);
   statusBar()->showMessage(tr("Ready"));
 
   m_projectModel = new ProjectTreeModel(this);
@@ -54,21 +58,38 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
   auto* dock = new QDockWidget(tr("Projects"), this);
   dock->setObjectName(QStringLiteral("projectTreeDock"));
   dock->setWidget(m_projectTree);
+  // Wide enough for an object's name and kind side by side.
+  m_projectTree->setMinimumWidth(320);
   addDockWidget(Qt::LeftDockWidgetArea, dock);
   connect(Projects::instance(), &Projects::changed, this, &MainWindow::refreshProjectTree);
   // A double click shows the object in the 3D view.
-  connect(m_projectTree, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
-    const DBaseRef<DBaseObject> ref = m_projectModel->refAt(index);
-    if (ref.null())
-      return;
-    const QString path = m_projectModel->projectAt(index) + ref.path_as_string();
-    if (!KvWorkspace::instance().showProjectObject(path))
-      statusBar()->showMessage(tr("%1 cannot be shown in the 3D view").arg(ref.name()), 5000);
-  });
+  connect(m_projectTree, &QTreeView::doubleClicked, this, &MainWindow::showInView);
+  // The project tree's context menu offers every object to the 3D view.
+  static const bool showEntry = [] {
+    ProjectTreeMenu::addProvider([](QMenu* menu, const QString& project, const DBaseRef<DBaseObject>& object) {
+      if (object.null())
+        return;
+      const QString path = project + object.path_as_string();
+      const QString name = object.name();
+      QObject::connect(menu->addAction(tr("Show in 3D view")), &QAction::triggered, menu, [path, name] {
+        if (!KvWorkspace::instance().showProjectObject(path) && MainWindow::instance())
+          MainWindow::instance()->statusBar()->showMessage(tr("%1 cannot be shown in the 3D view").arg(name), 5000);
+      });
+    });
+    return true;
+  }();
+  Q_UNUSED(showEntry);
   // Selecting an object makes it the host's current object.
   connect(m_projectTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& index) { setProjectObject(m_projectModel->refAt(index)); });
   refreshProjectTree();
+
+  m_displayed = new KvDisplayedList(view->actorHandling(), this);
+  auto* displayedDock = new QDockWidget(tr("Displayed"), this);
+  displayedDock->setObjectName(QStringLiteral("displayedDock"));
+  displayedDock->setWidget(m_displayed);
+  addDockWidget(Qt::LeftDockWidgetArea, displayedDock);
+  splitDockWidget(dock, displayedDock, Qt::Vertical);
 
   s_instance = this;
 }
@@ -80,6 +101,18 @@ MainWindow::~MainWindow()
 }
 
 MainWindow* MainWindow::instance() { return s_instance; }
+
+bool MainWindow::showInView(const QModelIndex& index)
+{
+  const DBaseRef<DBaseObject> ref = m_projectModel->refAt(index);
+  if (ref.null())
+    return false;
+  const QString path = m_projectModel->projectAt(index) + ref.path_as_string();
+  if (KvWorkspace::instance().showProjectObject(path))
+    return true;
+  statusBar()->showMessage(tr("%1 cannot be shown in the 3D view").arg(ref.name()), 5000);
+  return false;
+}
 
 QString MainWindow::aboutText() const
 {
@@ -116,6 +149,7 @@ void MainWindow::refreshProjectTree()
   m_projectModel->populate();
   m_projectTree->expandAll();
   m_projectTree->resizeColumnToContents(0);
+  m_projectTree->resizeColumnToContents(1);
 }
 
 void MainWindow::showAbout()

@@ -1,10 +1,12 @@
 #pragma once
 // The host's main window: its menu bar (File first, Help last), the project
-// tree dock and the central area that later holds the 3D view. One instance per process.
+// tree dock with the "Displayed" list of what the 3D view shows, and the 3D
+// view in the centre. One instance per process.
 
 #include <QMainWindow>
 
 class QMenu;
+class QModelIndex;
 class QTreeView;
 
 namespace Kalvor {
@@ -28,6 +30,11 @@ public:
   // project tree; false with a message box when it cannot be opened.
   bool openProject(const QString& filename, bool create = false);
   QTreeView* projectTree() const { return m_projectTree; }
+  class KvDisplayedList* displayedList() const { return m_displayed; }
+
+  // Shows the project object at index in the 3D view; false, with a status
+  // message, when it cannot be shown.
+  bool showInView(const QModelIndex& index);
 
 public slots:
   void showAbout();
@@ -40,6 +47,7 @@ private:
   QMenu* m_helpMenu = nullptr;
   QTreeView* m_projectTree = nullptr;
   class ProjectTreeModel* m_projectModel = nullptr;
+  class KvDisplayedList* m_displayed = nullptr;
 };
 
 } // namespace Kalvor

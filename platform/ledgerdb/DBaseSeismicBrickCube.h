@@ -15,6 +15,8 @@
 
 namespace Kalvor {
 
+struct BrickSectionCache;
+
 class Streamer3DGridReader;
 
 class DBaseSeismicBrickCube : public DBaseObject {
@@ -63,8 +65,11 @@ public:
   // Whole-line sections assembled from the bricks, laid out like a regular
   // cube's (inline: samples along dimension 0; crossline: traces along
   // dimension 0). Null when the line is off the grid or the file cannot be read.
-  vtkSmartPointer<vtkImageData> iline(int inlineNo) const;
-  vtkSmartPointer<vtkImageData> crossline(int crosslineNo) const;
+  // With a cache, bricks it holds from the last call are not read again.
+  vtkSmartPointer<vtkImageData> iline(int inlineNo, BrickSectionCache* cache = nullptr) const;
+  vtkSmartPointer<vtkImageData> crossline(int crosslineNo, BrickSectionCache* cache = nullptr) const;
+  // As the regular cube's timeslice, read from the bricks holding that time.
+  vtkSmartPointer<vtkImageData> timeslice(double time, BrickSectionCache* cache = nullptr) const;
   // The crosslines first..last and the samples from tmin to tmax of an
   // inline; null when nothing of the cube is inside.
   vtkSmartPointer<vtkImageData> iline(int inlineNo, int firstCrossline, int lastCrossline, double tmin,

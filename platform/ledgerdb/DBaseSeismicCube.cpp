@@ -122,6 +122,37 @@ vtkSmartPointer<vtkImageData> DBaseSeismicCube::crossline(int crosslineNo, int f
                      g.timesliceRange[2]);
 }
 
+vtkSmartPointer<vtkImageData> DBaseSeismicCube::crosslineFromInlines(int crosslineNo) const
+{
+  const auto& g = m_geometry;
+  if (!m_inlineData.isOpen() || !g.hasCrossline(crosslineNo))
+    return nullptr;
+  const std::size_t ns = static_cast<std::size_t>(g.nSamples());
+  std::vector<const float*> traces;
+  traces.reserve(static_cast<std::size_t>(g.nInlines()));
+  for (int i = 0; i < g.nInlines(); ++i)
+    traces.push_back(m_inlineData.data() +
+                     (static_cast<std::size_t>(i) * g.nCrosslines() + g.crosslineIndex(crosslineNo)) * ns);
+  return makeSection(traces, 0, g.nSamples() - 1, true, g.inlineRange[0], g.inlineRange[2], g.timesliceRange[0],
+                     g.timesliceRange[2]);
+}
+
+vtkSmartPointer<vtkImageData> DBaseSeismicCube::timeslice(double time) const
+{
+  const auto& g = m_geometry;
+  const int s = nearestSample(g, time);
+  float* out = nullptr;
+  vtkSmartPointer<vtkImageData> image = m_inlineData.isOpen() ? makeTimeslice(g, s, &out) : nullptr;
+  if (!image)
+    return nullptr;
+  const std::size_t ns = static_cast<std::size_t>(g.nSamples());
+  const std::size_t traces = static_cast<std::size_t>(g.nInlines()) * g.nCrosslines();
+  const float* in = m_inlineData.data() + s;
+  for (std::size_t k = 0; k < traces; ++k)
+    out[k] = in[k * ns];
+  return image;
+}
+
 vtkSmartPointer<vtkImageData> DBaseSeismicCube::diagonal(int inlineNo, int crosslineNo, bool crosslineDiagonal) const
 {
   const auto& g = m_geometry;

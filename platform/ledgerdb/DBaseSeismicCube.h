@@ -60,6 +60,13 @@ public:
   vtkSmartPointer<vtkImageData> crossline(int crosslineNo) const;
   vtkSmartPointer<vtkImageData> crossline(int crosslineNo, int firstInline, int lastInline, int inlineStep,
                                           double tmin, double tmax) const;
+  // The crossline assembled from the inline-ordered samples, for cubes
+  // without the crossline copy; laid out as crossline().
+  vtkSmartPointer<vtkImageData> crosslineFromInlines(int crosslineNo) const;
+  // The samples nearest to time on every trace: crosslines along dimension 0,
+  // inlines along dimension 1, origin (first crossline, first inline, time).
+  // Null when the time lies outside the cube.
+  vtkSmartPointer<vtkImageData> timeslice(double time) const;
   // The traces (inline + k*step, crossline + k*step), or (inline + k*step,
   // crossline - k*step) for a crossline diagonal, while they lie in the cube.
   vtkSmartPointer<vtkImageData> diagonal(int inlineNo, int crosslineNo, bool crosslineDiagonal) const;

@@ -30,6 +30,9 @@ public:
   // Time of sample index.
   double sampleTime(int index) const { return timesliceRange[0] + index * timesliceRange[2]; }
 
+  // World position of a (possibly fractional) inline and crossline.
+  double worldX(double il, double xl) const { return transX[0] * il + transX[1] * xl + transX[2]; }
+  double worldY(double il, double xl) const { return transY[0] * il + transY[1] * xl + transY[2]; }
   // Line numbers of a world point; with snap the result is the nearest line of the grid.
   int inL(double x, double y, bool snap) const;
   int crL(double x, double y, bool snap) const;

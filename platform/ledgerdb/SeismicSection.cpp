@@ -55,6 +55,32 @@ bool sampleWindow(const SeismicCubeGeometry& geometry, double tmin, double tmax,
   return s0 <= s1;
 }
 
+int nearestSample(const SeismicCubeGeometry& geometry, double time)
+{
+  const double dt = geometry.timesliceRange[2];
+  if (geometry.nSamples() <= 0 || dt <= 0.0 || !std::isfinite(time))
+    return -1;
+  const long index = std::lround((time - geometry.timesliceRange[0]) / dt);
+  return index < 0 || index >= geometry.nSamples() ? -1 : static_cast<int>(index);
+}
+
+vtkSmartPointer<vtkImageData> makeTimeslice(const SeismicCubeGeometry& geometry, int sample, float** values)
+{
+  const int nIl = geometry.nInlines(), nXl = geometry.nCrosslines();
+  if (nIl <= 0 || nXl <= 0 || sample < 0)
+    return nullptr;
+  auto image = vtkSmartPointer<vtkImageData>::New();
+  image->SetDimensions(nXl, nIl, 1);
+  image->SetOrigin(geometry.crosslineRange[0], geometry.inlineRange[0], geometry.sampleTime(sample));
+  image->SetSpacing(geometry.crosslineRange[2], geometry.inlineRange[2], 1.0);
+  auto scalars = vtkSmartPointer<vtkFloatArray>::New();
+  scalars->SetName("amplitude");
+  scalars->SetNumberOfValues(static_cast<vtkIdType>(nIl) * nXl);
+  *values = scalars->GetPointer(0);
+  image->GetPointData()->SetScalars(scalars);
+  return image;
+}
+
 std::vector<int> linesInWindow(const int range[3], int first, int last, int step)
 {
   std::vector<int> lines;

@@ -20,6 +20,13 @@ vtkSmartPointer<vtkImageData> makeSection(const std::vector<const float*>& trace
 // The sample indices of the cube's time axis inside [tmin, tmax]; false when none.
 bool sampleWindow(const SeismicCubeGeometry& geometry, double tmin, double tmax, int& s0, int& s1);
 
+// The sample index nearest to time; -1 outside the cube's time axis.
+int nearestSample(const SeismicCubeGeometry& geometry, double time);
+
+// An empty time slice image of the geometry's inlines and crosslines at the
+// sample's time (crosslines along dimension 0); its float scalars are filled by the caller.
+vtkSmartPointer<vtkImageData> makeTimeslice(const SeismicCubeGeometry& geometry, int sample, float** values);
+
 // The lines first..last (either order) by step that lie on the axis range[3].
 std::vector<int> linesInWindow(const int range[3], int first, int last, int step);
 

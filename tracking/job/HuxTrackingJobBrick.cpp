@@ -4,6 +4,8 @@
 
 #include "HuxTrackingJob.h"
 
+#include "HuxDatasetType.h"
+
 #include "HuxBrickShortChains.h"
 #include "HuxBrickTracking.h"
 #include "HuxJobMonitor.h"
@@ -75,11 +77,11 @@ void deleteShortChains(HuxDatabase& db, const QString& table, int type, const st
 std::unique_ptr<HuxPickBrickCube> brickPick(int type, const DBaseRef<DBaseSeismicBrickCube>& cube)
 {
   switch (type) {
-  case 0:
+  case InlineTracking:
     return std::make_unique<HuxPickBrickCubeInl>(cube, std::string());
-  case 1:
+  case CrosslineTracking:
     return std::make_unique<HuxPickBrickCubeCrl>(cube, std::string());
-  case 2:
+  case InlineDiagonalTracking:
     return std::make_unique<HuxPickBrickCubeInlDia>(cube, std::string());
   default:
     return std::make_unique<HuxPickBrickCubeCrlDia>(cube, std::string());
@@ -99,7 +101,7 @@ bool HuxTrackingJob::prepareBrickTables(const DBaseRef<DBaseObject>& object, Hux
   const QString names[] = {inlineDataset, crosslineDataset, inlineDiagonalDataset, crosslineDiagonalDataset};
   try {
     db.open(false);
-    for (int type = 0; type < 4; ++type) {
+    for (int type = InlineTracking; type <= CrosslineDiagonalTracking; ++type) {
       if (!enabled[type])
         continue;
       info(QStringLiteral("Initializing dataset table: %1").arg(names[type]));
@@ -189,7 +191,7 @@ void HuxTrackingJob::trackBrickCube(DBaseRef<DBaseSeismicBrickCube> cube, DBaseR
           [&] {
             const vec<unsigned int, 3> position = readers.cube->id2pos(batchKeys[size_t(b)]);
             const int brickId = int(batchKeys[size_t(b)].second);
-            for (int type = 0; type < 4; ++type) {
+            for (int type = InlineTracking; type <= CrosslineDiagonalTracking; ++type) {
               if (!enabled[type])
                 continue;
               std::unique_ptr<HuxPickBrickCube> pick = brickPick(type, cube);
@@ -221,7 +223,7 @@ void HuxTrackingJob::trackBrickCube(DBaseRef<DBaseSeismicBrickCube> cube, DBaseR
     timer.start();
     db.beginTransaction();
     for (int b = 0; b < n; ++b)
-      for (int type = 0; type < 4; ++type)
+      for (int type = InlineTracking; type <= CrosslineDiagonalTracking; ++type)
         if (enabled[type] && batch.done[size_t(b)]) {
           db.addBrickTracking(names[type], batch.records[size_t(type)][size_t(b)]);
           auto& mine = batch.pieces[size_t(type)][size_t(b)];
@@ -240,7 +242,7 @@ void HuxTrackingJob::trackBrickCube(DBaseRef<DBaseSeismicBrickCube> cube, DBaseR
     double t[3];
     cube->timesliceRange(t);
     db.beginTransaction();
-    for (int type = 0; type < 4; ++type)
+    for (int type = InlineTracking; type <= CrosslineDiagonalTracking; ++type)
       if (enabled[type])
         deleteShortChains(db, names[type], type, runOn[size_t(type)], trackCriteria.deletionLimit, 0.25 * t[2]);
     db.commitTransaction();

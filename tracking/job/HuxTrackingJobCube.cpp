@@ -3,6 +3,8 @@
 
 #include "HuxTrackingJob.h"
 
+#include "HuxDatasetType.h"
+
 #include "HuxDatabase.h"
 #include "HuxJobMonitor.h"
 #include "HuxPickCubeCrl.h"
@@ -43,11 +45,11 @@ const char* const DirectionName[] = {"inline", "crossline", "inline diagonal", "
 QString sliceInfo(int type, int id, int second)
 {
   switch (type) {
-  case 0:
+  case InlineTracking:
     return QStringLiteral("tracking inline %1...").arg(id);
-  case 1:
+  case CrosslineTracking:
     return QStringLiteral("tracking crossline %1...").arg(id);
-  case 2:
+  case InlineDiagonalTracking:
     return QStringLiteral("tracking inline diagonal from inline %1, crossline %2...").arg(id).arg(second);
   default:
     return QStringLiteral("tracking crossline diagonal from inline %1, crossline %2...").arg(id).arg(second);
@@ -112,13 +114,13 @@ private:
     HuxSlice slice(id, second);
     slice.setTrackingType(m_type);
     switch (m_type) {
-    case 0:
+    case InlineTracking:
       trackWith<HuxPickCubeInl>(m_job, m_object, slice);
       break;
-    case 1:
+    case CrosslineTracking:
       trackWith<HuxPickCubeCrl>(m_job, m_object, slice);
       break;
-    case 2:
+    case InlineDiagonalTracking:
       trackWith<HuxPickCubeInlDia>(m_job, m_object, slice);
       break;
     default:
@@ -143,13 +145,13 @@ std::vector<std::pair<int, int>> directionSlices(const Ranges& r, int type, cons
 {
   std::vector<std::pair<int, int>> slices;
   if (type <= 1) {
-    const int first = type == 0 ? r.IF : r.CF, last = type == 0 ? r.IL : r.CL, step = type == 0 ? r.IS : r.CS;
+    const int first = type == InlineTracking ? r.IF : r.CF, last = type == InlineTracking ? r.IL : r.CL, step = type == InlineTracking ? r.IS : r.CS;
     const int count = last < first ? 0 : (last - first) / step + 1;
     for (int k = 0; k < count; ++k)
       slices.emplace_back(first + k * step, -1);
     return slices;
   }
-  const bool inlineDiagonal = type == 2;
+  const bool inlineDiagonal = type == InlineDiagonalTracking;
   const bool skipShort = criteria.deletion && !criteria.deleteLonger;
   const auto skipped = [&](int length) { return skipShort && length < criteria.deletionLimit; };
   // The diagonals from the first inline but the corner's, then those from
@@ -182,11 +184,11 @@ void HuxTrackingJob::trackCube(DBaseRef<DBaseSeismicCube> cube, QString slice, D
     return;
   }
   const bool enabled[] = {inlineEnabled, crosslineEnabled, inlineDiagonalEnabled, crosslineDiagonalEnabled};
-  for (int type = 0; type < 4; ++type) {
+  for (int type = InlineTracking; type <= CrosslineDiagonalTracking; ++type) {
     if (!enabled[type])
       continue;
     if (type >= 1 && !crosslineAccess(cube, Ranges(cube))) {
-      info(type == 1 ? QStringLiteral("Please run optimization on this dataset before crossline tracking")
+      info(type == CrosslineTracking ? QStringLiteral("Please run optimization on this dataset before crossline tracking")
                      : QStringLiteral("Please run optimization on this dataset before diagonal tracking"));
       return;
     }
@@ -209,7 +211,7 @@ void HuxTrackingJob::trackCubeSlice(const DBaseRef<DBaseObject>& object, const Q
   configurePick(*pick);
   pick->setRunningPage(monitor());
   HuxSlice s(id, -1);
-  s.setTrackingType(type == "Inline" ? 0 : 1);
+  s.setTrackingType(type == "Inline" ? InlineTracking : CrosslineTracking);
   pick->trackSlice(&s);
   displayData = pick->data();
 }
@@ -228,8 +230,8 @@ bool HuxTrackingJob::trackCubeDirection(const DBaseRef<DBaseSeismicCube>& cube, 
   db.beginTransaction();
   info(QLatin1String(DirectionInfo[type]));
 
-  const int total = type == 0   ? (r.IL - r.IF) / r.IS + 1
-                    : type == 1 ? (r.CL - r.CF) / r.CS + 1
+  const int total = type == InlineTracking ? (r.IL - r.IF) / r.IS + 1
+                    : type == CrosslineTracking ? (r.CL - r.CF) / r.CS + 1
                                 : (r.IL - r.IF) / r.IS + (r.CL - r.CF) / r.CS - r.CS + 2;
   const std::vector<std::pair<int, int>> slices = directionSlices(r, type, trackCriteria);
   bool stored = false;
