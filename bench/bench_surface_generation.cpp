@@ -109,6 +109,7 @@ double median(std::vector<double> v)
 
 int main()
 {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0); // figures show as they come when piped
   const int runCount = std::getenv("HUX_BENCH_RUNS") ? std::max(1, std::atoi(std::getenv("HUX_BENCH_RUNS"))) : 5;
   std::vector<double> sizeExponents;
   for (int run = 0; run < runCount; ++run) {
