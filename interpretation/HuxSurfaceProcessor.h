@@ -1,0 +1,67 @@
+#pragma once
+// The "Tagged Surfaces" dialog: the surfaces tagged while reviewing a surface
+// dataset, and what to do with them (remove them from the dataset, copy them
+// into a new dataset, or write them to text files).
+
+#include "DBaseObject.h"
+#include "DBaseRef.h"
+#include "HuxDialogHooks.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QVector>
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QStandardItemModel;
+
+namespace Kalvor {
+
+class GridExportDlg;
+class SurfaceView;
+
+class HuxSurfaceProcessor : public QDialog {
+  Q_OBJECT
+public:
+  enum Operation { DeleteFromDatabase, SendToNewDatabase, SendToProjectManager, SendToDisk };
+  static constexpr int SurfaceIdRole = Qt::UserRole + 1;
+
+  HuxSurfaceProcessor(DBaseRef<DBaseObject> object, const QString& dataset, const QVector<int>& ids,
+                      QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+
+  void loadTaggedSurfaces(const QVector<int>& ids);
+  // The ids of the rows the list shows, top to bottom: what "Run" acts on.
+  QVector<int> listedIds() const;
+
+  void setDialogHooks(const HuxDialogHooks& hooks) { m_hooks = hooks; }
+  // The export dialog the last "Send to disk" opened.
+  GridExportDlg* exportDialog() const { return m_export; }
+
+public slots:
+  void operationChanged(int index);
+  void databaseBrowserClicked();
+  void run();
+
+private:
+  void fillList();
+  void deleteFromDatabase();
+  void sendToNewDatabase();
+  void sendToDisk();
+
+  DBaseRef<DBaseObject> m_object;
+  QString m_dataset;
+  QVector<int> m_ids;
+  QStandardItemModel* m_model = nullptr;
+  SurfaceView* m_view = nullptr;
+  QComboBox* m_operations = nullptr;
+  QGroupBox* m_databaseGroup = nullptr;
+  QLineEdit* m_newDataset = nullptr;
+  QPushButton* m_browse = nullptr;
+  QGroupBox* m_projectGroup = nullptr;
+  HuxDialogHooks m_hooks;
+  QPointer<GridExportDlg> m_export;
+};
+
+} // namespace Kalvor

@@ -1,0 +1,285 @@
+// The tagged-surface dialog driven as a user would: its list, the copy into a
+// new dataset (attribute columns included), the delete that asks first, and
+// the export of the listed grids.
+
+#include "ProjectFixture.h"
+
+#include "DBaseSeismicCube.h"
+#include "GridExportDlg.h"
+#include "HuxDatabase.h"
+#include "HuxDatasetParameters.h"
+#include "HuxSeismicObject.h"
+#include "HuxSurface.h"
+#include "HuxSurfaceProcessor.h"
+#include "HuxTaggedSurfaces.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+#include <vtkFloatArray.h>
+#include <vtkPointData.h>
+#include <vtkStructuredPoints.h>
+
+#include <cmath>
+#include <deque>
+
+using namespace Kalvor;
+
+namespace {
+
+// Lines 10..30 by 2 and 200..240 by 4, rotated by 30 degrees.
+SeismicVolumeData rotatedVolume()
+{
+  SeismicVolumeData v = namedSamplesVolume(10, 30, 2, 200, 240, 4, 60);
+  const double a = 30.0 * M_PI / 180.0;
+  v.transX[0] = 12.5 * std::cos(a);
+  v.transX[1] = -6.25 * std::sin(a);
+  v.transY[0] = 12.5 * std::sin(a);
+  v.transY[1] = 6.25 * std::cos(a);
+  v.transX[2] = 1000.0;
+  v.transY[2] = 5000.0;
+  return v;
+}
+
+// Every other node of the cube's lines (deltas twice the cube's steps).
+HuxSurface surface(const std::string& name, double time)
+{
+  HuxSurface s;
+  s.setName(name);
+  s.deltaInline = 4;
+  s.deltaCrossline = 8;
+  HuxPointList points;
+  for (int il = 10; il <= 30; il += 4)
+    for (int xl = 200; xl <= 240; xl += 8)
+      if (!(il == 18 && xl == 216)) // a hole
+        points.append(HuxPoint(il, xl, time + il, 1.0f));
+  s.setPoints(points);
+  return s;
+}
+
+QPushButton* button(QWidget& w, const QString& text)
+{
+  for (QPushButton* b : w.findChildren<QPushButton*>())
+    if (b->text() == text)
+      return b;
+  return nullptr;
+}
+
+QGroupBox* group(QWidget& w, const QString& title)
+{
+  for (QGroupBox* g : w.findChildren<QGroupBox*>())
+    if (g->title() == title)
+      return g;
+  return nullptr;
+}
+
+class SurfaceProcessor : public ProjectFixture {
+protected:
+  void SetUp() override
+  {
+    ProjectFixture::SetUp();
+    m_cube = DBaseSeismicCube::createFromVolume(project().root(), QStringLiteral("cube"), rotatedVolume());
+    HuxDatabase db{HuxSeismicObject(m_cube)};
+    db.open();
+    db.createSurfaceTable(QStringLiteral("SURF"));
+    db.setParameters(QStringLiteral("SURF"),
+                     QStringLiteral("DATASET_TYPE=SURFACE;DELTA_INLINE=4;DELTA_CROSSLINE=8;ATTRIBUTES:/AMP"));
+    // Two rows share a name; each keeps its own id.
+    for (const auto& [name, time] : std::vector<std::pair<std::string, double>>{
+             {"top", 100.0}, {"middle", 150.0}, {"middle", 180.0}, {"base", 220.0}}) {
+      HuxSurface s = surface(name, time);
+      db.saveSurface(QStringLiteral("SURF"), s, s.toStructuredPoints(HuxSeismicObject(m_cube)), false, -1);
+    }
+    m_ids = db.surfaceIds(QStringLiteral("SURF"), QString());
+    // An attribute array on every row gives the table its MIN_/MAX_/AVG_ columns.
+    for (int id : m_ids) {
+      vtkSmartPointer<vtkStructuredPoints> grid = db.loadSurfaceVtkDataById(QStringLiteral("SURF"), id);
+      auto amp = vtkSmartPointer<vtkFloatArray>::New();
+      amp->SetName("AMP");
+      amp->SetNumberOfValues(grid->GetNumberOfPoints());
+      for (vtkIdType i = 0; i < grid->GetNumberOfPoints(); ++i)
+        amp->SetValue(i, float(id * 10 + i % 7));
+      grid->GetPointData()->AddArray(amp);
+      db.updateSurfaceAttributesById(QStringLiteral("SURF"), id, grid, {QStringLiteral("AMP")});
+    }
+  }
+
+  std::unique_ptr<HuxSurfaceProcessor> dialog(const QVector<int>& ids)
+  {
+    auto d = std::make_unique<HuxSurfaceProcessor>(DBaseRef<DBaseObject>(m_cube), QStringLiteral("SURF"), ids);
+    d->setDialogHooks(hooks());
+    d->loadTaggedSurfaces(ids);
+    return d;
+  }
+
+  HuxDialogHooks hooks()
+  {
+    HuxDialogHooks h;
+    h.message = [this](const HuxMessage& m) {
+      m_messages << m.text;
+      if (m_answers.empty())
+        return -1;
+      const int a = m_answers.front();
+      m_answers.pop_front();
+      return a;
+    };
+    h.chooseDataset = [this](const DBaseRef<DBaseObject>&, int type, QString& name) {
+      m_chosenType = type;
+      name = m_choice;
+      return true;
+    };
+    return h;
+  }
+
+  QList<int> ids(const QString& table)
+  {
+    HuxDatabase db{HuxSeismicObject(m_cube)};
+    db.open();
+    return db.surfaceIds(table, QString());
+  }
+
+  static void choose(HuxSurfaceProcessor& d, int operation)
+  {
+    d.findChild<QComboBox*>()->setCurrentIndex(operation);
+  }
+
+  DBaseRef<DBaseSeismicCube> m_cube;
+  QList<int> m_ids;
+  QStringList m_messages;
+  std::deque<int> m_answers;
+  QString m_choice;
+  int m_chosenType = -1;
+};
+
+TEST_F(SurfaceProcessor, ListsTheTaggedSurfacesAndPassesOverMissingIds)
+{
+  auto d = dialog({m_ids[1], 9999, m_ids[2]});
+  auto* model = qobject_cast<QStandardItemModel*>(d->findChild<QTreeView*>()->model());
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Tagged Surfaces"));
+  ASSERT_EQ(model->rowCount(), 2);
+  EXPECT_EQ(model->item(0)->text(), QStringLiteral("middle"));
+  EXPECT_EQ(model->item(1)->text(), QStringLiteral("middle"));
+  EXPECT_EQ(d->listedIds(), (QVector<int>{m_ids[1], m_ids[2]}));
+  // Refilling replaces the rows.
+  d->loadTaggedSurfaces({m_ids[3]});
+  EXPECT_EQ(d->listedIds(), QVector<int>{m_ids[3]});
+  EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Tagged Surfaces"));
+}
+
+TEST_F(SurfaceProcessor, StorageGroupsFollowTheOperation)
+{
+  auto d = dialog({m_ids[0]});
+  d->show();
+  QGroupBox* database = group(*d, QStringLiteral("Database storage:"));
+  QGroupBox* projectTree = group(*d, QStringLiteral("Project manager storage:"));
+  ASSERT_TRUE(database && projectTree);
+  EXPECT_EQ(d->findChild<QComboBox*>()->currentText(), QStringLiteral("Send to disk"));
+  struct Case {
+    int operation;
+    bool database, projectTree;
+  };
+  for (const Case& c : {Case{1, true, false}, Case{2, false, true}, Case{0, false, false}, Case{3, false, false}}) {
+    choose(*d, c.operation);
+    EXPECT_EQ(database->isVisible(), c.database) << c.operation;
+    EXPECT_EQ(projectTree->isVisible(), c.projectTree) << c.operation;
+  }
+}
+
+TEST_F(SurfaceProcessor, CopiesTwoTaggedSurfacesIntoANewDatasetWithTheirColumns)
+{
+  auto d = dialog({m_ids[0], m_ids[2]});
+  choose(*d, HuxSurfaceProcessor::SendToNewDatabase);
+  m_choice = QStringLiteral("TAGGED");
+  button(*group(*d, QStringLiteral("Database storage:")), QString())->click();
+  EXPECT_EQ(m_chosenType, 5);
+  button(*d, QStringLiteral("Run"))->click();
+  EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join('\n').toStdString();
+
+  HuxDatabase db{HuxSeismicObject(m_cube)};
+  db.open();
+  EXPECT_EQ(db.surfaceIds(QStringLiteral("TAGGED"), QString()), (QList<int>{m_ids[0], m_ids[2]}));
+  EXPECT_EQ(db.parameters(QStringLiteral("TAGGED")).toStdString(),
+            "DATASET_TYPE=SURFACE;DELTA_INLINE=4;DELTA_CROSSLINE=8;MORTHER_DATASET=SURF;ATTRIBUTES:" +
+                getInfoValue(db.parameters(QStringLiteral("SURF")), QStringLiteral("ATTRIBUTES")).toStdString());
+  EXPECT_EQ(db.datasetType(QStringLiteral("TAGGED")), 5);
+  EXPECT_EQ(db.tableColumns(QStringLiteral("TAGGED")), db.tableColumns(QStringLiteral("SURF")));
+  const QStringList columns{QStringLiteral("SURFACE"), QStringLiteral("MIN_AMP"), QStringLiteral("MAX_AMP"),
+                            QStringLiteral("AVG_AMP")};
+  for (int id : {m_ids[0], m_ids[2]}) {
+    const QString where = QStringLiteral("id=%1").arg(id);
+    EXPECT_EQ(db.select(QStringLiteral("TAGGED"), columns, where), db.select(QStringLiteral("SURF"), columns, where));
+    vtkSmartPointer<vtkStructuredPoints> copy = db.loadSurfaceVtkDataById(QStringLiteral("TAGGED"), id);
+    vtkSmartPointer<vtkStructuredPoints> original = db.loadSurfaceVtkDataById(QStringLiteral("SURF"), id);
+    ASSERT_TRUE(copy && original);
+    EXPECT_EQ(copy->GetNumberOfPoints(), original->GetNumberOfPoints());
+    ASSERT_NE(copy->GetPointData()->GetArray("AMP"), nullptr);
+  }
+  // The source keeps every row.
+  EXPECT_EQ(db.surfaceIds(QStringLiteral("SURF"), QString()), m_ids);
+}
+
+TEST_F(SurfaceProcessor, RefusesATargetThatWouldReplaceTheSourceOrHasNoName)
+{
+  auto d = dialog({m_ids[0]});
+  choose(*d, HuxSurfaceProcessor::SendToNewDatabase);
+  // Empty: nothing happens, nothing is said.
+  button(*d, QStringLiteral("Run"))->click();
+  EXPECT_TRUE(m_messages.isEmpty());
+  for (const QString& name : {QStringLiteral("SURF"), QStringLiteral("surf")}) {
+    m_messages.clear();
+    group(*d, QStringLiteral("Database storage:"))->findChild<QLineEdit*>()->setText(name);
+    button(*d, QStringLiteral("Run"))->click();
+    EXPECT_EQ(m_messages.size(), 1) << name.toStdString();
+    EXPECT_EQ(ids(QStringLiteral("SURF")), m_ids) << name.toStdString();
+  }
+}
+
+TEST_F(SurfaceProcessor, DeleteAsksFirstAndNoKeepsTheSurfaces)
+{
+  auto d = dialog({m_ids[1], m_ids[3]});
+  choose(*d, HuxSurfaceProcessor::DeleteFromDatabase);
+  struct Case {
+    int answer; // index in the question's buttons; -1 closes it
+    QList<int> left;
+  };
+  for (const Case& c : {Case{1, m_ids}, Case{-1, m_ids}, Case{0, {m_ids[0], m_ids[2]}}}) {
+    m_messages.clear();
+    m_answers = {c.answer};
+    button(*d, QStringLiteral("Run"))->click();
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages[0].contains(QStringLiteral("SURF")));
+    EXPECT_EQ(ids(QStringLiteral("SURF")), c.left) << c.answer;
+  }
+}
+
+TEST_F(SurfaceProcessor, RowsRemovedFromTheListAreLeftAlone)
+{
+  auto d = dialog({m_ids[0], m_ids[1], m_ids[2]});
+  auto* view = d->findChild<QTreeView*>();
+  view->selectionModel()->select(view->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  ASSERT_TRUE(QMetaObject::invokeMethod(view, "removeSelectedRow"));
+  EXPECT_EQ(d->listedIds(), (QVector<int>{m_ids[0], m_ids[2]}));
+
+  choose(*d, HuxSurfaceProcessor::DeleteFromDatabase);
+  m_answers = {0};
+  button(*d, QStringLiteral("Run"))->click();
+  EXPECT_EQ(ids(QStringLiteral("SURF")), (QList<int>{m_ids[1], m_ids[3]}));
+}
+
+TEST_F(SurfaceProcessor, SendToDiskOpensTheExportWithTheListedGrids)
+{
+  auto d = dialog({m_ids[3], m_ids[0]});
+  button(*d, QStringLiteral("Run"))->click();
+  GridExportDlg* exporter = d->exportDialog();
+  ASSERT_NE(exporter, nullptr);
+  EXPECT_TRUE(exporter->isVisible());
+  EXPECT_TRUE(exporter->columnNames().contains(QStringLiteral("AMP")));
+}
+
+} // namespace
