@@ -11,6 +11,7 @@
 #include "HuxSeismicObject.h"
 #include "HuxSurface.h"
 #include "HuxSurfaceProcessor.h"
+#include "HuxSurfaceScanList.h"
 #include "HuxTaggedSurfaces.h"
 
 #include <QComboBox>
@@ -280,6 +281,68 @@ TEST_F(SurfaceProcessor, SendToDiskOpensTheExportWithTheListedGrids)
   ASSERT_NE(exporter, nullptr);
   EXPECT_TRUE(exporter->isVisible());
   EXPECT_TRUE(exporter->columnNames().contains(QStringLiteral("AMP")));
+}
+
+// The scan's list: ids in minimum-time order within the window, every n-th,
+// each grid its own row's even where names repeat.
+TEST_F(SurfaceProcessor, ScanListOrdersFiltersAndStepsTheSurfaces)
+{
+  HuxDatabase db{HuxSeismicObject(m_cube)};
+  db.open();
+  struct Case {
+    double start, end;
+    int interval, size;
+    bool bottomToTop;
+    QList<int> rows; // indices into m_ids
+    int found;
+  };
+  const Case cases[] = {
+      {0, 1000, 1, 0, false, {0, 1, 2, 3}, 4},    {0, 1000, 1, 0, true, {3, 2, 1, 0}, 4},
+      {0, 1000, 2, 0, false, {0, 2}, 4},          {0, 1000, 3, 0, true, {3, 0}, 4},
+      {150, 200, 1, 0, false, {1, 2}, 2},         {0, 1000, 1, 35, false, {}, 0},
+      {500, 100, 1, 0, false, {}, 0},
+  };
+  for (const Case& c : cases) {
+    HuxScanRequest r;
+    r.dataset = QStringLiteral("SURF");
+    r.startTime = c.start;
+    r.endTime = c.end;
+    r.interval = c.interval;
+    r.minimumSize = c.size;
+    r.bottomToTop = c.bottomToTop;
+    int found = -1;
+    const QList<HuxScanSurface> list = HuxSurfaceScanList::load(db, r, {}, &found);
+    QList<int> got, want;
+    for (const HuxScanSurface& s : list) {
+      got << s.id;
+      // The grid is the row's own: its minimum time is the row's.
+      const HuxSurface stored = db.loadSurfaceById(QStringLiteral("SURF"), s.id);
+      EXPECT_EQ(s.name.toStdString(), stored.name());
+      EXPECT_DOUBLE_EQ(s.startTime, stored.points().first().time()) << s.id;
+    }
+    for (int i : c.rows)
+      want << m_ids[i];
+    EXPECT_EQ(got, want) << c.start << " " << c.end << " " << c.interval << " " << c.bottomToTop;
+    EXPECT_EQ(found, c.found);
+  }
+  // A cancel after the first keeps what was read.
+  HuxScanRequest r;
+  r.dataset = QStringLiteral("SURF");
+  r.endTime = 1000;
+  EXPECT_EQ(HuxSurfaceScanList::load(db, r, [](int index, int) { return index < 1; }).size(), 1);
+}
+
+TEST(SurfaceScanTime, TheSliderPicksTheLastPairThatHoldsTheTime)
+{
+  struct Case {
+    QList<double> starts;
+    double time;
+    int current, want;
+  };
+  for (const Case& c : {Case{{100, 150, 200}, 120, -1, 0}, Case{{100, 150, 200}, 150, -1, 1},
+                        Case{{200, 150, 100}, 180, 5, 0}, Case{{100, 150}, 90, 3, 3}, Case{{}, 100, -1, -1},
+                        Case{{100}, 100, 2, 2}})
+    EXPECT_EQ(HuxSurfaceScanList::indexForTime(c.starts, c.time, c.current), c.want) << c.time;
 }
 
 } // namespace
