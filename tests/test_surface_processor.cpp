@@ -2,6 +2,7 @@
 // new dataset (attribute columns included), the delete that asks first, and
 // the export of the listed grids.
 
+#include "ActiveView.h"
 #include "ProjectFixture.h"
 
 #include "DBaseSeismicCube.h"
@@ -10,7 +11,9 @@
 #include "HuxDatasetParameters.h"
 #include "HuxSeismicObject.h"
 #include "HuxSurface.h"
+#include "HuxSurfMovieDlg.h"
 #include "HuxSurfaceProcessor.h"
+#include "KvDisplayQueue.h"
 #include "HuxSurfaceScanList.h"
 #include "HuxTaggedSurfaces.h"
 
@@ -19,6 +22,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -343,6 +349,127 @@ TEST(SurfaceScanTime, TheSliderPicksTheLastPairThatHoldsTheTime)
                         Case{{200, 150, 100}, 180, 5, 0}, Case{{100, 150}, 90, 3, 3}, Case{{}, 100, -1, -1},
                         Case{{100}, 100, 2, 2}})
     EXPECT_EQ(HuxSurfaceScanList::indexForTime(c.starts, c.time, c.current), c.want) << c.time;
+}
+
+class SurfaceScan : public SurfaceProcessor, public ActiveView {
+protected:
+  void SetUp() override
+  {
+    SurfaceProcessor::SetUp();
+    activateView();
+  }
+  void TearDown() override
+  {
+    deactivateView();
+    SurfaceProcessor::TearDown();
+  }
+
+  std::unique_ptr<HuxSurfMovieDlg> scan(const QString& order)
+  {
+    auto d = std::make_unique<HuxSurfMovieDlg>();
+    d->setDialogHooks(hooks());
+    d->setSeismicObject(DBaseRef<DBaseObject>(m_cube));
+    m_choice = QStringLiteral("SURF");
+    d->surfaceDatasetBrowserClicked();
+    d->findChildren<QComboBox*>()[0]->setCurrentText(order); // display order
+    return d;
+  }
+
+  // Runs the event loop until the scan stops playing or steps times out.
+  static void waitWhilePlaying(HuxSurfMovieDlg& d)
+  {
+    for (int i = 0; i < 500 && d.isPlaying(); ++i)
+      QTest::qWait(5);
+  }
+};
+
+TEST_F(SurfaceScan, PlaysTopToBottomThenStopsWithTheLastOnScreen)
+{
+  auto d = scan(QStringLiteral("Top to Bottom"));
+  QList<int> shown;
+  d->moviePlay();
+  ASSERT_TRUE(d->isPlaying());
+  for (int i = 0; i < 500 && d->isPlaying(); ++i) {
+    QTest::qWait(2);
+    if (d->currentIndex() >= 0 && (shown.isEmpty() || shown.last() != d->currentIndex()))
+      shown << d->currentIndex();
+  }
+  EXPECT_FALSE(d->isPlaying());
+  ASSERT_EQ(d->loadedCount(), 4);
+  QList<int> order;
+  for (const HuxScanSurface& s : d->loadedSurfaces())
+    order << s.id;
+  EXPECT_EQ(order, m_ids); // ascending minimum times
+}
+
+TEST_F(SurfaceScan, PausePlayAgainStepAndTagTwo)
+{
+  auto d = scan(QStringLiteral("Bottom to Top"));
+  QSpinBox* interval = d->findChildren<QSpinBox*>()[1];
+  interval->setValue(10000); // one step, then a long wait
+  d->moviePlay();
+  ASSERT_TRUE(d->isPlaying());
+  // The first step comes from the timer, never from the call itself.
+  EXPECT_EQ(d->currentIndex(), -1);
+  interval->setValue(1);
+  for (int i = 0; i < 500 && d->currentIndex() < 0; ++i)
+    QTest::qWait(2);
+  // A second Play pauses; there is no second loop.
+  d->moviePlay();
+  EXPECT_FALSE(d->isPlaying());
+  const int paused = d->currentIndex();
+  ASSERT_GE(paused, 0);
+  QTest::qWait(30);
+  EXPECT_EQ(d->currentIndex(), paused);
+
+  d->movieStepBackward();
+  const int back = std::max(0, paused - 1);
+  EXPECT_EQ(d->currentIndex(), back);
+  d->tagCurrentSurface();
+  d->movieStepForward();
+  EXPECT_EQ(d->currentIndex(), std::min(back + 1, 3));
+  d->tagCurrentSurface();
+  ASSERT_NE(d->tagDialog(), nullptr);
+  const QVector<int> tagged{d->loadedSurfaces()[back].id, d->loadedSurfaces()[std::min(back + 1, 3)].id};
+  EXPECT_EQ(d->tagDialog()->listedIds(), tagged);
+  EXPECT_TRUE(d->statusBar()->currentMessage().startsWith(QStringLiteral("Tag ")));
+
+  // The tagged two go into a new dataset.
+  d->tagDialog()->findChild<QComboBox*>()->setCurrentIndex(HuxSurfaceProcessor::SendToNewDatabase);
+  m_choice = QStringLiteral("REVIEWED");
+  d->tagDialog()->databaseBrowserClicked();
+  d->tagDialog()->run();
+  QList<int> want(tagged.begin(), tagged.end());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(ids(QStringLiteral("REVIEWED")), want);
+}
+
+TEST_F(SurfaceScan, ReverseTurnsTheStepsAndTheQueueKeepsItsBound)
+{
+  auto d = scan(QStringLiteral("Top to Bottom"));
+  d->findChildren<QSpinBox*>()[0]->setValue(2); // at most two on screen
+  d->moviePlay();
+  waitWhilePlaying(*d);
+  EXPECT_LE(d->displayQueue()->size(), 2);
+  d->movieStepForward(); // from the reset state: the first surface
+  EXPECT_EQ(d->currentIndex(), 0);
+  d->movieStepForward();
+  EXPECT_EQ(d->currentIndex(), 1);
+  d->movieBackward();
+  EXPECT_EQ(d->displayQueue()->size(), 0);
+  d->movieStepForward();
+  EXPECT_EQ(d->currentIndex(), 0);
+  d->movieStepForward(); // clamped at the first
+  EXPECT_EQ(d->currentIndex(), 0);
+}
+
+TEST_F(SurfaceScan, PlayWithoutADatasetSaysSo)
+{
+  HuxSurfMovieDlg d;
+  d.setDialogHooks(hooks());
+  d.moviePlay();
+  EXPECT_EQ(m_messages, QStringList{QStringLiteral("No projects or surface database loaded")});
+  EXPECT_FALSE(d.isPlaying());
 }
 
 } // namespace

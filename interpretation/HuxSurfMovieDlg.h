@@ -1,0 +1,113 @@
+#pragma once
+// The surface scan: plays the surfaces of a surface dataset in the 3D view
+// one after another, a timer driving one step at a time, while a bounded
+// queue keeps the last ones on screen; pause, step, reverse, speed, a time
+// slider and tags that go to the tagged-surface dialog.
+
+#include "DBaseObject.h"
+#include "DBaseRef.h"
+#include "HuxDialogHooks.h"
+#include "HuxSurfaceScanList.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+#include <QVector>
+
+#include <memory>
+
+class QComboBox;
+class QLCDNumber;
+class QLineEdit;
+class QSlider;
+class QSpinBox;
+class QStatusBar;
+class QToolButton;
+
+namespace Kalvor {
+
+class HuxSurfaceProcessor;
+class KvDisplayQueue;
+
+class HuxSurfMovieDlg : public QDialog {
+  Q_OBJECT
+public:
+  explicit HuxSurfMovieDlg(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+  ~HuxSurfMovieDlg() override;
+
+  void setDialogHooks(const HuxDialogHooks& hooks) { m_hooks = hooks; }
+  void setSeismicObject(DBaseRef<DBaseObject> object);
+
+  bool isPlaying() const { return m_timer.isActive(); }
+  int currentIndex() const { return m_currentIndex; }
+  int loadedCount() const { return m_surfaces.size(); }
+  const QList<HuxScanSurface>& loadedSurfaces() const { return m_surfaces; }
+  QVector<int> taggedIds() const { return m_tagged; }
+  KvDisplayQueue* displayQueue() const { return m_queue.get(); }
+  HuxSurfaceProcessor* tagDialog() const { return m_tagDialog; }
+  QStatusBar* statusBar() const { return m_status; }
+
+public slots:
+  void surfaceDatasetBrowserClicked();
+  void inputDatasetChanged();
+  void moviePlay();
+  void movieStop();
+  void movieBackward();
+  void movieSpeedUp();
+  void movieSlowDown();
+  void movieReset();
+  void movieStepForward();
+  void movieStepBackward();
+  void tagCurrentSurface();
+  void timeSliderMoved(int time);
+  void movieClose();
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+private slots:
+  void playStep();
+
+private:
+  bool loadSurfaces();
+  void displayCurrentSurface();
+  void resetMovieState();
+  void setPaused(bool paused);
+  double rotationAngle() const;
+
+  DBaseRef<DBaseObject> m_object;
+  HuxDialogHooks m_hooks;
+  QTimer m_timer;
+  std::unique_ptr<KvDisplayQueue> m_queue;
+  QList<HuxScanSurface> m_surfaces;
+  QVector<int> m_tagged;
+  int m_currentIndex = -1;
+  int m_stepDirection = 1;
+  bool m_reloadNeeded = true;
+  QPointer<HuxSurfaceProcessor> m_tagDialog;
+
+  QLineEdit* m_surfaceDataset = nullptr;
+  QSpinBox* m_maxSurfaces = nullptr;
+  QSpinBox* m_interval = nullptr;
+  QComboBox* m_order = nullptr;
+  QSpinBox* m_startTime = nullptr;
+  QSpinBox* m_endTime = nullptr;
+  QSpinBox* m_surfaceInterval = nullptr;
+  QSpinBox* m_sizeFilter = nullptr;
+  QComboBox* m_displayType = nullptr;
+  QComboBox* m_attribute = nullptr;
+  QSlider* m_slider = nullptr;
+  QLCDNumber* m_clock = nullptr;
+  QToolButton* m_play = nullptr;
+  QToolButton* m_stop = nullptr;
+  QToolButton* m_backward = nullptr;
+  QToolButton* m_speedUp = nullptr;
+  QToolButton* m_slowDown = nullptr;
+  QToolButton* m_loop = nullptr;
+  QToolButton* m_stepBack = nullptr;
+  QToolButton* m_stepForward = nullptr;
+  QToolButton* m_tag = nullptr;
+  QStatusBar* m_status = nullptr;
+};
+
+} // namespace Kalvor
