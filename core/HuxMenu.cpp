@@ -24,6 +24,7 @@
 #include "HuxFilterAttributeGrid.h"
 #include "HuxFilterTracklines.h"
 #include "HuxIntSessionSelector.h"
+#include "HuxSurfMovieDlg.h"
 
 #include <QAction>
 #include <QMenu>
@@ -62,6 +63,7 @@ HuxDialogs createDialogs(QMainWindow* mainWindow)
 {
   HuxDialogs dialogs;
   dialogs.surfMag = new HuxSurfMagDlg(mainWindow);
+  dialogs.surfMovie = new HuxSurfMovieDlg(mainWindow);
   dialogs.trackingDisplay = new HuxTrackingDisplayDlg(mainWindow);
   dialogs.huxSeismic = new HuxDataGenHuxSeismicDlg(mainWindow);
   dialogs.tracking = new HuxTrackingDlg(mainWindow, {});

@@ -7,6 +7,7 @@
 #include "DBaseObject.h"
 #include "DBaseRef.h"
 #include "HuxDialogHooks.h"
+#include "HuxSurfaceProcessor.h"
 #include "HuxSurfaceScanList.h"
 
 #include <QDialog>
@@ -26,7 +27,6 @@ class QToolButton;
 
 namespace Kalvor {
 
-class HuxSurfaceProcessor;
 class KvDisplayQueue;
 
 class HuxSurfMovieDlg : public QDialog {

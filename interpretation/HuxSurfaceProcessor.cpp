@@ -105,6 +105,8 @@ void HuxSurfaceProcessor::fillList()
   }
 }
 
+GridExportDlg* HuxSurfaceProcessor::exportDialog() const { return m_export.data(); }
+
 QVector<int> HuxSurfaceProcessor::listedIds() const
 {
   QVector<int> ids;

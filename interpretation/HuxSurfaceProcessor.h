@@ -37,7 +37,7 @@ public:
 
   void setDialogHooks(const HuxDialogHooks& hooks) { m_hooks = hooks; }
   // The export dialog the last "Send to disk" opened.
-  GridExportDlg* exportDialog() const { return m_export; }
+  GridExportDlg* exportDialog() const;
 
 public slots:
   void operationChanged(int index);
