@@ -11,6 +11,7 @@
 #include "HuxTrackingDisplayDlg.h"
 #include "HuxTrackingDlg.h"
 #include "HuxTrackingMovieDlg.h"
+#include "HuxAttributeDlg.h"
 #include "MainWindow.h"
 #include "HuxDataGenSurfacePostProcessDlg.h"
 #include "HuxSurfaceImportDlg.h"
@@ -20,6 +21,7 @@
 #include "HuxBodyGenerationDlg.h"
 #include "HuxFaultTrackingDialog.h"
 #include "HuxGenerateTracklinesAttributes.h"
+#include "HuxFilterAttributeGrid.h"
 #include "HuxFilterTracklines.h"
 #include "HuxIntSessionSelector.h"
 
@@ -71,8 +73,12 @@ HuxDialogs createDialogs(QMainWindow* mainWindow)
   dialogs.surfaceImport = new HuxSurfaceImportDlg(mainWindow);
   dialogs.trackingMovie = new HuxTrackingMovieDlg(mainWindow);
   dialogs.bodyGeneration = new HuxBodyGenerationDlg(mainWindow);
+  // Slot 15: no entry; it installs its picking handler.
+  new HuxAttributeDlg(mainWindow);
   dialogs.trackingAttributes = new HuxGenerateTracklinesAttributes(mainWindow);
   dialogs.filterTracklines = new HuxFilterTracklines(mainWindow);
+  // Slot 18: no entry.
+  new HuxFilterAttributeGrid(mainWindow);
   dialogs.sessionSelector = new HuxIntSessionSelector(mainWindow);
   dialogs.faultTracking = new HuxFaultTrackingDialog(mainWindow);
   return dialogs;

@@ -234,10 +234,16 @@ void Kv3DView::onKey(vtkObject*, unsigned long, void* clientData, void*)
 {
   auto* self = static_cast<Kv3DView*>(clientData);
   vtkRenderWindowInteractor* interactor = self->interactor();
-  if (interactor->GetKeyCode() == 'y') {
+  // "y" points at what is shown, "n" moves on; the module reads which one
+  // from the interactor's key code when the cursor signals.
+  const char code = interactor->GetKeyCode();
+  if (code == 'y' || code == 'n') {
     const int* position = interactor->GetEventPosition();
-    self->pointAt(position[0], position[1]);
-    // "y" is ours: the interactor style must not act on it.
+    if (code == 'y')
+      self->pointAt(position[0], position[1]);
+    else
+      self->keyAt(position[0], position[1]);
+    // Ours: the interactor style must not act on them.
     self->m_keyObserver->SetAbortFlag(1);
     return;
   }
@@ -378,6 +384,30 @@ void Kv3DView::pointAt(int x, int y)
   if (auto* section = KvSeismicSection::SafeDownCast(m_handling->FindPropCollection(picker->GetViewProp())))
     section->clampToSection(p);
   KvPointDigitizer::instance().addPoint(p[0], p[1], p[2]);
+  KvCursor::instance().point(p[0], p[1], p[2]);
+}
+
+void Kv3DView::keyAt(int x, int y)
+{
+  auto picker = vtkSmartPointer<vtkCellPicker>::New();
+  picker->SetTolerance(0.005);
+  double p[3];
+  if (picker->Pick(x, y, 0.0, m_renderer)) {
+    picker->GetPickPosition(p);
+  } else {
+    // Nothing under the cursor: the point on the focal plane there.
+    double focal[4];
+    m_renderer->GetActiveCamera()->GetFocalPoint(focal);
+    focal[3] = 1.0;
+    m_renderer->SetWorldPoint(focal);
+    m_renderer->WorldToDisplay();
+    const double depth = m_renderer->GetDisplayPoint()[2];
+    m_renderer->SetDisplayPoint(x, y, depth);
+    m_renderer->DisplayToWorld();
+    const double* w = m_renderer->GetWorldPoint();
+    for (int k = 0; k < 3; ++k)
+      p[k] = w[3] != 0.0 ? w[k] / w[3] : w[k];
+  }
   KvCursor::instance().point(p[0], p[1], p[2]);
 }
 

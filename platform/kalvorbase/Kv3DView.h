@@ -54,6 +54,9 @@ public:
   // "y" at display position (x, y), origin at the bottom left: the point of
   // the shown data under it goes to the cursor and to an open digitizing.
   void pointAt(int x, int y);
+  // "n" there: the cursor signals the point under it (on the focal plane
+  // when nothing is shown there), never the digitizing.
+  void keyAt(int x, int y);
 
   // Renders the view and writes it as a PNG file; false when it can not be written.
   bool saveImage(const QString& path);

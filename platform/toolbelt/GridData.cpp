@@ -4,6 +4,7 @@
 
 #include <vtkDataArray.h>
 #include <vtkPointData.h>
+#include <vtkType.h>
 
 #include <limits>
 
@@ -18,6 +19,15 @@ double GridData::getValue(int i, int j, bool* defined, const QString& name) cons
   if (defined)
     *defined = !isUndefined(value);
   return value;
+}
+
+void GridData::setValue(int i, int j, double value)
+{
+  vtkDataArray* array = attribute(QString());
+  if (!array || i < 0 || j < 0 || i >= nx() || j >= ny())
+    return;
+  array->SetComponent(vtkIdType(j) * nx() + i, 0, value);
+  array->Modified();
 }
 
 void GridData::setUndefined(int i, int j)
@@ -70,6 +80,41 @@ double GridData::getBiLinearInterpolatedValue(double x, double y, bool& valid) c
     return 0.0;
   valid = true;
   return (1 - fr) * ((1 - fc) * v00 + fc * v10) + fr * ((1 - fc) * v01 + fc * v11);
+}
+
+namespace {
+
+vtkSmartPointer<vtkImageData> newImage(double x0, double y0, double dx, double dy, int nx, int ny, int scalarType)
+{
+  auto image = vtkSmartPointer<vtkImageData>::New();
+  image->SetOrigin(x0, y0, 0.0);
+  image->SetSpacing(dx, dy, 1.0);
+  image->SetDimensions(nx, ny, 1);
+  image->AllocateScalars(scalarType == VTK_DOUBLE ? VTK_DOUBLE : VTK_FLOAT, 1);
+  image->GetPointData()->GetScalars()->Fill(0.0);
+  return image;
+}
+
+} // namespace
+
+GridData::GridData(double x0, double y0, double dx, double dy, int nx, int ny, double angle, int scalarType)
+  : RasterData(newImage(x0, y0, dx, dy, nx, ny, scalarType))
+{
+  setRotationAngleDegrees(angle);
+}
+
+void GridData::setAllValues(double value)
+{
+  if (vtkDataArray* scalars = attribute(QString()))
+    scalars->Fill(value);
+}
+
+void GridData::setValue(int i, int j, double value)
+{
+  vtkDataArray* scalars = attribute(QString());
+  if (!scalars || i < 0 || j < 0 || i >= nx() || j >= ny())
+    return;
+  scalars->SetTuple1(static_cast<vtkIdType>(i) + static_cast<vtkIdType>(j) * nx(), value);
 }
 
 } // namespace Kalvor

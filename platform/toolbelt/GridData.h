@@ -13,11 +13,20 @@ class ImageData;
 class GridData : public RasterData {
 public:
   explicit GridData(vtkSmartPointer<vtkImageData> image) : RasterData(std::move(image)) {}
+  // A new nx by ny grid at origin (x0, y0) with spacing (dx, dy), laid out at
+  // angle degrees, whose scalars are of the VTK scalar type (VTK_FLOAT, 10,
+  // or VTK_DOUBLE, 11); every node starts at 0.
+  GridData(double x0, double y0, double dx, double dy, int nx, int ny, double angle, int scalarType);
+
+  void setAllValues(double value);
+  void setValue(int i, int j, double value);
 
   // The node's value in the named array (the active scalars for an empty
   // name); *defined, when given, says whether it is defined. Outside the
   // grid or without the array the value is undefined.
   double getValue(int i, int j, bool* defined, const QString& name) const;
+  // Sets node (i, j) of the active scalars; ignored outside the grid.
+  void setValue(int i, int j, double value);
   // Makes the node undefined in every point array.
   void setUndefined(int i, int j);
   // The active scalars interpolated between the four nodes around a world
