@@ -223,8 +223,8 @@ void GridDlg::grid()
     ny += 2;
   }
   GridData data(minX, minY, dx, dy, nx, ny, 0.0, 10);
-  data.setAllValues(tilim);
-  std::vector<double> values(static_cast<size_t>(nx) * ny, tilim);
+  data.setAllValues(tilim());
+  std::vector<double> values(static_cast<size_t>(nx) * ny, tilim());
   std::unique_ptr<QPolygonF> polygon(getBoundaryPolygon());
   auto inside = [&](int i, int j) {
     return !polygon || polygon->containsPoint(QPointF(minX + i * dx, minY + j * dy), Qt::OddEvenFill);
@@ -255,7 +255,7 @@ void GridDlg::grid()
     for (int i = 0; i < nx; ++i)
       for (int j = 0; j < ny; ++j)
         values[static_cast<size_t>(i) + static_cast<size_t>(j) * nx] =
-          inside(i, j) ? mba.z(minX + i * dx, minY + j * dy) : tilim;
+          inside(i, j) ? mba.z(minX + i * dx, minY + j * dy) : tilim();
   }
   for (int j = 0; j < ny; ++j)
     for (int i = 0; i < nx; ++i)

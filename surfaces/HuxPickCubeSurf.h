@@ -11,6 +11,7 @@
 // named and every named tracking dataset must exist, else a line says which
 // one is missing and nothing is written.
 
+#include "HuxHorizonIndex.h"
 #include "HuxLineGrid.h"
 #include "HuxPickCube.h"
 #include "HuxSurface.h"
@@ -27,6 +28,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,15 @@ struct HuxKindLists : std::array<QList<HuxHorizon>, 4> {
   {
   }
   HuxLineGrid grid;
+  // Built once the lists are final (buildIndex); lookups scan the lists without it.
+  std::shared_ptr<const std::vector<HuxHorizonIndex>> index;
+  void buildIndex()
+  {
+    auto built = std::make_shared<std::vector<HuxHorizonIndex>>();
+    for (int k = 0; k < 4; ++k)
+      built->emplace_back(k, (*this)[std::size_t(k)], grid);
+    index = built;
+  }
 };
 // A point of the lists waiting to join a grown surface, with its score.
 using HuxGrowQueue = QList<QPair<const HuxPoint*, int>>;

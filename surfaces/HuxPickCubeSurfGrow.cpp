@@ -19,7 +19,8 @@ const HuxPoint* stepAlong(const HuxKindLists& lists, int kind, const HuxPoint& p
 {
   const QList<HuxHorizon>& list = lists[std::size_t(kind)];
   int h = 0;
-  const int at = findPointInHorizons(kind, p.iline(), p.crossline(), p.time(), list, &h, lists.grid);
+  const int at = lists.index ? (*lists.index)[std::size_t(kind)].find(p.iline(), p.crossline(), p.time(), list, &h)
+                             : findPointInHorizons(kind, p.iline(), p.crossline(), p.time(), list, &h, lists.grid);
   if (at < 0)
     return nullptr;
   const int to = at + count;
@@ -255,6 +256,7 @@ void HuxPickCubeSurf::growSurfaces()
       lists.grid = HuxLineGrid(inlineRange(), crosslineRange());
       for (int kind = 0; kind < 4; ++kind)
         lists[std::size_t(kind)] = maps[std::size_t(kind)].value(mode);
+      lists.buildIndex();
       growSnapMode(db, lists, mode, counter);
     }
     if (counter == 0)

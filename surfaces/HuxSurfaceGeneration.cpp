@@ -1,5 +1,6 @@
 #include "HuxSurfaceGeneration.h"
 
+#include "HuxHorizonIndex.h"
 #include "HuxHorizonLookup.h"
 
 #include <QMutex>
@@ -29,6 +30,8 @@ struct Generation {
   std::vector<HuxSurface>& output;
   unsigned int& counter;
   QMutex counterMutex;
+  // Per kind; empty when the lookups scan the lists instead.
+  std::vector<HuxHorizonIndex> index;
 
   // One cycle.
   QMap<int, HuxSurface> surfaces;
@@ -56,6 +59,18 @@ struct Generation {
     if (kind == 2)
       return (a == il[0] && b == xl[1]) || (a == il[1] && b == xl[0]);
     return (a == il[0] && b == xl[0]) || (a == il[1] && b == xl[1]);
+  }
+
+  const HuxHorizonIndex* indexOf(int kind) const
+  {
+    return index.empty() ? nullptr : &index[std::size_t(kind)];
+  }
+  int find(int kind, const HuxPoint& p, int* h) const
+  {
+    const QList<HuxHorizon>& list = horizons[kind];
+    if (index.empty())
+      return findPointInHorizons(kind, p.iline(), p.crossline(), p.time(), list, h, grid);
+    return index[std::size_t(kind)].find(p.iline(), p.crossline(), p.time(), list, h);
   }
 
   unsigned int takeNumber()
@@ -117,7 +132,7 @@ void confirmPoint(Generation& g, Pass& pass, int t, int i, QList<int>& candidate
     if (k == m)
       continue;
     int hk = 0;
-    const int pk = findPointInHorizons(k, p.iline(), p.crossline(), p.time(), g.horizons[k], &hk, g.grid);
+    const int pk = g.find(k, p, &hk);
     if (pk < 0) {
       if ((k == 2 || k == 3) && g.singleTraceCorner(k, p)) {
         p.incrConnections();
@@ -129,7 +144,7 @@ void confirmPoint(Generation& g, Pass& pass, int t, int i, QList<int>& candidate
     if (g.horizons[k][hk].points()[pk].type() == HuxPoint::Interior || g.endsHere(k, p))
       p.incrConnections();
     int h = hk, q = pk;
-    stepToNeighbourHorizon(g.horizons, k, m, pass.direction, h, q, g.grid);
+    stepToNeighbourHorizon(g.horizons, k, m, pass.direction, h, q, g.grid, g.indexOf(m));
     if (q < 0)
       continue;
     const bool fresh = pass.branch ? pass.branchVisited.count(h) == 0
@@ -246,7 +261,7 @@ int startOfKind(Generation& g, int kind)
   int best = 0, start = -1;
   for (const HuxPoint& p : g.surfaces[0].points()) {
     int h = 0;
-    const int at = findPointInHorizons(kind, p.iline(), p.crossline(), p.time(), list, &h, g.grid);
+    const int at = g.find(kind, p, &h);
     const int size = at >= 0 ? list[h].size() : 0;
     if (size > best) {
       best = size;
@@ -294,6 +309,8 @@ bool closeCycle(Generation& g)
   HuxSurface r = g.surfaces.value(main);
   for (int k = 0; k < 4; ++k) {
     g.visited[k].insert(g.accepted[k].begin(), g.accepted[k].end());
+    if (!g.index.empty())
+      g.index[std::size_t(k)].remove(g.visited[k]);
     removeHorizonsByIndex(g.visited[k], g.horizons[k]);
     if (k == main || !g.surfaces.contains(k))
       continue;
@@ -364,12 +381,16 @@ void mergeConflictingSurface(const HuxSurface& t, HuxSurface& r, const int il[3]
 
 void generateSurfacesFromHorizons(HuxHorizonsByKind& horizons, const HuxSurfGenCriteria& criteria,
                                   const int inlineRange[3], const int crosslineRange[3], int stride, int snapMode,
-                                  std::vector<HuxSurface>& output, unsigned int& counter)
+                                  std::vector<HuxSurface>& output, unsigned int& counter, bool indexed)
 {
   for (int k = 0; k < 4; ++k)
     horizons[k].detach(); // point references below must stay in the caller's lists
-  Generation g{horizons, criteria, inlineRange, crosslineRange, HuxLineGrid(inlineRange, crosslineRange),
-               std::max(1, stride), snapMode, output, counter, {}, {}, {}, {}, {}};
+  const HuxLineGrid grid(inlineRange, crosslineRange);
+  Generation g{horizons, criteria, inlineRange, crosslineRange, grid, std::max(1, stride), snapMode, output,
+               counter, {}, {}, {}, {}, {}, {}};
+  if (indexed)
+    for (int k = 0; k < 4; ++k)
+      g.index.emplace_back(k, horizons[k], grid);
   QList<QPair<int, int>> order;
   sortHorizonsBySize(horizons[0], order);
   int made = 0;
@@ -381,7 +402,7 @@ void generateSurfacesFromHorizons(HuxHorizonsByKind& horizons, const HuxSurfGenC
 }
 
 void stepToNeighbourHorizon(HuxHorizonsByKind& horizons, int from, int to, int stride, int& horizon, int& point,
-                            const HuxLineGrid& grid)
+                            const HuxLineGrid& grid, const HuxHorizonIndex* index)
 {
   if (from == to)
     return;
@@ -397,7 +418,8 @@ void stepToNeighbourHorizon(HuxHorizonsByKind& horizons, int from, int to, int s
   point = -1;
   if (diagonalPair(from, to))
     return;
-  point = findPointInHorizons(to, p.iline(), p.crossline(), p.time(), horizons[to], &horizon, grid);
+  point = index ? index->find(p.iline(), p.crossline(), p.time(), horizons[to], &horizon)
+                : findPointInHorizons(to, p.iline(), p.crossline(), p.time(), horizons[to], &horizon, grid);
 }
 
 void sortHorizonsBySize(const QList<HuxHorizon>& horizons, QList<QPair<int, int>>& order)

@@ -15,6 +15,7 @@
 // points' connection counts rise and used horizons are removed.
 
 #include "HuxHorizon.h"
+#include "HuxHorizonIndex.h"
 #include "HuxLineGrid.h"
 #include "HuxSurface.h"
 #include "HuxSurfGenCriteria.h"
@@ -31,17 +32,20 @@ namespace Kalvor {
 using HuxHorizonsByKind = QMap<int, QList<HuxHorizon>>;
 
 // Ranges are first, last, step in line numbers. The counter numbers the
-// surfaces ("surface%1") and runs on over calls.
+// surfaces ("surface%1") and runs on over calls. Points are found through
+// an index by trace position; indexed false scans the lists instead, which
+// gives the same surfaces, slower (a reference for the index).
 void generateSurfacesFromHorizons(HuxHorizonsByKind& horizons, const HuxSurfGenCriteria& criteria,
                                   const int inlineRange[3], const int crosslineRange[3], int stride, int snapMode,
-                                  std::vector<HuxSurface>& output, unsigned int& counter);
+                                  std::vector<HuxSurface>& output, unsigned int& counter, bool indexed = true);
 
 // From point p of horizon h of kind from, to the horizon of kind to one
 // signed stride further on: h and p become that horizon and its point, or p
 // becomes -1 (h unchanged when the step leaves the horizon, 0 otherwise).
-// The grid keys the diagonal lookups (HuxLineGrid.h).
+// The grid keys the diagonal lookups (HuxLineGrid.h); index, when given,
+// is that of kind to's list.
 void stepToNeighbourHorizon(HuxHorizonsByKind& horizons, int from, int to, int stride, int& horizon, int& point,
-                            const HuxLineGrid& grid = HuxLineGrid());
+                            const HuxLineGrid& grid = HuxLineGrid(), const HuxHorizonIndex* index = nullptr);
 
 // Points of t join r where r has no point and t's time lies strictly within
 // deltaT of the mean time of r's neighbours one line step away (positions

@@ -109,12 +109,4 @@ void GridData::setAllValues(double value)
     scalars->Fill(value);
 }
 
-void GridData::setValue(int i, int j, double value)
-{
-  vtkDataArray* scalars = attribute(QString());
-  if (!scalars || i < 0 || j < 0 || i >= nx() || j >= ny())
-    return;
-  scalars->SetTuple1(static_cast<vtkIdType>(i) + static_cast<vtkIdType>(j) * nx(), value);
-}
-
 } // namespace Kalvor

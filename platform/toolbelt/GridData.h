@@ -19,7 +19,6 @@ public:
   GridData(double x0, double y0, double dx, double dy, int nx, int ny, double angle, int scalarType);
 
   void setAllValues(double value);
-  void setValue(int i, int j, double value);
 
   // The node's value in the named array (the active scalars for an empty
   // name); *defined, when given, says whether it is defined. Outside the

@@ -135,7 +135,7 @@ void LocalGridding::grid(const std::vector<GriddingPoint>& points, double x0, do
   const bool extrapolate = settings.at(7, 0) != 0.0;
   const int halfWidth = std::max(1, static_cast<int>(settings.at(8, 1)));
 
-  values.assign(static_cast<size_t>(nx) * ny, tilim);
+  values.assign(static_cast<size_t>(nx) * ny, tilim());
   const Buckets buckets(points, x0, y0, dx, dy, nx, ny);
   const double cell = std::max(dx, dy);
   // Coincidence is judged against the spacing, not absolute coordinates.

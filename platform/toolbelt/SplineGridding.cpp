@@ -104,7 +104,7 @@ void SplineGridding::grid(const std::vector<GriddingPoint>& points, double x0, d
   if (!std::all_of(w.begin(), w.end(), [](double v) { return std::isfinite(v); }))
     throw std::runtime_error("Spline gridding could not solve for the spline");
 
-  values.assign(static_cast<size_t>(nx) * ny, tilim);
+  values.assign(static_cast<size_t>(nx) * ny, tilim());
 #pragma omp parallel for schedule(static)
   for (int j = 0; j < ny; ++j)
     for (int i = 0; i < nx; ++i) {

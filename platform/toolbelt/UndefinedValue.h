@@ -5,10 +5,6 @@
 namespace Kalvor {
 
 constexpr double UndefinedThreshold = 1.05409e13;
-// The value written into undefined nodes: the float maximum, so it stays
-// undefined in float arrays too.
-constexpr double tilim = 3.4028234663852886e38;
-
 bool isUndefined(double value);
 
 // The value the host writes for an undefined result; survives a float store.

@@ -1,0 +1,119 @@
+#include "HuxHorizonIndex.h"
+
+#include "HuxHorizonLookup.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace Kalvor {
+
+HuxHorizonIndex::HuxHorizonIndex(int kind, const QList<HuxHorizon>& horizons, const HuxLineGrid& grid)
+    : m_kind(kind), m_grid(grid), m_size(horizons.size())
+{
+  int il0 = INT_MAX, il1 = INT_MIN, xl0 = INT_MAX, xl1 = INT_MIN;
+  for (const HuxHorizon& h : horizons)
+    for (const HuxPoint& p : h.points()) {
+      il0 = std::min(il0, p.iline());
+      il1 = std::max(il1, p.iline());
+      xl0 = std::min(xl0, p.crossline());
+      xl1 = std::max(xl1, p.crossline());
+    }
+  if (il0 <= il1) {
+    m_il0 = il0;
+    m_xl0 = xl0;
+    m_nIl = il1 - il0 + 1;
+    m_nXl = xl1 - xl0 + 1;
+  }
+  m_start.assign(std::size_t(m_nIl) * std::size_t(m_nXl) + 1, 0);
+  for (const HuxHorizon& h : horizons)
+    for (const HuxPoint& p : h.points())
+      ++m_start[std::size_t(cellOf(p.iline(), p.crossline())) + 1];
+  for (std::size_t c = 1; c < m_start.size(); ++c)
+    m_start[c] += m_start[c - 1];
+  m_entries.resize(std::size_t(m_start.back()));
+  std::vector<int> fill(m_start.begin(), m_start.end() - 1);
+  for (int id = 0; id < horizons.size(); ++id) {
+    const HuxPointList& pts = horizons[id].points();
+    for (int i = 0; i < pts.size(); ++i)
+      m_entries[std::size_t(fill[std::size_t(cellOf(pts[i].iline(), pts[i].crossline()))]++)] =
+          Entry{id, i, pts[i].time()};
+  }
+  m_alive.assign(std::size_t(horizons.size()), 1);
+  m_tree.assign(std::size_t(horizons.size()) + 1, 0);
+}
+
+int HuxHorizonIndex::cellOf(int iline, int crossline) const
+{
+  const int a = iline - m_il0, b = crossline - m_xl0;
+  if (a < 0 || a >= m_nIl || b < 0 || b >= m_nXl)
+    return -1;
+  return a * m_nXl + b;
+}
+
+int HuxHorizonIndex::currentIndex(int id) const
+{
+  int removed = 0;
+  for (int i = id; i > 0; i -= i & -i) // removed ids below id
+    removed += m_tree[std::size_t(i)];
+  return id - removed;
+}
+
+void HuxHorizonIndex::markRemoved(int id)
+{
+  m_alive[std::size_t(id)] = 0;
+  for (int i = id + 1; i < int(m_tree.size()); i += i & -i)
+    ++m_tree[std::size_t(i)];
+  --m_size;
+}
+
+void HuxHorizonIndex::remove(const std::set<int>& indices)
+{
+  // Current indices, resolved before any of them is marked.
+  std::vector<int> ids;
+  for (int index : indices) {
+    if (index < 0 || index >= m_size)
+      continue;
+    // The id whose current index is index: the smallest alive id with that rank.
+    int lo = index, hi = int(m_alive.size()) - 1;
+    while (lo < hi) {
+      const int mid = lo + (hi - lo) / 2;
+      if (currentIndex(mid) + m_alive[std::size_t(mid)] > index)
+        hi = mid;
+      else
+        lo = mid + 1;
+    }
+    ids.push_back(lo);
+  }
+  for (int id : ids)
+    markRemoved(id);
+}
+
+int HuxHorizonIndex::find(int iline, int crossline, double time, const QList<HuxHorizon>& horizons,
+                          int* horizon) const
+{
+  if (horizons.isEmpty() || horizons.first().size() == 0)
+    return -1;
+  const int cell = cellOf(iline, crossline);
+  if (cell < 0)
+    return -1;
+  int firstMatch = -1, firstPoint = -1, matches = 0;
+  int lastId = -1;
+  for (int e = m_start[std::size_t(cell)]; e < m_start[std::size_t(cell) + 1]; ++e) {
+    const Entry& entry = m_entries[std::size_t(e)];
+    if (entry.id == lastId || !m_alive[std::size_t(entry.id)] || !sameHorizonTime(time, entry.time))
+      continue;
+    lastId = entry.id; // a horizon answers with its first matching point
+    if (matches++ == 0) {
+      firstMatch = entry.id;
+      firstPoint = entry.point;
+    }
+  }
+  if (matches == 0)
+    return -1;
+  if (matches > 1) // which of several the scan meets first depends on where its search lands
+    return findPointInHorizons(m_kind, iline, crossline, time, horizons, horizon, m_grid);
+  *horizon = currentIndex(firstMatch);
+  return firstPoint;
+}
+
+} // namespace Kalvor

@@ -1,0 +1,171 @@
+// The lookup by trace position against the scan of the horizon lists, and
+// the surfaces generated through it against those of the scan, on noisy
+// horizons that break, cross and share points, over awkward line grids.
+
+#include "PlaneHorizons.h"
+
+#include "HuxHorizonIndex.h"
+#include "HuxHorizonLookup.h"
+#include "HuxPickCubeSurf.h"
+#include "HuxSurfaceGeneration.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+using namespace Kalvor;
+
+namespace {
+
+struct Case {
+  const char* name;
+  PlaneGrid grid;
+  int surfaces;
+  int stride;
+};
+
+// Cubes where a step, a range end or the middle inline is off the easy grid.
+const Case Cases[] = {
+    {"steps 1", {{1, 24, 1}, {1, 24, 1}}, 6, 1},
+    {"steps 2", {{3, 41, 2}, {10, 48, 2}}, 6, 1},
+    {"steps 3", {{1, 49, 3}, {2, 50, 3}}, 5, 1},
+    {"unequal steps", {{1, 41, 2}, {5, 53, 3}}, 6, 1},
+    {"middle inline off grid", {{1, 25, 4}, {1, 21, 1}}, 5, 1},
+    {"stride 2", {{1, 33, 1}, {1, 29, 2}}, 5, 2},
+};
+
+// Times on a one-sample raster that wander by more than half the spacing of
+// the surfaces, so neighbours cross and share points; holes break horizons.
+std::array<QList<HuxHorizon>, 4> noisyHorizons(const Case& c)
+{
+  return planeHorizons(c.grid, c.surfaces, [](int s, int il, int xl) {
+    const unsigned h = unsigned(il) * 73856093u ^ unsigned(xl) * 19349663u ^ unsigned(s) * 83492791u;
+    if (h % 23 == 0)
+      return std::nan("");
+    return std::round(100.0 + 10.0 * s + 6.0 * std::sin(0.31 * il + 0.7 * s) * std::cos(0.23 * xl));
+  });
+}
+
+HuxHorizonsByKind byKind(const std::array<QList<HuxHorizon>, 4>& kinds)
+{
+  HuxHorizonsByKind m;
+  for (int k = 0; k < 4; ++k)
+    m[k] = kinds[std::size_t(k)];
+  return m;
+}
+
+void expectSamePoints(const HuxPointList& a, const HuxPointList& b, const std::string& where)
+{
+  ASSERT_EQ(a.size(), b.size()) << where;
+  for (int i = 0; i < a.size(); ++i) {
+    ASSERT_EQ(a[i].iline(), b[i].iline()) << where << " point " << i;
+    ASSERT_EQ(a[i].crossline(), b[i].crossline()) << where << " point " << i;
+    ASSERT_EQ(a[i].time(), b[i].time()) << where << " point " << i;
+    ASSERT_EQ(a[i].connections(), b[i].connections()) << where << " point " << i;
+  }
+}
+
+} // namespace
+
+// Every point of every list, and positions with no point, at each stage of
+// removing horizons in random batches, answer as the scan does.
+TEST(HorizonIndex, AnswersAsTheScanWhileHorizonsAreRemoved)
+{
+  std::mt19937 random(7);
+  for (const Case& c : Cases) {
+    const auto kinds = noisyHorizons(c);
+    const HuxLineGrid grid(c.grid.il, c.grid.xl);
+    for (int kind = 0; kind < 4; ++kind) {
+      QList<HuxHorizon> list = kinds[std::size_t(kind)];
+      const QList<HuxHorizon> all = list;
+      HuxHorizonIndex index(kind, list, grid);
+      int shared = 0;
+      while (!list.isEmpty()) {
+        for (const HuxHorizon& h : all)
+          for (const HuxPoint& p : h.points())
+            for (double dt : {0.0, 0.5e-6, 1.0}) {
+              int expectedHorizon = -7, horizon = -7;
+              const int expected =
+                  findPointInHorizons(kind, p.iline(), p.crossline(), p.time() + dt, list, &expectedHorizon, grid);
+              const int got = index.find(p.iline(), p.crossline(), p.time() + dt, list, &horizon);
+              ASSERT_EQ(got, expected) << c.name << ", kind " << kind << " at " << p.iline() << "/" << p.crossline();
+              ASSERT_EQ(horizon, expectedHorizon) << c.name << ", kind " << kind;
+            }
+        for (int off : {-1, 1}) {
+          int h = -7;
+          ASSERT_EQ(index.find(c.grid.il[0] + off * 1000, c.grid.xl[0], 100.0, list, &h), -1);
+          ASSERT_EQ(h, -7);
+        }
+        std::set<int> gone;
+        const int batch = 1 + int(random() % unsigned(std::max(1, list.size() / 4)));
+        for (int i = 0; i < batch; ++i)
+          gone.insert(int(random() % unsigned(list.size())));
+        gone.insert(list.size() + 3); // ignored, as by removeHorizonsByIndex
+        index.remove(gone);
+        removeHorizonsByIndex(gone, list);
+        shared += batch;
+      }
+      EXPECT_GT(shared, 0);
+    }
+  }
+}
+
+// The surfaces, their names and every point's connection count, and the
+// horizons left in the caller's lists, are those of the scanning lookup.
+TEST(HorizonIndex, GeneratesTheSurfacesOfTheScan)
+{
+  for (const Case& c : Cases)
+    for (int iterations : {1, 3}) {
+      HuxSurfGenCriteria criteria;
+      criteria.iterationsPerSurface = iterations;
+      criteria.maxSurfaces = 1000;
+      HuxHorizonsByKind indexedLists = byKind(noisyHorizons(c));
+      HuxHorizonsByKind scannedLists = indexedLists;
+      std::vector<HuxSurface> indexed, scanned;
+      unsigned indexedCounter = 0, scannedCounter = 0;
+      generateSurfacesFromHorizons(indexedLists, criteria, c.grid.il, c.grid.xl, c.stride, 2, indexed,
+                                   indexedCounter, true);
+      generateSurfacesFromHorizons(scannedLists, criteria, c.grid.il, c.grid.xl, c.stride, 2, scanned,
+                                   scannedCounter, false);
+      const std::string where = std::string(c.name) + ", iterations " + std::to_string(iterations);
+      ASSERT_FALSE(scanned.empty()) << where;
+      ASSERT_EQ(indexed.size(), scanned.size()) << where;
+      EXPECT_EQ(indexedCounter, scannedCounter) << where;
+      for (std::size_t s = 0; s < scanned.size(); ++s) {
+        EXPECT_EQ(indexed[s].name(), scanned[s].name()) << where;
+        expectSamePoints(indexed[s].points(), scanned[s].points(), where + ", surface " + scanned[s].name());
+      }
+      for (int k = 0; k < 4; ++k) {
+        ASSERT_EQ(indexedLists[k].size(), scannedLists[k].size()) << where << ", kind " << k;
+        for (int h = 0; h < scannedLists[k].size(); ++h)
+          expectSamePoints(indexedLists[k][h].points(), scannedLists[k][h].points(), where);
+      }
+    }
+}
+
+// The growing steps along horizons land on the same points with the index
+// as by scanning the lists.
+TEST(HorizonIndex, GrowingStepsLandWhereTheScanLands)
+{
+  for (const Case& c : Cases) {
+    HuxKindLists scanned(noisyHorizons(c), HuxLineGrid(c.grid.il, c.grid.xl));
+    HuxKindLists indexed = scanned;
+    indexed.buildIndex();
+    for (int kind = 0; kind < 4; ++kind)
+      for (const HuxHorizon& h : scanned[std::size_t(kind)])
+        for (const HuxPoint& p : h.points())
+          for (int direction = 0; direction < 8; ++direction)
+            for (int count : {1, 2}) {
+              const HuxPoint* a = HuxPickCubeSurf::neighbourInDirection(direction, scanned, p, count);
+              const HuxPoint* b = HuxPickCubeSurf::neighbourInDirection(direction, indexed, p, count);
+              ASSERT_EQ(a == nullptr, b == nullptr) << c.name << ", direction " << direction;
+              if (a) {
+                // Each list holds its own copy: compare what the points are.
+                ASSERT_EQ(a->iline(), b->iline()) << c.name;
+                ASSERT_EQ(a->crossline(), b->crossline()) << c.name;
+                ASSERT_EQ(a->time(), b->time()) << c.name;
+              }
+            }
+  }
+}
