@@ -69,26 +69,14 @@ void CommandEditorSeismicExtrema::update_gui_from_object()
 
 void CommandEditorSeismicExtrema::resultDirBrowserClicked()
 {
-  huxGuarded(hooks, QString::fromLatin1(Title), [this] {
-    const HuxHostChoice choice = huxBrowseHostObject(hooks, QString::fromLatin1(Title), HuxDialogHooks::Folders,
-                                                     QStringLiteral("Select Result Folder"));
-    if (!choice.valid)
-      return;
-    resultDir_->setText(choice.project + choice.ref.path_as_string());
-    command_->resultFolderRef_ = choice.ref;
-  });
+  huxChooseHostObject(hooks, QString::fromLatin1(Title), HuxDialogHooks::Folders,
+                      QStringLiteral("Select Result Folder"), resultDir_, command_->resultFolderRef_);
 }
 
 void CommandEditorSeismicExtrema::idtBrowserClicked()
 {
-  huxGuarded(hooks, QString::fromLatin1(Title), [this] {
-    const HuxHostChoice choice = huxBrowseHostObject(hooks, QString::fromLatin1(Title), HuxDialogHooks::Seismics,
-                                                     QStringLiteral("Select GeoTime:"));
-    if (!choice.valid)
-      return;
-    geoTime_->setText(choice.project + choice.ref.path_as_string());
-    command_->geoTimeRef_ = choice.ref;
-  });
+  huxChooseHostObject(hooks, QString::fromLatin1(Title), HuxDialogHooks::Seismics, QStringLiteral("Select GeoTime:"),
+                      geoTime_, command_->geoTimeRef_);
 }
 
 } // namespace Kalvor

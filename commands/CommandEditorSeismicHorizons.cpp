@@ -51,14 +51,8 @@ void CommandEditorSeismicHorizons::update_gui_from_object() { resultDir_->setTex
 
 void CommandEditorSeismicHorizons::resultDirBrowserClicked()
 {
-  huxGuarded(hooks, QString::fromLatin1(Title), [this] {
-    const HuxHostChoice choice = huxBrowseHostObject(hooks, QString::fromLatin1(Title), HuxDialogHooks::Folders,
-                                                     QStringLiteral("Select Result Folder"));
-    if (!choice.valid)
-      return;
-    resultDir_->setText(choice.project + choice.ref.path_as_string());
-    command_->resultFolderRef_ = choice.ref;
-  });
+  huxChooseHostObject(hooks, QString::fromLatin1(Title), HuxDialogHooks::Folders,
+                      QStringLiteral("Select Result Folder"), resultDir_, command_->resultFolderRef_);
 }
 
 } // namespace Kalvor

@@ -8,7 +8,6 @@
 #include "HuxCommandEditorBrowse.h"
 #include "HuxSurfaceReference.h"
 #include "HuxVolumeAttributeRun.h"
-#include "Projects.h"
 #include "SeismicVolumeAttributeFactory.h"
 
 #include <QComboBox>
@@ -211,8 +210,8 @@ void CommandEditorSeismicVolumeAttributes::attributeChanged(QString attributeNam
 void CommandEditorSeismicVolumeAttributes::browseSeismic()
 {
   huxGuarded(hooks, QStringLiteral("HUX Volume Attributes"), [this] {
-    const HuxHostChoice choice = huxBrowseHostObject(hooks, QStringLiteral("HUX Volume Attributes"),
-                                                     HuxDialogHooks::Seismics, QStringLiteral("Select seismic dataset"));
+    const HuxHostChoice choice = huxBrowseHostObject(
+        hooks, QStringLiteral("HUX Volume Attributes"), HuxDialogHooks::Seismics, QStringLiteral("Select seismic dataset"));
     if (!choice.valid)
       return;
     if (!choice.ref.is_a(DBaseSeismicCube::staticTypeName()) && !choice.ref.is_a(DBaseSeismicLine::staticTypeName()) &&

@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace Kalvor {
@@ -33,6 +34,18 @@ HuxHostChoice huxBrowseHostObject(const HuxDialogHooks& hooks, const QString& ti
   if (!choice.valid || choice.project.isEmpty())
     return {};
   return choice;
+}
+
+void huxChooseHostObject(const HuxDialogHooks& hooks, const QString& title, HuxDialogHooks::BrowseFilter filter,
+                         const QString& prompt, QLineEdit* target, DBaseRef<DBaseObject>& ref)
+{
+  huxGuarded(hooks, title, [&] {
+    const HuxHostChoice choice = huxBrowseHostObject(hooks, title, filter, prompt);
+    if (!choice.valid)
+      return;
+    target->setText(choice.project + choice.ref.path_as_string());
+    ref = choice.ref;
+  });
 }
 
 } // namespace Kalvor

@@ -4,6 +4,7 @@
 
 #include "HuxDialogHooks.h"
 
+class QLineEdit;
 class QWidget;
 
 namespace Kalvor {
@@ -15,5 +16,10 @@ QWidget* huxEditorRow(QWidget* parent, const QString& label, std::initializer_li
 // is told so under title), when cancelled, or when the project name is empty.
 HuxHostChoice huxBrowseHostObject(const HuxDialogHooks& hooks, const QString& title,
                                   HuxDialogHooks::BrowseFilter filter, const QString& prompt);
+
+// The extrema editors' choice: on a valid choice target shows the project name
+// followed by the object's path and ref becomes the object.
+void huxChooseHostObject(const HuxDialogHooks& hooks, const QString& title, HuxDialogHooks::BrowseFilter filter,
+                         const QString& prompt, QLineEdit* target, DBaseRef<DBaseObject>& ref);
 
 } // namespace Kalvor

@@ -193,7 +193,8 @@ TEST_F(CommandEditors, SurfaceAttributeFieldsToTheCommandAndBack)
     float above;
     float below;
   };
-  for (const Case& c : {Case{"12.5", "40", 12.5f, 40.0f}, Case{"ten", "", 0.0f, 0.0f}, Case{"-4", "1e1", -4.0f, 10.0f}}) {
+  for (const Case& c :
+       {Case{"12.5", "40", 12.5f, 40.0f}, Case{"ten", "", 0.0f, 0.0f}, Case{"-4", "1e1", -4.0f, 10.0f}}) {
     CommandSeismicSurfaceAttributes command;
     auto editor = editorFor<CommandEditorSeismicSurfaceAttributes>(command);
     ASSERT_TRUE(editor);
