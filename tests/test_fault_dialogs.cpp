@@ -222,8 +222,10 @@ TEST_F(FaultDialogs, OnEveryInlineOfAFaultedCubeTheFaultsFollowTheTrueTrace)
     HuxTraceMap map;
     ends->groupByTraceAndTime(map);
     // The line's first and last crosslines end every horizon: left out.
-    map.remove(map.firstKey());
-    map.remove(map.lastKey());
+    // Keys by value: remove() must not read a key out of the node it frees.
+    const int firstTrace = map.firstKey(), lastTrace = map.lastKey();
+    map.remove(firstTrace);
+    map.remove(lastTrace);
     HuxFaultSet faults;
     faults.build(map, HuxFaultParameters());
     int total = 0;

@@ -12,6 +12,8 @@
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 
+#include <vector>
+
 namespace Kalvor {
 
 LODSeismic* LODManager::displaySeismic(KvSeismicDisplay& display, vtkImageData* image, vtkPolyData* outline,
@@ -28,10 +30,15 @@ LODSeismic* LODManager::displaySeismic(KvSeismicDisplay& display, vtkImageData* 
   vtkSmartPointer<LODSeismic> draped = vtkSmartPointer<LODSeismic>::New();
   if (!draped->drape(image, outline, table))
     return nullptr;
-  if (KvActorHandling* handling = StaticWrapper<KvActorHandling>::activeKvObject)
+  if (KvActorHandling* handling = StaticWrapper<KvActorHandling>::activeKvObject) {
     handling->AddPropCollection(draped, renderer);
-  else
+  } else {
+    // Without an actor handling nothing else holds the display: it stays as
+    // long as the view, so the pointer returned stays valid.
+    static std::vector<vtkSmartPointer<LODSeismic>> unhandled;
+    unhandled.push_back(draped);
     renderer->AddViewProp(draped->props()->GetLastProp());
+  }
   if (vtkRenderWindow* window = renderer->GetRenderWindow())
     window->Render();
   return draped;
