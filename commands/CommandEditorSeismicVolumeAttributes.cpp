@@ -5,9 +5,9 @@
 #include "DBaseSeismicBrickCube.h"
 #include "DBaseSeismicCube.h"
 #include "DBaseSeismicLine.h"
+#include "HuxCommandEditorBrowse.h"
 #include "HuxSurfaceReference.h"
 #include "HuxVolumeAttributeRun.h"
-#include "Projects.h"
 #include "SeismicVolumeAttributeFactory.h"
 
 #include <QComboBox>
@@ -26,16 +26,6 @@ namespace Kalvor {
 namespace {
 
 const char* const Title = "Seismic Volume Attributes";
-
-QWidget* row(QWidget* parent, const QString& label, QWidget* field)
-{
-  auto* w = new QWidget(parent);
-  auto* layout = new QHBoxLayout(w);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(new QLabel(label, w));
-  layout->addWidget(field, 1);
-  return w;
-}
 
 QSpinBox* windowBox(QWidget* parent)
 {
@@ -76,9 +66,9 @@ CommandEditorSeismicVolumeAttributes::CommandEditorSeismicVolumeAttributes(Comma
   auto* layout = new QVBoxLayout(this);
   category_ = new QComboBox(this);
   category_->addItems(volumeAttributeCategoryNames());
-  layout->addWidget(row(this, QStringLiteral("Category:"), category_));
+  layout->addWidget(huxEditorRow(this, QStringLiteral("Category:"), {category_}));
   attribute_ = new QComboBox(this);
-  layout->addWidget(row(this, QStringLiteral("Attribute:"), attribute_));
+  layout->addWidget(huxEditorRow(this, QStringLiteral("Attribute:"), {attribute_}));
 
   auto* input = new QGroupBox(QStringLiteral("Input"), this);
   auto* grid = new QGridLayout(input);
@@ -108,7 +98,7 @@ CommandEditorSeismicVolumeAttributes::CommandEditorSeismicVolumeAttributes(Comma
   wgrid->addWidget(windowT_, 2, 1);
   layout->addWidget(window_);
   outputName_ = new QLineEdit(this);
-  layout->addWidget(row(this, QStringLiteral("Output Name:"), outputName_));
+  layout->addWidget(huxEditorRow(this, QStringLiteral("Output Name:"), {outputName_}));
 
   // Names for scripts and tests that drive the editor.
   category_->setObjectName(QStringLiteral("category"));
@@ -220,16 +210,9 @@ void CommandEditorSeismicVolumeAttributes::attributeChanged(QString attributeNam
 void CommandEditorSeismicVolumeAttributes::browseSeismic()
 {
   huxGuarded(hooks, QStringLiteral("HUX Volume Attributes"), [this] {
-    if (Projects::empty()) {
-      if (hooks.message)
-        hooks.message(HuxMessage{HuxMessage::Information, QStringLiteral("HUX Volume Attributes"),
-                                 QStringLiteral("No projects loaded")});
-      return;
-    }
-    if (!hooks.browseHost)
-      return;
-    const HuxHostChoice choice = hooks.browseHost(HuxDialogHooks::Seismics, QStringLiteral("Select seismic dataset"));
-    if (!choice.valid || choice.project.isEmpty())
+    const HuxHostChoice choice = huxBrowseHostObject(
+        hooks, QStringLiteral("HUX Volume Attributes"), HuxDialogHooks::Seismics, QStringLiteral("Select seismic dataset"));
+    if (!choice.valid)
       return;
     if (!choice.ref.is_a(DBaseSeismicCube::staticTypeName()) && !choice.ref.is_a(DBaseSeismicLine::staticTypeName()) &&
         !choice.ref.is_a(DBaseSeismicBrickCube::staticTypeName())) {

@@ -21,30 +21,6 @@ QString CommandSeismicVolumeAttributes::documentation() const
                         "and are children of the input Seismic Brick Cube in the project tree.");
 }
 
-namespace {
-
-AbstractCommand::EditorFactory& editorFactory()
-{
-  static AbstractCommand::EditorFactory factory;
-  return factory;
-}
-
-} // namespace
-
-CommandEditor* CommandSeismicVolumeAttributes::createEditor(DBaseRef<DBaseObject> object, QWidget* parent)
-{
-  if (editorFactory())
-    return editorFactory()(this, std::move(object), parent);
-  return PrestepCmd::createEditor(std::move(object), parent);
-}
-
-AbstractCommand::EditorFactory CommandSeismicVolumeAttributes::setEditorFactory(EditorFactory factory)
-{
-  EditorFactory previous = std::move(editorFactory());
-  editorFactory() = std::move(factory);
-  return previous;
-}
-
 void CommandSeismicVolumeAttributes::set_default_values()
 {
   windowSizeX_ = windowSizeY_ = windowSizeT_ = 5;

@@ -48,10 +48,6 @@ public:
   void setCTDRef(const DBaseRef<DBaseSeismicBrickCube>& ref) { ctdRef_ = ref; }
 
   QString documentation() const override;
-  // The command's own editor, once the interface library has installed it;
-  // the host's property form before that.
-  CommandEditor* createEditor(DBaseRef<DBaseObject> object, QWidget* parent) override;
-  static EditorFactory setEditorFactory(EditorFactory factory);
   void set_default_values() override;
 
   int category_ = 0;

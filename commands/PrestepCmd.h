@@ -13,6 +13,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <map>
+#include <utility>
 
 namespace Kalvor {
 
@@ -41,10 +42,18 @@ public:
     return clone;
   }
 
-  // The host's property form stands in until the commands have editors of their own.
+  // The command's own editor, once the interface library has installed it;
+  // the host's property form before that.
   CommandEditor* createEditor(DBaseRef<DBaseObject> object, QWidget* parent) override
   {
+    if (editorFactory_)
+      return editorFactory_(this, std::move(object), parent);
     return AbstractCommand::createEditor(std::move(object), parent);
+  }
+  static EditorFactory setEditorFactory(EditorFactory factory)
+  {
+    std::swap(editorFactory_, factory);
+    return factory;
   }
 
   // Installs handler under name, replacing one installed under that name before.
@@ -64,6 +73,7 @@ public:
   }
 
   static std::map<QString, boost::function<void(T*)>> prestep_handler_;
+  static inline EditorFactory editorFactory_;
 };
 
 template <class T>

@@ -7,6 +7,7 @@
 
 #include "CommandPropertyEditor.h"
 #include "CommandRegistry.h"
+#include "CommandSeismicSurfaceAttributes.h"
 #include "DBaseGenericVTKDataSet.h"
 #include "DBaseWell.h"
 #include "EmptyDBaseCategoryGeneric.h"
@@ -163,9 +164,15 @@ TEST_F(HostCommands, RunCommandFromTheProjectTree)
   ASSERT_TRUE(dialog);
 
   dialog->commandChooser()->setCurrentText(QStringLiteral("Seismic Extrema"));
-  auto* form = qobject_cast<CommandPropertyEditor*>(dialog->editor());
+  // The command's own editor, filled as the user would.
+  CommandEditor* form = dialog->editor();
   ASSERT_TRUE(form);
-  form->field(QStringLiteral("resultDir_"))->setText(QStringLiteral("survey/results"));
+  const auto fieldOf = [&](const char* name) {
+    auto* edit = form->findChild<QLineEdit*>(QString::fromLatin1(name));
+    EXPECT_TRUE(edit) << name;
+    return edit;
+  };
+  fieldOf("resultDir")->setText(QStringLiteral("survey/results"));
   // No name: the host refuses the object and the dialog says why.
   dialog->findChild<QPushButton*>(QStringLiteral("runButton"))->click();
   auto* box = dialog->findChild<QMessageBox*>();
@@ -174,7 +181,7 @@ TEST_F(HostCommands, RunCommandFromTheProjectTree)
   EXPECT_TRUE(dialog->isVisible());
   box->close();
 
-  form->field(QStringLiteral("resultName_"))->setText(QStringLiteral("tree maxima"));
+  fieldOf("resultName")->setText(QStringLiteral("tree maxima"));
   dialog->findChild<QPushButton*>(QStringLiteral("runButton"))->click();
   EXPECT_EQ(dialog->created(), QStringList{"survey/results/tree maxima"});
   EXPECT_FALSE(folder.child(QStringLiteral("tree maxima")).null());
@@ -190,6 +197,11 @@ TEST_F(HostCommands, RunCommandFromTheProjectTree)
 
 TEST_F(HostCommands, ThePropertyFormChecksNumbers)
 {
+  // The command's own editor stands aside so that the host's form shows.
+  struct FormOnly {
+    AbstractCommand::EditorFactory own = CommandSeismicSurfaceAttributes::setEditorFactory({});
+    ~FormOnly() { CommandSeismicSurfaceAttributes::setEditorFactory(own); }
+  } formOnly;
   HostRunCommandDialog dialog(cube);
   dialog.commandChooser()->setCurrentText(QStringLiteral("Seismic Surface Attributes"));
   auto* form = qobject_cast<CommandPropertyEditor*>(dialog.editor());
