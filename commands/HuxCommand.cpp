@@ -1,6 +1,8 @@
 #include "HuxCommand.h"
 
 #include "HuxExtremaObjects.h"
+
+#include "CreateUniqueChildname.h"
 #include "HuxExtremaPainting.h"
 #include "HuxVtkDownCast.h"
 
@@ -149,7 +151,7 @@ int seiscon(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const DBaseRef<
   }
   if (object.null())
     throw std::runtime_error("for seismic data, only.");
-  const QString name = uniqueChildName(object.parent(), object.name() + QStringLiteral("-hux"));
+  const QString name = create_unique_childname(object.parent(), object.name() + QStringLiteral("-hux"), QString(), 1);
   if (object.is_a(DBaseSeismicLine::staticTypeName()))
     seisconLine(DBaseRef<DBaseSeismicLine>(object), o, name);
   else if (object.is_a(DBaseSeismicCube::staticTypeName()))

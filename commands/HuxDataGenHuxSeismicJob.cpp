@@ -3,6 +3,8 @@
 #include "HuxFileHelpers.h"
 
 #include "HuxExtremaObjects.h"
+
+#include "CreateUniqueChildname.h"
 #include "HuxExtremaPainting.h"
 #include "HuxExtremaBrickCube.h"
 #include "HuxPickCube.h"
@@ -168,7 +170,7 @@ void HuxDataGenHuxSeismicJob::processSeismicLine(DBaseRef<DBaseSeismicLine> line
   const DBaseRef<DBaseObject> folder = resolve(folderReference);
   if (folder.null())
     return;
-  const QString name = uniqueChildName(folder, line.name() + QStringLiteral("-hux"));
+  const QString name = create_unique_childname(folder, line.name() + QStringLiteral("-hux"), QString(), 1);
   auto& pick = static_cast<HuxPickLine&>(*m_pick);
   const int mode = pick.snapMode();
   QTemporaryFile first, second;
@@ -213,7 +215,7 @@ void HuxDataGenHuxSeismicJob::processSeismicCube(DBaseRef<DBaseSeismicCube> cube
   const DBaseRef<DBaseObject> folder = resolve(folderReference);
   if (folder.null())
     return;
-  const QString name = uniqueChildName(folder, cube.name() + QStringLiteral("-hux"));
+  const QString name = create_unique_childname(folder, cube.name() + QStringLiteral("-hux"), QString(), 1);
   bool resume = false;
   const QString directory = prepareDirectory(QFileInfo(extremaDirectory(folder, name)).absolutePath(), name, resume);
   if (directory.isEmpty())
@@ -274,7 +276,7 @@ void HuxDataGenHuxSeismicJob::processBrickCube(DBaseRef<DBaseSeismicBrickCube> c
   const DBaseRef<DBaseObject> folder = resolve(folderReference);
   if (folder.null())
     return;
-  const QString name = uniqueChildName(folder, cube.name() + QStringLiteral("-hux"));
+  const QString name = create_unique_childname(folder, cube.name() + QStringLiteral("-hux"), QString(), 1);
   bool resume = false;
   const QString directory = prepareDirectory(folder.dbase()->dataDir(), name, resume);
   if (directory.isEmpty())

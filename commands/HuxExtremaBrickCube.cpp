@@ -1,6 +1,8 @@
 #include "HuxExtremaBrickCube.h"
 
 #include "HuxExtremaObjects.h"
+
+#include "CreateUniqueChildname.h"
 #include "HuxExtremaPainting.h"
 #include "HuxPickBrickCubeInl.h"
 
@@ -151,7 +153,7 @@ DBaseRef<DBaseSeismicBrickCube> writeHuxBrickCube(const DBaseRef<DBaseSeismicBri
   const QString dirName = QFileInfo(QFileInfo(path).absolutePath()).fileName();
   DBaseRef<DBaseSeismicBrickCube> result = DBaseSeismicBrickCube::create(folder, name, g, dirName);
   const DBaseRef<PolyObject> outline(result.create_child(PolyObject::staticTypeName(),
-                                                         uniqueChildName(result, QStringLiteral("outline"))));
+                                                         create_unique_childname(result, QStringLiteral("outline"), QString(), 1)));
   outline->setVtkData(extremaCubeOutline(g));
   // The object reads its bricks from its own folder of the project's data.
   const QString own = result->kvfPath();

@@ -47,14 +47,6 @@ void writeRaw(vtkImageData* image, const QString& file)
 
 } // namespace
 
-QString uniqueChildName(const DBaseRefIFace& parent, const QString& name)
-{
-  QString chosen = name;
-  for (int n = 1; parent.child_exists(chosen); ++n)
-    chosen = QStringLiteral("%1_%2").arg(name).arg(n);
-  return chosen;
-}
-
 QString extremaDirectory(const DBaseRefIFace& object, const QString& name)
 {
   const QString projectFile = object.dbase() ? object.dbase()->filename() : QString();

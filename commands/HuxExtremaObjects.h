@@ -15,8 +15,6 @@
 
 namespace Kalvor {
 
-// name, else name_1, name_2, ...: the first not taken among parent's children.
-QString uniqueChildName(const DBaseRefIFace& parent, const QString& name);
 // The folder beside the object's project file for a new object of that name.
 QString extremaDirectory(const DBaseRefIFace& object, const QString& name);
 

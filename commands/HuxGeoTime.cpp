@@ -3,6 +3,8 @@
 #include "HuxExtremaBrickCube.h"
 #include "HuxExtremaObjects.h"
 
+#include "CreateUniqueChildname.h"
+
 #include "DBase.h"
 #include "DBaseGenericVTKDataSet.h"
 #include "DBaseVTKDataSet.h"
@@ -26,7 +28,7 @@ void initGeoTimeCube(const DBaseRef<DBaseSeismicCube>& dip, const DBaseRef<DBase
   g.amplitudeRange[1] = amplitudes[1];
   cube->setGeometry(g);
   const DBaseRef<PolyObject> outline(
-      cube.create_child(PolyObject::staticTypeName(), uniqueChildName(cube, QStringLiteral("outline"))));
+      cube.create_child(PolyObject::staticTypeName(), create_unique_childname(cube, QStringLiteral("outline"), QString(), 1)));
   outline->setVtkData(extremaCubeOutline(g));
 }
 
