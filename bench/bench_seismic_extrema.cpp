@@ -1,6 +1,6 @@
 // The extrema command on a 400 x 400 x 1000 bricked cube beside one streaming
 // read of its bricks with the brick reader; the ratio is the figure (target:
-// within 2x of the read). Run by hand: bench_seismic_extrema [inlines crosslines samples]
+// within 2x of the read). Run by hand: bench_seismic_extrema [inlines crosslines samples [runs]]
 
 #include "CommandRegistry.h"
 #include "CommandSeismicExtrema.h"
@@ -11,12 +11,14 @@
 #include "GenericDBaseCategoryGroup.h"
 #include "HuxCommandHandlers.h"
 #include "HuxSeismicExtrema.h"
+#include "PolyDataBlob.h"
 #include "Projects.h"
 #include "SeismicBrickCubeTraceIterator.h"
 #include "Streamer3DGridReader.h"
 #include "Streamer3DGridWriter.h"
 
 #include <QCoreApplication>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <vtkPolyData.h>
 
@@ -25,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 using namespace Kalvor;
@@ -67,6 +70,22 @@ double streamBricks(Streamer3DGridReader& reader)
           sum += b.floats()[k];
   }
   return sum;
+}
+
+std::string loadAverage()
+{
+  std::string text;
+  if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+    char buffer[128] = {};
+    if (std::fgets(buffer, sizeof buffer, f))
+      text = buffer;
+    std::fclose(f);
+  }
+  // The first three fields.
+  std::size_t end = 0;
+  for (int k = 0; k < 3 && end != std::string::npos; ++k)
+    end = text.find(' ', end + (k > 0));
+  return text.substr(0, end);
 }
 
 } // namespace
@@ -117,56 +136,68 @@ int main(int argc, char** argv)
       project.root().create_child(dbase_typename<GenericDBaseCategoryGroup<EmptyDBaseCategoryGeneric>>(),
                                   QStringLiteral("results"));
 
-  // A read first so that both timed runs find the file in the page cache.
+  // A read first so that every timed run finds the file in the page cache.
   streamBricks(*cube->get_brick_reader());
-  // The machine is shared: the best of three runs of each.
-  double read = 1e30, sum = 0.0;
-  for (int k = 0; k < 3; ++k) {
-    const auto start = std::chrono::steady_clock::now();
+  const int runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 5;
+  std::printf("cube %d x %d x %d, %d runs; seconds, and each figure over the read of the same run\n", nIl, nXl, nS, runs);
+  std::printf("%-4s %7s %7s %6s %7s %6s %7s %6s %7s %7s  %s\n", "run", "read", "command", "ratio", "pass", "ratio",
+              "scan", "ratio", "encode", "write", "load average");
+  double sum = 0.0;
+  long long maxima = 0;
+  std::size_t blobBytes = 0;
+  for (int run = 1; run <= runs; ++run) {
+    auto start = std::chrono::steady_clock::now();
     sum = streamBricks(*cube->get_brick_reader());
-    read = std::min(read, seconds(start));
-  }
+    const double read = seconds(start);
 
-  CommandSeismicExtrema command;
-  command.setResultDir(QStringLiteral("bench/results"));
-  command.setResultName(QStringLiteral("maxima"));
-  command.resultFolderRef_ = folder;
-  auto start = std::chrono::steady_clock::now();
-  command.execute(cube);
-  const double run = seconds(start);
-
-  // The same pass without the host storing its result in the project file.
-  double pass = 1e30;
-  vtkSmartPointer<vtkPolyData> poly;
-  for (int k = 0; k < 3; ++k) {
+    // The whole command as the host runs it: the pass, the new object and its row.
+    CommandSeismicExtrema command;
+    command.setResultDir(QStringLiteral("bench/results"));
+    command.setResultName(QStringLiteral("maxima"));
+    command.resultFolderRef_ = folder;
     start = std::chrono::steady_clock::now();
-    poly = seismicExtremaPolyData(cube, DBaseRef<DBaseObject>());
-    pass = std::min(pass, seconds(start));
-  }
+    command.execute(cube);
+    const double whole = seconds(start);
+    const DBaseRef<DBaseObject> result = folder.child(QStringLiteral("maxima"));
 
-  // Its parts: the traces with their maxima, no poly data.
-  double scan = 1e30;
-  std::size_t found = 0;
-  for (int k = 0; k < 3; ++k) {
+    // Its parts: the pass alone, the traces with their maxima and no poly
+    // data, and the stored form of the result.
+    start = std::chrono::steady_clock::now();
+    const vtkSmartPointer<vtkPolyData> poly = seismicExtremaPolyData(cube, DBaseRef<DBaseObject>());
+    const double pass = seconds(start);
+    maxima = poly->GetNumberOfPoints();
+
     start = std::chrono::steady_clock::now();
     SeismicBrickCubeTraceIterator traces(cube->get_brick_reader(), nS);
     std::vector<SeismicBrickCubeTraceIterator::Trace> pillar;
-    std::vector<HuxTraceMaximum> maxima;
-    found = 0;
+    std::vector<HuxTraceMaximum> found;
     while (traces.nextPillar(pillar))
-      for (const auto& trace : pillar) {
-        findTraceMaxima(trace.samples.data(), static_cast<int>(trace.samples.size()), 0.0, 4.0, maxima);
-        found += maxima.size();
-      }
-    scan = std::min(scan, seconds(start));
+      for (const auto& trace : pillar)
+        findTraceMaxima(trace.samples.data(), static_cast<int>(trace.samples.size()), 0.0, 4.0, found);
+    const double scan = seconds(start);
+
+    start = std::chrono::steady_clock::now();
+    const QByteArray bytes = PolyDataBlob::encode(poly);
+    const double encode = seconds(start);
+    blobBytes = static_cast<std::size_t>(bytes.size());
+    start = std::chrono::steady_clock::now();
+    {
+      QSaveFile file(dir.filePath(QStringLiteral("blob")));
+      file.open(QIODevice::WriteOnly);
+      file.write(bytes);
+      file.commit();
+    }
+    const double write = seconds(start);
+
+    std::printf("%-4d %7.3f %7.3f %6.2f %7.3f %6.2f %7.3f %6.2f %7.3f %7.3f  %s\n", run, read, whole, whole / read, pass,
+                pass / read, scan, scan / read, encode, write, loadAverage().c_str());
+    // The next run makes its object anew.
+    project.remove(result);
   }
-  std::printf("cube %d x %d x %d (checksum %g), %lld maxima\n", nIl, nXl, nS, sum,
-              static_cast<long long>(poly->GetNumberOfPoints()));
-  std::printf("streaming read of the bricks:       %.3f s\n", read);
-  std::printf("extrema command:                    %.3f s  ratio %.2f\n", run, run / read);
-  std::printf("the pass alone (no store):          %.3f s  ratio %.2f\n", pass, pass / read);
-  std::printf("  traces and maxima, no poly data:  %.3f s  ratio %.2f (%zu maxima)\n", scan, scan / read, found);
-  std::printf("so the host stores the result in:   about %.3f s\n", run - pass);
+  std::printf("%lld maxima (checksum of the bricks %g), stored in %.1f MB\n", maxima, sum, blobBytes / 1e6);
+  std::printf("command: the whole command as the host runs it (the pass, the new object, its data stored);\n"
+              "pass: the threaded pass building the poly data; scan: one thread walking the traces for their maxima\n"
+              "without poly data; encode: the stored form of the result; write: that form written, synced and renamed\n");
   Projects::closeAll();
   return 0;
 }

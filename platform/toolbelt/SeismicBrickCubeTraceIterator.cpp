@@ -7,14 +7,28 @@ namespace Kalvor {
 
 SeismicBrickCubeTraceIterator::SeismicBrickCubeTraceIterator(std::shared_ptr<Streamer3DGridReader> reader,
                                                              int nSamples)
-    : m_reader(std::move(reader)), m_nSamples(std::max(0, nSamples))
+    : SeismicBrickCubeTraceIterator(std::move(reader), nSamples, nullptr)
+{}
+
+SeismicBrickCubeTraceIterator::SeismicBrickCubeTraceIterator(std::shared_ptr<Streamer3DGridReader> reader,
+                                                             int nSamples, std::function<int()> nextIndex)
+    : m_reader(std::move(reader)), m_nSamples(std::max(0, nSamples)), m_nextIndex(std::move(nextIndex))
 {
   if (!m_reader)
     throw std::invalid_argument("The bricked cube has no brick reader");
   const vec<unsigned int, 3> counts = m_reader->info().brickCount();
   m_pillarCount = static_cast<int>(counts[Info3DGrid::DIM_CROSSLINE] * counts[Info3DGrid::DIM_INLINE]);
-  if (m_pillarCount > 0)
-    m_reader->request_bricks(pillarKeys(0));
+  if (!m_nextIndex)
+    m_nextIndex = [k = 0]() mutable { return k++; };
+  fetchNext();
+}
+
+void SeismicBrickCubeTraceIterator::fetchNext()
+{
+  const int next = m_nextIndex();
+  m_next = next >= 0 && next < m_pillarCount ? next : -1;
+  if (m_next >= 0)
+    m_reader->request_bricks(pillarKeys(m_next));
 }
 
 std::vector<BrickKey> SeismicBrickCubeTraceIterator::pillarKeys(int pillar) const
@@ -33,15 +47,14 @@ std::vector<BrickKey> SeismicBrickCubeTraceIterator::pillarKeys(int pillar) cons
 
 bool SeismicBrickCubeTraceIterator::nextPillar(std::vector<Trace>& traces)
 {
-  if (m_next >= m_pillarCount)
+  if (m_next < 0)
     return false;
   const Info3DGrid& g = m_reader->info();
   const std::vector<BrickKey> keys = pillarKeys(m_next);
   std::vector<Brick> bricks;
   m_reader->get_bricks(keys, bricks);
-  ++m_next;
-  if (m_next < m_pillarCount)
-    m_reader->request_bricks(pillarKeys(m_next));
+  m_current = m_next;
+  fetchNext();
 
   const unsigned int core = g.core(), border = g.border;
   const vec<unsigned int, 3> pos = m_reader->id2pos(keys.front());

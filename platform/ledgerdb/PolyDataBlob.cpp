@@ -1,0 +1,666 @@
+#include "PolyDataBlob.h"
+
+#include <vtkCellArray.h>
+#include <vtkDataArray.h>
+#include <vtkDataSetAttributes.h>
+#include <vtkFieldData.h>
+#include <vtkPointData.h>
+#include <vtkCellData.h>
+#include <vtkPoints.h>
+
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Kalvor {
+
+namespace {
+
+constexpr char kMagic[8] = {'H', 'U', 'X', 'P', 'O', 'L', 'Y', '1'};
+constexpr std::uint32_t kByteOrder = 0x01020304u;
+
+enum Encoding : std::uint8_t {
+  Raw = 0,      // every value
+  Runs = 1,     // (length, value) pairs
+  Sequence = 2, // first value and step, integers only
+  Narrowed = 3, // doubles as floats, 8-byte integers as 4-byte ones
+};
+
+// One component of an array: n values of width bytes, stride bytes apart.
+struct Column {
+  const char* base = nullptr;
+  std::size_t stride = 0;
+  std::size_t width = 0;
+  std::int64_t n = 0;
+  bool floating = false;
+  Encoding encoding = Raw;
+  std::int64_t runs = 0;
+
+  // Value i's bits; U is the unsigned type of the column's width.
+  template <class U>
+  U at(std::int64_t i) const
+  {
+    U v;
+    std::memcpy(&v, base + static_cast<std::size_t>(i) * stride, sizeof v);
+    return v;
+  }
+};
+
+// Calls f with a zero value of the unsigned type of that width.
+template <class F>
+void byWidth(std::size_t width, F&& f)
+{
+  switch (width) {
+  case 1:
+    f(std::uint8_t());
+    break;
+  case 2:
+    f(std::uint16_t());
+    break;
+  case 4:
+    f(std::uint32_t());
+    break;
+  default:
+    f(std::uint64_t());
+  }
+}
+
+bool narrowable(bool floating, std::uint64_t v)
+{
+  if (floating) {
+    double d;
+    std::memcpy(&d, &v, 8);
+    const double back = static_cast<float>(d);
+    return std::memcmp(&back, &d, 8) == 0;
+  }
+  const auto s = static_cast<std::int64_t>(v);
+  return s >= INT32_MIN && s <= INT32_MAX;
+}
+
+// Picks the smallest form that gives every bit back.
+template <class U>
+void choose(Column& c)
+{
+  c.encoding = Raw;
+  if (c.n <= 1)
+    return;
+  const U first = c.at<U>(0);
+  const U step = static_cast<U>(c.at<U>(1) - first);
+  bool sequence = !c.floating, narrow = sizeof(U) == 8 && narrowable(c.floating, first);
+  std::int64_t runs = 1;
+  U previous = first;
+  for (std::int64_t i = 1; i < c.n; ++i) {
+    const U v = c.at<U>(i);
+    runs += v != previous;
+    sequence = sequence && static_cast<U>(v - previous) == step;
+    if constexpr (sizeof(U) == 8)
+      narrow = narrow && narrowable(c.floating, v);
+    previous = v;
+  }
+  c.runs = runs;
+  const std::size_t raw = static_cast<std::size_t>(c.n) * c.width;
+  std::size_t best = raw;
+  if (sequence) {
+    c.encoding = Sequence;
+    return;
+  }
+  if (narrow) {
+    c.encoding = Narrowed;
+    best = raw / 2;
+  }
+  if (static_cast<std::size_t>(runs) * (8 + c.width) + 8 < best)
+    c.encoding = Runs;
+}
+
+// Counts the bytes when out is null, writes them otherwise.
+class Writer {
+public:
+  static constexpr std::size_t Chunk = 1 << 20;
+
+  Writer() = default;
+  explicit Writer(char* out) : m_out(out) {}
+  explicit Writer(const PolyDataBlob::Sink* sink) : m_sink(sink), m_buffer(Chunk) {}
+
+  std::size_t size() const { return m_size; }
+  bool counting() const { return m_out == nullptr && m_sink == nullptr; }
+  void bytes(const void* p, std::size_t n)
+  {
+    if (m_out && n > 0) {
+      std::memcpy(m_out + m_size, p, n);
+    } else if (m_sink && n > 0) {
+      if (n >= Chunk / 4) {
+        flush();
+        (*m_sink)(static_cast<const char*>(p), n);
+      } else {
+        if (m_fill + n > Chunk)
+          flush();
+        std::memcpy(m_buffer.data() + m_fill, p, n);
+        m_fill += n;
+      }
+    }
+    m_size += n;
+  }
+  void flush()
+  {
+    if (m_sink && m_fill > 0)
+      (*m_sink)(m_buffer.data(), m_fill);
+    m_fill = 0;
+  }
+  // Only while counting: room for bytes written later.
+  void skip(std::size_t n) { m_size += n; }
+  template <class T>
+  void value(T v)
+  {
+    bytes(&v, sizeof v);
+  }
+  void text(const char* s)
+  {
+    value<std::uint8_t>(s != nullptr);
+    const auto n = static_cast<std::uint32_t>(s ? std::strlen(s) : 0);
+    value(n);
+    bytes(s, n);
+  }
+
+private:
+  char* m_out = nullptr;
+  const PolyDataBlob::Sink* m_sink = nullptr;
+  std::vector<char> m_buffer;
+  std::size_t m_fill = 0;
+  std::size_t m_size = 0;
+};
+
+template <class U>
+void writeColumn(Writer& w, const Column& c)
+{
+  w.value<std::uint8_t>(c.encoding);
+  switch (c.encoding) {
+  case Raw:
+    if (w.counting() || c.stride == c.width) {
+      w.bytes(c.base, static_cast<std::size_t>(c.n) * c.width);
+    } else {
+      for (std::int64_t i = 0; i < c.n; ++i)
+        w.value(c.at<U>(i));
+    }
+    break;
+  case Sequence: {
+    const U first = c.at<U>(0);
+    w.value(first);
+    w.value(static_cast<U>(c.n > 1 ? c.at<U>(1) - first : 0));
+    break;
+  }
+  case Narrowed:
+    if (w.counting()) {
+      w.skip(static_cast<std::size_t>(c.n) * 4);
+      break;
+    }
+    for (std::int64_t i = 0; i < c.n; ++i) {
+      const std::uint64_t v = c.at<U>(i);
+      if (c.floating) {
+        double d;
+        std::memcpy(&d, &v, 8);
+        w.value(static_cast<float>(d));
+      } else {
+        w.value(static_cast<std::int32_t>(static_cast<std::int64_t>(v)));
+      }
+    }
+    break;
+  case Runs:
+    w.value(c.runs);
+    if (w.counting()) {
+      w.skip(static_cast<std::size_t>(c.runs) * (8 + c.width));
+      break;
+    }
+    // Lengths first, then the values.
+    for (int pass = 0; pass < 2; ++pass) {
+      std::int64_t start = 0;
+      U value = c.at<U>(0);
+      for (std::int64_t i = 1; i <= c.n; ++i) {
+        const U next = i < c.n ? c.at<U>(i) : value;
+        if (i == c.n || next != value) {
+          if (pass == 0)
+            w.value(i - start);
+          else
+            w.value(value);
+          start = i;
+          value = next;
+        }
+      }
+    }
+    break;
+  }
+}
+
+void writeColumn(Writer& w, const Column& c)
+{
+  byWidth(c.width, [&](auto zero) { writeColumn<decltype(zero)>(w, c); });
+}
+
+bool encodable(vtkAbstractArray* array)
+{
+  vtkDataArray* data = vtkDataArray::SafeDownCast(array);
+  if (!data || data->GetDataType() == VTK_BIT || !data->HasStandardMemoryLayout())
+    return false;
+  const int width = data->GetDataTypeSize();
+  return width == 1 || width == 2 || width == 4 || width == 8;
+}
+
+bool encodable(vtkFieldData* fields)
+{
+  for (int k = 0; fields && k < fields->GetNumberOfArrays(); ++k)
+    if (!encodable(fields->GetAbstractArray(k)))
+      return false;
+  return true;
+}
+
+bool isFloating(int type) { return type == VTK_FLOAT || type == VTK_DOUBLE; }
+
+// An array's columns, their forms chosen once for both passes.
+struct ArrayPlan {
+  vtkDataArray* array = nullptr;
+  std::vector<Column> columns;
+};
+
+ArrayPlan planArray(vtkDataArray* array)
+{
+  ArrayPlan plan;
+  plan.array = array;
+  if (!array)
+    return plan;
+  const int components = array->GetNumberOfComponents();
+  const std::size_t width = static_cast<std::size_t>(array->GetDataTypeSize());
+  const char* base = static_cast<const char*>(array->GetVoidPointer(0));
+  for (int k = 0; k < components; ++k) {
+    Column c;
+    c.base = base + k * width;
+    c.stride = width * static_cast<std::size_t>(components);
+    c.width = width;
+    c.n = array->GetNumberOfTuples();
+    c.floating = isFloating(array->GetDataType());
+    plan.columns.push_back(c);
+  }
+  return plan;
+}
+
+void writeArray(Writer& w, const ArrayPlan& plan)
+{
+  w.value<std::uint8_t>(plan.array != nullptr);
+  if (!plan.array)
+    return;
+  w.text(plan.array->GetName());
+  w.value<std::int32_t>(plan.array->GetDataType());
+  w.value<std::int32_t>(plan.array->GetNumberOfComponents());
+  w.value<std::int64_t>(plan.array->GetNumberOfTuples());
+  for (const Column& c : plan.columns)
+    writeColumn(w, c);
+}
+
+} // namespace
+
+// Everything the blob holds, in its order.
+struct PolyDataBlob::Plan {
+  ArrayPlan points;
+  ArrayPlan cells[4][2]; // verts, lines, polys, strips: offsets, connectivity
+  std::vector<ArrayPlan> pointData, cellData, fieldData;
+  std::vector<int> pointAttributes, cellAttributes;
+};
+
+void planFields(vtkFieldData* fields, std::vector<ArrayPlan>& out)
+{
+  for (int k = 0; fields && k < fields->GetNumberOfArrays(); ++k)
+    out.push_back(planArray(vtkDataArray::SafeDownCast(fields->GetAbstractArray(k))));
+}
+
+std::vector<int> attributeIndexes(vtkDataSetAttributes* attributes)
+{
+  std::vector<int> indexes(vtkDataSetAttributes::NUM_ATTRIBUTES, -1);
+  attributes->GetAttributeIndices(indexes.data());
+  return indexes;
+}
+
+void writeFields(Writer& w, const std::vector<ArrayPlan>& arrays)
+{
+  w.value(static_cast<std::uint32_t>(arrays.size()));
+  for (const ArrayPlan& a : arrays)
+    writeArray(w, a);
+}
+
+void writeAttributes(Writer& w, const std::vector<int>& indexes)
+{
+  w.value(static_cast<std::uint32_t>(indexes.size()));
+  for (int i : indexes)
+    w.value<std::int32_t>(i);
+}
+
+namespace {
+
+void writePlan(Writer& w, const PolyDataBlob::Plan& plan)
+{
+  w.bytes(kMagic, sizeof kMagic);
+  w.value(kByteOrder);
+  writeArray(w, plan.points);
+  for (const auto& cell : plan.cells) {
+    writeArray(w, cell[0]);
+    writeArray(w, cell[1]);
+  }
+  writeFields(w, plan.pointData);
+  writeAttributes(w, plan.pointAttributes);
+  writeFields(w, plan.cellData);
+  writeAttributes(w, plan.cellAttributes);
+  writeFields(w, plan.fieldData);
+}
+
+class Reader {
+public:
+  explicit Reader(const QByteArray& bytes) : m_data(bytes.constData()), m_size(static_cast<std::size_t>(bytes.size())) {}
+  const char* take(std::size_t n)
+  {
+    if (n > m_size - m_at)
+      throw std::runtime_error("The poly data blob is truncated");
+    const char* p = m_data + m_at;
+    m_at += n;
+    return p;
+  }
+  template <class T>
+  T value()
+  {
+    T v;
+    std::memcpy(&v, take(sizeof v), sizeof v);
+    return v;
+  }
+  std::string text()
+  {
+    const bool present = value<std::uint8_t>() != 0;
+    const auto n = value<std::uint32_t>();
+    const char* p = take(n);
+    return present ? std::string(p, n) : std::string();
+  }
+
+private:
+  const char* m_data;
+  std::size_t m_size;
+  std::size_t m_at = 0;
+};
+
+[[noreturn]] void damaged(const char* what)
+{
+  throw std::runtime_error(std::string("The poly data blob is damaged: ") + what);
+}
+
+template <class U>
+void readColumn(Reader& r, char* base, std::size_t stride, std::int64_t n, bool floating)
+{
+  const auto encoding = r.value<std::uint8_t>();
+  const auto put = [&](std::int64_t i, U v) { std::memcpy(base + static_cast<std::size_t>(i) * stride, &v, sizeof v); };
+  const auto get = [](const char* p) {
+    U v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  };
+  switch (encoding) {
+  case Raw: {
+    const char* in = r.take(static_cast<std::size_t>(n) * sizeof(U));
+    if (stride == sizeof(U))
+      std::memcpy(base, in, static_cast<std::size_t>(n) * sizeof(U));
+    else
+      for (std::int64_t i = 0; i < n; ++i)
+        put(i, get(in + static_cast<std::size_t>(i) * sizeof(U)));
+    break;
+  }
+  case Sequence: {
+    const U first = r.value<U>(), step = r.value<U>();
+    U v = first;
+    for (std::int64_t i = 0; i < n; ++i, v = static_cast<U>(v + step))
+      put(i, v);
+    break;
+  }
+  case Narrowed: {
+    if constexpr (sizeof(U) != 8) {
+      damaged("a narrowed column that is not 8 bytes wide");
+    } else {
+      const char* in = r.take(static_cast<std::size_t>(n) * 4);
+      for (std::int64_t i = 0; i < n; ++i) {
+        std::uint64_t v;
+        if (floating) {
+          float f;
+          std::memcpy(&f, in + 4 * i, 4);
+          const double d = f;
+          std::memcpy(&v, &d, 8);
+        } else {
+          std::int32_t s;
+          std::memcpy(&s, in + 4 * i, 4);
+          v = static_cast<std::uint64_t>(static_cast<std::int64_t>(s));
+        }
+        put(i, v);
+      }
+    }
+    break;
+  }
+  case Runs: {
+    const auto runs = r.value<std::int64_t>();
+    if (runs < 0 || runs > n)
+      damaged("a run count past its column");
+    const char* lengths = r.take(static_cast<std::size_t>(runs) * 8);
+    const char* values = r.take(static_cast<std::size_t>(runs) * sizeof(U));
+    std::int64_t at = 0;
+    for (std::int64_t k = 0; k < runs; ++k) {
+      std::int64_t length;
+      std::memcpy(&length, lengths + 8 * k, 8);
+      if (length < 0 || length > n - at)
+        damaged("a run past its column");
+      const U v = get(values + static_cast<std::size_t>(k) * sizeof(U));
+      for (std::int64_t i = 0; i < length; ++i)
+        put(at + i, v);
+      at += length;
+    }
+    if (at != n)
+      damaged("runs that do not fill their column");
+    break;
+  }
+  default:
+    damaged("an unknown column form");
+  }
+}
+
+vtkSmartPointer<vtkDataArray> readArray(Reader& r)
+{
+  if (r.value<std::uint8_t>() == 0)
+    return nullptr;
+  const std::string name = r.text();
+  const auto type = r.value<std::int32_t>();
+  const auto components = r.value<std::int32_t>();
+  const auto tuples = r.value<std::int64_t>();
+  if (type == VTK_BIT || components <= 0 || tuples < 0)
+    damaged("an array of no valid type or size");
+  vtkSmartPointer<vtkDataArray> array;
+  array.TakeReference(vtkDataArray::CreateDataArray(type));
+  if (!array)
+    damaged("an array of an unknown type");
+  const std::size_t width = static_cast<std::size_t>(array->GetDataTypeSize());
+  if (width != 1 && width != 2 && width != 4 && width != 8)
+    damaged("an array of an unknown width");
+  array->SetNumberOfComponents(components);
+  array->SetNumberOfTuples(tuples);
+  if (!name.empty())
+    array->SetName(name.c_str());
+  char* base = static_cast<char*>(array->GetVoidPointer(0));
+  for (int k = 0; k < components; ++k)
+    byWidth(width, [&](auto zero) {
+      readColumn<decltype(zero)>(r, base + k * width, width * static_cast<std::size_t>(components), tuples,
+                                 isFloating(type));
+    });
+  return array;
+}
+
+std::vector<vtkSmartPointer<vtkDataArray>> readFields(Reader& r)
+{
+  std::vector<vtkSmartPointer<vtkDataArray>> arrays(r.value<std::uint32_t>());
+  for (auto& a : arrays) {
+    a = readArray(r);
+    if (!a)
+      damaged("a missing field array");
+  }
+  return arrays;
+}
+
+void readAttributes(Reader& r, vtkDataSetAttributes* into)
+{
+  for (const auto& a : readFields(r))
+    into->AddArray(a);
+  const auto count = r.value<std::uint32_t>();
+  for (std::uint32_t type = 0; type < count; ++type) {
+    const auto index = r.value<std::int32_t>();
+    if (index >= 0 && index < into->GetNumberOfArrays() && type < vtkDataSetAttributes::NUM_ATTRIBUTES)
+      into->SetActiveAttribute(index, static_cast<int>(type));
+  }
+}
+
+// Offsets from 0 up to the connectivity's end, ids of existing points only:
+// a damaged blob must not send later readers past an array.
+void checkCells(vtkDataArray* offsets, vtkDataArray* connectivity, vtkIdType points)
+{
+  if (offsets->GetNumberOfComponents() != 1 || connectivity->GetNumberOfComponents() != 1)
+    damaged("cells of several components");
+  const vtkIdType n = offsets->GetNumberOfTuples(), m = connectivity->GetNumberOfTuples();
+  if (n == 0 ? m != 0 : offsets->GetTuple1(0) != 0 || offsets->GetTuple1(n - 1) != m)
+    damaged("cell offsets that do not span their points");
+  for (vtkIdType k = 1; k < n; ++k)
+    if (offsets->GetTuple1(k) < offsets->GetTuple1(k - 1))
+      damaged("cell offsets that fall back");
+  for (vtkIdType k = 0; k < m; ++k) {
+    const double id = connectivity->GetTuple1(k);
+    if (id < 0 || id >= points)
+      damaged("a cell of a point that does not exist");
+  }
+}
+
+} // namespace
+
+bool PolyDataBlob::canEncode(vtkDataSet* data)
+{
+  vtkPolyData* poly = vtkPolyData::SafeDownCast(data);
+  if (!poly || std::strcmp(poly->GetClassName(), "vtkPolyData") != 0)
+    return false;
+  if (poly->GetPoints() && !encodable(poly->GetPoints()->GetData()))
+    return false;
+  return encodable(poly->GetPointData()) && encodable(poly->GetCellData()) && encodable(poly->GetFieldData());
+}
+
+PolyDataBlob::PolyDataBlob(vtkPolyData* poly) : m_plan(std::make_unique<Plan>())
+{
+  if (!canEncode(poly))
+    throw std::invalid_argument("Only poly data with numeric arrays has a compact form");
+  Plan& plan = *m_plan;
+  if (poly->GetPoints())
+    plan.points = planArray(poly->GetPoints()->GetData());
+  vtkCellArray* cells[4] = {poly->GetVerts(), poly->GetLines(), poly->GetPolys(), poly->GetStrips()};
+  for (int k = 0; k < 4; ++k) {
+    plan.cells[k][0] = planArray(cells[k] ? cells[k]->GetOffsetsArray() : nullptr);
+    plan.cells[k][1] = planArray(cells[k] ? cells[k]->GetConnectivityArray() : nullptr);
+  }
+  planFields(poly->GetPointData(), plan.pointData);
+  planFields(poly->GetCellData(), plan.cellData);
+  planFields(poly->GetFieldData(), plan.fieldData);
+  plan.pointAttributes = attributeIndexes(poly->GetPointData());
+  plan.cellAttributes = attributeIndexes(poly->GetCellData());
+
+  std::vector<Column*> columns;
+  const auto add = [&](ArrayPlan& a) {
+    for (Column& c : a.columns)
+      columns.push_back(&c);
+  };
+  add(plan.points);
+  for (auto& cell : plan.cells) {
+    add(cell[0]);
+    add(cell[1]);
+  }
+  for (auto* list : {&plan.pointData, &plan.cellData, &plan.fieldData})
+    for (ArrayPlan& a : *list)
+      add(a);
+  // Threads pay only on large sets.
+  std::size_t values = 0;
+  for (const Column* c : columns)
+    values += static_cast<std::size_t>(c->n);
+#pragma omp parallel for schedule(dynamic) if (values > (1u << 20))
+  for (int k = 0; k < static_cast<int>(columns.size()); ++k) {
+    Column& c = *columns[static_cast<std::size_t>(k)];
+    byWidth(c.width, [&](auto zero) { choose<decltype(zero)>(c); });
+  }
+
+  Writer counter;
+  writePlan(counter, plan);
+  m_size = counter.size();
+}
+
+PolyDataBlob::~PolyDataBlob() = default;
+
+QByteArray PolyDataBlob::bytes() const
+{
+  if (m_size > static_cast<std::size_t>(INT32_MAX))
+    throw std::length_error("The poly data is too large for one blob");
+  QByteArray bytes(static_cast<int>(m_size), Qt::Uninitialized);
+  Writer writer(bytes.data());
+  writePlan(writer, *m_plan);
+  return bytes;
+}
+
+void PolyDataBlob::write(const Sink& sink) const
+{
+  Writer writer(&sink);
+  writePlan(writer, *m_plan);
+  writer.flush();
+}
+
+bool PolyDataBlob::holds(const QByteArray& bytes)
+{
+  return bytes.size() >= static_cast<int>(sizeof kMagic) && std::memcmp(bytes.constData(), kMagic, sizeof kMagic) == 0;
+}
+
+vtkSmartPointer<vtkPolyData> PolyDataBlob::decode(const QByteArray& bytes)
+{
+  if (!holds(bytes))
+    damaged("no compact poly data");
+  Reader r(bytes);
+  r.take(sizeof kMagic);
+  if (r.value<std::uint32_t>() != kByteOrder)
+    damaged("written with another byte order");
+  auto poly = vtkSmartPointer<vtkPolyData>::New();
+  if (vtkSmartPointer<vtkDataArray> xyz = readArray(r)) {
+    if (xyz->GetNumberOfComponents() != 3)
+      damaged("points without three coordinates");
+    auto points = vtkSmartPointer<vtkPoints>::New();
+    points->SetData(xyz);
+    poly->SetPoints(points);
+  }
+  for (int k = 0; k < 4; ++k) {
+    vtkSmartPointer<vtkDataArray> offsets = readArray(r);
+    vtkSmartPointer<vtkDataArray> connectivity = readArray(r);
+    if (!offsets || !connectivity)
+      continue;
+    checkCells(offsets, connectivity, poly->GetNumberOfPoints());
+    auto cells = vtkSmartPointer<vtkCellArray>::New();
+    if (!cells->SetData(offsets, connectivity))
+      damaged("cells whose offsets do not fit their points");
+    switch (k) {
+    case 0:
+      poly->SetVerts(cells);
+      break;
+    case 1:
+      poly->SetLines(cells);
+      break;
+    case 2:
+      poly->SetPolys(cells);
+      break;
+    default:
+      poly->SetStrips(cells);
+    }
+  }
+  readAttributes(r, poly->GetPointData());
+  readAttributes(r, poly->GetCellData());
+  for (const auto& a : readFields(r))
+    poly->GetFieldData()->AddArray(a);
+  return poly;
+}
+
+} // namespace Kalvor
