@@ -8,7 +8,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
 #include <set>
+#include <thread>
 
 using namespace Kalvor;
 
@@ -90,4 +93,52 @@ TEST(BrickTraces, EveryTraceOnceWithItsSamples)
     EXPECT_EQ(seen.size(), static_cast<std::size_t>(NI * NX));
     EXPECT_FALSE(traces.nextPillar(pillar));
   }
+}
+
+TEST(BrickTraces, IteratorsSharingPillarsBetweenThreads)
+{
+  QTemporaryDir dir;
+  const std::string path = writeCube(dir, 9, true);
+  // Bricks of 6 own samples: pillar p covers crosslines 6 (p % 2) on and inlines 6 (p / 2) on.
+  const auto pillarOf = [](const SeismicBrickCubeTraceIterator::Trace& t) {
+    return t.inlineIndex / 6 * 2 + t.crosslineIndex / 6;
+  };
+  {
+    // The order the source hands out; an index past the last ends the walk.
+    std::vector<int> order{4, 0, 99, 1};
+    std::size_t next = 0;
+    SeismicBrickCubeTraceIterator traces(std::make_shared<Streamer3DGridReader>(path), int(NS),
+                                         [&] { return order[next++]; });
+    std::vector<SeismicBrickCubeTraceIterator::Trace> pillar;
+    std::vector<int> seen;
+    while (traces.nextPillar(pillar)) {
+      seen.push_back(traces.currentPillar());
+      for (const auto& t : pillar)
+        ASSERT_EQ(pillarOf(t), traces.currentPillar());
+    }
+    EXPECT_EQ(seen, (std::vector<int>{4, 0}));
+  }
+  // Three threads, each on its own reader, share one counter: every trace once.
+  std::atomic<int> counter{0};
+  std::mutex mutex;
+  std::set<std::pair<int, int>> seen;
+  std::vector<std::thread> threads;
+  bool allInTheirPillar = true;
+  for (int k = 0; k < 3; ++k)
+    threads.emplace_back([&] {
+      SeismicBrickCubeTraceIterator traces(std::make_shared<Streamer3DGridReader>(path), int(NS),
+                                           [&] { return counter.fetch_add(1); });
+      std::vector<SeismicBrickCubeTraceIterator::Trace> pillar;
+      while (traces.nextPillar(pillar)) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        for (const auto& t : pillar) {
+          allInTheirPillar = allInTheirPillar && pillarOf(t) == traces.currentPillar();
+          EXPECT_TRUE(seen.insert({t.inlineIndex, t.crosslineIndex}).second);
+        }
+      }
+    });
+  for (auto& t : threads)
+    t.join();
+  EXPECT_TRUE(allInTheirPillar);
+  EXPECT_EQ(seen.size(), static_cast<std::size_t>(NI * NX));
 }

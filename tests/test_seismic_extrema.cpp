@@ -5,6 +5,7 @@
 #include "ProjectFixture.h"
 #include "RotatedVolume.h"
 #include "SurfaceCubes.h"
+#include "ThreadCount.h"
 
 #include "CommandException.h"
 #include "CommandSeismicExtrema.h"
@@ -14,6 +15,7 @@
 #include "EmptyDBaseCategoryGeneric.h"
 #include "GenericDBaseCategoryGroup.h"
 #include "HuxSeismicExtrema.h"
+#include "SeismicBrickCubeTraceIterator.h"
 #include "gen_dbase_named_op_arg.h"
 
 #include <vtkCellArray.h>
@@ -272,4 +274,62 @@ TEST_F(ExtremaRun, HorizonsOnADataSetRunOnItsChildrenAndCreateNothing)
   odd->GetFieldData()->RemoveArray("nCrl");
   oddObject->setVtkData(odd);
   EXPECT_NO_THROW(horizons.execute(oddObject));
+}
+
+TEST_F(ExtremaRun, CellsInTheOrderOfOneWalkOverThePillarsWhateverTheThreads)
+{
+  // 3 x 3 pillars of bricks with 6 own traces a side, the last ones partly filled.
+  const VolumeShape g{13, 17, 30, 10, 2, 200, 3, 33.0, 250.0, 2.0};
+  const SeismicVolumeData volume = wavyVolume(g);
+  const DBaseRef<DBaseSeismicBrickCube> cube = brickCubeFromVolume(project().root(), QStringLiteral("cube"), volume);
+
+  // Per cell, as one walk delivers the traces: its point count and map position.
+  struct Cell {
+    vtkIdType points;
+    double x, y;
+  };
+  std::vector<Cell> expected;
+  SeismicBrickCubeTraceIterator traces(cube->get_brick_reader(), g.samples);
+  std::vector<SeismicBrickCubeTraceIterator::Trace> pillar;
+  while (traces.nextPillar(pillar))
+    for (const auto& t : pillar) {
+      const double il = g.il0 + t.inlineIndex * g.ilStep, xl = g.xl0 + t.crosslineIndex * g.xlStep;
+      expected.push_back({static_cast<vtkIdType>(plainMaxima(t.samples.data(), g.samples, g.tStart, g.tStep).size()),
+                          volume.transX[0] * il + volume.transX[1] * xl + volume.transX[2],
+                          volume.transY[0] * il + volume.transY[1] * xl + volume.transY[2]});
+    }
+  ASSERT_EQ(traces.pillarCount(), 9);
+
+  vtkSmartPointer<vtkPolyData> single;
+  for (int threads : {1, 2, 5, 9}) {
+    SCOPED_TRACE(threads);
+    const ThreadCount count(threads);
+    const vtkSmartPointer<vtkPolyData> poly = seismicExtremaPolyData(cube, DBaseRef<DBaseObject>());
+    ASSERT_EQ(poly->GetNumberOfCells(), static_cast<vtkIdType>(expected.size()));
+    auto ids = vtkSmartPointer<vtkIdList>::New();
+    vtkIdType next = 0;
+    for (vtkIdType cell = 0; cell < poly->GetNumberOfCells(); ++cell) {
+      poly->GetCellPoints(cell, ids);
+      ASSERT_EQ(ids->GetNumberOfIds(), expected[static_cast<std::size_t>(cell)].points) << cell;
+      for (vtkIdType k = 0; k < ids->GetNumberOfIds(); ++k) {
+        // Points follow each other cell by cell.
+        ASSERT_EQ(ids->GetId(k), next++);
+        EXPECT_DOUBLE_EQ(poly->GetPoint(ids->GetId(k))[0], expected[static_cast<std::size_t>(cell)].x);
+        EXPECT_DOUBLE_EQ(poly->GetPoint(ids->GetId(k))[1], expected[static_cast<std::size_t>(cell)].y);
+      }
+    }
+    EXPECT_EQ(next, poly->GetNumberOfPoints());
+    // The same values whatever the number of threads.
+    if (!single) {
+      single = poly;
+      continue;
+    }
+    ASSERT_EQ(poly->GetNumberOfPoints(), single->GetNumberOfPoints());
+    for (const char* field : {"AMPLITUDE", "GeoTime"})
+      for (vtkIdType k = 0; k < poly->GetNumberOfPoints(); ++k)
+        ASSERT_EQ(poly->GetPointData()->GetArray(field)->GetTuple1(k), single->GetPointData()->GetArray(field)->GetTuple1(k));
+    for (vtkIdType k = 0; k < poly->GetNumberOfPoints(); ++k)
+      ASSERT_EQ(poly->GetPoint(k)[2], single->GetPoint(k)[2]);
+    EXPECT_STREQ(poly->GetPointData()->GetScalars()->GetName(), "AMPLITUDE");
+  }
 }

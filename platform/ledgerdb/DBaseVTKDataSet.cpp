@@ -44,9 +44,9 @@ bool isFileReference(const QByteArray& blob)
                                .toStdString());
 }
 
-// Written beside its place in pieces as the blob hands them out (the disk
-// starts on each piece at once), synced and renamed: the row never names a
-// half-written file.
+// Written beside its place in pieces as the blob hands them out, side by side
+// (the disk starts on each piece at once), synced and renamed: the row never
+// names a half-written file.
 void writeFile(const QString& path, const PolyDataBlob& blob)
 {
   const QByteArray part = QFile::encodeName(path + QStringLiteral(".part"));
@@ -54,20 +54,20 @@ void writeFile(const QString& path, const PolyDataBlob& blob)
   if (fd < 0)
     writeFailed(path);
   try {
-    off_t written = 0;
-    blob.write([&](const char* bytes, std::size_t n) {
-      const off_t from = written;
+    blob.write([&](std::size_t at, const char* bytes, std::size_t n) {
+      const auto from = static_cast<off_t>(at);
+      off_t to = from;
       while (n > 0) {
-        const ssize_t k = ::write(fd, bytes, n);
+        const ssize_t k = ::pwrite(fd, bytes, n, to);
         if (k < 0 && errno == EINTR)
           continue;
         if (k <= 0)
           writeFailed(path);
         bytes += k;
         n -= static_cast<std::size_t>(k);
-        written += k;
+        to += k;
       }
-      ::sync_file_range(fd, from, written - from, SYNC_FILE_RANGE_WRITE);
+      ::sync_file_range(fd, from, to - from, SYNC_FILE_RANGE_WRITE);
     });
     if (::fdatasync(fd) != 0)
       writeFailed(path);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -114,42 +115,49 @@ void choose(Column& c)
     c.encoding = Runs;
 }
 
-// Counts the bytes when out is null, writes them otherwise.
-class Writer {
-public:
-  static constexpr std::size_t Chunk = 1 << 20;
+std::size_t columnSize(const Column& c)
+{
+  const std::size_t n = static_cast<std::size_t>(c.n);
+  switch (c.encoding) {
+  case Sequence:
+    return 1 + 2 * c.width;
+  case Narrowed:
+    return 1 + 4 * n;
+  case Runs:
+    return 1 + 8 + static_cast<std::size_t>(c.runs) * (8 + c.width);
+  default:
+    return 1 + n * c.width;
+  }
+}
 
-  Writer() = default;
-  explicit Writer(char* out) : m_out(out) {}
-  explicit Writer(const PolyDataBlob::Sink* sink) : m_sink(sink), m_buffer(Chunk) {}
+} // namespace
+
+// The blob's layout: the small bytes between the columns as they are, and
+// where each column starts, so that the columns can be written side by side.
+class PolyDataBlob::Layout {
+public:
+  struct Segment {
+    std::size_t at;
+    std::string bytes;
+  };
+  struct Placed {
+    const Column* column;
+    std::size_t at;
+  };
 
   std::size_t size() const { return m_size; }
-  bool counting() const { return m_out == nullptr && m_sink == nullptr; }
+  const std::vector<Segment>& segments() const { return m_segments; }
+  const std::vector<Placed>& columns() const { return m_columns; }
+
   void bytes(const void* p, std::size_t n)
   {
-    if (m_out && n > 0) {
-      std::memcpy(m_out + m_size, p, n);
-    } else if (m_sink && n > 0) {
-      if (n >= Chunk / 4) {
-        flush();
-        (*m_sink)(static_cast<const char*>(p), n);
-      } else {
-        if (m_fill + n > Chunk)
-          flush();
-        std::memcpy(m_buffer.data() + m_fill, p, n);
-        m_fill += n;
-      }
-    }
+    if (n == 0)
+      return;
+    if (m_segments.empty() || m_segments.back().at + m_segments.back().bytes.size() != m_size)
+      m_segments.push_back({m_size, std::string()});
+    m_segments.back().bytes.append(static_cast<const char*>(p), n);
     m_size += n;
   }
-  void flush()
-  {
-    if (m_sink && m_fill > 0)
-      (*m_sink)(m_buffer.data(), m_fill);
-    m_fill = 0;
-  }
-  // Only while counting: room for bytes written later.
-  void skip(std::size_t n) { m_size += n; }
   template <class T>
   void value(T v)
   {
@@ -162,22 +170,73 @@ public:
     value(n);
     bytes(s, n);
   }
+  void column(const Column& c)
+  {
+    m_columns.push_back({&c, m_size});
+    m_size += columnSize(c);
+  }
 
 private:
-  char* m_out = nullptr;
-  const PolyDataBlob::Sink* m_sink = nullptr;
-  std::vector<char> m_buffer;
-  std::size_t m_fill = 0;
+  std::vector<Segment> m_segments;
+  std::vector<Placed> m_columns;
   std::size_t m_size = 0;
 };
 
+namespace {
+
+using Layout = PolyDataBlob::Layout;
+
+// Consecutive bytes from one place on, handed to the sink in pieces of about
+// a megabyte; large runs of bytes go straight through.
+class Pieces {
+public:
+  static constexpr std::size_t Chunk = 1 << 20;
+
+  Pieces(const PolyDataBlob::Sink& sink, std::size_t at) : m_sink(sink), m_at(at) { m_buffer.reserve(Chunk); }
+  ~Pieces() = default;
+  Pieces(const Pieces&) = delete;
+  Pieces& operator=(const Pieces&) = delete;
+
+  void bytes(const void* p, std::size_t n)
+  {
+    if (n >= Chunk / 4) {
+      flush();
+      m_sink(m_at, static_cast<const char*>(p), n);
+      m_at += n;
+      return;
+    }
+    if (m_buffer.size() + n > Chunk)
+      flush();
+    m_buffer.insert(m_buffer.end(), static_cast<const char*>(p), static_cast<const char*>(p) + n);
+  }
+  template <class T>
+  void value(T v)
+  {
+    bytes(&v, sizeof v);
+  }
+  void flush()
+  {
+    if (m_buffer.empty())
+      return;
+    m_sink(m_at, m_buffer.data(), m_buffer.size());
+    m_at += m_buffer.size();
+    m_buffer.clear();
+  }
+
+private:
+  const PolyDataBlob::Sink& m_sink;
+  std::size_t m_at;
+  std::vector<char> m_buffer;
+};
+
 template <class U>
-void writeColumn(Writer& w, const Column& c)
+void writeColumn(const Column& c, std::size_t at, const PolyDataBlob::Sink& sink)
 {
+  Pieces w(sink, at);
   w.value<std::uint8_t>(c.encoding);
   switch (c.encoding) {
   case Raw:
-    if (w.counting() || c.stride == c.width) {
+    if (c.stride == c.width) {
       w.bytes(c.base, static_cast<std::size_t>(c.n) * c.width);
     } else {
       for (std::int64_t i = 0; i < c.n; ++i)
@@ -191,10 +250,6 @@ void writeColumn(Writer& w, const Column& c)
     break;
   }
   case Narrowed:
-    if (w.counting()) {
-      w.skip(static_cast<std::size_t>(c.n) * 4);
-      break;
-    }
     for (std::int64_t i = 0; i < c.n; ++i) {
       const std::uint64_t v = c.at<U>(i);
       if (c.floating) {
@@ -206,35 +261,31 @@ void writeColumn(Writer& w, const Column& c)
       }
     }
     break;
-  case Runs:
+  case Runs: {
     w.value(c.runs);
-    if (w.counting()) {
-      w.skip(static_cast<std::size_t>(c.runs) * (8 + c.width));
-      break;
-    }
-    // Lengths first, then the values.
-    for (int pass = 0; pass < 2; ++pass) {
-      std::int64_t start = 0;
-      U value = c.at<U>(0);
-      for (std::int64_t i = 1; i <= c.n; ++i) {
-        const U next = i < c.n ? c.at<U>(i) : value;
-        if (i == c.n || next != value) {
-          if (pass == 0)
-            w.value(i - start);
-          else
-            w.value(value);
-          start = i;
-          value = next;
-        }
+    // The lengths, and after them the values in a stream of their own.
+    Pieces values(sink, at + 1 + 8 + static_cast<std::size_t>(c.runs) * 8);
+    std::int64_t start = 0;
+    U value = c.at<U>(0);
+    for (std::int64_t i = 1; i <= c.n; ++i) {
+      const U next = i < c.n ? c.at<U>(i) : value;
+      if (i == c.n || next != value) {
+        w.value(i - start);
+        values.value(value);
+        start = i;
+        value = next;
       }
     }
+    values.flush();
     break;
   }
+  }
+  w.flush();
 }
 
-void writeColumn(Writer& w, const Column& c)
+void writeColumn(const Column& c, std::size_t at, const PolyDataBlob::Sink& sink)
 {
-  byWidth(c.width, [&](auto zero) { writeColumn<decltype(zero)>(w, c); });
+  byWidth(c.width, [&](auto zero) { writeColumn<decltype(zero)>(c, at, sink); });
 }
 
 bool encodable(vtkAbstractArray* array)
@@ -283,7 +334,7 @@ ArrayPlan planArray(vtkDataArray* array)
   return plan;
 }
 
-void writeArray(Writer& w, const ArrayPlan& plan)
+void writeArray(Layout& w, const ArrayPlan& plan)
 {
   w.value<std::uint8_t>(plan.array != nullptr);
   if (!plan.array)
@@ -293,7 +344,7 @@ void writeArray(Writer& w, const ArrayPlan& plan)
   w.value<std::int32_t>(plan.array->GetNumberOfComponents());
   w.value<std::int64_t>(plan.array->GetNumberOfTuples());
   for (const Column& c : plan.columns)
-    writeColumn(w, c);
+    w.column(c);
 }
 
 } // namespace
@@ -319,14 +370,14 @@ std::vector<int> attributeIndexes(vtkDataSetAttributes* attributes)
   return indexes;
 }
 
-void writeFields(Writer& w, const std::vector<ArrayPlan>& arrays)
+void writeFields(Layout& w, const std::vector<ArrayPlan>& arrays)
 {
   w.value(static_cast<std::uint32_t>(arrays.size()));
   for (const ArrayPlan& a : arrays)
     writeArray(w, a);
 }
 
-void writeAttributes(Writer& w, const std::vector<int>& indexes)
+void writeAttributes(Layout& w, const std::vector<int>& indexes)
 {
   w.value(static_cast<std::uint32_t>(indexes.size()));
   for (int i : indexes)
@@ -335,7 +386,7 @@ void writeAttributes(Writer& w, const std::vector<int>& indexes)
 
 namespace {
 
-void writePlan(Writer& w, const PolyDataBlob::Plan& plan)
+void writePlan(Layout& w, const PolyDataBlob::Plan& plan)
 {
   w.bytes(kMagic, sizeof kMagic);
   w.value(kByteOrder);
@@ -588,9 +639,9 @@ PolyDataBlob::PolyDataBlob(vtkPolyData* poly) : m_plan(std::make_unique<Plan>())
     byWidth(c.width, [&](auto zero) { choose<decltype(zero)>(c); });
   }
 
-  Writer counter;
-  writePlan(counter, plan);
-  m_size = counter.size();
+  m_layout = std::make_unique<Layout>();
+  writePlan(*m_layout, plan);
+  m_size = m_layout->size();
 }
 
 PolyDataBlob::~PolyDataBlob() = default;
@@ -600,16 +651,29 @@ QByteArray PolyDataBlob::bytes() const
   if (m_size > static_cast<std::size_t>(INT32_MAX))
     throw std::length_error("The poly data is too large for one blob");
   QByteArray bytes(static_cast<int>(m_size), Qt::Uninitialized);
-  Writer writer(bytes.data());
-  writePlan(writer, *m_plan);
+  char* out = bytes.data();
+  write([out](std::size_t at, const char* p, std::size_t n) { std::memcpy(out + at, p, n); });
   return bytes;
 }
 
 void PolyDataBlob::write(const Sink& sink) const
 {
-  Writer writer(&sink);
-  writePlan(writer, *m_plan);
-  writer.flush();
+  for (const Layout::Segment& s : m_layout->segments())
+    sink(s.at, s.bytes.data(), s.bytes.size());
+  const std::vector<Layout::Placed>& columns = m_layout->columns();
+  std::exception_ptr failure;
+#pragma omp parallel for schedule(dynamic) if (m_size > (std::size_t(8) << 20))
+  for (int k = 0; k < static_cast<int>(columns.size()); ++k) {
+    try {
+      writeColumn(*columns[static_cast<std::size_t>(k)].column, columns[static_cast<std::size_t>(k)].at, sink);
+    } catch (...) {
+#pragma omp critical(PolyDataBlobWrite)
+      if (!failure)
+        failure = std::current_exception();
+    }
+  }
+  if (failure)
+    std::rethrow_exception(failure);
 }
 
 bool PolyDataBlob::holds(const QByteArray& bytes)

@@ -27,9 +27,11 @@ public:
   // The number of bytes of the compact form.
   std::size_t size() const { return m_size; }
   QByteArray bytes() const;
-  // The compact form in pieces, in order: large arrays straight from the
-  // data set, the rest through a buffer of about a megabyte.
-  using Sink = std::function<void(const char* bytes, std::size_t n)>;
+  // The compact form in pieces, each with its place in it: large arrays
+  // straight from the data set, the rest in pieces of about a megabyte. The
+  // sink is called from several threads at once for large sets; the first
+  // exception it throws is passed on.
+  using Sink = std::function<void(std::size_t at, const char* bytes, std::size_t n)>;
   void write(const Sink& sink) const;
 
   // Whether the data set has a compact form: a plain vtkPolyData whose
@@ -41,11 +43,14 @@ public:
   // Throws std::runtime_error when the bytes are truncated or damaged.
   static vtkSmartPointer<vtkPolyData> decode(const QByteArray& bytes);
 
-  // The columns and their forms; known only where the blob is written.
+  // The columns with their forms, and where each lies in the blob; known
+  // only where the blob is written.
   struct Plan;
+  class Layout;
 
 private:
   std::unique_ptr<Plan> m_plan;
+  std::unique_ptr<Layout> m_layout;
   std::size_t m_size = 0;
 };
 
