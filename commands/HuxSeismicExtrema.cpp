@@ -10,6 +10,7 @@
 #include "ProgressReporter.h"
 #include "SeismicBrickCubeTraceIterator.h"
 #include "Streamer3DGridReader.h"
+#include "WorkerThreads.h"
 #include "kvVtkDataPainter.h"
 
 #include <vtkCellArray.h>
@@ -28,8 +29,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <exception>
-#include <mutex>
 #include <stdexcept>
 
 namespace Kalvor {
@@ -48,20 +47,69 @@ float geoTimeAt(const std::vector<float>& grid, int nCrl, int nT, int inl, int c
 }
 
 // One pass over the trace; found(position, amplitude) for every maximum.
-template <class Emit>
-void scanMaxima(const float* s, int n, Emit&& found)
+// Most samples only move the last two samples along; the few where more can
+// happen (a sample next to a plateau, one below a rise) are marked block by
+// block in a loop the compiler vectorises, and the walk jumps from mark to
+// mark. The plateau mark (within 2e-6 as floats) takes in every pair that the
+// exact test (within 1e-6 as doubles) calls a plateau; each marked sample gets
+// the exact test. A jump needs the last two samples in a and b, which only a
+// plateau changes: after one, the walk goes sample by sample until two
+// samples have moved along again.
+template <class Found>
+void scanMaxima(const float* s, int n, Found&& found)
 {
   if (n <= 2)
     return;
+  constexpr int Block = 512;
+  unsigned char marked[Block];
+  int marks[Block];
   double a = s[0], b = s[1];
-  for (int i = 2; i < n; ++i) {
-    const double c = s[i];
-    if (b - 1e-6 < c && c < b + 1e-6)
-      continue;
-    if (a < b && b > c)
-      found(Ma::extreme_pos(i - 2, a, i - 1, b, i, c), b);
-    a = b;
-    b = c;
+  int steady = 2; // samples moved along since the last plateau
+  int i = 2;
+  for (int from = 2; from < n; from += Block) {
+    const int to = std::min(n, from + Block);
+    for (int k = from; k < to; ++k) {
+      const float x = s[k - 2], y = s[k - 1], z = s[k];
+      marked[k - from] = static_cast<unsigned char>((std::fabs(z - y) <= 2e-6f) | ((x < y) & (y > z)));
+    }
+    int count = 0;
+    for (int k = from; k < to; ++k) {
+      marks[count] = k;
+      count += marked[k - from];
+    }
+    for (int next = 0;;) {
+      if (steady >= 2) {
+        while (next < count && marks[next] < i)
+          ++next;
+        if (next == count) {
+          if (i < to) {
+            i = to;
+            a = s[to - 2];
+            b = s[to - 1];
+          }
+          break;
+        }
+        const int p = marks[next];
+        if (p > i) {
+          i = p;
+          a = s[p - 2];
+          b = s[p - 1];
+        }
+      } else if (i >= to) {
+        break;
+      }
+      const double c = s[i];
+      if (b - 1e-6 < c && c < b + 1e-6) {
+        steady = 0;
+      } else {
+        if (a < b && b > c)
+          found(Ma::extreme_pos(i - 2, a, i - 1, b, i, c), b);
+        a = b;
+        b = c;
+        steady = std::min(steady + 1, 2);
+      }
+      ++i;
+    }
   }
 }
 
@@ -167,16 +215,21 @@ vtkSmartPointer<vtkPolyData> seismicExtremaPolyData(DBaseRef<DBaseSeismicBrickCu
   ProgressReporter progress(QStringLiteral("Seismic Extrema Generation"), 0, pillarCount + 1);
   std::vector<PillarMaxima> found(static_cast<std::size_t>(pillarCount));
   std::atomic<int> nextPillar{0}, done{0};
-  std::exception_ptr failure;
-  std::mutex failureMutex;
-#pragma omp parallel num_threads(threads)
-  {
+  runOnThreads(threads, [&](int worker) {
     try {
-      const std::shared_ptr<Streamer3DGridReader>& reader = readers.at(static_cast<std::size_t>(omp_get_thread_num()));
-      SeismicBrickCubeTraceIterator traces(reader, samples, [&] { return nextPillar.fetch_add(1); });
+      SeismicBrickCubeTraceIterator traces(readers[static_cast<std::size_t>(worker)], samples,
+                                           [&] { return nextPillar.fetch_add(1); });
       std::vector<SeismicBrickCubeTraceIterator::Trace> pillar;
+      double perTrace = 0.0; // maxima per trace in the thread's last pillar
       while (traces.nextPillar(pillar)) {
         PillarMaxima& out = found[static_cast<std::size_t>(traces.currentPillar())];
+        const auto expected = static_cast<std::size_t>(1.1 * perTrace * static_cast<double>(pillar.size())) + 16;
+        out.time.reserve(expected);
+        out.amplitude.reserve(expected);
+        out.geoTime.reserve(expected);
+        out.x.reserve(pillar.size());
+        out.y.reserve(pillar.size());
+        out.counts.reserve(pillar.size());
         for (const auto& trace : pillar) {
           double I, C, x, y;
           if (!lattice.place(trace.inlineIndex, trace.crosslineIndex, I, C, x, y))
@@ -191,19 +244,18 @@ vtkSmartPointer<vtkPolyData> seismicExtremaPolyData(DBaseRef<DBaseSeismicBrickCu
           out.y.push_back(y);
           out.counts.push_back(static_cast<vtkIdType>(out.time.size() - before));
         }
+        if (!pillar.empty())
+          perTrace = static_cast<double>(out.time.size()) / static_cast<double>(pillar.size());
         const int finished = done.fetch_add(1) + 1;
-        if (omp_get_thread_num() == 0)
+        // The progress belongs to the calling thread.
+        if (worker == 0)
           progress.setValue(finished);
       }
     } catch (...) {
       nextPillar = pillarCount;
-      const std::lock_guard<std::mutex> lock(failureMutex);
-      if (!failure)
-        failure = std::current_exception();
+      throw;
     }
-  }
-  if (failure)
-    std::rethrow_exception(failure);
+  });
 
   // The arrays at their final size, filled pillar by pillar: one cell per
   // trace whose points follow each other.
@@ -233,25 +285,27 @@ vtkSmartPointer<vtkPolyData> seismicExtremaPolyData(DBaseRef<DBaseSeismicBrickCu
   vtkIdType* outOffsets = offsets->GetPointer(0);
   vtkIdType* outConnectivity = connectivity->GetPointer(0);
   outOffsets[cells] = points;
-#pragma omp parallel for schedule(dynamic) num_threads(threads) if (points > (1 << 20))
-  for (int p = 0; p < pillarCount; ++p) {
-    PillarMaxima& in = found[static_cast<std::size_t>(p)];
-    vtkIdType cell = firstCell[static_cast<std::size_t>(p)], point = firstPoint[static_cast<std::size_t>(p)];
-    std::size_t k = 0;
-    for (std::size_t j = 0; j < in.counts.size(); ++j, ++cell) {
-      outOffsets[cell] = point;
-      for (vtkIdType m = 0; m < in.counts[j]; ++m, ++k, ++point) {
-        outXyz[3 * point] = in.x[j];
-        outXyz[3 * point + 1] = in.y[j];
-        outXyz[3 * point + 2] = in.time[k];
-        outConnectivity[point] = point;
+  std::atomic<int> nextFill{0};
+  const auto fill = [&](int) {
+    for (int p = nextFill++; p < pillarCount; p = nextFill++) {
+      PillarMaxima& in = found[static_cast<std::size_t>(p)];
+      vtkIdType cell = firstCell[static_cast<std::size_t>(p)], point = firstPoint[static_cast<std::size_t>(p)];
+      std::size_t k = 0;
+      for (std::size_t j = 0; j < in.counts.size(); ++j, ++cell) {
+        outOffsets[cell] = point;
+        for (vtkIdType m = 0; m < in.counts[j]; ++m, ++k, ++point) {
+          outXyz[3 * point] = in.x[j];
+          outXyz[3 * point + 1] = in.y[j];
+          outXyz[3 * point + 2] = in.time[k];
+          outConnectivity[point] = point;
+        }
       }
+      std::copy(in.amplitude.begin(), in.amplitude.end(), outAmplitude + firstPoint[static_cast<std::size_t>(p)]);
+      std::copy(in.geoTime.begin(), in.geoTime.end(), outGeoTime + firstPoint[static_cast<std::size_t>(p)]);
+      in = PillarMaxima(); // released as the arrays fill
     }
-    std::copy(in.amplitude.begin(), in.amplitude.end(), outAmplitude + firstPoint[static_cast<std::size_t>(p)]);
-    std::copy(in.geoTime.begin(), in.geoTime.end(), outGeoTime + firstPoint[static_cast<std::size_t>(p)]);
-    in = PillarMaxima(); // released as the arrays fill
-
-  }
+  };
+  runOnThreads(points > (1 << 20) ? threads : 1, fill);
   poly->GetVerts()->SetData(offsets, connectivity);
   coordinates->Modified();
   poly->GetPoints()->Modified();

@@ -15,6 +15,7 @@
 #include "EmptyDBaseCategoryGeneric.h"
 #include "GenericDBaseCategoryGroup.h"
 #include "HuxSeismicExtrema.h"
+#include "Ma.h"
 #include "SeismicBrickCubeTraceIterator.h"
 #include "gen_dbase_named_op_arg.h"
 
@@ -26,7 +27,9 @@
 #include <vtkPolyData.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
+#include <random>
 
 using namespace Kalvor;
 
@@ -102,6 +105,63 @@ TEST(TraceMaxima, EdgeCases)
     if (c.position != 0.0) {
       EXPECT_NEAR(found[0].position, c.position, 1e-12);
       EXPECT_FLOAT_EQ(found[0].time, static_cast<float>(100.0 + 4.0 * c.position));
+    }
+  }
+}
+
+// The scan as the run describes it, sample by sample, with the same parabola.
+std::vector<HuxTraceMaximum> stepByStep(const std::vector<float>& s, double tStart, double tStep)
+{
+  std::vector<HuxTraceMaximum> out;
+  const int n = static_cast<int>(s.size());
+  if (n <= 2)
+    return out;
+  double a = s[0], b = s[1];
+  for (int i = 2; i < n; ++i) {
+    const double c = s[static_cast<std::size_t>(i)];
+    if (b - 1e-6 < c && c < b + 1e-6)
+      continue;
+    if (a < b && b > c) {
+      HuxTraceMaximum m;
+      m.position = Ma::extreme_pos(i - 2, a, i - 1, b, i, c);
+      m.time = static_cast<float>(tStep * m.position + tStart);
+      m.amplitude = static_cast<float>(b);
+      out.push_back(m);
+    }
+    a = b;
+    b = c;
+  }
+  return out;
+}
+
+TEST(TraceMaxima, SameAsTheStepByStepScanOnAwkwardTraces)
+{
+  std::mt19937 random(11);
+  // Coarse levels make plateaus of every length; tiny steps sit on either
+  // side of the 1e-6 plateau bound; large values, infinities and NaNs too.
+  const std::vector<float> special = {0.0f, 1.0f, 1.0000005f, 1.000001f, 1.0000015f, 1.000002f, -0.0f, 5e-7f,
+                                      -5e-7f, 1.5e-6f, 3e9f, 3e9f + 256.0f, std::numeric_limits<float>::infinity(),
+                                      -std::numeric_limits<float>::infinity(), std::nanf("")};
+  std::uniform_int_distribution<int> length(0, 1400), level(0, 3), pick(0, static_cast<int>(special.size()) - 1),
+      kind(0, 3);
+  std::normal_distribution<float> noise(0.0f, 1.0f);
+  for (int trace = 0; trace < 400; ++trace) {
+    std::vector<float> s(static_cast<std::size_t>(length(random)));
+    const int k = kind(random);
+    for (std::size_t j = 0; j < s.size(); ++j)
+      s[j] = k == 0   ? static_cast<float>(level(random))
+             : k == 1 ? special[static_cast<std::size_t>(pick(random))]
+             : k == 2 ? noise(random)
+                      : static_cast<float>(std::cos(0.3 * static_cast<double>(j))) + (j % 97 < 20 ? 0.0f : noise(random) * 1e-7f);
+    std::vector<HuxTraceMaximum> found;
+    findTraceMaxima(s.data(), static_cast<int>(s.size()), 8.0, 2.0, found);
+    const std::vector<HuxTraceMaximum> expected = stepByStep(s, 8.0, 2.0);
+    ASSERT_EQ(found.size(), expected.size()) << "trace " << trace << " kind " << k;
+    for (std::size_t m = 0; m < found.size(); ++m) {
+      const auto same = [](double x, double y) { return std::isnan(x) ? std::isnan(y) : x == y; };
+      ASSERT_TRUE(same(found[m].position, expected[m].position)) << trace << "/" << m;
+      ASSERT_TRUE(same(found[m].time, expected[m].time)) << trace << "/" << m;
+      ASSERT_TRUE(same(found[m].amplitude, expected[m].amplitude)) << trace << "/" << m;
     }
   }
 }

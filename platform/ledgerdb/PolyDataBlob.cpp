@@ -1,5 +1,7 @@
 #include "PolyDataBlob.h"
 
+#include "WorkerThreads.h"
+
 #include <vtkCellArray.h>
 #include <vtkDataArray.h>
 #include <vtkDataSetAttributes.h>
@@ -8,6 +10,10 @@
 #include <vtkCellData.h>
 #include <vtkPoints.h>
 
+#include <omp.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -347,6 +353,18 @@ void writeArray(Layout& w, const ArrayPlan& plan)
     w.column(c);
 }
 
+// f(k) for every column k, on threads when the columns hold many bytes.
+template <class F>
+void eachColumn(std::size_t count, std::size_t bytes, F&& f)
+{
+  const int threads = bytes < (std::size_t(8) << 20) ? 1 : std::min(omp_get_max_threads(), static_cast<int>(count));
+  std::atomic<std::size_t> next{0};
+  runOnThreads(std::max(threads, 1), [&](int) {
+    for (std::size_t k = next++; k < count; k = next++)
+      f(k);
+  });
+}
+
 } // namespace
 
 // Everything the blob holds, in its order.
@@ -629,15 +647,13 @@ PolyDataBlob::PolyDataBlob(vtkPolyData* poly) : m_plan(std::make_unique<Plan>())
   for (auto* list : {&plan.pointData, &plan.cellData, &plan.fieldData})
     for (ArrayPlan& a : *list)
       add(a);
-  // Threads pay only on large sets.
   std::size_t values = 0;
   for (const Column* c : columns)
     values += static_cast<std::size_t>(c->n);
-#pragma omp parallel for schedule(dynamic) if (values > (1u << 20))
-  for (int k = 0; k < static_cast<int>(columns.size()); ++k) {
-    Column& c = *columns[static_cast<std::size_t>(k)];
+  eachColumn(columns.size(), values * 8, [&](std::size_t k) {
+    Column& c = *columns[k];
     byWidth(c.width, [&](auto zero) { choose<decltype(zero)>(c); });
-  }
+  });
 
   m_layout = std::make_unique<Layout>();
   writePlan(*m_layout, plan);
@@ -661,19 +677,7 @@ void PolyDataBlob::write(const Sink& sink) const
   for (const Layout::Segment& s : m_layout->segments())
     sink(s.at, s.bytes.data(), s.bytes.size());
   const std::vector<Layout::Placed>& columns = m_layout->columns();
-  std::exception_ptr failure;
-#pragma omp parallel for schedule(dynamic) if (m_size > (std::size_t(8) << 20))
-  for (int k = 0; k < static_cast<int>(columns.size()); ++k) {
-    try {
-      writeColumn(*columns[static_cast<std::size_t>(k)].column, columns[static_cast<std::size_t>(k)].at, sink);
-    } catch (...) {
-#pragma omp critical(PolyDataBlobWrite)
-      if (!failure)
-        failure = std::current_exception();
-    }
-  }
-  if (failure)
-    std::rethrow_exception(failure);
+  eachColumn(columns.size(), m_size, [&](std::size_t k) { writeColumn(*columns[k].column, columns[k].at, sink); });
 }
 
 bool PolyDataBlob::holds(const QByteArray& bytes)
