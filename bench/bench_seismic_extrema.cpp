@@ -11,16 +11,17 @@
 #include "GenericDBaseCategoryGroup.h"
 #include "HuxCommandHandlers.h"
 #include "HuxSeismicExtrema.h"
-#include "PolyDataBlob.h"
 #include "Projects.h"
 #include "SeismicBrickCubeTraceIterator.h"
 #include "Streamer3DGridReader.h"
 #include "Streamer3DGridWriter.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <vtkPolyData.h>
+
+#include <omp.h>
 
 #include <algorithm>
 #include <chrono>
@@ -33,6 +34,8 @@
 using namespace Kalvor;
 
 namespace {
+
+using PolyObject = DBaseGenericVTKDataSet<vtkPolyData, DBaseVTKDataSet>;
 
 double seconds(std::chrono::steady_clock::time_point since)
 {
@@ -140,8 +143,8 @@ int main(int argc, char** argv)
   streamBricks(*cube->get_brick_reader());
   const int runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 5;
   std::printf("cube %d x %d x %d, %d runs; seconds, and each figure over the read of the same run\n", nIl, nXl, nS, runs);
-  std::printf("%-4s %7s %7s %6s %7s %6s %7s %6s %7s %7s  %s\n", "run", "read", "command", "ratio", "pass", "ratio",
-              "scan", "ratio", "encode", "write", "load average");
+  std::printf("%-4s %7s %7s %6s %7s %6s %7s %6s %7s %6s  %s\n", "run", "read", "command", "ratio", "pass", "ratio",
+              "scan", "ratio", "store", "ratio", "load average");
   double sum = 0.0;
   long long maxima = 0;
   std::size_t blobBytes = 0;
@@ -176,28 +179,25 @@ int main(int argc, char** argv)
         findTraceMaxima(trace.samples.data(), static_cast<int>(trace.samples.size()), 0.0, 4.0, found);
     const double scan = seconds(start);
 
+    // What the host does with the pass's result: a new object holding it, its row and file written.
     start = std::chrono::steady_clock::now();
-    const QByteArray bytes = PolyDataBlob::encode(poly);
-    const double encode = seconds(start);
-    blobBytes = static_cast<std::size_t>(bytes.size());
-    start = std::chrono::steady_clock::now();
-    {
-      QSaveFile file(dir.filePath(QStringLiteral("blob")));
-      file.open(QIODevice::WriteOnly);
-      file.write(bytes);
-      file.commit();
-    }
-    const double write = seconds(start);
+    const DBaseRef<PolyObject> stored(
+        folder.create_child(dbase_typename<PolyObject>(), QStringLiteral("stored"), QString(), true));
+    stored->adoptVtkData(poly);
+    const double store = seconds(start);
+    blobBytes = static_cast<std::size_t>(QFileInfo(stored->dataFile()).size());
+    project.remove(stored);
 
-    std::printf("%-4d %7.3f %7.3f %6.2f %7.3f %6.2f %7.3f %6.2f %7.3f %7.3f  %s\n", run, read, whole, whole / read, pass,
-                pass / read, scan, scan / read, encode, write, loadAverage().c_str());
+    std::printf("%-4d %7.3f %7.3f %6.2f %7.3f %6.2f %7.3f %6.2f %7.3f %6.2f  %s\n", run, read, whole, whole / read, pass,
+                pass / read, scan, scan / read, store, store / read, loadAverage().c_str());
     // The next run makes its object anew.
     project.remove(result);
   }
-  std::printf("%lld maxima (checksum of the bricks %g), stored in %.1f MB\n", maxima, sum, blobBytes / 1e6);
+  std::printf("%lld maxima (checksum of the bricks %g), stored in a file of %.1f MB beside the project; %d threads\n",
+              maxima, sum, static_cast<double>(blobBytes) / 1e6, omp_get_max_threads());
   std::printf("command: the whole command as the host runs it (the pass, the new object, its data stored);\n"
               "pass: the threaded pass building the poly data; scan: one thread walking the traces for their maxima\n"
-              "without poly data; encode: the stored form of the result; write: that form written, synced and renamed\n");
+              "without poly data; store: a new object taking the pass's result, its row and file written and synced\n");
   Projects::closeAll();
   return 0;
 }

@@ -207,7 +207,8 @@ vtkSmartPointer<vtkPolyData> seismicExtremaPolyData(DBaseRef<DBaseSeismicBrickCu
     throw std::invalid_argument("The bricked cube has no brick reader");
   const vec<unsigned int, 3> bricks = first->info().brickCount();
   const int pillarCount = static_cast<int>(bricks[Info3DGrid::DIM_CROSSLINE] * bricks[Info3DGrid::DIM_INLINE]);
-  const int threads = std::max(1, std::min(omp_get_max_threads(), pillarCount));
+  // Each thread holds two pillars of bricks and one of traces: at most 8.
+  const int threads = std::max(1, std::min({omp_get_max_threads(), pillarCount, 8}));
   std::vector<std::shared_ptr<Streamer3DGridReader>> readers{first};
   for (int k = 1; k < threads; ++k)
     readers.push_back(cube->get_brick_reader());

@@ -44,6 +44,7 @@ struct Column {
   bool floating = false;
   Encoding encoding = Raw;
   std::int64_t runs = 0;
+  mutable std::size_t place = 0; // where the column starts in the blob
 
   // Value i's bits; U is the unsigned type of the column's width.
   template <class U>
@@ -86,39 +87,56 @@ bool narrowable(bool floating, std::uint64_t v)
   return s >= INT32_MIN && s <= INT32_MAX;
 }
 
-// Picks the smallest form that gives every bit back.
+// Picks for each component of an array the smallest form that gives every
+// bit back, in one pass over the array's tuples.
 template <class U>
-void choose(Column& c)
+void chooseForms(std::vector<Column>& columns)
 {
-  c.encoding = Raw;
-  if (c.n <= 1)
+  struct State {
+    U first, step, previous;
+    std::int64_t runs = 1;
+    bool sequence, narrow;
+  };
+  for (Column& c : columns)
+    c.encoding = Raw;
+  if (columns.empty() || columns.front().n <= 1)
     return;
-  const U first = c.at<U>(0);
-  const U step = static_cast<U>(c.at<U>(1) - first);
-  bool sequence = !c.floating, narrow = sizeof(U) == 8 && narrowable(c.floating, first);
-  std::int64_t runs = 1;
-  U previous = first;
-  for (std::int64_t i = 1; i < c.n; ++i) {
-    const U v = c.at<U>(i);
-    runs += v != previous;
-    sequence = sequence && static_cast<U>(v - previous) == step;
-    if constexpr (sizeof(U) == 8)
-      narrow = narrow && narrowable(c.floating, v);
-    previous = v;
+  const std::int64_t n = columns.front().n;
+  std::vector<State> state;
+  for (const Column& c : columns) {
+    const U first = c.at<U>(0);
+    state.push_back({first, static_cast<U>(c.at<U>(1) - first), first, 1, !c.floating,
+                     sizeof(U) == 8 && narrowable(c.floating, first)});
   }
-  c.runs = runs;
-  const std::size_t raw = static_cast<std::size_t>(c.n) * c.width;
-  std::size_t best = raw;
-  if (sequence) {
-    c.encoding = Sequence;
-    return;
+  const std::size_t m = columns.size();
+  const bool floating = columns.front().floating;
+  for (std::int64_t i = 1; i < n; ++i)
+    for (std::size_t j = 0; j < m; ++j) {
+      const U v = columns[j].at<U>(i);
+      State& st = state[j];
+      st.runs += v != st.previous;
+      st.sequence = st.sequence && static_cast<U>(v - st.previous) == st.step;
+      if constexpr (sizeof(U) == 8)
+        st.narrow = st.narrow && narrowable(floating, v);
+      st.previous = v;
+    }
+  for (std::size_t j = 0; j < m; ++j) {
+    Column& c = columns[j];
+    const State& st = state[j];
+    c.runs = st.runs;
+    const std::size_t raw = static_cast<std::size_t>(c.n) * c.width;
+    std::size_t best = raw;
+    if (st.sequence) {
+      c.encoding = Sequence;
+      continue;
+    }
+    if (st.narrow) {
+      c.encoding = Narrowed;
+      best = raw / 2;
+    }
+    if (static_cast<std::size_t>(st.runs) * (8 + c.width) + 8 < best)
+      c.encoding = Runs;
   }
-  if (narrow) {
-    c.encoding = Narrowed;
-    best = raw / 2;
-  }
-  if (static_cast<std::size_t>(runs) * (8 + c.width) + 8 < best)
-    c.encoding = Runs;
 }
 
 std::size_t columnSize(const Column& c)
@@ -138,22 +156,17 @@ std::size_t columnSize(const Column& c)
 
 } // namespace
 
-// The blob's layout: the small bytes between the columns as they are, and
-// where each column starts, so that the columns can be written side by side.
+// The blob's layout: the small bytes between the columns as they are; each
+// column learns where it starts, so that the columns can be written side by side.
 class PolyDataBlob::Layout {
 public:
   struct Segment {
     std::size_t at;
     std::string bytes;
   };
-  struct Placed {
-    const Column* column;
-    std::size_t at;
-  };
 
   std::size_t size() const { return m_size; }
   const std::vector<Segment>& segments() const { return m_segments; }
-  const std::vector<Placed>& columns() const { return m_columns; }
 
   void bytes(const void* p, std::size_t n)
   {
@@ -178,13 +191,12 @@ public:
   }
   void column(const Column& c)
   {
-    m_columns.push_back({&c, m_size});
+    c.place = m_size;
     m_size += columnSize(c);
   }
 
 private:
   std::vector<Segment> m_segments;
-  std::vector<Placed> m_columns;
   std::size_t m_size = 0;
 };
 
@@ -198,22 +210,20 @@ class Pieces {
 public:
   static constexpr std::size_t Chunk = 1 << 20;
 
-  Pieces(const PolyDataBlob::Sink& sink, std::size_t at) : m_sink(sink), m_at(at) { m_buffer.reserve(Chunk); }
-  ~Pieces() = default;
-  Pieces(const Pieces&) = delete;
-  Pieces& operator=(const Pieces&) = delete;
+  Pieces(const PolyDataBlob::Sink& sink, std::size_t at) : m_sink(&sink), m_at(at), m_buffer(Chunk) {}
 
   void bytes(const void* p, std::size_t n)
   {
     if (n >= Chunk / 4) {
       flush();
-      m_sink(m_at, static_cast<const char*>(p), n);
+      (*m_sink)(m_at, static_cast<const char*>(p), n);
       m_at += n;
       return;
     }
-    if (m_buffer.size() + n > Chunk)
+    if (m_fill + n > Chunk)
       flush();
-    m_buffer.insert(m_buffer.end(), static_cast<const char*>(p), static_cast<const char*>(p) + n);
+    std::memcpy(m_buffer.data() + m_fill, p, n);
+    m_fill += n;
   }
   template <class T>
   void value(T v)
@@ -222,76 +232,106 @@ public:
   }
   void flush()
   {
-    if (m_buffer.empty())
+    if (m_fill == 0)
       return;
-    m_sink(m_at, m_buffer.data(), m_buffer.size());
-    m_at += m_buffer.size();
-    m_buffer.clear();
+    (*m_sink)(m_at, m_buffer.data(), m_fill);
+    m_at += m_fill;
+    m_fill = 0;
   }
 
 private:
-  const PolyDataBlob::Sink& m_sink;
+  const PolyDataBlob::Sink* m_sink;
   std::size_t m_at;
   std::vector<char> m_buffer;
+  std::size_t m_fill = 0;
 };
 
+// Writes every component of an array at its place, in one pass over the
+// array's tuples.
 template <class U>
-void writeColumn(const Column& c, std::size_t at, const PolyDataBlob::Sink& sink)
+void writeColumns(const std::vector<Column>& columns, const PolyDataBlob::Sink& sink)
 {
-  Pieces w(sink, at);
-  w.value<std::uint8_t>(c.encoding);
-  switch (c.encoding) {
-  case Raw:
-    if (c.stride == c.width) {
-      w.bytes(c.base, static_cast<std::size_t>(c.n) * c.width);
-    } else {
-      for (std::int64_t i = 0; i < c.n; ++i)
-        w.value(c.at<U>(i));
-    }
-    break;
-  case Sequence: {
-    const U first = c.at<U>(0);
-    w.value(first);
-    w.value(static_cast<U>(c.n > 1 ? c.at<U>(1) - first : 0));
-    break;
-  }
-  case Narrowed:
-    for (std::int64_t i = 0; i < c.n; ++i) {
-      const std::uint64_t v = c.at<U>(i);
-      if (c.floating) {
-        double d;
-        std::memcpy(&d, &v, 8);
-        w.value(static_cast<float>(d));
-      } else {
-        w.value(static_cast<std::int32_t>(static_cast<std::int64_t>(v)));
-      }
-    }
-    break;
-  case Runs: {
-    w.value(c.runs);
-    // The lengths, and after them the values in a stream of their own.
-    Pieces values(sink, at + 1 + 8 + static_cast<std::size_t>(c.runs) * 8);
+  struct Out {
+    Pieces head;
+    std::unique_ptr<Pieces> values; // of runs
     std::int64_t start = 0;
-    U value = c.at<U>(0);
-    for (std::int64_t i = 1; i <= c.n; ++i) {
-      const U next = i < c.n ? c.at<U>(i) : value;
-      if (i == c.n || next != value) {
-        w.value(i - start);
-        values.value(value);
-        start = i;
-        value = next;
+    U value = 0;
+  };
+  std::vector<Out> out;
+  bool perValue = false;
+  for (const Column& c : columns) {
+    out.push_back({Pieces(sink, c.place), nullptr, 0, 0});
+    Out& o = out.back();
+    o.head.value(static_cast<std::uint8_t>(c.encoding));
+    switch (c.encoding) {
+    case Raw:
+      if (c.stride == c.width)
+        o.head.bytes(c.base, static_cast<std::size_t>(c.n) * c.width);
+      else
+        perValue = true;
+      break;
+    case Sequence: {
+      const U first = c.at<U>(0);
+      o.head.value(first);
+      o.head.value(static_cast<U>(c.n > 1 ? c.at<U>(1) - first : 0));
+      break;
+    }
+    case Narrowed:
+      perValue = true;
+      break;
+    case Runs:
+      perValue = true;
+      o.head.value(c.runs);
+      // The lengths, and after them the values in a stream of their own.
+      o.values = std::make_unique<Pieces>(sink, c.place + 1 + 8 + static_cast<std::size_t>(c.runs) * 8);
+      o.value = c.at<U>(0);
+      break;
+    }
+  }
+  const std::int64_t n = columns.empty() ? 0 : columns.front().n;
+  for (std::int64_t i = 0; perValue && i < n; ++i)
+    for (std::size_t j = 0; j < columns.size(); ++j) {
+      const Column& c = columns[j];
+      Out& o = out[j];
+      switch (c.encoding) {
+      case Raw:
+        if (c.stride != c.width)
+          o.head.value(c.at<U>(i));
+        break;
+      case Narrowed: {
+        const std::uint64_t v = c.at<U>(i);
+        if (c.floating) {
+          double d;
+          std::memcpy(&d, &v, 8);
+          o.head.value(static_cast<float>(d));
+        } else {
+          o.head.value(static_cast<std::int32_t>(static_cast<std::int64_t>(v)));
+        }
+        break;
+      }
+      case Runs: {
+        const U v = c.at<U>(i);
+        if (v != o.value) {
+          o.head.value(i - o.start);
+          o.values->value(o.value);
+          o.start = i;
+          o.value = v;
+        }
+        break;
+      }
+      default:
+        break;
       }
     }
-    values.flush();
-    break;
+  for (std::size_t j = 0; j < columns.size(); ++j) {
+    Out& o = out[j];
+    if (columns[j].encoding == Runs) {
+      o.head.value(n - o.start);
+      o.values->value(o.value);
+      o.values->flush();
+    }
+    o.head.flush();
   }
-  }
-  w.flush();
-}
-
-void writeColumn(const Column& c, std::size_t at, const PolyDataBlob::Sink& sink)
-{
-  byWidth(c.width, [&](auto zero) { writeColumn<decltype(zero)>(c, at, sink); });
 }
 
 bool encodable(vtkAbstractArray* array)
@@ -317,6 +357,11 @@ bool isFloating(int type) { return type == VTK_FLOAT || type == VTK_DOUBLE; }
 struct ArrayPlan {
   vtkDataArray* array = nullptr;
   std::vector<Column> columns;
+
+  std::size_t bytes() const
+  {
+    return columns.empty() ? 0 : static_cast<std::size_t>(columns.front().n) * columns.front().width * columns.size();
+  }
 };
 
 ArrayPlan planArray(vtkDataArray* array)
@@ -353,15 +398,16 @@ void writeArray(Layout& w, const ArrayPlan& plan)
     w.column(c);
 }
 
-// f(k) for every column k, on threads when the columns hold many bytes.
+// f(array) for every array, on threads when they hold many bytes.
 template <class F>
-void eachColumn(std::size_t count, std::size_t bytes, F&& f)
+void eachArray(const std::vector<ArrayPlan*>& arrays, std::size_t bytes, F&& f)
 {
-  const int threads = bytes < (std::size_t(8) << 20) ? 1 : std::min(omp_get_max_threads(), static_cast<int>(count));
-  std::atomic<std::size_t> next{0};
+  const int count = static_cast<int>(arrays.size());
+  const int threads = bytes < (std::size_t(8) << 20) ? 1 : std::min(omp_get_max_threads(), count);
+  std::atomic<int> next{0};
   runOnThreads(std::max(threads, 1), [&](int) {
-    for (std::size_t k = next++; k < count; k = next++)
-      f(k);
+    for (int k = next++; k < count; k = next++)
+      f(*arrays[static_cast<std::size_t>(k)]);
   });
 }
 
@@ -373,6 +419,7 @@ struct PolyDataBlob::Plan {
   ArrayPlan cells[4][2]; // verts, lines, polys, strips: offsets, connectivity
   std::vector<ArrayPlan> pointData, cellData, fieldData;
   std::vector<int> pointAttributes, cellAttributes;
+  std::vector<ArrayPlan*> work; // the arrays above that hold values
 };
 
 void planFields(vtkFieldData* fields, std::vector<ArrayPlan>& out)
@@ -634,10 +681,10 @@ PolyDataBlob::PolyDataBlob(vtkPolyData* poly) : m_plan(std::make_unique<Plan>())
   plan.pointAttributes = attributeIndexes(poly->GetPointData());
   plan.cellAttributes = attributeIndexes(poly->GetCellData());
 
-  std::vector<Column*> columns;
+  // The arrays that hold values, largest first so that threads share them evenly.
   const auto add = [&](ArrayPlan& a) {
-    for (Column& c : a.columns)
-      columns.push_back(&c);
+    if (!a.columns.empty())
+      plan.work.push_back(&a);
   };
   add(plan.points);
   for (auto& cell : plan.cells) {
@@ -647,12 +694,13 @@ PolyDataBlob::PolyDataBlob(vtkPolyData* poly) : m_plan(std::make_unique<Plan>())
   for (auto* list : {&plan.pointData, &plan.cellData, &plan.fieldData})
     for (ArrayPlan& a : *list)
       add(a);
-  std::size_t values = 0;
-  for (const Column* c : columns)
-    values += static_cast<std::size_t>(c->n);
-  eachColumn(columns.size(), values * 8, [&](std::size_t k) {
-    Column& c = *columns[k];
-    byWidth(c.width, [&](auto zero) { choose<decltype(zero)>(c); });
+  std::stable_sort(plan.work.begin(), plan.work.end(),
+                   [](const ArrayPlan* x, const ArrayPlan* y) { return x->bytes() > y->bytes(); });
+  std::size_t bytes = 0;
+  for (const ArrayPlan* a : plan.work)
+    bytes += a->bytes();
+  eachArray(plan.work, bytes, [](ArrayPlan& a) {
+    byWidth(a.columns.front().width, [&](auto zero) { chooseForms<decltype(zero)>(a.columns); });
   });
 
   m_layout = std::make_unique<Layout>();
@@ -676,8 +724,9 @@ void PolyDataBlob::write(const Sink& sink) const
 {
   for (const Layout::Segment& s : m_layout->segments())
     sink(s.at, s.bytes.data(), s.bytes.size());
-  const std::vector<Layout::Placed>& columns = m_layout->columns();
-  eachColumn(columns.size(), m_size, [&](std::size_t k) { writeColumn(*columns[k].column, columns[k].at, sink); });
+  eachArray(m_plan->work, m_size, [&](ArrayPlan& a) {
+    byWidth(a.columns.front().width, [&](auto zero) { writeColumns<decltype(zero)>(a.columns, sink); });
+  });
 }
 
 bool PolyDataBlob::holds(const QByteArray& bytes)
