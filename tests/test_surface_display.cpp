@@ -6,6 +6,7 @@
 // kept. Then the whole path on generated surfaces from the module's menu.
 
 #include "RotatedVolume.h"
+#include "SurfaceCubes.h"
 #include "SurfaceFixture.h"
 
 #include "ColorPaletteWidget.h"
@@ -35,7 +36,9 @@
 #include "MenuEntry.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -125,7 +128,8 @@ protected:
 
   // Inlines 10..30 by 2, crosslines 200..240 by 4, rotated by 30 degrees,
   // 60 samples from 100 ms by 4 ms; sample (il, xl, s) is il*1000 + xl + s/1000.
-  void makeCube()
+  // As a regular cube, or bricked.
+  void makeCube(bool bricked = false)
   {
     VolumeShape shape{11, 11, 60};
     shape.il0 = 10;
@@ -134,10 +138,16 @@ protected:
     shape.xlStep = 4;
     shape.angleDegrees = 30.0;
     shape.tStart = 100.0;
-    const SeismicVolumeData volume = rotatedVolume(shape, [](int i, int c, int s) {
+    m_volume = rotatedVolume(shape, [](int i, int c, int s) {
       return (10 + 2 * i) * 1000.0 + (200 + 4 * c) + s / 1000.0;
     });
-    m_cube = DBaseSeismicCube::createFromVolume(project().root(), QStringLiteral("cube"), volume);
+    m_geometry = SeismicCubeGeometry::fromVolume(m_volume);
+    if (bricked) {
+      m_seismic = brickCubeFromVolume(project().root(), QStringLiteral("bricks"), m_volume, 4);
+    } else {
+      m_cube = DBaseSeismicCube::createFromVolume(project().root(), QStringLiteral("cube"), m_volume);
+      m_seismic = m_cube;
+    }
   }
 
   // Every other line of the cube (deltas 4 and 8), a hole at (18, 216), the
@@ -161,7 +171,7 @@ protected:
   // sample (deep) and one above the first (shallow).
   void storeSurfaces()
   {
-    HuxDatabase db{HuxSeismicObject(m_cube)};
+    HuxDatabase db{HuxSeismicObject(m_seismic)};
     ASSERT_TRUE(db.open());
     db.createSurfaceTable(QStringLiteral("SURF"));
     db.setParameters(QStringLiteral("SURF"), QStringLiteral("DATASET_TYPE=SURFACE;DELTA_INLINE=4;DELTA_CROSSLINE=8;"
@@ -170,7 +180,7 @@ protected:
              {"top", 110.0}, {"middle", 150.0}, {"middle", 180.0}, {"base", 220.0}, {"deep", 330.0},
              {"shallow", 60.0}}) {
       HuxSurface s = surface(name, time);
-      db.saveSurface(QStringLiteral("SURF"), s, s.toStructuredPoints(HuxSeismicObject(m_cube)), false, -1);
+      db.saveSurface(QStringLiteral("SURF"), s, s.toStructuredPoints(HuxSeismicObject(m_seismic)), false, -1);
     }
     m_ids = db.surfaceIds(QStringLiteral("SURF"), QString());
     ASSERT_EQ(m_ids.size(), 6);
@@ -192,7 +202,7 @@ protected:
       HuxHostChoice choice;
       choice.valid = true;
       choice.project = QStringLiteral("survey");
-      choice.ref = m_cube;
+      choice.ref = m_seismic;
       return choice;
     };
     h.chooseDataset = [this](const DBaseRef<DBaseObject>&, int type, QString& name) {
@@ -220,7 +230,7 @@ protected:
   // The host cursor signalling with key at (il, xl) and time t.
   void press(char key, double il, double xl, double t)
   {
-    const SeismicCubeGeometry& g = m_cube->geometry();
+    const SeismicCubeGeometry& g = m_geometry;
     view->interactor()->SetKeyCode(key);
     activeKvCursor()->point(g.worldX(il, xl), g.worldY(il, xl), t);
   }
@@ -229,25 +239,25 @@ protected:
 
   vtkSmartPointer<vtkStructuredPoints> storedGrid(int id)
   {
-    HuxDatabase db{HuxSeismicObject(m_cube)};
+    HuxDatabase db{HuxSeismicObject(m_seismic)};
     db.open();
     return db.loadSurfaceVtkDataById(QStringLiteral("SURF"), id);
   }
   QStringList columns()
   {
-    HuxDatabase db{HuxSeismicObject(m_cube)};
+    HuxDatabase db{HuxSeismicObject(m_seismic)};
     db.open();
     return db.tableColumns(QStringLiteral("SURF"));
   }
   QStringList row(int id, const QStringList& names)
   {
-    HuxDatabase db{HuxSeismicObject(m_cube)};
+    HuxDatabase db{HuxSeismicObject(m_seismic)};
     db.open();
     return db.select(QStringLiteral("SURF"), names, QStringLiteral("id=%1").arg(id));
   }
   QString attributes()
   {
-    HuxDatabase db{HuxSeismicObject(m_cube)};
+    HuxDatabase db{HuxSeismicObject(m_seismic)};
     db.open();
     return getInfoValue(db.parameters(QStringLiteral("SURF")), QStringLiteral("ATTRIBUTES"));
   }
@@ -271,6 +281,8 @@ protected:
   }
 
   std::unique_ptr<Kv3DView> view;
+  DBaseRef<DBaseObject> m_seismic;
+  SeismicCubeGeometry m_geometry;
   QList<int> m_ids;
   QString m_dataset = QStringLiteral("SURF");
   QStringList m_messages;
@@ -279,9 +291,12 @@ protected:
   int m_chosenType = -1;
 };
 
-TEST_F(SurfaceDisplay, PicksReportTheSurfaceNearestInTimeOrInvalidPick)
+// The same picks on the cube and on its bricked copy.
+class SurfaceDisplayPicks : public SurfaceDisplay, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SurfaceDisplayPicks, ReportTheSurfaceNearestInTimeOrInvalidPick)
 {
-  makeCube();
+  makeCube(GetParam());
   storeSurfaces();
   auto d = dialog();
   EXPECT_EQ(m_chosenType, 5);
@@ -348,12 +363,32 @@ TEST_F(SurfaceDisplay, PicksReportTheSurfaceNearestInTimeOrInvalidPick)
   EXPECT_EQ(d->currentSurfaceId(), idOf(0));
 }
 
+INSTANTIATE_TEST_SUITE_P(CubeKinds, SurfaceDisplayPicks, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Bricked" : "Regular"; });
+
 TEST_F(SurfaceDisplay, BeginNeedsADatasetAndCloseStopsPicking)
 {
   makeCube();
   storeSurfaces();
   m_dataset.clear();
   auto d = dialog(false);
+  // The evaluation settings open with the group's check box.
+  QGroupBox* generate = nullptr;
+  QGroupBox* evaluation = nullptr;
+  for (QGroupBox* g : d->findChildren<QGroupBox*>()) {
+    if (g->title() == QLatin1String("Generate Attribute for Current Surface"))
+      generate = g;
+    if (g->title() == QLatin1String("Attribute Evaluation"))
+      evaluation = g;
+  }
+  ASSERT_TRUE(generate && evaluation);
+  EXPECT_FALSE(generate->isVisible());
+  evaluation->setFocus();
+  QTest::keyClick(evaluation, Qt::Key_Space);
+  EXPECT_TRUE(evaluation->isChecked());
+  EXPECT_TRUE(generate->isVisible());
+  EXPECT_EQ(d->colourTableBox()->currentText(), QStringLiteral("Default"));
+  EXPECT_EQ(d->maximumOffsetBox()->value(), 20);
   d->beginButton()->click();
   EXPECT_EQ(m_messages, QStringList{"No projects or surface database loaded"});
   EXPECT_EQ(m_titles, QStringList{"kalvor"});
@@ -476,12 +511,12 @@ TEST_F(SurfaceDisplay, TagsListEachSurfaceOnceAndANewDatasetStartsAfresh)
   // Another dataset of the cube: its ids name other rows, so the tags and
   // their dialog go.
   {
-    HuxDatabase db{HuxSeismicObject(m_cube)};
+    HuxDatabase db{HuxSeismicObject(m_seismic)};
     db.open();
     db.createSurfaceTable(QStringLiteral("OTHER"));
     db.setParameters(QStringLiteral("OTHER"), QStringLiteral("DATASET_TYPE=SURFACE;DELTA_INLINE=4;DELTA_CROSSLINE=8"));
     HuxSurface s = surface("other", 160.0);
-    db.saveSurface(QStringLiteral("OTHER"), s, s.toStructuredPoints(HuxSeismicObject(m_cube)), false, -1);
+    db.saveSurface(QStringLiteral("OTHER"), s, s.toStructuredPoints(HuxSeismicObject(m_seismic)), false, -1);
   }
   m_dataset = QStringLiteral("OTHER");
   d->browser()->findChildren<QPushButton*>()[1]->click();
@@ -618,7 +653,7 @@ TEST_F(SurfaceDisplay, TrialRowsAreCleanedOnlyWhereNoOtherRowHoldsThem)
 {
   makeCube();
   storeSurfaces();
-  HuxDatabase db{HuxSeismicObject(m_cube)};
+  HuxDatabase db{HuxSeismicObject(m_seismic)};
   ASSERT_TRUE(db.open());
   const QString table = QStringLiteral("SURF");
   auto withTrial = [&](int id, float value) {
@@ -698,6 +733,7 @@ TEST_F(SurfaceDisplay, FromTheMenuAfterSurfaceGeneration)
   volume.transY[0] = 25.0 * std::sin(a);
   volume.transY[1] = 12.5 * std::cos(a);
   m_cube = DBaseSeismicCube::createFromVolume(project().root(), QStringLiteral("cube"), volume);
+  m_seismic = m_cube;
   storeCubeTrackings(m_cube, 2);
   std::unique_ptr<HuxPickCubeSurf> pick = surfacePick(QStringLiteral("SURF"));
   pick->criteria().deleteSmall = 20;
@@ -710,7 +746,7 @@ TEST_F(SurfaceDisplay, FromTheMenuAfterSurfaceGeneration)
   const double t = model.reflectorTime(dipping, il - model.firstInline, xl - model.firstCrossline);
   int expected = -1;
   {
-    HuxDatabase db{HuxSeismicObject(m_cube)};
+    HuxDatabase db{HuxSeismicObject(m_seismic)};
     ASSERT_TRUE(db.open());
     double best = 1e9;
     for (int id = 1; id <= db.maxId("SURF"); ++id) {
@@ -789,6 +825,22 @@ TEST_F(SurfaceDisplay, FromTheMenuAfterSurfaceGeneration)
   EXPECT_EQ(d->tagDialog()->listedIds(), QVector<int>{expected});
   EXPECT_EQ(d->statusLine()->text(), QString("Tag %1").arg(expected));
   EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("; ").toStdString();
+
+  // Shown where it was picked: the surface's and the trial map's extents
+  // hold the pick's horizontal position.
+  for (KvPropCollection* shown : {d->surfaceHolder().GetPointer(), d->keptDisplays()->entries().last().GetPointer()}) {
+    const double* b = vtkActor::SafeDownCast(firstProp(shown))->GetBounds();
+    EXPECT_TRUE(b[0] <= focal[0] && focal[0] <= b[1] && b[2] <= focal[1] && focal[1] <= b[3])
+        << b[0] << ".." << b[1] << " x " << b[2] << ".." << b[3];
+  }
+
+  // From above: the surface in the palette's yellow, its label, the trial
+  // map and the section edge-on.
+  camera->SetPosition(focal[0], focal[1], focal[2] - 20000.0);
+  camera->SetViewUp(0.0, 1.0, 0.0);
+  renderer->ResetCamera();
+  hostView->renderWindow()->Render();
+  EXPECT_TRUE(hostView->saveImage(QDir(QStringLiteral(HUX_BINARY_DIR)).filePath("surface_interactive.png")));
 
   d->close();
   EXPECT_FALSE(holdsTrial(expected));
