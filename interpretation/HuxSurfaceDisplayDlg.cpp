@@ -407,6 +407,15 @@ void HuxSurfaceDisplayDlg::nextAttribute()
   keep(fresh);
 }
 
+void HuxSurfaceDisplayDlg::forgetTrial()
+{
+  m_trialId = -1;
+  m_trialDataset.clear();
+  m_trialGrid = nullptr;
+  m_trialStored = false;
+  m_store->setEnabled(false);
+}
+
 void HuxSurfaceDisplayDlg::discardTrial()
 {
   if (m_trialId < 0)
@@ -414,11 +423,7 @@ void HuxSurfaceDisplayDlg::discardTrial()
   const int id = m_trialId;
   const QString dataset = m_trialDataset;
   const bool stored = m_trialStored;
-  m_trialId = -1;
-  m_trialDataset.clear();
-  m_trialGrid = nullptr;
-  m_trialStored = false;
-  m_store->setEnabled(false);
+  forgetTrial();
   if (stored && m_database.isOpen())
     HuxTrialAttribute::discard(m_database, dataset, id);
 }
@@ -515,11 +520,7 @@ void HuxSurfaceDisplayDlg::storeTrialAttribute()
     HuxTrialAttribute::store(m_database, m_trialDataset, m_trialId, m_trialGrid, name);
     const int id = m_trialId;
     // Kept: nothing of the trial is left to take out.
-    m_trialId = -1;
-    m_trialDataset.clear();
-    m_trialGrid = nullptr;
-    m_trialStored = false;
-    m_store->setEnabled(false);
+    forgetTrial();
     if (m_mapAttribute->findText(name) < 0)
       m_mapAttribute->addItem(name);
     m_status->setText(tr("Attribute %1 stored with surface %2").arg(name).arg(id));

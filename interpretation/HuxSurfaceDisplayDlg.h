@@ -91,6 +91,7 @@ private:
   // belong to the dataset shown: they go when it changes.
   void forgetSurfaces();
   void discardTrial();
+  void forgetTrial();
   void setSurfaceButtons(bool enabled);
   PropHolder& holderFor(PropHolder& single, PropHolder& fresh) const;
   void keep(const PropHolder& holder);

@@ -5,6 +5,7 @@
 // multi display; tags; trial attributes that leave the stored surface unless
 // kept. Then the whole path on generated surfaces from the module's menu.
 
+#include "AttributeFixture.h"
 #include "RotatedVolume.h"
 #include "SurfaceCubes.h"
 #include "SurfaceFixture.h"
@@ -198,13 +199,7 @@ protected:
       m_answers.pop_front();
       return a;
     };
-    h.browseHost = [this](HuxDialogHooks::BrowseFilter, const QString&) {
-      HuxHostChoice choice;
-      choice.valid = true;
-      choice.project = QStringLiteral("survey");
-      choice.ref = m_seismic;
-      return choice;
-    };
+    h.browseHost = choosing(m_seismic);
     h.chooseDataset = [this](const DBaseRef<DBaseObject>&, int type, QString& name) {
       m_chosenType = type;
       name = m_dataset;
