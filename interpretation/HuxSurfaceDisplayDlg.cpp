@@ -354,7 +354,7 @@ void HuxSurfaceDisplayDlg::pickSurface(double x, double y, double z)
   if (!grid)
     id = -1;
   // Moving on from a surface takes its trial attribute out of it.
-  if (id != m_currentId)
+  if (m_trialId >= 0 && id != m_trialId)
     discardTrial();
   m_currentId = id;
   if (!grid) {

@@ -821,6 +821,16 @@ TEST_F(SurfaceDisplay, FromTheMenuAfterSurfaceGeneration)
   EXPECT_EQ(d->statusLine()->text(), QString("Tag %1").arg(expected));
   EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("; ").toStdString();
 
+  // Facies from the dataset's own inline tracking replaces that trial: it
+  // is computed in memory, and the stored one goes.
+  chooseType(*d, 1);
+  d->evaluateButton()->click();
+  EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("; ").toStdString();
+  EXPECT_FALSE(holdsTrial(expected));
+  EXPECT_EQ(columns(), columnsBefore);
+  EXPECT_EQ(d->trialSurfaceId(), expected);
+  ASSERT_EQ(d->keptDisplays()->size(), 2);
+
   // Shown where it was picked: the surface's and the trial map's extents
   // hold the pick's horizontal position.
   for (KvPropCollection* shown : {d->surfaceHolder().GetPointer(), d->keptDisplays()->entries().last().GetPointer()}) {
