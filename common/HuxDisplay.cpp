@@ -181,13 +181,28 @@ vtkSmartPointer<vtkPolyData> boundaryOf(vtkImageData* grid)
 
 // A grid's nodes relative to its origin, which becomes the display's local
 // origin: a rotated grid turns about its first node, where the map puts it,
-// not about the world's origin.
+// not about the world's origin. A surface grid stands at its times: nodes
+// take their TIME, and cells at nodes without a time are left out.
 vtkSmartPointer<vtkPolyData> gridNodes(vtkImageData* image)
 {
   const double zero[3] = {0.0, 0.0, 0.0};
   vtkSmartPointer<vtkPolyData> poly = triangulateImage2(image, zero);
-  if (poly)
-    setLocalOrigo(poly, image->GetOrigin());
+  if (!poly)
+    return poly;
+  setLocalOrigo(poly, image->GetOrigin());
+  vtkDataArray* time = poly->GetPointData()->GetArray("TIME");
+  if (!time || time->GetNumberOfTuples() != poly->GetNumberOfPoints())
+    return poly;
+  vtkPoints* points = poly->GetPoints();
+  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i) {
+    const double t = time->GetComponent(i, 0);
+    if (t <= HuxUndefinedThreshold) {
+      double p[3];
+      points->GetPoint(i, p);
+      points->SetPoint(i, p[0], p[1], p[2] + t);
+    }
+  }
+  keepDefinedCells(poly, time);
   return poly;
 }
 

@@ -402,6 +402,31 @@ TEST_F(DisplayHelpers, RotatedGridsTurnAboutTheirOrigin)
   }
 }
 
+// A surface grid's nodes stand at their TIME; cells at a node without a
+// time are left out, plain or coloured by an attribute.
+TEST_F(DisplayHelpers, SurfaceGridsStandAtTheirTimes)
+{
+  auto grid = gridWithHole();
+  auto time = vtkSmartPointer<vtkFloatArray>::New();
+  time->SetName("TIME");
+  for (int i = 0; i < 12; ++i)
+    time->InsertNextValue(i == 6 ? 1e38f : 400.0f + 4.0f * i);
+  grid->GetPointData()->AddArray(time);
+  const QColor green(Qt::green);
+  displayImage(grid, holder, 30.0, &green);
+  vtkPolyData* poly = shownPoly(holder);
+  EXPECT_EQ(poly->GetNumberOfPolys(), 6);
+  EXPECT_DOUBLE_EQ(poly->GetPoint(0)[2], 400.0);
+  EXPECT_DOUBLE_EQ(poly->GetPoint(11)[2], 444.0);
+  const double* b = onlyActor(holder)->GetBounds();
+  // No drawn cell reaches up to the fill value.
+  EXPECT_DOUBLE_EQ(b[4], 400.0);
+  EXPECT_LE(b[5], 444.0);
+  // Holes of both arrays (node 5 of RMS, node 6 of TIME) are left out.
+  displayImageAttribute(grid, holder, QStringLiteral("RMS"), 30.0, nullptr);
+  EXPECT_EQ(shownPoly(holder)->GetNumberOfPolys(), 2);
+}
+
 TEST_F(DisplayHelpers, RasterCarriesItsRotationPlainOrByAttribute)
 {
   auto raster = boost::make_shared<GridData>(gridWithHole());

@@ -821,6 +821,17 @@ TEST_F(SurfaceDisplay, FromTheMenuAfterSurfaceGeneration)
   EXPECT_EQ(d->statusLine()->text(), QString("Tag %1").arg(expected));
   EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("; ").toStdString();
 
+  // Seen at a slant from the side of the inline, times downward: the
+  // section, the surface through it at its times and the anomaly map.
+  const double side = std::hypot(g.transX[1], g.transY[1]);
+  camera->SetFocalPoint(focal);
+  camera->SetPosition(focal[0] + 3000.0 * g.transX[0] / along - 1500.0 * g.transX[1] / side,
+                      focal[1] + 3000.0 * g.transY[0] / along - 1500.0 * g.transY[1] / side, focal[2] - 2500.0);
+  camera->SetViewUp(0.0, 0.0, -1.0);
+  renderer->ResetCamera();
+  hostView->renderWindow()->Render();
+  EXPECT_TRUE(hostView->saveImage(QDir(QStringLiteral(HUX_BINARY_DIR)).filePath("surface_interactive.png")));
+
   // Facies from the dataset's own inline tracking replaces that trial: it
   // is computed in memory, and the stored one goes.
   chooseType(*d, 1);
@@ -832,20 +843,13 @@ TEST_F(SurfaceDisplay, FromTheMenuAfterSurfaceGeneration)
   ASSERT_EQ(d->keptDisplays()->size(), 2);
 
   // Shown where it was picked: the surface's and the trial map's extents
-  // hold the pick's horizontal position.
+  // hold the picked point.
   for (KvPropCollection* shown : {d->surfaceHolder().GetPointer(), d->keptDisplays()->entries().last().GetPointer()}) {
     const double* b = vtkActor::SafeDownCast(firstProp(shown))->GetBounds();
-    EXPECT_TRUE(b[0] <= focal[0] && focal[0] <= b[1] && b[2] <= focal[1] && focal[1] <= b[3])
-        << b[0] << ".." << b[1] << " x " << b[2] << ".." << b[3];
+    EXPECT_TRUE(b[0] <= focal[0] && focal[0] <= b[1] && b[2] <= focal[1] && focal[1] <= b[3] &&
+                b[4] <= focal[2] && focal[2] <= b[5])
+        << b[0] << ".." << b[1] << " x " << b[2] << ".." << b[3] << " x " << b[4] << ".." << b[5];
   }
-
-  // From above: the surface in the palette's yellow, its label, the trial
-  // map and the section edge-on.
-  camera->SetPosition(focal[0], focal[1], focal[2] - 20000.0);
-  camera->SetViewUp(0.0, 1.0, 0.0);
-  renderer->ResetCamera();
-  hostView->renderWindow()->Render();
-  EXPECT_TRUE(hostView->saveImage(QDir(QStringLiteral(HUX_BINARY_DIR)).filePath("surface_interactive.png")));
 
   d->close();
   EXPECT_FALSE(holdsTrial(expected));
