@@ -9,6 +9,7 @@
 #include <vtkSmartPointer.h>
 
 class QColor;
+class vtkDataArray;
 class vtkImageData;
 class vtkPolyData;
 
@@ -49,6 +50,14 @@ void displayRasterAttribute(boost::shared_ptr<RasterData> raster, PropHolder& ho
 
 // The outline of the grid's node rectangle in white, line width 3.
 void displayGridBoundary(vtkSmartPointer<vtkImageData> grid, PropHolder& holder, double rotationZ);
+
+// Each point of poly lifted to its value (z = value), as surfaces are shown
+// at their times; points without a defined value go to the first defined one
+// so they do not stretch the bounds. Nothing for values of another length.
+void liftToValues(vtkPolyData* poly, vtkDataArray* values);
+
+// Takes the held display off the view and empties the holder.
+void removeDisplay(PropHolder& holder);
 
 // A text label at (x, y, z), shown by the host's "tx2" command.
 void displayText(double x, double y, double z, const QString& text, PropHolder& holder);

@@ -1,7 +1,8 @@
 #pragma once
 // The "Tagged Surfaces" dialog: the surfaces tagged while reviewing a surface
 // dataset, and what to do with them (remove them from the dataset, copy them
-// into a new dataset, or write them to text files).
+// into a new dataset, store them as grids in a project folder, or write them
+// to text files).
 
 #include "DBaseObject.h"
 #include "DBaseRef.h"
@@ -20,6 +21,7 @@ class QStandardItemModel;
 namespace Kalvor {
 
 class GridExportDlg;
+class ProjectBrowseLineWidget;
 class SurfaceView;
 
 class HuxSurfaceProcessor : public QDialog {
@@ -36,6 +38,8 @@ public:
   QVector<int> listedIds() const;
 
   void setDialogHooks(const HuxDialogHooks& hooks) { m_hooks = hooks; }
+  // Where "Send to project manager" stores the grids.
+  ProjectBrowseLineWidget* projectStorage() const { return m_projectStorage; }
   // The export dialog the last "Send to disk" opened.
   GridExportDlg* exportDialog() const;
 
@@ -48,6 +52,7 @@ private:
   void fillList();
   void deleteFromDatabase();
   void sendToNewDatabase();
+  void sendToProjectManager();
   void sendToDisk();
 
   DBaseRef<DBaseObject> m_object;
@@ -60,6 +65,7 @@ private:
   QLineEdit* m_newDataset = nullptr;
   QPushButton* m_browse = nullptr;
   QGroupBox* m_projectGroup = nullptr;
+  ProjectBrowseLineWidget* m_projectStorage = nullptr;
   HuxDialogHooks m_hooks;
   QPointer<GridExportDlg> m_export;
 };
