@@ -641,15 +641,8 @@ void HuxSurfMovieDlg::displayCurrentSurface()
       if (m_hooks.message)
         m_hooks.message(m);
     }
-    if (lines) {
-      // The host draws them in the grid's plane: lift them onto the surface
-      // and lay them out as the surface is.
-      auto shown = vtkSmartPointer<vtkPolyData>::New();
-      shown->DeepCopy(lines);
-      liftToValues(shown, shown->GetPointData()->GetScalars());
-      const QColor colour = m_contourColour->get_color();
-      displayPolyData(shown, m_contours, angle, &colour, m_contourWidth->value(), 0);
-    }
+    const QColor colour = m_contourColour->get_color();
+    displayGridLines(lines, current.grid, m_contours, angle, &colour, m_contourWidth->value());
   } else {
     removeDisplay(m_contours);
   }
