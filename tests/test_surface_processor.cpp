@@ -11,6 +11,8 @@
 #include "EmptyDBaseCategoryGeneric.h"
 #include "GenericDBaseCategoryGroup.h"
 #include "HostInterp.h"
+#include "HostProjectDisplay.h"
+#include "KvWorkspace.h"
 #include "KvCursor.h"
 #include "ProjectBrowseLineWidget.h"
 #include "Projects.h"
@@ -562,6 +564,68 @@ TEST_F(SurfaceScan, PlayWithoutADatasetSaysSo)
   d.moviePlay();
   EXPECT_EQ(m_messages, QStringList{QStringLiteral("No projects or surface database loaded")});
   EXPECT_FALSE(d.isPlaying());
+}
+
+// The world bounds of what a display shows.
+bool propBounds(KvPropCollection* collection, double out[6])
+{
+  vtkPropCollection* props = collection->props();
+  props->InitTraversal();
+  vtkProp* prop = props->GetNextProp();
+  const double* b = prop ? prop->GetBounds() : nullptr;
+  if (!b)
+    return false;
+  std::copy(b, b + 6, out);
+  return true;
+}
+
+// Shown from the project tree, a stored surface lies where the scan shows it.
+TEST_F(SurfaceScan, AStoredSurfaceShowsFromTheProjectWhereTheScanShowsIt)
+{
+  registerHostProjectDisplay();
+  const DBaseRef<DBaseObject> folder = project().root().create_child(
+      dbase_typename<GenericDBaseCategoryGroup<EmptyDBaseCategoryGeneric>>(), QStringLiteral("Reviewed"));
+  auto d = dialog({m_ids[3]});
+  choose(*d, HuxSurfaceProcessor::SendToProjectManager);
+  d->projectStorage()->select(QStringLiteral("survey"), folder);
+  button(*d, QStringLiteral("Run"))->click();
+  ASSERT_TRUE(m_messages.isEmpty()) << m_messages.join('\n').toStdString();
+  ASSERT_TRUE(KvWorkspace::instance().showProjectObject(QStringLiteral("survey/Reviewed/base")));
+  KvPropCollection* fromProject = handling->GetLastPropCollection();
+  ASSERT_NE(fromProject, nullptr);
+  double projectBounds[6];
+  ASSERT_TRUE(propBounds(fromProject, projectBounds));
+
+  auto scanned = scan(QStringLiteral("Bottom to Top"));
+  scanned->findChildren<QSpinBox*>()[1]->setValue(10000);
+  scanned->moviePlay();
+  scanned->moviePlay();
+  scanned->movieStepForward(); // the deepest: "base"
+  ASSERT_EQ(scanned->loadedSurfaces()[scanned->currentIndex()].id, m_ids[3]);
+  double scanBounds[6];
+  ASSERT_TRUE(propBounds(scanned->displayQueue()->entries().last(), scanBounds));
+  for (int k = 0; k < 6; ++k)
+    EXPECT_NEAR(projectBounds[k], scanBounds[k], 1e-3) << k;
+  KvWorkspace::instance().clear();
+}
+
+TEST_F(SurfaceScan, SpeedHalvesAndDoublesTheIntervalWithinItsBounds)
+{
+  auto d = scan(QStringLiteral("Top to Bottom"));
+  QSpinBox* interval = d->findChildren<QSpinBox*>()[1];
+  struct Case {
+    int from;
+    bool faster;
+    int to;
+  };
+  for (const Case& c : {Case{1, true, 1}, Case{15, true, 7}, Case{10, false, 20}, Case{6000, false, 10000}}) {
+    interval->setValue(c.from);
+    if (c.faster)
+      d->movieSpeedUp();
+    else
+      d->movieSlowDown();
+    EXPECT_EQ(interval->value(), c.to) << c.from;
+  }
 }
 
 TEST_F(SurfaceScan, SeismicBrowserSetsTheTimeRangeOrRefusesOtherObjects)
