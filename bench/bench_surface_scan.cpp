@@ -22,6 +22,7 @@
 #include "Kv3DView.h"
 #include "KvDisplayQueue.h"
 #include "MainWindow.h"
+#include "MenuEntry.h"
 #include "Projects.h"
 #include "SyntheticTracking.h"
 
@@ -55,18 +56,6 @@ double loadAverage()
   double one = 0.0;
   in >> one;
   return one;
-}
-
-QAction* entry(QMenu* menu, const QString& text)
-{
-  for (QAction* a : menu->actions()) {
-    if (a->text() == text)
-      return a;
-    if (a->menu())
-      if (QAction* found = entry(a->menu(), text))
-        return found;
-  }
-  return nullptr;
 }
 
 [[noreturn]] void fail(const QString& why)
@@ -151,11 +140,8 @@ int main(int argc, char** argv)
   }
 
   // "Surface Scan" from the module's menu.
-  QMenu* hux = nullptr;
-  for (QAction* a : window.menuBar()->actions())
-    if (a->text() == QLatin1String("HUX"))
-      hux = a->menu();
-  QAction* scanEntry = hux ? entry(hux, QStringLiteral("Surface Scan")) : nullptr;
+  QMenu* hux = huxMenu(window.menuBar());
+  QAction* scanEntry = hux ? menuEntry(hux, QStringLiteral("Surface Scan")) : nullptr;
   if (!scanEntry)
     fail(QStringLiteral("No \"Surface Scan\" entry"));
   scanEntry->trigger();

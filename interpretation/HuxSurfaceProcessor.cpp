@@ -193,6 +193,20 @@ void HuxSurfaceProcessor::sendToNewDatabase()
   HuxTaggedSurfaces::copyToNewDataset(db, m_dataset, target, listedIds());
 }
 
+void HuxSurfaceProcessor::forEachListedGrid(
+    HuxDatabase& db, const std::function<void(const vtkSmartPointer<vtkStructuredPoints>&, const QString&)>& use) const
+{
+  for (int id : listedIds()) {
+    vtkSmartPointer<vtkStructuredPoints> grid = db.loadSurfaceVtkDataById(m_dataset, id);
+    // A row that has gone since it was tagged has nothing to give.
+    if (!grid)
+      continue;
+    QString name;
+    db.surfaceName(m_dataset, id, name);
+    use(grid, name);
+  }
+}
+
 void HuxSurfaceProcessor::sendToProjectManager()
 {
   if (m_object.isNull())
@@ -207,22 +221,16 @@ void HuxSurfaceProcessor::sendToProjectManager()
   const double angle = cubeRotationAngle(m_object);
   HuxScopedDatabase db(m_object);
   db.open(false);
-  for (int id : listedIds()) {
-    vtkSmartPointer<vtkStructuredPoints> grid = db.loadSurfaceVtkDataById(m_dataset, id);
-    // A row that has gone since it was tagged has nothing to store.
-    if (!grid)
-      continue;
+  forEachListedGrid(db, [&](const vtkSmartPointer<vtkStructuredPoints>& grid, const QString& name) {
     GridData raster(grid);
     if (angle != 0.0)
       raster.setRotationAngleDegrees(angle);
-    QString name;
-    db.surfaceName(m_dataset, id, name);
     const QString childName = create_unique_childname(folder, name, QStringLiteral("surface"), 3);
     const DBaseRef<DBaseVTKDataSet> child(folder.create_child(
         dbase_typename<DBaseGenericVTKDataSet<vtkStructuredPoints, DBaseGenericVTKDataSet<vtkImageData, DBaseVTKDataSet>>>(),
         childName, QString(), true));
     child->setVtkData(raster.getVtkStructuredPoints());
-  }
+  });
   folder.mark_modified();
 }
 
@@ -235,15 +243,10 @@ void HuxSurfaceProcessor::sendToDisk()
   {
     HuxScopedDatabase db(m_object);
     db.open(false);
-    for (int id : listedIds()) {
-      vtkSmartPointer<vtkStructuredPoints> grid = db.loadSurfaceVtkDataById(m_dataset, id);
-      if (!grid)
-        continue;
-      QString name;
-      db.surfaceName(m_dataset, id, name);
+    forEachListedGrid(db, [&](const vtkSmartPointer<vtkStructuredPoints>& grid, const QString& name) {
       grids->AddItem(grid);
       names << name;
-    }
+    });
   }
   m_export = new GridExportDlg(m_object, names, grids, this);
   m_export->setAttribute(Qt::WA_DeleteOnClose);

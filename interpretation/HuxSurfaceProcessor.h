@@ -12,6 +12,11 @@
 #include <QPointer>
 #include <QVector>
 
+#include <functional>
+
+#include <vtkSmartPointer.h>
+#include <vtkStructuredPoints.h>
+
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
@@ -21,6 +26,7 @@ class QStandardItemModel;
 namespace Kalvor {
 
 class GridExportDlg;
+class HuxDatabase;
 class ProjectBrowseLineWidget;
 class SurfaceView;
 
@@ -50,6 +56,10 @@ public slots:
 
 private:
   void fillList();
+  // Each listed row's grid with its name, in the list's order; rows whose
+  // grid cannot be read are passed over.
+  void forEachListedGrid(HuxDatabase& db,
+                         const std::function<void(const vtkSmartPointer<vtkStructuredPoints>&, const QString&)>& use) const;
   void deleteFromDatabase();
   void sendToNewDatabase();
   void sendToProjectManager();
