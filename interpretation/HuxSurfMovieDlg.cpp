@@ -274,13 +274,10 @@ void HuxSurfMovieDlg::seismicDatasetBrowserClicked()
   if (!choice.valid || choice.project.isEmpty())
     return;
   double range[3] = {0.0, 0.0, 0.0};
-  if (const DBaseSeismicCube* cube = DBaseRef<DBaseSeismicCube>(choice.ref.is_a(dbase_typename<DBaseSeismicCube>())
-                                                                     ? choice.ref : DBaseRef<DBaseObject>()).get()) {
-    cube->timesliceRange(range);
-  } else if (const DBaseSeismicBrickCube* brick =
-                 DBaseRef<DBaseSeismicBrickCube>(choice.ref.is_a(dbase_typename<DBaseSeismicBrickCube>())
-                                                     ? choice.ref : DBaseRef<DBaseObject>()).get()) {
-    brick->timesliceRange(range);
+  if (choice.ref.is_a(dbase_typename<DBaseSeismicCube>())) {
+    DBaseRef<DBaseSeismicCube>(choice.ref)->timesliceRange(range);
+  } else if (choice.ref.is_a(dbase_typename<DBaseSeismicBrickCube>())) {
+    DBaseRef<DBaseSeismicBrickCube>(choice.ref)->timesliceRange(range);
   } else {
     HuxMessage m;
     m.kind = HuxMessage::Warning;
@@ -494,6 +491,13 @@ void HuxSurfMovieDlg::tagCurrentSurface()
 {
   if (m_currentIndex < 0 || m_currentIndex >= m_surfaces.size())
     return;
+  // Tags are ids of one dataset: the dialog kept for another would look the
+  // new ids up in its own dataset, and act on the wrong rows.
+  if (m_tagDialog && (m_tagDialog->dataset() != m_surfaceDataset->text() || !m_tagDialog->seismicObject().equal(m_object))) {
+    m_tagDialog->deleteLater();
+    m_tagDialog = nullptr;
+    m_tagged.clear();
+  }
   if (!m_tagDialog) {
     m_tagDialog = new HuxSurfaceProcessor(m_object, m_surfaceDataset->text(), m_tagged, this);
     m_tagDialog->setDialogHooks(m_hooks);

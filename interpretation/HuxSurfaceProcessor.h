@@ -40,6 +40,8 @@ public:
                       QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
 
   void loadTaggedSurfaces(const QVector<int>& ids);
+  const DBaseRef<DBaseObject>& seismicObject() const { return m_object; }
+  const QString& dataset() const { return m_dataset; }
   // The ids of the rows the list shows, top to bottom: what "Run" acts on.
   QVector<int> listedIds() const;
 

@@ -609,6 +609,41 @@ TEST_F(SurfaceScan, AStoredSurfaceShowsFromTheProjectWhereTheScanShowsIt)
   KvWorkspace::instance().clear();
 }
 
+// Ids belong to their dataset: tags made in another dataset start a new list.
+TEST_F(SurfaceScan, TagsOfAnotherDatasetGoToANewTagDialog)
+{
+  {
+    HuxDatabase db{HuxSeismicObject(m_cube)};
+    db.open();
+    db.createSurfaceTable(QStringLiteral("OTHER"));
+    db.setParameters(QStringLiteral("OTHER"), QStringLiteral("DATASET_TYPE=SURFACE;DELTA_INLINE=4;DELTA_CROSSLINE=8"));
+    HuxSurface s = surface("deep", 260.0);
+    db.saveSurface(QStringLiteral("OTHER"), s, s.toStructuredPoints(HuxSeismicObject(m_cube)), false, -1);
+  }
+  auto d = scan(QStringLiteral("Top to Bottom"));
+  d->findChildren<QSpinBox*>()[1]->setValue(10000);
+  d->moviePlay();
+  d->moviePlay();
+  d->movieStepForward();
+  d->tagCurrentSurface();
+  QPointer<HuxSurfaceProcessor> first = d->tagDialog();
+  ASSERT_EQ(first->listedIds(), QVector<int>{m_ids[0]});
+
+  m_choice = QStringLiteral("OTHER");
+  d->surfaceDatasetBrowserClicked();
+  d->moviePlay(); // loads OTHER
+  d->moviePlay();
+  d->movieStepForward();
+  d->tagCurrentSurface();
+  ASSERT_NE(d->tagDialog(), nullptr);
+  EXPECT_EQ(d->tagDialog()->dataset(), QStringLiteral("OTHER"));
+  auto* model = qobject_cast<QStandardItemModel*>(d->tagDialog()->findChild<QTreeView*>()->model());
+  ASSERT_EQ(model->rowCount(), 1);
+  EXPECT_EQ(model->item(0)->text(), QStringLiteral("deep"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(first.isNull());
+}
+
 TEST_F(SurfaceScan, SpeedHalvesAndDoublesTheIntervalWithinItsBounds)
 {
   auto d = scan(QStringLiteral("Top to Bottom"));
