@@ -193,8 +193,9 @@ int main(int argc, char** argv)
     // The next run makes its object anew.
     project.remove(result);
   }
-  std::printf("%lld maxima (checksum of the bricks %g), stored in a file of %.1f MB beside the project; %d threads\n",
-              maxima, sum, static_cast<double>(blobBytes) / 1e6, omp_get_max_threads());
+  std::printf("%lld maxima (checksum of the bricks %g), stored in a file of %.1f MB beside the project; "
+              "the pass on %d threads\n",
+              maxima, sum, static_cast<double>(blobBytes) / 1e6, std::min(omp_get_max_threads(), 8));
   std::printf("command: the whole command as the host runs it (the pass, the new object, its data stored);\n"
               "pass: the threaded pass building the poly data; scan: one thread walking the traces for their maxima\n"
               "without poly data; store: a new object taking the pass's result, its row and file written and synced\n");

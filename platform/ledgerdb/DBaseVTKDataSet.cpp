@@ -161,15 +161,19 @@ void DBaseVTKDataSet::setDataBlob(const QByteArray& blob)
     // A blob that cannot be read leaves the object without data, as a legacy one VTK cannot read does.
     try {
       QByteArray bytes = blob;
+      QString path;
       if (isFileReference(blob)) {
-        const QString path = dbase()->dataFilePath(QString::fromUtf8(blob.mid(sizeof kFileTag)));
+        if (!dbase())
+          throw std::runtime_error("A data file outside a project");
+        path = dbase()->dataFilePath(QString::fromUtf8(blob.mid(sizeof kFileTag)));
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
           throw std::runtime_error(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()).toStdString());
         bytes = file.readAll();
       }
       m_data = PolyDataBlob::decode(bytes);
-      if (isFileReference(blob))
+      // Saved again as it is only while the row names this object's own file.
+      if (!path.isEmpty() && path == dataFile())
         m_fileTime = dataTime();
     } catch (const std::exception& e) {
       qWarning("%s: %s", qPrintable(name()), e.what());
