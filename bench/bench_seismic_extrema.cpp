@@ -31,6 +31,18 @@
 #include <string>
 #include <vector>
 
+// Under callgrind each part's instructions are dumped on their own
+// (valgrind --tool=callgrind bench_seismic_extrema 200 200 1000 1): counts
+// that a loaded machine does not blur.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define PART_BEGIN() CALLGRIND_ZERO_STATS
+#define PART_END(name) CALLGRIND_DUMP_STATS_AT(name)
+#else
+#define PART_BEGIN()
+#define PART_END(name)
+#endif
+
 using namespace Kalvor;
 
 namespace {
@@ -149,27 +161,34 @@ int main(int argc, char** argv)
   long long maxima = 0;
   std::size_t blobBytes = 0;
   for (int run = 1; run <= runs; ++run) {
+    PART_BEGIN();
     auto start = std::chrono::steady_clock::now();
     sum = streamBricks(*cube->get_brick_reader());
     const double read = seconds(start);
+    PART_END("read");
 
     // The whole command as the host runs it: the pass, the new object and its row.
     CommandSeismicExtrema command;
     command.setResultDir(QStringLiteral("bench/results"));
     command.setResultName(QStringLiteral("maxima"));
     command.resultFolderRef_ = folder;
+    PART_BEGIN();
     start = std::chrono::steady_clock::now();
     command.execute(cube);
     const double whole = seconds(start);
+    PART_END("command");
     const DBaseRef<DBaseObject> result = folder.child(QStringLiteral("maxima"));
 
     // Its parts: the pass alone, the traces with their maxima and no poly
     // data, and the stored form of the result.
+    PART_BEGIN();
     start = std::chrono::steady_clock::now();
     const vtkSmartPointer<vtkPolyData> poly = seismicExtremaPolyData(cube, DBaseRef<DBaseObject>());
     const double pass = seconds(start);
+    PART_END("pass");
     maxima = poly->GetNumberOfPoints();
 
+    PART_BEGIN();
     start = std::chrono::steady_clock::now();
     SeismicBrickCubeTraceIterator traces(cube->get_brick_reader(), nS);
     std::vector<SeismicBrickCubeTraceIterator::Trace> pillar;
@@ -178,13 +197,16 @@ int main(int argc, char** argv)
       for (const auto& trace : pillar)
         findTraceMaxima(trace.samples.data(), static_cast<int>(trace.samples.size()), 0.0, 4.0, found);
     const double scan = seconds(start);
+    PART_END("scan");
 
     // What the host does with the pass's result: a new object holding it, its row and file written.
+    PART_BEGIN();
     start = std::chrono::steady_clock::now();
     const DBaseRef<PolyObject> stored(
         folder.create_child(dbase_typename<PolyObject>(), QStringLiteral("stored"), QString(), true));
     stored->adoptVtkData(poly);
     const double store = seconds(start);
+    PART_END("store");
     blobBytes = static_cast<std::size_t>(QFileInfo(stored->dataFile()).size());
     project.remove(stored);
 

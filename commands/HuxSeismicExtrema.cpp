@@ -29,6 +29,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace Kalvor {
@@ -61,8 +63,8 @@ void scanMaxima(const float* s, int n, Found&& found)
   if (n <= 2)
     return;
   constexpr int Block = 512;
-  unsigned char marked[Block];
-  int marks[Block];
+  // Eight more, always clear, so that the search reads whole words.
+  unsigned char marked[Block + 8];
   double a = s[0], b = s[1];
   int steady = 2; // samples moved along since the last plateau
   int i = 2;
@@ -72,16 +74,31 @@ void scanMaxima(const float* s, int n, Found&& found)
       const float x = s[k - 2], y = s[k - 1], z = s[k];
       marked[k - from] = static_cast<unsigned char>((std::fabs(z - y) <= 2e-6f) | ((x < y) & (y > z)));
     }
-    int count = 0;
-    for (int k = from; k < to; ++k) {
-      marks[count] = k;
-      count += marked[k - from];
-    }
-    for (int next = 0;;) {
+    std::memset(marked + (to - from), 0, 8);
+    // The first marked sample from k on (both relative to from); to - from when none.
+    const auto nextMark = [&](int k) {
+      const int end = to - from;
+      while (k < end) {
+        if ((k & 7) == 0) {
+          std::uint64_t word;
+          std::memcpy(&word, marked + k, 8);
+          if (word == 0) {
+            k += 8;
+            continue;
+          }
+          static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first byte is the lowest");
+          return std::min(end, k + __builtin_ctzll(word) / 8);
+        }
+        if (marked[k])
+          return k;
+        ++k;
+      }
+      return end;
+    };
+    for (;;) {
       if (steady >= 2) {
-        while (next < count && marks[next] < i)
-          ++next;
-        if (next == count) {
+        const int p = from + nextMark(i - from);
+        if (p >= to) {
           if (i < to) {
             i = to;
             a = s[to - 2];
@@ -89,7 +106,6 @@ void scanMaxima(const float* s, int n, Found&& found)
           }
           break;
         }
-        const int p = marks[next];
         if (p > i) {
           i = p;
           a = s[p - 2];

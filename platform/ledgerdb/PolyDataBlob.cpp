@@ -87,15 +87,21 @@ bool narrowable(bool floating, std::uint64_t v)
   return s >= INT32_MIN && s <= INT32_MAX;
 }
 
+// Tuples at a time while choosing and writing: small enough that a block of
+// any array stays in the cache while each of its components is walked.
+constexpr std::int64_t TupleBlock = 4096;
+
 // Picks for each component of an array the smallest form that gives every
-// bit back, in one pass over the array's tuples.
+// bit back. The array is walked once, block by block; within a block each
+// component in a loop of its own, which stops checking a form once it is out.
 template <class U>
 void chooseForms(std::vector<Column>& columns)
 {
   struct State {
-    U first, step, previous;
+    U step, previous;
     std::int64_t runs = 1;
-    bool sequence, narrow;
+    std::int64_t runsBound; // from this many runs on, runs cannot win
+    bool sequence, narrow, counting = true;
   };
   for (Column& c : columns)
     c.encoding = Raw;
@@ -105,22 +111,51 @@ void chooseForms(std::vector<Column>& columns)
   std::vector<State> state;
   for (const Column& c : columns) {
     const U first = c.at<U>(0);
-    state.push_back({first, static_cast<U>(c.at<U>(1) - first), first, 1, !c.floating,
-                     sizeof(U) == 8 && narrowable(c.floating, first)});
+    State st;
+    st.step = static_cast<U>(c.at<U>(1) - first);
+    st.previous = first;
+    st.runsBound = static_cast<std::int64_t>(static_cast<std::size_t>(n) * c.width / (8 + c.width)) + 1;
+    st.sequence = !c.floating;
+    st.narrow = sizeof(U) == 8 && narrowable(c.floating, first);
+    state.push_back(st);
   }
-  const std::size_t m = columns.size();
-  const bool floating = columns.front().floating;
-  for (std::int64_t i = 1; i < n; ++i)
-    for (std::size_t j = 0; j < m; ++j) {
-      const U v = columns[j].at<U>(i);
+  for (std::int64_t from = 1; from < n; from += TupleBlock) {
+    const std::int64_t to = std::min(n, from + TupleBlock);
+    bool open = false;
+    for (std::size_t j = 0; j < columns.size(); ++j) {
+      const Column& c = columns[j];
       State& st = state[j];
-      st.runs += v != st.previous;
-      st.sequence = st.sequence && static_cast<U>(v - st.previous) == st.step;
-      if constexpr (sizeof(U) == 8)
-        st.narrow = st.narrow && narrowable(floating, v);
-      st.previous = v;
+      if (st.sequence) {
+        U previous = st.previous;
+        for (std::int64_t i = from; i < to && st.sequence; ++i) {
+          const U v = c.at<U>(i);
+          st.sequence = static_cast<U>(v - previous) == st.step;
+          previous = v;
+        }
+      }
+      if constexpr (sizeof(U) == 8) {
+        if (st.narrow)
+          for (std::int64_t i = from; i < to && st.narrow; ++i)
+            st.narrow = narrowable(c.floating, c.at<U>(i));
+      }
+      if (st.counting) {
+        U previous = st.previous;
+        std::int64_t runs = st.runs;
+        for (std::int64_t i = from; i < to; ++i) {
+          const U v = c.at<U>(i);
+          runs += v != previous;
+          previous = v;
+        }
+        st.runs = runs;
+        st.counting = runs < st.runsBound;
+      }
+      st.previous = c.at<U>(to - 1);
+      open = open || st.sequence || st.narrow || st.counting;
     }
-  for (std::size_t j = 0; j < m; ++j) {
+    if (!open)
+      break;
+  }
+  for (std::size_t j = 0; j < columns.size(); ++j) {
     Column& c = columns[j];
     const State& st = state[j];
     c.runs = st.runs;
@@ -134,7 +169,7 @@ void chooseForms(std::vector<Column>& columns)
       c.encoding = Narrowed;
       best = raw / 2;
     }
-    if (static_cast<std::size_t>(st.runs) * (8 + c.width) + 8 < best)
+    if (st.counting && static_cast<std::size_t>(st.runs) * (8 + c.width) + 8 < best)
       c.encoding = Runs;
   }
 }
@@ -289,40 +324,46 @@ void writeColumns(const std::vector<Column>& columns, const PolyDataBlob::Sink& 
     }
   }
   const std::int64_t n = columns.empty() ? 0 : columns.front().n;
-  for (std::int64_t i = 0; perValue && i < n; ++i)
+  for (std::int64_t from = 0; perValue && from < n; from += TupleBlock) {
+    const std::int64_t to = std::min(n, from + TupleBlock);
     for (std::size_t j = 0; j < columns.size(); ++j) {
       const Column& c = columns[j];
       Out& o = out[j];
       switch (c.encoding) {
       case Raw:
         if (c.stride != c.width)
-          o.head.value(c.at<U>(i));
+          for (std::int64_t i = from; i < to; ++i)
+            o.head.value(c.at<U>(i));
         break;
-      case Narrowed: {
-        const std::uint64_t v = c.at<U>(i);
+      case Narrowed:
         if (c.floating) {
-          double d;
-          std::memcpy(&d, &v, 8);
-          o.head.value(static_cast<float>(d));
+          for (std::int64_t i = from; i < to; ++i) {
+            const std::uint64_t v = c.at<U>(i);
+            double d;
+            std::memcpy(&d, &v, 8);
+            o.head.value(static_cast<float>(d));
+          }
         } else {
-          o.head.value(static_cast<std::int32_t>(static_cast<std::int64_t>(v)));
+          for (std::int64_t i = from; i < to; ++i)
+            o.head.value(static_cast<std::int32_t>(static_cast<std::int64_t>(std::uint64_t(c.at<U>(i)))));
         }
         break;
-      }
-      case Runs: {
-        const U v = c.at<U>(i);
-        if (v != o.value) {
-          o.head.value(i - o.start);
-          o.values->value(o.value);
-          o.start = i;
-          o.value = v;
+      case Runs:
+        for (std::int64_t i = from; i < to; ++i) {
+          const U v = c.at<U>(i);
+          if (v != o.value) {
+            o.head.value(i - o.start);
+            o.values->value(o.value);
+            o.start = i;
+            o.value = v;
+          }
         }
         break;
-      }
       default:
         break;
       }
     }
+  }
   for (std::size_t j = 0; j < columns.size(); ++j) {
     Out& o = out[j];
     if (columns[j].encoding == Runs) {
