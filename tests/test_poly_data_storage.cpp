@@ -7,6 +7,7 @@
 #include "PolyDataBlob.h"
 #include "ProjectFile.h"
 #include "ProjectFixture.h"
+#include "ThreadCount.h"
 #include "VtkByteArray.h"
 
 #include <QFile>
@@ -224,6 +225,9 @@ TEST(PolyDataBlob, EveryBitComesBack)
       {"awkward surface", awkwardSurface(300)},
       {"no points", vtkSmartPointer<vtkPolyData>::New()},
       {"one trace", traceMaxima(1, 1)},
+      // Large enough to be surveyed and written in stretches on threads.
+      {"large trace maxima", traceMaxima(90000, 12)},
+      {"large awkward surface", awkwardSurface(300000)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -236,6 +240,11 @@ TEST(PolyDataBlob, EveryBitComesBack)
     QByteArray pieces(bytes.size(), '\0');
     blob.write([&](std::size_t at, const char* p, std::size_t n) { std::memcpy(pieces.data() + at, p, n); });
     EXPECT_EQ(pieces, bytes);
+    // The same bytes whatever the number of threads sharing the work.
+    for (int threads : {1, 3}) {
+      const ThreadCount count(threads);
+      EXPECT_EQ(PolyDataBlob::encode(c.poly), bytes) << threads;
+    }
   }
   // Runs and sequences make the maxima far smaller than their arrays.
   const auto maxima = traceMaxima(2000, 30);

@@ -91,85 +91,82 @@ bool narrowable(bool floating, std::uint64_t v)
 // any array stays in the cache while each of its components is walked.
 constexpr std::int64_t TupleBlock = 4096;
 
-// Picks for each component of an array the smallest form that gives every
-// bit back. The array is walked once, block by block; within a block each
-// component in a loop of its own, which stops checking a form once it is out.
+// What one stretch of tuples [from, to) says about each component of an
+// array: whether it still steps evenly (by the step of its first two values)
+// and narrows, and how often a value differs from the one before. A check
+// stops once it has failed; counting stops at the bound past which runs cannot
+// be the smallest form.
+struct Partial {
+  bool sequence, narrow, counting = true;
+  std::int64_t changes = 0;
+};
+
 template <class U>
-void chooseForms(std::vector<Column>& columns)
+void survey(const std::vector<Column>& columns, std::int64_t from, std::int64_t to, std::vector<Partial>& out)
 {
-  struct State {
-    U step, previous;
-    std::int64_t runs = 1;
-    std::int64_t runsBound; // from this many runs on, runs cannot win
-    bool sequence, narrow, counting = true;
-  };
-  for (Column& c : columns)
-    c.encoding = Raw;
-  if (columns.empty() || columns.front().n <= 1)
-    return;
+  out.clear();
   const std::int64_t n = columns.front().n;
-  std::vector<State> state;
-  for (const Column& c : columns) {
-    const U first = c.at<U>(0);
-    State st;
-    st.step = static_cast<U>(c.at<U>(1) - first);
-    st.previous = first;
-    st.runsBound = static_cast<std::int64_t>(static_cast<std::size_t>(n) * c.width / (8 + c.width)) + 1;
-    st.sequence = !c.floating;
-    st.narrow = sizeof(U) == 8 && narrowable(c.floating, first);
-    state.push_back(st);
-  }
-  for (std::int64_t from = 1; from < n; from += TupleBlock) {
-    const std::int64_t to = std::min(n, from + TupleBlock);
+  for (const Column& c : columns)
+    out.push_back({!c.floating && n > 1, sizeof(U) == 8});
+  for (std::int64_t start = from; start < to; start += TupleBlock) {
+    const std::int64_t end = std::min(to, start + TupleBlock), first = std::max<std::int64_t>(start, 1);
     bool open = false;
     for (std::size_t j = 0; j < columns.size(); ++j) {
       const Column& c = columns[j];
-      State& st = state[j];
-      if (st.sequence) {
-        U previous = st.previous;
-        for (std::int64_t i = from; i < to && st.sequence; ++i) {
-          const U v = c.at<U>(i);
-          st.sequence = static_cast<U>(v - previous) == st.step;
-          previous = v;
-        }
+      Partial& p = out[j];
+      if (p.sequence) {
+        const U step = static_cast<U>(c.at<U>(1) - c.at<U>(0));
+        for (std::int64_t i = first; i < end && p.sequence; ++i)
+          p.sequence = static_cast<U>(c.at<U>(i) - c.at<U>(i - 1)) == step;
       }
       if constexpr (sizeof(U) == 8) {
-        if (st.narrow)
-          for (std::int64_t i = from; i < to && st.narrow; ++i)
-            st.narrow = narrowable(c.floating, c.at<U>(i));
+        for (std::int64_t i = start; i < end && p.narrow; ++i)
+          p.narrow = narrowable(c.floating, c.at<U>(i));
       }
-      if (st.counting) {
-        U previous = st.previous;
-        std::int64_t runs = st.runs;
-        for (std::int64_t i = from; i < to; ++i) {
-          const U v = c.at<U>(i);
-          runs += v != previous;
-          previous = v;
-        }
-        st.runs = runs;
-        st.counting = runs < st.runsBound;
+      if (p.counting) {
+        const auto bound = static_cast<std::int64_t>(static_cast<std::size_t>(n) * c.width / (8 + c.width));
+        std::int64_t changes = p.changes;
+        for (std::int64_t i = first; i < end; ++i)
+          changes += c.at<U>(i) != c.at<U>(i - 1);
+        p.changes = changes;
+        p.counting = changes < bound;
       }
-      st.previous = c.at<U>(to - 1);
-      open = open || st.sequence || st.narrow || st.counting;
+      open = open || p.sequence || p.narrow || p.counting;
     }
     if (!open)
       break;
   }
+}
+
+// Picks for each component the smallest form that gives every bit back,
+// from the stretches' findings in order.
+void chooseForms(std::vector<Column>& columns, const std::vector<std::vector<Partial>>& parts)
+{
   for (std::size_t j = 0; j < columns.size(); ++j) {
     Column& c = columns[j];
-    const State& st = state[j];
-    c.runs = st.runs;
-    const std::size_t raw = static_cast<std::size_t>(c.n) * c.width;
-    std::size_t best = raw;
-    if (st.sequence) {
+    bool sequence = c.n > 1, narrow = true, counting = true;
+    std::int64_t changes = 0;
+    for (const auto& part : parts) {
+      sequence = sequence && part[j].sequence;
+      narrow = narrow && part[j].narrow;
+      counting = counting && part[j].counting;
+      changes += part[j].changes;
+    }
+    c.encoding = Raw;
+    c.runs = 1 + changes;
+    if (c.n <= 1)
+      continue;
+    if (sequence) {
       c.encoding = Sequence;
       continue;
     }
-    if (st.narrow) {
+    const std::size_t raw = static_cast<std::size_t>(c.n) * c.width;
+    std::size_t best = raw;
+    if (narrow) {
       c.encoding = Narrowed;
       best = raw / 2;
     }
-    if (st.counting && static_cast<std::size_t>(st.runs) * (8 + c.width) + 8 < best)
+    if (counting && static_cast<std::size_t>(c.runs) * (8 + c.width) + 8 < best)
       c.encoding = Runs;
   }
 }
@@ -281,97 +278,73 @@ private:
   std::size_t m_fill = 0;
 };
 
-// Writes every component of an array at its place, in one pass over the
-// array's tuples.
+// The parts of an array's columns that cannot be split by tuples: each
+// column's form byte, the step of a sequence, and runs whole.
 template <class U>
-void writeColumns(const std::vector<Column>& columns, const PolyDataBlob::Sink& sink)
+void writeHeads(const std::vector<Column>& columns, const PolyDataBlob::Sink& sink)
 {
-  struct Out {
-    Pieces head;
-    std::unique_ptr<Pieces> values; // of runs
-    std::int64_t start = 0;
-    U value = 0;
-  };
-  std::vector<Out> out;
-  bool perValue = false;
   for (const Column& c : columns) {
-    out.push_back({Pieces(sink, c.place), nullptr, 0, 0});
-    Out& o = out.back();
-    o.head.value(static_cast<std::uint8_t>(c.encoding));
-    switch (c.encoding) {
-    case Raw:
-      if (c.stride == c.width)
-        o.head.bytes(c.base, static_cast<std::size_t>(c.n) * c.width);
-      else
-        perValue = true;
-      break;
-    case Sequence: {
+    Pieces head(sink, c.place);
+    head.value(static_cast<std::uint8_t>(c.encoding));
+    if (c.encoding == Sequence) {
       const U first = c.at<U>(0);
-      o.head.value(first);
-      o.head.value(static_cast<U>(c.n > 1 ? c.at<U>(1) - first : 0));
-      break;
-    }
-    case Narrowed:
-      perValue = true;
-      break;
-    case Runs:
-      perValue = true;
-      o.head.value(c.runs);
+      head.value(first);
+      head.value(static_cast<U>(c.n > 1 ? c.at<U>(1) - first : 0));
+    } else if (c.encoding == Runs) {
+      head.value(c.runs);
       // The lengths, and after them the values in a stream of their own.
-      o.values = std::make_unique<Pieces>(sink, c.place + 1 + 8 + static_cast<std::size_t>(c.runs) * 8);
-      o.value = c.at<U>(0);
-      break;
-    }
-  }
-  const std::int64_t n = columns.empty() ? 0 : columns.front().n;
-  for (std::int64_t from = 0; perValue && from < n; from += TupleBlock) {
-    const std::int64_t to = std::min(n, from + TupleBlock);
-    for (std::size_t j = 0; j < columns.size(); ++j) {
-      const Column& c = columns[j];
-      Out& o = out[j];
-      switch (c.encoding) {
-      case Raw:
-        if (c.stride != c.width)
-          for (std::int64_t i = from; i < to; ++i)
-            o.head.value(c.at<U>(i));
-        break;
-      case Narrowed:
-        if (c.floating) {
-          for (std::int64_t i = from; i < to; ++i) {
-            const std::uint64_t v = c.at<U>(i);
-            double d;
-            std::memcpy(&d, &v, 8);
-            o.head.value(static_cast<float>(d));
-          }
-        } else {
-          for (std::int64_t i = from; i < to; ++i)
-            o.head.value(static_cast<std::int32_t>(static_cast<std::int64_t>(std::uint64_t(c.at<U>(i)))));
+      Pieces values(sink, c.place + 1 + 8 + static_cast<std::size_t>(c.runs) * 8);
+      std::int64_t start = 0;
+      U value = c.at<U>(0);
+      for (std::int64_t i = 1; i < c.n; ++i) {
+        const U v = c.at<U>(i);
+        if (v != value) {
+          head.value(i - start);
+          values.value(value);
+          start = i;
+          value = v;
         }
-        break;
-      case Runs:
-        for (std::int64_t i = from; i < to; ++i) {
-          const U v = c.at<U>(i);
-          if (v != o.value) {
-            o.head.value(i - o.start);
-            o.values->value(o.value);
-            o.start = i;
-            o.value = v;
-          }
-        }
-        break;
-      default:
-        break;
       }
+      head.value(c.n - start);
+      values.value(value);
+      values.flush();
     }
+    head.flush();
   }
-  for (std::size_t j = 0; j < columns.size(); ++j) {
-    Out& o = out[j];
-    if (columns[j].encoding == Runs) {
-      o.head.value(n - o.start);
-      o.values->value(o.value);
-      o.values->flush();
+}
+
+// Tuples [from, to) of the columns stored value by value, at their places.
+template <class U>
+void writeValues(const std::vector<Column>& columns, std::int64_t from, std::int64_t to,
+                 const PolyDataBlob::Sink& sink)
+{
+  for (const Column& c : columns) {
+    if (to == from)
+      continue;
+    if (c.encoding == Raw && c.stride == c.width) {
+      sink(c.place + 1 + static_cast<std::size_t>(from) * c.width, c.base + static_cast<std::size_t>(from) * c.width,
+           static_cast<std::size_t>(to - from) * c.width);
+      continue;
     }
-    o.head.flush();
+    if (c.encoding != Raw && c.encoding != Narrowed)
+      continue;
+    const std::size_t width = c.encoding == Raw ? c.width : 4;
+    Pieces out(sink, c.place + 1 + static_cast<std::size_t>(from) * width);
+    if (c.encoding == Raw) {
+      for (std::int64_t i = from; i < to; ++i)
+        out.value(c.at<U>(i));
+    } else if (c.floating) {
+      for (std::int64_t i = from; i < to; ++i) {
+        const std::uint64_t v = c.at<U>(i);
+        double d;
+        std::memcpy(&d, &v, 8);
+        out.value(static_cast<float>(d));
+      }
+    } else {
+      for (std::int64_t i = from; i < to; ++i)
+        out.value(static_cast<std::int32_t>(static_cast<std::int64_t>(std::uint64_t(c.at<U>(i)))));
+    }
+    out.flush();
   }
 }
 
@@ -439,16 +412,35 @@ void writeArray(Layout& w, const ArrayPlan& plan)
     w.column(c);
 }
 
-// f(array) for every array, on threads when they hold many bytes.
-template <class F>
-void eachArray(const std::vector<ArrayPlan*>& arrays, std::size_t bytes, F&& f)
+// Tuples per stretch of an array that threads share out.
+constexpr std::int64_t SpanTuples = std::int64_t(1) << 18;
+
+// A stretch of one array's tuples.
+struct Span {
+  ArrayPlan* array;
+  std::int64_t from, to;
+};
+
+std::vector<Span> spansOf(const std::vector<ArrayPlan*>& arrays)
 {
-  const int count = static_cast<int>(arrays.size());
-  const int threads = bytes < (std::size_t(8) << 20) ? 1 : std::min(omp_get_max_threads(), count);
-  std::atomic<int> next{0};
+  std::vector<Span> spans;
+  for (ArrayPlan* a : arrays) {
+    const std::int64_t n = a->columns.front().n;
+    for (std::int64_t from = 0; from < n || from == 0; from += SpanTuples)
+      spans.push_back({a, from, std::min(n, from + SpanTuples)});
+  }
+  return spans;
+}
+
+// f(k) for k = 0..count-1, on threads when the arrays hold many bytes.
+template <class F>
+void shareOut(std::size_t count, std::size_t bytes, F&& f)
+{
+  const int threads = bytes < (std::size_t(8) << 20) ? 1 : std::min<int>(omp_get_max_threads(), static_cast<int>(count));
+  std::atomic<std::size_t> next{0};
   runOnThreads(std::max(threads, 1), [&](int) {
-    for (int k = next++; k < count; k = next++)
-      f(*arrays[static_cast<std::size_t>(k)]);
+    for (std::size_t k = next++; k < count; k = next++)
+      f(k);
   });
 }
 
@@ -740,9 +732,23 @@ PolyDataBlob::PolyDataBlob(vtkPolyData* poly) : m_plan(std::make_unique<Plan>())
   std::size_t bytes = 0;
   for (const ArrayPlan* a : plan.work)
     bytes += a->bytes();
-  eachArray(plan.work, bytes, [](ArrayPlan& a) {
-    byWidth(a.columns.front().width, [&](auto zero) { chooseForms<decltype(zero)>(a.columns); });
+  // Stretches of the arrays surveyed side by side, then each array's forms
+  // from its stretches in order.
+  const std::vector<Span> spans = spansOf(plan.work);
+  std::vector<std::vector<Partial>> parts(spans.size());
+  shareOut(spans.size(), bytes, [&](std::size_t k) {
+    const Span& span = spans[k];
+    byWidth(span.array->columns.front().width,
+            [&](auto zero) { survey<decltype(zero)>(span.array->columns, span.from, span.to, parts[k]); });
   });
+  for (std::size_t k = 0; k < spans.size();) {
+    std::size_t end = k;
+    while (end < spans.size() && spans[end].array == spans[k].array)
+      ++end;
+    chooseForms(spans[k].array->columns, {parts.begin() + static_cast<std::ptrdiff_t>(k),
+                                          parts.begin() + static_cast<std::ptrdiff_t>(end)});
+    k = end;
+  }
 
   m_layout = std::make_unique<Layout>();
   writePlan(*m_layout, plan);
@@ -765,8 +771,18 @@ void PolyDataBlob::write(const Sink& sink) const
 {
   for (const Layout::Segment& s : m_layout->segments())
     sink(s.at, s.bytes.data(), s.bytes.size());
-  eachArray(m_plan->work, m_size, [&](ArrayPlan& a) {
-    byWidth(a.columns.front().width, [&](auto zero) { writeColumns<decltype(zero)>(a.columns, sink); });
+  // Each array's heads and runs, and its values stretch by stretch.
+  const std::vector<ArrayPlan*>& arrays = m_plan->work;
+  const std::vector<Span> spans = spansOf(arrays);
+  shareOut(arrays.size() + spans.size(), m_size, [&](std::size_t k) {
+    if (k < arrays.size()) {
+      byWidth(arrays[k]->columns.front().width,
+              [&](auto zero) { writeHeads<decltype(zero)>(arrays[k]->columns, sink); });
+      return;
+    }
+    const Span& span = spans[k - arrays.size()];
+    byWidth(span.array->columns.front().width,
+            [&](auto zero) { writeValues<decltype(zero)>(span.array->columns, span.from, span.to, sink); });
   });
 }
 
