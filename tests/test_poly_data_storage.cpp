@@ -398,3 +398,23 @@ TEST_F(PolyDataStorage, DamagedOrHostileRowsOpenWithoutData)
   ASSERT_TRUE(kept->getVtkData());
   EXPECT_EQ(kept->getVtkData()->GetNumberOfPoints(), traceMaxima(5, 2)->GetNumberOfPoints());
 }
+
+TEST(PolyDataBlob, SizesPastTheBytesAreDamage)
+{
+  // An empty multi-component array round trips; then its tuple count is
+  // blown up in place: the decoder refuses rather than allocating or reading.
+  auto poly = traceMaxima(2, 1);
+  auto empty = named<vtkFloatArray>("empty normals", 3);
+  poly->GetFieldData()->AddArray(empty);
+  const QByteArray bytes = PolyDataBlob::encode(poly);
+  expectSamePoly(poly, PolyDataBlob::decode(bytes));
+  const QByteArray name("empty normals");
+  const int at = bytes.indexOf(name);
+  ASSERT_GT(at, 0);
+  // After the name: type (4 bytes), components (4), tuples (8).
+  for (const std::int64_t tuples : {std::int64_t(1) << 20, std::int64_t(1) << 45, std::int64_t(1) << 62}) {
+    QByteArray damaged = bytes;
+    std::memcpy(damaged.data() + at + name.size() + 8, &tuples, 8);
+    EXPECT_THROW(PolyDataBlob::decode(damaged), std::runtime_error) << tuples;
+  }
+}

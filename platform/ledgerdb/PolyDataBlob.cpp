@@ -389,7 +389,7 @@ ArrayPlan planArray(vtkDataArray* array)
   const char* base = static_cast<const char*>(array->GetVoidPointer(0));
   for (int k = 0; k < components; ++k) {
     Column c;
-    c.base = base + k * width;
+    c.base = base ? base + k * width : nullptr; // an empty array may have no memory
     c.stride = width * static_cast<std::size_t>(components);
     c.width = width;
     c.n = array->GetNumberOfTuples();
@@ -511,6 +511,13 @@ public:
     m_at += n;
     return p;
   }
+  // count values of width bytes each, checked before the product can overflow.
+  const char* take(std::int64_t count, std::size_t width)
+  {
+    if (count < 0 || static_cast<std::uint64_t>(count) > (m_size - m_at) / width)
+      throw std::runtime_error("The poly data blob is truncated");
+    return take(static_cast<std::size_t>(count) * width);
+  }
   template <class T>
   T value()
   {
@@ -549,8 +556,8 @@ void readColumn(Reader& r, char* base, std::size_t stride, std::int64_t n, bool 
   };
   switch (encoding) {
   case Raw: {
-    const char* in = r.take(static_cast<std::size_t>(n) * sizeof(U));
-    if (stride == sizeof(U))
+    const char* in = r.take(n, sizeof(U));
+    if (stride == sizeof(U) && n > 0)
       std::memcpy(base, in, static_cast<std::size_t>(n) * sizeof(U));
     else
       for (std::int64_t i = 0; i < n; ++i)
@@ -568,7 +575,7 @@ void readColumn(Reader& r, char* base, std::size_t stride, std::int64_t n, bool 
     if constexpr (sizeof(U) != 8) {
       damaged("a narrowed column that is not 8 bytes wide");
     } else {
-      const char* in = r.take(static_cast<std::size_t>(n) * 4);
+      const char* in = r.take(n, 4);
       for (std::int64_t i = 0; i < n; ++i) {
         std::uint64_t v;
         if (floating) {
@@ -590,8 +597,8 @@ void readColumn(Reader& r, char* base, std::size_t stride, std::int64_t n, bool 
     const auto runs = r.value<std::int64_t>();
     if (runs < 0 || runs > n)
       damaged("a run count past its column");
-    const char* lengths = r.take(static_cast<std::size_t>(runs) * 8);
-    const char* values = r.take(static_cast<std::size_t>(runs) * sizeof(U));
+    const char* lengths = r.take(runs, 8);
+    const char* values = r.take(runs, sizeof(U));
     std::int64_t at = 0;
     for (std::int64_t k = 0; k < runs; ++k) {
       std::int64_t length;
@@ -629,15 +636,21 @@ vtkSmartPointer<vtkDataArray> readArray(Reader& r)
   const std::size_t width = static_cast<std::size_t>(array->GetDataTypeSize());
   if (width != 1 && width != 2 && width != 4 && width != 8)
     damaged("an array of an unknown width");
+  // No project holds an array of a terabyte: a size like that is damage.
+  if (static_cast<std::uint64_t>(tuples) > (std::uint64_t(1) << 40) / static_cast<std::uint64_t>(components) / width)
+    damaged("an array too large to be real");
   array->SetNumberOfComponents(components);
   array->SetNumberOfTuples(tuples);
+  if (array->GetNumberOfTuples() != tuples || (tuples > 0 && !array->GetVoidPointer(0)))
+    damaged("an array that does not fit in memory");
   if (!name.empty())
     array->SetName(name.c_str());
   char* base = static_cast<char*>(array->GetVoidPointer(0));
   for (int k = 0; k < components; ++k)
     byWidth(width, [&](auto zero) {
-      readColumn<decltype(zero)>(r, base + k * width, width * static_cast<std::size_t>(components), tuples,
-                                 isFloating(type));
+      // An empty array may have no memory; its columns are read all the same.
+      readColumn<decltype(zero)>(r, base ? base + k * width : nullptr, width * static_cast<std::size_t>(components),
+                                 tuples, isFloating(type));
     });
   return array;
 }
