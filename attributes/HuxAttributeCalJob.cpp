@@ -62,18 +62,15 @@ void postProgress(QObject* receiver, int percent)
 void faciesOnInline(const QList<HuxHorizon>& horizons, HuxAttributeTarget& target, int inlineNo, bool flipY,
                     const HuxAttributeJobSettings& s)
 {
-  const auto on = target.byInline.find(inlineNo);
-  if (on == target.byInline.end())
-    return;
-  for (const HuxPoint& p : on->second) {
-    const vtkIdType id = target.pointId(inlineNo, p.crossline(), flipY);
+  for (const HuxTargetPoint& p : target.line(inlineNo)) {
+    const vtkIdType id = target.pointId(inlineNo, p.crossline, flipY);
     // The first point that reaches a node decides its value.
     if (id < 0 || !target.isFill(id))
       continue;
     int count = 0;
     for (const HuxHorizon& h : horizons) {
-      const double t = h.getPoint(inlineNo, p.crossline()).time();
-      count += t != -1.0 && p.time() + s.windowTop <= t && t <= p.time() + s.windowBottom;
+      const double t = h.getPoint(inlineNo, p.crossline).time();
+      count += t != -1.0 && p.time + s.windowTop <= t && t <= p.time + s.windowBottom;
     }
     target.array->SetValue(id, static_cast<float>(count));
   }
@@ -242,8 +239,7 @@ void HuxAttributeCalJob::runSettings(const HuxAttributeJobSettings& s)
 void HuxAttributeCalJob::storeTargets(HuxDatabase& db, const QString& table,
                                       const std::vector<HuxAttributeTarget>& targets)
 {
-  for (const HuxAttributeTarget& target : targets)
-    target.store(db, table);
+  storeAttributeTargets(db, table, targets);
 }
 
 void HuxAttributeCalJob::calculateRms(DBaseRef<DBaseObject> seismic, const QString& table, const QString& clause,
@@ -370,14 +366,14 @@ void HuxAttributeCalJob::calculateRmsForSurface(DBaseRef<DBaseObject> seismic, v
   const HuxCubeRanges r = cubeRanges(seismic);
   HuxAttributeTarget target(-1, QString::fromStdString(surface.name()), grid, surface, attribute);
   std::vector<double> buffer;
-  const int count = static_cast<int>(target.byInline.size());
+  const int count = static_cast<int>(target.inlines().size());
   int k = 0;
-  for (const auto& line : target.byInline) {
+  for (int line : target.inlines()) {
     postProgress(progressReceiver, 100 * (k + 1) / count);
     ++k;
-    const HuxInlineSection section = readInlineSection(seismic, line.first);
+    const HuxInlineSection section = readInlineSection(seismic, line);
     if (section.image)
-      rmsOnInline(section, target, line.first, r, r.flipY, s, false, buffer);
+      rmsOnInline(section, target, line, r, r.flipY, s, false, buffer);
   }
   grid->GetPointData()->AddArray(target.array);
 }
@@ -396,7 +392,7 @@ void HuxAttributeCalJob::calculateFaciesForSurface(DBaseRef<DBaseObject> seismic
   const int span = target.maxInline - target.minInline + 1;
   for (int y = target.minInline; y <= target.maxInline; ++y) {
     postProgress(progressReceiver, (y - target.minInline + 1) * 100 / span);
-    if (target.byInline.count(y))
+    if (!target.line(y).empty())
       faciesOnInline(db.loadSlice(tracking, QString::number(y)).horizons(), target, y, flipY, s);
   }
   grid->GetPointData()->AddArray(target.array);

@@ -1,19 +1,95 @@
 #include "HuxAttributeTarget.h"
 
 #include "HuxDatabase.h"
+#include "HuxNumericHelpers.h"
+#include "HuxSqlIdentifier.h"
 #include "HuxSurface.h"
+#include "HuxSurfaceRecordPoints.h"
+
+#include "VtkByteArray.h"
 
 #include <vtkPointData.h>
+#include <vtkType.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace Kalvor {
+
+namespace {
+
+int positiveOr1(int delta) { return delta > 0 ? delta : 1; }
+
+int lineOf(const HuxPoint& p) { return p.iline(); }
+int lineOf(const HuxRecordPoint& p) { return p.iline; }
+HuxTargetPoint targetPoint(const HuxPoint& p) { return {p.crossline(), p.time()}; }
+HuxTargetPoint targetPoint(const HuxRecordPoint& p) { return {p.crossline, p.time}; }
+
+// The array's bytes and columns on the target's row; grids held by VTK go
+// the way they always went.
+class TargetWriter {
+public:
+  TargetWriter(HuxDatabase& db, const QString& table) : m_db(db), m_table(table) {}
+
+  void store(const HuxAttributeTarget& target)
+  {
+    const HuxGridBytes* bytes = target.gridBytes();
+    if (bytes && bytes->withArray(target.attribute.toLatin1(), target.array->GetPointer(0), m_buffer)) {
+      if (!m_update || m_attribute != target.attribute) {
+        m_update = m_db.prepareSurfaceGridUpdate(m_table, target.attribute);
+        m_attribute = target.attribute;
+      }
+      double range[3] = {0.0, 0.0, 0.0};
+      scalarRange(target.array, range);
+      m_db.updateSurfaceGridRow(*m_update, target.row, m_buffer, range);
+      return;
+    }
+    vtkSmartPointer<vtkStructuredPoints> grid = target.grid;
+    if (!grid && bytes)
+      grid = vtkStructuredPoints::SafeDownCast(QByteArrayToVTKDataSet(bytes->bytes()));
+    if (!grid)
+      return;
+    grid->GetPointData()->AddArray(target.array);
+    m_db.updateSurfaceVtkDataById(m_table, target.row, grid);
+    m_db.updateSurfaceAttributesById(m_table, target.row, grid, {target.attribute});
+  }
+
+private:
+  HuxDatabase& m_db;
+  QString m_table;
+  QString m_attribute;
+  std::unique_ptr<HuxStatement> m_update;
+  QByteArray m_buffer;
+};
+
+void storeAll(HuxDatabase& db, const QString& table, const HuxAttributeTarget* const* targets, std::size_t count)
+{
+  if (count == 0)
+    return;
+  // A savepoint nests in a transaction the caller may hold.
+  db.exec(QStringLiteral("SAVEPOINT hux_attribute_store"));
+  try {
+    TargetWriter writer(db, table);
+    for (std::size_t k = 0; k < count; ++k)
+      writer.store(*targets[k]);
+  } catch (...) {
+    try {
+      db.exec(QStringLiteral("ROLLBACK TO hux_attribute_store"));
+      db.exec(QStringLiteral("RELEASE hux_attribute_store"));
+    } catch (...) {
+    }
+    throw;
+  }
+  db.exec(QStringLiteral("RELEASE hux_attribute_store"));
+}
+
+} // namespace
 
 HuxAttributeTarget::HuxAttributeTarget(int surfaceRow, const QString& surfaceName,
                                        vtkSmartPointer<vtkStructuredPoints> surfaceGrid, const HuxSurface& surface,
                                        const QString& attributeName)
     : row(surfaceRow), name(surfaceName), attribute(attributeName), grid(std::move(surfaceGrid)),
-      array(vtkSmartPointer<vtkFloatArray>::New()), fill(static_cast<float>(grid->GetScalarTypeMax())),
-      deltaInline(surface.deltaInline > 0 ? surface.deltaInline : 1),
-      deltaCrossline(surface.deltaCrossline > 0 ? surface.deltaCrossline : 1)
+      deltaInline(positiveOr1(surface.deltaInline)), deltaCrossline(positiveOr1(surface.deltaCrossline))
 {
   double b[8];
   surface.bounds(b);
@@ -21,14 +97,74 @@ HuxAttributeTarget::HuxAttributeTarget(int surfaceRow, const QString& surfaceNam
   maxInline = static_cast<int>(b[1]);
   minCrossline = static_cast<int>(b[2]);
   maxCrossline = static_cast<int>(b[3]);
-  grid->GetDimensions(m_dims);
+  int dims[3];
+  grid->GetDimensions(dims);
+  makeArray(dims, static_cast<float>(grid->GetScalarTypeMax()));
+  groupByInline(surface.points());
+}
+
+HuxAttributeTarget::HuxAttributeTarget(int surfaceRow, const QString& surfaceName, HuxGridBytes bytes,
+                                       const HuxSurfaceRecordPoints& record, int surfaceDeltaInline,
+                                       int surfaceDeltaCrossline, const QString& attributeName)
+    : row(surfaceRow), name(surfaceName), attribute(attributeName), deltaInline(positiveOr1(surfaceDeltaInline)),
+      deltaCrossline(positiveOr1(surfaceDeltaCrossline)), m_gridBytes(std::move(bytes))
+{
+  minInline = static_cast<int>(record.bounds[0]);
+  maxInline = static_cast<int>(record.bounds[1]);
+  minCrossline = static_cast<int>(record.bounds[2]);
+  maxCrossline = static_cast<int>(record.bounds[3]);
+  // The grids HuxGridBytes takes have float scalars: VTK's float maximum.
+  makeArray(m_gridBytes.dimensions(), static_cast<float>(VTK_FLOAT_MAX));
+  groupByInline(record.points);
+}
+
+void HuxAttributeTarget::makeArray(const int dims[3], float fillValue)
+{
+  std::copy(dims, dims + 3, m_dims);
+  fill = fillValue;
+  array = vtkSmartPointer<vtkFloatArray>::New();
   const QByteArray latin = attribute.toLatin1();
   array->SetName(latin.constData());
   array->SetNumberOfComponents(1);
-  array->SetNumberOfTuples(grid->GetNumberOfPoints());
+  array->SetNumberOfTuples(static_cast<vtkIdType>(dims[0]) * dims[1] * dims[2]);
   array->FillComponent(0, fill);
-  for (const HuxPoint& p : surface.points())
-    byInline[p.iline()].push_back(p);
+}
+
+// The points grouped by inline, each inline's in the surface's order.
+template <class Points>
+void HuxAttributeTarget::groupByInline(const Points& points)
+{
+  m_lines.clear();
+  m_lines.reserve(64);
+  for (const auto& p : points)
+    m_lines.push_back(lineOf(p));
+  std::sort(m_lines.begin(), m_lines.end());
+  m_lines.erase(std::unique(m_lines.begin(), m_lines.end()), m_lines.end());
+  m_lineStart.assign(m_lines.size() + 1, 0);
+  std::vector<std::size_t> index;
+  index.reserve(static_cast<std::size_t>(points.size()));
+  for (const auto& p : points) {
+    const std::size_t k = static_cast<std::size_t>(std::lower_bound(m_lines.begin(), m_lines.end(), lineOf(p)) -
+                                                   m_lines.begin());
+    index.push_back(k);
+    ++m_lineStart[k + 1];
+  }
+  for (std::size_t k = 1; k < m_lineStart.size(); ++k)
+    m_lineStart[k] += m_lineStart[k - 1];
+  std::vector<std::size_t> next(m_lineStart.begin(), m_lineStart.end() - 1);
+  m_points.resize(static_cast<std::size_t>(points.size()));
+  std::size_t i = 0;
+  for (const auto& p : points)
+    m_points[next[index[i++]]++] = targetPoint(p);
+}
+
+HuxTargetLine HuxAttributeTarget::line(int iline) const
+{
+  const auto found = std::lower_bound(m_lines.begin(), m_lines.end(), iline);
+  if (found == m_lines.end() || *found != iline)
+    return {};
+  const std::size_t k = static_cast<std::size_t>(found - m_lines.begin());
+  return {m_points.data() + m_lineStart[k], m_points.data() + m_lineStart[k + 1]};
 }
 
 vtkIdType HuxAttributeTarget::pointId(int iline, int crossline, bool flipY) const
@@ -42,9 +178,16 @@ vtkIdType HuxAttributeTarget::pointId(int iline, int crossline, bool flipY) cons
 
 void HuxAttributeTarget::store(HuxDatabase& db, const QString& table) const
 {
-  grid->GetPointData()->AddArray(array);
-  db.updateSurfaceVtkDataById(table, row, grid);
-  db.updateSurfaceAttributesById(table, row, grid, {attribute});
+  const HuxAttributeTarget* self = this;
+  storeAll(db, table, &self, 1);
+}
+
+void storeAttributeTargets(HuxDatabase& db, const QString& table, const std::vector<HuxAttributeTarget>& targets)
+{
+  std::vector<const HuxAttributeTarget*> all;
+  for (const HuxAttributeTarget& target : targets)
+    all.push_back(&target);
+  storeAll(db, table, all.data(), all.size());
 }
 
 std::vector<HuxAttributeTarget> loadAttributeTargets(
@@ -52,17 +195,45 @@ std::vector<HuxAttributeTarget> loadAttributeTargets(
     const std::function<void(int, int, const QString&)>& before)
 {
   const QList<int> rows = db.surfaceIds(table, clause);
+  const QString quoted = huxQuoteIdentifier(table);
+  const QString gridSql = QStringLiteral("SELECT VTK_DATA FROM %1 WHERE id=? ORDER BY id LIMIT 1").arg(quoted);
+  const QString recordSql = QStringLiteral("SELECT RAW_DATA FROM %1 WHERE id=? ORDER BY id LIMIT 1").arg(quoted);
   std::vector<HuxAttributeTarget> targets;
   targets.reserve(static_cast<std::size_t>(rows.size()));
+  QByteArray gridBytes, recordBytes;
+  HuxSurfaceRecordPoints record;
+  int deltas[2] = {0, 0}; // read with the first grid, as the surface reader would
   for (int i = 0; i < rows.size(); ++i) {
     QString name;
     db.surfaceName(table, rows[i], name);
     if (before)
       before(i, rows.size(), name);
-    vtkSmartPointer<vtkStructuredPoints> grid = db.loadSurfaceVtkDataById(table, rows[i]);
-    if (!grid)
+    int size = 0;
+    gridBytes.clear();
+    if (db.readBlob(gridSql, gridBytes, size, {rows[i]}) != 0 || gridBytes.isEmpty())
       continue;
-    targets.emplace_back(rows[i], name, grid, db.loadSurfaceById(table, rows[i]), attribute);
+    HuxGridBytes parsed;
+    vtkSmartPointer<vtkStructuredPoints> grid;
+    if (!parsed.parse(gridBytes)) {
+      grid = vtkStructuredPoints::SafeDownCast(QByteArrayToVTKDataSet(gridBytes));
+      if (!grid)
+        continue;
+    }
+    recordBytes.clear();
+    db.readBlob(recordSql, recordBytes, size, {rows[i]});
+    readSurfaceRecordPoints(recordBytes.constData(), static_cast<std::size_t>(recordBytes.size()), record);
+    if (deltas[0] == 0)
+      db.surfaceDeltas(table, deltas[0], deltas[1]);
+    if (grid) {
+      // A grid in a form only VTK reads: the record as a surface, as ever.
+      HuxSurface surface;
+      surface.fromByteArray(recordBytes);
+      surface.deltaInline = deltas[0];
+      surface.deltaCrossline = deltas[1];
+      targets.emplace_back(rows[i], name, grid, surface, attribute);
+    } else {
+      targets.emplace_back(rows[i], name, std::move(parsed), record, deltas[0], deltas[1], attribute);
+    }
   }
   return targets;
 }

@@ -25,13 +25,10 @@ SampleSpan targetSpan(const HuxAttributeTarget& target, int inlineNo, const HuxC
 {
   SampleSpan span;
   span.first = r.sampleCount();
-  const auto on = target.byInline.find(inlineNo);
-  if (on == target.byInline.end())
-    return span;
-  for (const HuxPoint& p : on->second) {
-    if (p.time() < r.times[0] || p.time() > r.times[1])
+  for (const HuxTargetPoint& p : target.line(inlineNo)) {
+    if (p.time < r.times[0] || p.time > r.times[1])
       continue;
-    const HuxRmsWindow w = rmsWindow(p.time(), r.times, top, bottom);
+    const HuxRmsWindow w = rmsWindow(p.time, r.times, top, bottom);
     span.first = std::min(span.first, w.firstSample);
     span.last = std::max(span.last, w.firstSample + w.count - 1);
   }
@@ -72,17 +69,14 @@ std::vector<SampleSpan> inlineSpans(const std::vector<HuxAttributeTarget>& targe
 void rmsOnInline(const HuxInlineSection& section, HuxAttributeTarget& target, int inlineNo, const HuxCubeRanges& r,
                  bool flipY, const HuxAttributeJobSettings& s, bool skipOutsideTimes, std::vector<double>& buffer)
 {
-  const auto on = target.byInline.find(inlineNo);
-  if (on == target.byInline.end())
-    return;
-  for (const HuxPoint& p : on->second) {
-    if (skipOutsideTimes && (p.time() < r.times[0] || p.time() > r.times[1]))
+  for (const HuxTargetPoint& p : target.line(inlineNo)) {
+    if (skipOutsideTimes && (p.time < r.times[0] || p.time > r.times[1]))
       continue;
-    const HuxRmsWindow w = rmsWindow(p.time(), r.times, s.windowTop, s.windowBottom);
+    const HuxRmsWindow w = rmsWindow(p.time, r.times, s.windowTop, s.windowBottom);
     double value = 0.0;
-    if (!section.rms(w, r.crosslineIndex(p.crossline()), buffer, value))
+    if (!section.rms(w, r.crosslineIndex(p.crossline), buffer, value))
       continue;
-    const vtkIdType id = target.pointId(inlineNo, p.crossline(), flipY);
+    const vtkIdType id = target.pointId(inlineNo, p.crossline, flipY);
     if (id >= 0)
       target.array->SetValue(id, static_cast<float>(value));
   }

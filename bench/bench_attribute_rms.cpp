@@ -21,13 +21,13 @@
 #include <QTemporaryDir>
 #include <vtkStructuredPoints.h>
 
-#include <vector>
-
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 using namespace Kalvor;
 
@@ -108,10 +108,6 @@ int main(int argc, char** argv)
       db.saveSurface("SURF", surface, nullptr, false, -1);
     }
   }
-  double checksum = 0.0;
-  plainRead(v, -10, 10, checksum); // warm the page cache like the job's first pass
-  const double plain = plainRead(v, -10, 10, checksum);
-
   HuxAttributeJobSettings settings;
   settings.seismicReference = "bench : /cube";
   settings.surfaceDataset = "SURF";
@@ -120,30 +116,50 @@ int main(int argc, char** argv)
   settings.attributeName = "RMS";
   settings.windowTop = -10;
   settings.windowBottom = 10;
-  HuxAttributeCalJob job(nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  job.runSettings(settings);
-  const double rms = seconds(start);
-
-  // The sweep alone, on surfaces already in memory: every inline read once
-  // for all surfaces, the RMS of every point.
-  double sweep = 0.0;
+  double checksum = 0.0;
+  plainRead(v, -10, 10, checksum); // warm the page cache like the job's first pass
   {
-    HuxScopedDatabase db(cube);
-    db.open(false);
-    std::vector<HuxAttributeTarget> targets = loadAttributeTargets(db, "SURF", "", "RMS", nullptr);
-    const HuxCubeRanges r = cubeRanges(cube);
-    const auto sweepStart = std::chrono::steady_clock::now();
-    rmsSweep(cube, false, r, r.flipY, targets, settings, nullptr);
-    sweep = seconds(sweepStart);
+    // The first run adds the RMS array to the stored grids: later runs load
+    // and store grids of the same size.
+    HuxAttributeCalJob job(nullptr);
+    job.runSettings(settings);
   }
-
   std::printf("%d x %d traces, %d samples, 3 surfaces of %d points, 20 ms window\n", N, N, Samples, N * N);
-  std::printf("plain read of the window samples: %7.3f s (checksum %.1f)\n", plain, checksum);
-  std::printf("RMS job (load, compute, store):    %7.3f s\n", rms);
-  std::printf("sections and RMS alone (in memory):  %7.3f s\n", sweep);
-  std::printf("ratio sections and RMS / plain read: %7.2f\n", sweep / plain);
-  std::printf("ratio whole job / plain read:        %7.2f\n", rms / plain);
+  std::printf("run  load1   read s   sweep s  job s    (load   store)  sweep/read  job/read\n");
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  for (int run = 0; run < runs; ++run) {
+    double load[3] = {0.0, 0.0, 0.0};
+    getloadavg(load, 3);
+    const double plain = plainRead(v, -10, 10, checksum);
+
+    HuxAttributeCalJob job(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    job.runSettings(settings);
+    const double whole = seconds(start);
+
+    // The job's parts one by one: loading the surfaces, the sweep on
+    // surfaces in memory (every inline read once for all surfaces, the RMS
+    // of every point), storing the grids and MIN_/MAX_/AVG_.
+    double loading = 0.0, sweep = 0.0, storing = 0.0;
+    {
+      HuxScopedDatabase db(cube);
+      db.open(false);
+      auto t = std::chrono::steady_clock::now();
+      std::vector<HuxAttributeTarget> targets =
+          loadAttributeTargets(db, "SURF", "WHERE MIN_TIME BETWEEN 0 AND 1000", "RMS", nullptr);
+      loading = seconds(t);
+      const HuxCubeRanges r = cubeRanges(cube);
+      t = std::chrono::steady_clock::now();
+      rmsSweep(cube, false, r, r.flipY, targets, settings, nullptr);
+      sweep = seconds(t);
+      t = std::chrono::steady_clock::now();
+      storeAttributeTargets(db, "SURF", targets);
+      storing = seconds(t);
+    }
+    std::printf("%3d  %5.1f  %7.4f  %7.4f  %7.4f  (%6.4f %6.4f)  %8.2f  %8.2f\n", run + 1, load[0], plain, sweep,
+                whole, loading, storing, sweep / plain, whole / plain);
+  }
+  std::printf("checksum %.1f\n", checksum);
   Projects::closeAll();
   return 0;
 }

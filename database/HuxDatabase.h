@@ -113,8 +113,15 @@ public:
   void updateSurfaceAttributesById(const QString& table, int id, vtkSmartPointer<vtkDataSet> grid,
                                    const QStringList& names);
   void updateSurfaceVtkDataById(const QString& table, int id, vtkSmartPointer<vtkDataSet> grid);
+  // Both of the above for one attribute on many rows through one statement
+  // (its columns are added when missing): the grid's stored bytes and the
+  // attribute's MIN_/MAX_/AVG_ as scalarRange gives them.
+  std::unique_ptr<HuxStatement> prepareSurfaceGridUpdate(const QString& table, const QString& attribute);
+  void updateSurfaceGridRow(HuxStatement& update, int id, const QByteArray& gridBytes, const double range[3]);
   // The row ids of "SELECT id FROM '<table>' <clause>", in the database's order.
   QList<int> surfaceIds(const QString& table, const QString& clause);
+  // The dataset's grid steps; throws when its parameters lack a valid one.
+  void surfaceDeltas(const QString& table, int& deltaInline, int& deltaCrossline);
   HuxSurface loadSurface(const QString& table, const QString& surface);
   HuxSurface loadSurfaceById(const QString& table, int id);
   vtkSmartPointer<vtkStructuredPoints> loadSurfaceVtkData(const QString& table, const QString& surface);
@@ -155,6 +162,8 @@ private:
   void updateAttributesWhere(const QString& table, const QString& where, const QVariant& key,
                              vtkSmartPointer<vtkDataSet> grid, const QStringList& names);
   void runOrThrow(const QString& sql, const char* failure, const HuxSqlValues& values = {});
+  // The MIN_/MAX_/AVG_ columns of an attribute, added to the table where columns lacks them.
+  QStringList attributeColumns(const QString& table, QStringList& columns, const QString& name);
   void addKeyIndexes();
   void addKeyIndex(const QString& table, const QString& column);
   QStringList firstColumn(const QString& sql, const HuxSqlValues& values = {});
