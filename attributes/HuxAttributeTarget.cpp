@@ -130,32 +130,40 @@ void HuxAttributeTarget::makeArray(const int dims[3], float fillValue)
   array->FillComponent(0, fill);
 }
 
-// The points grouped by inline, each inline's in the surface's order.
+// The points grouped by inline, each inline's in the surface's order. Stored
+// surfaces come inline by inline: the work goes by runs of one inline.
 template <class Points>
 void HuxAttributeTarget::groupByInline(const Points& points)
 {
+  const std::size_t n = static_cast<std::size_t>(points.size());
+  std::vector<std::size_t> runs; // first point of each run
   m_lines.clear();
-  m_lines.reserve(64);
-  for (const auto& p : points)
-    m_lines.push_back(lineOf(p));
+  for (std::size_t k = 0; k < n; ++k)
+    if (k == 0 || lineOf(points[k]) != lineOf(points[k - 1])) {
+      runs.push_back(k);
+      m_lines.push_back(lineOf(points[k]));
+    }
+  std::vector<int> runLine = m_lines;
   std::sort(m_lines.begin(), m_lines.end());
   m_lines.erase(std::unique(m_lines.begin(), m_lines.end()), m_lines.end());
+  runs.push_back(n);
+  std::vector<std::size_t> runIndex(runLine.size());
   m_lineStart.assign(m_lines.size() + 1, 0);
-  std::vector<std::size_t> index;
-  index.reserve(static_cast<std::size_t>(points.size()));
-  for (const auto& p : points) {
-    const std::size_t k = static_cast<std::size_t>(std::lower_bound(m_lines.begin(), m_lines.end(), lineOf(p)) -
-                                                   m_lines.begin());
-    index.push_back(k);
-    ++m_lineStart[k + 1];
+  for (std::size_t r = 0; r < runLine.size(); ++r) {
+    runIndex[r] = static_cast<std::size_t>(std::lower_bound(m_lines.begin(), m_lines.end(), runLine[r]) -
+                                           m_lines.begin());
+    m_lineStart[runIndex[r] + 1] += runs[r + 1] - runs[r];
   }
   for (std::size_t k = 1; k < m_lineStart.size(); ++k)
     m_lineStart[k] += m_lineStart[k - 1];
   std::vector<std::size_t> next(m_lineStart.begin(), m_lineStart.end() - 1);
-  m_points.resize(static_cast<std::size_t>(points.size()));
-  std::size_t i = 0;
-  for (const auto& p : points)
-    m_points[next[index[i++]]++] = targetPoint(p);
+  m_points.resize(n);
+  for (std::size_t r = 0; r < runLine.size(); ++r) {
+    HuxTargetPoint* out = m_points.data() + next[runIndex[r]];
+    for (std::size_t k = runs[r]; k < runs[r + 1]; ++k)
+      *out++ = targetPoint(points[k]);
+    next[runIndex[r]] += runs[r + 1] - runs[r];
+  }
 }
 
 HuxTargetLine HuxAttributeTarget::line(int iline) const
@@ -195,6 +203,7 @@ std::vector<HuxAttributeTarget> loadAttributeTargets(
     const std::function<void(int, int, const QString&)>& before)
 {
   const QList<int> rows = db.surfaceIds(table, clause);
+  db.exec(QStringLiteral("PRAGMA mmap_size=1073741824"));
   const QString quoted = huxQuoteIdentifier(table);
   const QString gridSql = QStringLiteral("SELECT VTK_DATA FROM %1 WHERE id=? ORDER BY id LIMIT 1").arg(quoted);
   const QString recordSql = QStringLiteral("SELECT RAW_DATA FROM %1 WHERE id=? ORDER BY id LIMIT 1").arg(quoted);
@@ -219,9 +228,19 @@ std::vector<HuxAttributeTarget> loadAttributeTargets(
       if (!grid)
         continue;
     }
+    // The record is decoded where SQLite holds it; a grid only VTK reads
+    // keeps the record's bytes for the surface reader.
     recordBytes.clear();
-    db.readBlob(recordSql, recordBytes, size, {rows[i]});
-    readSurfaceRecordPoints(recordBytes.constData(), static_cast<std::size_t>(recordBytes.size()), record);
+    readSurfaceRecordPoints(nullptr, 0, record);
+    db.readBlobInto(
+        recordSql,
+        [&](const char* data, int n) {
+          if (grid)
+            recordBytes = QByteArray(data, n);
+          else
+            readSurfaceRecordPoints(data, static_cast<std::size_t>(n), record);
+        },
+        {rows[i]});
     if (deltas[0] == 0)
       db.surfaceDeltas(table, deltas[0], deltas[1]);
     if (grid) {

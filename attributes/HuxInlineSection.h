@@ -19,6 +19,11 @@ struct HuxInlineSection {
   vtkSmartPointer<vtkImageData> image; // samples along dimension 0, crosslines along 1
   int firstSample = 0;
   int firstTrace = 0;
+  // The image's extent and float samples (null for other scalar types),
+  // taken once so that each window costs only its samples.
+  int sampleCount = 0;
+  int traceCount = 0;
+  const float* samples = nullptr;
 
   // RMS of the window's samples on the trace of crossline index trace (both
   // in the cube's indices) that lie inside the section; false when none does.

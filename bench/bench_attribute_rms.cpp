@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -40,6 +41,15 @@ const double Step = 4.0;
 double seconds(std::chrono::steady_clock::time_point start)
 {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The thread's processor time: on a loaded machine it counts less of the
+// time spent waiting for a processor than the wall clock does.
+double cpuNow()
+{
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
 }
 
 double surfaceTime(int s, int il, int xl) { return 150.0 + 220.0 * s + 0.1 * il + 0.05 * xl; }
@@ -125,17 +135,22 @@ int main(int argc, char** argv)
     job.runSettings(settings);
   }
   std::printf("%d x %d traces, %d samples, 3 surfaces of %d points, 20 ms window\n", N, N, Samples, N * N);
-  std::printf("run  load1   read s   sweep s  job s    (load   store)  sweep/read  job/read\n");
+  std::printf("wall and thread processor seconds; ratios to the plain read of the same run\n");
+  std::printf("run load1 | read wall  cpu | job wall  cpu | load  sweep  store (cpu) | sweep/read job/read wall job/read cpu\n");
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   for (int run = 0; run < runs; ++run) {
     double load[3] = {0.0, 0.0, 0.0};
     getloadavg(load, 3);
+    double cpu = cpuNow();
     const double plain = plainRead(v, -10, 10, checksum);
+    const double plainCpu = cpuNow() - cpu;
 
     HuxAttributeCalJob job(nullptr);
+    cpu = cpuNow();
     const auto start = std::chrono::steady_clock::now();
     job.runSettings(settings);
     const double whole = seconds(start);
+    const double wholeCpu = cpuNow() - cpu;
 
     // The job's parts one by one: loading the surfaces, the sweep on
     // surfaces in memory (every inline read once for all surfaces, the RMS
@@ -144,20 +159,21 @@ int main(int argc, char** argv)
     {
       HuxScopedDatabase db(cube);
       db.open(false);
-      auto t = std::chrono::steady_clock::now();
+      double t = cpuNow();
       std::vector<HuxAttributeTarget> targets =
           loadAttributeTargets(db, "SURF", "WHERE MIN_TIME BETWEEN 0 AND 1000", "RMS", nullptr);
-      loading = seconds(t);
+      loading = cpuNow() - t;
       const HuxCubeRanges r = cubeRanges(cube);
-      t = std::chrono::steady_clock::now();
+      t = cpuNow();
       rmsSweep(cube, false, r, r.flipY, targets, settings, nullptr);
-      sweep = seconds(t);
-      t = std::chrono::steady_clock::now();
+      sweep = cpuNow() - t;
+      t = cpuNow();
       storeAttributeTargets(db, "SURF", targets);
-      storing = seconds(t);
+      storing = cpuNow() - t;
     }
-    std::printf("%3d  %5.1f  %7.4f  %7.4f  %7.4f  (%6.4f %6.4f)  %8.2f  %8.2f\n", run + 1, load[0], plain, sweep,
-                whole, loading, storing, sweep / plain, whole / plain);
+    std::printf("%3d %5.1f | %7.4f %7.4f | %7.4f %7.4f | %6.4f %6.4f %6.4f | %6.2f %6.2f %6.2f\n", run + 1, load[0],
+                plain, plainCpu, whole, wholeCpu, loading, sweep, storing, sweep / plainCpu, whole / plain,
+                wholeCpu / plainCpu);
   }
   std::printf("checksum %.1f\n", checksum);
   Projects::closeAll();

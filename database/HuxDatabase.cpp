@@ -317,6 +317,18 @@ QStringList HuxDatabase::tableColumns(const QString& table)
 
 int HuxDatabase::readBlob(const QString& sql, QByteArray& bytes, int& size, const HuxSqlValues& values)
 {
+  return readBlobInto(
+      sql,
+      [&](const char* data, int n) {
+        bytes = data ? QByteArray(data, n) : QByteArray();
+        size = bytes.size();
+      },
+      values);
+}
+
+int HuxDatabase::readBlobInto(const QString& sql, const std::function<void(const char*, int)>& use,
+                              const HuxSqlValues& values)
+{
   if (!m_connection)
     return 1;
   for (;;) {
@@ -326,10 +338,8 @@ int HuxDatabase::readBlob(const QString& sql, QByteArray& bytes, int& size, cons
     statement.bind(values);
     if (statement.step() == SQLITE_ROW) {
       sqlite3_stmt* stmt = statement.handle();
-      const int n = sqlite3_column_bytes(stmt, 0);
       const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
-      bytes = data ? QByteArray(data, n) : QByteArray();
-      size = bytes.size();
+      use(data, sqlite3_column_bytes(stmt, 0));
     }
     const std::string error = statement.error();
     const int rc = statement.finalize();

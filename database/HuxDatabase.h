@@ -22,6 +22,7 @@
 #include <vtkSmartPointer.h>
 #include <vtkStructuredPoints.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -65,6 +66,10 @@ public:
   // when it has none); values go to the others in order.
   int readBlob(const QString& sql, QByteArray& bytes, int& size, const HuxSqlValues& values = {});
   int writeBlob(const QString& sql, const QByteArray& bytes, int size, const HuxSqlValues& values = {});
+  // readBlob without a copy: use gets the first column's bytes of the first
+  // row (null and 0 for a NULL), valid during the call only; not called without a row.
+  int readBlobInto(const QString& sql, const std::function<void(const char*, int)>& use,
+                   const HuxSqlValues& values = {});
 
   // Catalogue.
   QString parameters(const QString& dataset);
