@@ -12,6 +12,7 @@
 #include <vtkType.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace Kalvor {
@@ -143,6 +144,17 @@ void HuxAttributeTarget::groupByInline(const Points& points)
       runs.push_back(k);
       m_lines.push_back(lineOf(points[k]));
     }
+  runs.push_back(n);
+  m_points.clear();
+  if (std::adjacent_find(m_lines.begin(), m_lines.end(), std::greater_equal<int>()) == m_lines.end()) {
+    // One run per inline, ascending: the points are grouped already.
+    m_lineStart = runs;
+    m_points.reserve(n);
+    for (const auto& p : points)
+      m_points.push_back(targetPoint(p));
+    return;
+  }
+  runs.pop_back();
   std::vector<int> runLine = m_lines;
   std::sort(m_lines.begin(), m_lines.end());
   m_lines.erase(std::unique(m_lines.begin(), m_lines.end()), m_lines.end());

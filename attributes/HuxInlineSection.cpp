@@ -48,19 +48,24 @@ bool HuxInlineSection::rms(const HuxRmsWindow& window, int trace, std::vector<do
   const int to = std::min(window.firstSample + window.count - firstSample, nSamples);
   if (from >= to)
     return false;
+  if (samples) {
+    // Ma::rms's sums, straight from the section's floats.
+    const float* in = samples + base;
+    double sum = 0.0;
+    for (int s = from; s < to; ++s) {
+      const double v = in[s];
+      sum += v * v;
+    }
+    value = std::sqrt(sum / (to - from));
+    return true;
+  }
   // Grown only: resizing down and up again would clear it each time.
   if (buffer.size() < static_cast<std::size_t>(to - from))
     buffer.resize(static_cast<std::size_t>(to - from));
   double* out = buffer.data();
-  if (samples) {
-    const float* in = samples + base;
-    for (int s = from; s < to; ++s)
-      *out++ = in[s];
-  } else {
-    vtkDataArray* scalars = image->GetPointData()->GetScalars();
-    for (int s = from; s < to; ++s)
-      *out++ = scalars->GetComponent(base + s, 0);
-  }
+  vtkDataArray* scalars = image->GetPointData()->GetScalars();
+  for (int s = from; s < to; ++s)
+    *out++ = scalars->GetComponent(base + s, 0);
   value = Ma::rms(to - from, buffer.data());
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -81,16 +82,41 @@ void readSurfaceRecordPoints(const char* bytes, std::size_t size, HuxSurfaceReco
     damaged("negative count in surface points");
   if (static_cast<std::uint64_t>(count) * HuxPoint::StreamSize > in.left())
     damaged("count exceeds data in surface points");
-  out.points.resize(static_cast<std::size_t>(count));
+  out.points.reserve(static_cast<std::size_t>(count));
   const uchar* p = in.here();
-  for (HuxRecordPoint& point : out.points) {
+  int minInline = 0, maxInline = 0, minCrossline = 0, maxCrossline = 0;
+  bool minusOne = false;
+  for (qint32 k = 0; k < count; ++k, p += HuxPoint::StreamSize) {
+    HuxRecordPoint point;
     point.iline = qFromBigEndian<qint32>(p);
     point.crossline = qFromBigEndian<qint32>(p + 4);
     const quint64 timeBits = qFromBigEndian<quint64>(p + 8);
     const quint32 amplitudeBits = qFromBigEndian<quint32>(p + 16);
     std::memcpy(&point.time, &timeBits, sizeof point.time);
     std::memcpy(&point.amplitude, &amplitudeBits, sizeof point.amplitude);
-    p += HuxPoint::StreamSize;
+    out.points.push_back(point);
+    if (k == 0) {
+      minInline = maxInline = point.iline;
+      minCrossline = maxCrossline = point.crossline;
+    }
+    minInline = std::min(minInline, point.iline);
+    maxInline = std::max(maxInline, point.iline);
+    minCrossline = std::min(minCrossline, point.crossline);
+    maxCrossline = std::max(maxCrossline, point.crossline);
+    minusOne = minusOne || point.iline == -1 || point.crossline == -1;
+  }
+  if (count == 0)
+    return;
+  if (!minusOne) {
+    // No line is -1: HuxSurface's "not yet set" marker never reappears and
+    // its bounds are the plain extremes.
+    out.bounds[0] = minInline;
+    out.bounds[1] = maxInline;
+    out.bounds[2] = minCrossline;
+    out.bounds[3] = maxCrossline;
+    return;
+  }
+  for (const HuxRecordPoint& point : out.points) {
     widenMin(out.bounds[0], point.iline);
     widenMax(out.bounds[1], point.iline);
     widenMin(out.bounds[2], point.crossline);

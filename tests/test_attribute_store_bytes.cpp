@@ -301,6 +301,7 @@ TEST(SurfaceRecordPoints, ReadsWhatTheSurfaceReaderReadsAndFailsWhereItFails)
   }
   const QList<QPair<const char*, QByteArray>> table = {
       {"whole", good},
+      {"negative lines, none -1", record({HuxPoint(-3, 7, 1.0), HuxPoint(-5, -2, 2.0), HuxPoint(4, 9, 3.0)})},
       {"a null name", nullName},
       {"no points", record({})},
       {"empty", QByteArray()},
