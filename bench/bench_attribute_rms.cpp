@@ -9,6 +9,7 @@
 #include "HuxCubeRanges.h"
 #include "HuxRmsSweep.h"
 #include "HuxScopedDatabase.h"
+#include "HuxTable.h"
 #include "HuxSurface.h"
 
 #include "DBase.h"
@@ -92,6 +93,18 @@ double plainRead(const SeismicVolumeData& v, int top, int bottom, double& checks
   return seconds(start);
 }
 
+// The dataset as the surface generation left it, before any attribute.
+void restoreDataset(const DBaseRef<DBaseSeismicCube>& cube)
+{
+  HuxScopedDatabase db(cube);
+  db.open(false);
+  const QString schema =
+      db.query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name='SURF0'"))->cell(0);
+  db.exec(QStringLiteral("DROP TABLE IF EXISTS \"SURF\""));
+  db.exec(QString(schema).replace(QStringLiteral("\"SURF0\""), QStringLiteral("\"SURF\"")));
+  db.exec(QStringLiteral("INSERT INTO \"SURF\" SELECT * FROM \"SURF0\""));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -104,7 +117,7 @@ int main(int argc, char** argv)
   {
     HuxScopedDatabase db(cube);
     db.open(false);
-    db.createSurfaceTable("SURF");
+    db.createSurfaceTable("SURF0");
     db.setParameters("SURF", "DATASET_TYPE=SURFACE;DELTA_INLINE=1;DELTA_CROSSLINE=1;");
     for (int s = 0; s < 3; ++s) {
       HuxSurface surface;
@@ -115,7 +128,7 @@ int main(int argc, char** argv)
         for (int xl = 1; xl <= N; ++xl)
           points << HuxPoint(il, xl, surfaceTime(s, il, xl), 1.0f);
       surface.setPoints(points);
-      db.saveSurface("SURF", surface, nullptr, false, -1);
+      db.saveSurface("SURF0", surface, nullptr, false, -1);
     }
   }
   HuxAttributeJobSettings settings;
@@ -128,15 +141,12 @@ int main(int argc, char** argv)
   settings.windowBottom = 10;
   double checksum = 0.0;
   plainRead(v, -10, 10, checksum); // warm the page cache like the job's first pass
-  {
-    // The first run adds the RMS array to the stored grids: later runs load
-    // and store grids of the same size.
-    HuxAttributeCalJob job(nullptr);
-    job.runSettings(settings);
-  }
   std::printf("%d x %d traces, %d samples, 3 surfaces of %d points, 20 ms window\n", N, N, Samples, N * N);
-  std::printf("wall and thread processor seconds; ratios to the plain read of the same run\n");
-  std::printf("run load1 | read wall  cpu | job wall  cpu | load  sweep  store (cpu) | sweep/read job/read wall job/read cpu\n");
+  std::printf("wall and thread processor seconds; ratios to the plain read of the same run. \"new\": the\n"
+              "attribute's first run on the dataset (its array and columns are added), \"again\": stored over\n"
+              "itself; the parts (processor time) are those of a first run\n");
+  std::printf("run load1 | read wall  cpu | new wall  cpu | again wall | load  sweep  store |"
+              " sweep/read new/read wall cpu again/read\n");
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   for (int run = 0; run < runs; ++run) {
     double load[3] = {0.0, 0.0, 0.0};
@@ -145,16 +155,26 @@ int main(int argc, char** argv)
     const double plain = plainRead(v, -10, 10, checksum);
     const double plainCpu = cpuNow() - cpu;
 
-    HuxAttributeCalJob job(nullptr);
+    restoreDataset(cube);
     cpu = cpuNow();
-    const auto start = std::chrono::steady_clock::now();
-    job.runSettings(settings);
-    const double whole = seconds(start);
-    const double wholeCpu = cpuNow() - cpu;
+    auto start = std::chrono::steady_clock::now();
+    {
+      HuxAttributeCalJob job(nullptr);
+      job.runSettings(settings);
+    }
+    const double fresh = seconds(start);
+    const double freshCpu = cpuNow() - cpu;
+    start = std::chrono::steady_clock::now();
+    {
+      HuxAttributeCalJob job(nullptr);
+      job.runSettings(settings);
+    }
+    const double again = seconds(start);
 
-    // The job's parts one by one: loading the surfaces, the sweep on
+    // A first run's parts one by one: loading the surfaces, the sweep on
     // surfaces in memory (every inline read once for all surfaces, the RMS
     // of every point), storing the grids and MIN_/MAX_/AVG_.
+    restoreDataset(cube);
     double loading = 0.0, sweep = 0.0, storing = 0.0;
     {
       HuxScopedDatabase db(cube);
@@ -171,9 +191,9 @@ int main(int argc, char** argv)
       storeAttributeTargets(db, "SURF", targets);
       storing = cpuNow() - t;
     }
-    std::printf("%3d %5.1f | %7.4f %7.4f | %7.4f %7.4f | %6.4f %6.4f %6.4f | %6.2f %6.2f %6.2f\n", run + 1, load[0],
-                plain, plainCpu, whole, wholeCpu, loading, sweep, storing, sweep / plainCpu, whole / plain,
-                wholeCpu / plainCpu);
+    std::printf("%3d %5.1f | %7.4f %7.4f | %7.4f %7.4f | %7.4f | %6.4f %6.4f %6.4f | %6.2f %6.2f %6.2f %6.2f\n",
+                run + 1, load[0], plain, plainCpu, fresh, freshCpu, again, loading, sweep, storing, sweep / plainCpu,
+                fresh / plain, freshCpu / plainCpu, again / plain);
   }
   std::printf("checksum %.1f\n", checksum);
   Projects::closeAll();
