@@ -1,8 +1,12 @@
 // RMS along every surface of a dataset on a 400 x 400 inline x crossline
 // cube (200 samples, 20 ms window), beside one plain read of the samples the
-// windows touch, with the ratio. Three dipping surfaces cover every trace.
-// The job's figure includes loading the surface records and grids and
-// writing the grids back; the sweep's figure is the section reads and RMS.
+// windows touch, with the ratios. Three dipping surfaces cover every trace.
+// The job's figures include loading the surface records and grids and
+// writing the grids back, for an attribute's first run on the dataset (the
+// dataset is restored before it) and for a run that stores over it; the
+// parts are the loading, the sweep (section reads and RMS) and the storing.
+// Under valgrind --tool=callgrind the instruction counts of plainRead,
+// loadAttributeTargets, rmsSweep and storeAttributeTargets repeat exactly.
 
 #include "HuxAttributeCalJob.h"
 #include "HuxAttributeTarget.h"

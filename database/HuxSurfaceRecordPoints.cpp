@@ -1,6 +1,7 @@
 #include "HuxSurfaceRecordPoints.h"
 
 #include "HuxPoint.h"
+#include "HuxRunningBounds.h"
 
 #include <QtEndian>
 
@@ -39,19 +40,6 @@ private:
 };
 
 [[noreturn]] void damaged(const std::string& what) { throw std::runtime_error("Damaged record: " + what); }
-
-// HuxSurface::bounds: -1 marks a bound not yet set.
-void widenMin(double& bound, double value)
-{
-  if (bound == -1.0 || bound > value)
-    bound = value;
-}
-
-void widenMax(double& bound, double value)
-{
-  if (bound == -1.0 || bound < value)
-    bound = value;
-}
 
 } // namespace
 
