@@ -187,15 +187,6 @@ HuxTargetLine HuxAttributeTarget::line(int iline) const
   return {m_points.data() + m_lineStart[k], m_points.data() + m_lineStart[k + 1]};
 }
 
-vtkIdType HuxAttributeTarget::pointId(int iline, int crossline, bool flipY) const
-{
-  const int i = (iline - minInline) / deltaInline;
-  const int j = flipY ? (maxCrossline - crossline) / deltaCrossline : (crossline - minCrossline) / deltaCrossline;
-  if (i < 0 || j < 0 || i >= m_dims[0] || j >= m_dims[1])
-    return -1;
-  return static_cast<vtkIdType>(i) + static_cast<vtkIdType>(j) * m_dims[0];
-}
-
 void HuxAttributeTarget::store(HuxDatabase& db, const QString& table) const
 {
   const HuxAttributeTarget* self = this;

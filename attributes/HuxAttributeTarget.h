@@ -48,7 +48,14 @@ public:
 
   // The grid node of a surface point, -1 when it lies outside the grid. With
   // flipY crosslines count down from the largest one, as the grid's rows do.
-  vtkIdType pointId(int iline, int crossline, bool flipY) const;
+  vtkIdType pointId(int iline, int crossline, bool flipY) const
+  {
+    const int i = (iline - minInline) / deltaInline;
+    const int j = flipY ? (maxCrossline - crossline) / deltaCrossline : (crossline - minCrossline) / deltaCrossline;
+    if (i < 0 || j < 0 || i >= m_dims[0] || j >= m_dims[1])
+      return -1;
+    return static_cast<vtkIdType>(i) + static_cast<vtkIdType>(j) * m_dims[0];
+  }
   bool isFill(vtkIdType id) const { return array->GetValue(id) == fill; }
   HuxTargetLine line(int iline) const;
   // The inlines that hold points, ascending.

@@ -36,29 +36,9 @@ void locate(HuxInlineSection& section, const SeismicCubeGeometry& g)
 
 } // namespace
 
-bool HuxInlineSection::rms(const HuxRmsWindow& window, int trace, std::vector<double>& buffer, double& value) const
+bool HuxInlineSection::rmsOfScalars(vtkIdType base, int from, int to, std::vector<double>& buffer,
+                                    double& value) const
 {
-  const int nSamples = sampleCount;
-  const int column = trace - firstTrace;
-  if (column < 0 || column >= traceCount)
-    return false;
-  const vtkIdType base = static_cast<vtkIdType>(column) * nSamples;
-  // The window's samples that lie in the section.
-  const int from = std::max(window.firstSample - firstSample, 0);
-  const int to = std::min(window.firstSample + window.count - firstSample, nSamples);
-  if (from >= to)
-    return false;
-  if (samples) {
-    // Ma::rms's sums, straight from the section's floats.
-    const float* in = samples + base;
-    double sum = 0.0;
-    for (int s = from; s < to; ++s) {
-      const double v = in[s];
-      sum += v * v;
-    }
-    value = std::sqrt(sum / (to - from));
-    return true;
-  }
   // Grown only: resizing down and up again would clear it each time.
   if (buffer.size() < static_cast<std::size_t>(to - from))
     buffer.resize(static_cast<std::size_t>(to - from));

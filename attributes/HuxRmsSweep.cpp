@@ -91,6 +91,7 @@ std::vector<SampleSpan> inlineSpans(const std::vector<HuxAttributeTarget>& targe
 void rmsOnInline(const HuxInlineSection& section, HuxAttributeTarget& target, int inlineNo, const HuxCubeRanges& r,
                  bool flipY, const HuxAttributeJobSettings& s, bool skipOutsideTimes, std::vector<double>& buffer)
 {
+  float* values = target.array->GetPointer(0);
   for (const HuxTargetPoint& p : target.line(inlineNo)) {
     if (skipOutsideTimes && (p.time < r.times[0] || p.time > r.times[1]))
       continue;
@@ -100,7 +101,7 @@ void rmsOnInline(const HuxInlineSection& section, HuxAttributeTarget& target, in
       continue;
     const vtkIdType id = target.pointId(inlineNo, p.crossline, flipY);
     if (id >= 0)
-      target.array->SetValue(id, static_cast<float>(value));
+      values[id] = static_cast<float>(value);
   }
 }
 
