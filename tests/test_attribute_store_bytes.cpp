@@ -250,6 +250,33 @@ INSTANTIATE_TEST_SUITE_P(
                   scalarsOnly}),
     [](const ::testing::TestParamInfo<StoreCase>& info) { return "case" + std::to_string(info.index); });
 
+// A row that cannot be written undoes the rows written before it.
+TEST_F(AttributeStoreBytes, AFailedStoreLeavesEveryRowAsItWas)
+{
+  const DBaseRef<DBaseObject> cube = makeCube(QStringLiteral("cube"), attributeVolume(11, true), false);
+  HuxScopedDatabase db(cube);
+  ASSERT_TRUE(db.open(false));
+  StoreCase c{"", true, 2, CoarseLattice, {}, {}, {"A", "B", "C"}, "RMS", false, true, nullptr};
+  storeBoth(db, c);
+  const QStringList before = rows(db, New);
+  std::vector<HuxAttributeTarget> targets = loadAttributeTargets(db, New, QString(), c.attribute, nullptr);
+  ASSERT_EQ(targets.size(), 3u);
+  for (HuxAttributeTarget& target : targets)
+    target.array->SetValue(0, 1.5f);
+  db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON \"NEW\" WHEN new.id = %1 "
+                         "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+              .arg(targets[2].row));
+  EXPECT_THROW(storeAttributeTargets(db, New, targets), std::runtime_error);
+  db.exec(QStringLiteral("DROP TRIGGER refuse"));
+  // The columns it added went too.
+  const QStringList after = rows(db, New);
+  EXPECT_TRUE(after == before);
+  // And a store that can go through still does.
+  storeAttributeTargets(db, New, targets);
+  EXPECT_TRUE(loadAttributeTargets(db, New, QString(), c.attribute, nullptr).size() == 3u);
+  EXPECT_NE(rows(db, New), after);
+}
+
 // A surface record written by HuxSurface, then cut or changed.
 QByteArray record(const HuxPointList& points)
 {
