@@ -114,30 +114,26 @@ bool externalAmplitudes(const DBaseRef<DBaseObject>& cube, int inlineNo, const Q
 }
 
 // The points of one surface inline by inline, each inline in one call.
-void readExternal(HuxAttributeTarget& target, const HuxSurface& surface, const DBaseRef<DBaseObject>& external,
-                  bool flipY)
+void readExternal(HuxAttributeTarget& target, const DBaseRef<DBaseObject>& external, bool flipY)
 {
-  std::vector<HuxPoint> sorted(surface.points().begin(), surface.points().end());
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const HuxPoint& a, const HuxPoint& b) { return a.iline() < b.iline(); });
-  for (std::size_t begin = 0; begin < sorted.size();) {
-    std::size_t end = begin;
+  for (int inlineNo : target.inlines()) {
+    const HuxTargetLine line = target.line(inlineNo);
     QList<int> crosslines;
     QList<double> times;
-    while (end < sorted.size() && sorted[end].iline() == sorted[begin].iline()) {
-      crosslines << sorted[end].crossline();
-      times << sorted[end].time();
-      ++end;
+    for (const HuxTargetPoint& p : line) {
+      crosslines << p.crossline;
+      times << p.time;
     }
     QList<float> values;
-    if (externalAmplitudes(external, sorted[begin].iline(), crosslines, times, values) &&
-        values.size() == crosslines.size())
-      for (std::size_t k = begin; k < end; ++k) {
-        const vtkIdType id = target.pointId(sorted[k].iline(), sorted[k].crossline(), flipY);
-        if (id >= 0)
-          target.array->SetValue(id, values[static_cast<int>(k - begin)]);
-      }
-    begin = end;
+    if (!externalAmplitudes(external, inlineNo, crosslines, times, values) || values.size() != crosslines.size())
+      continue;
+    int k = 0;
+    for (const HuxTargetPoint& p : line) {
+      const vtkIdType id = target.pointId(inlineNo, p.crossline, flipY);
+      if (id >= 0)
+        target.array->SetValue(id, values[k]);
+      ++k;
+    }
   }
 }
 
@@ -348,14 +344,12 @@ void HuxAttributeCalJob::calculateExternalCube(DBaseRef<DBaseObject> seismic, co
     db.surfaceName(table, rows[i], name);
     updateRunningInfo(tr("loading surface %1").arg(name));
     updateRunningProgress(100 * (i + 1) / rows.size(), JobProgressInStep);
-    vtkSmartPointer<vtkStructuredPoints> grid = db.loadSurfaceVtkDataById(table, rows[i]);
-    if (!grid)
+    std::optional<HuxAttributeTarget> target = loadAttributeTarget(db, table, rows[i], name, s.attributeName);
+    if (!target)
       continue;
-    const HuxSurface surface = db.loadSurfaceById(table, rows[i]);
-    HuxAttributeTarget target(rows[i], name, grid, surface, s.attributeName);
     updateRunningInfo(tr("reading attribute from external cube."));
-    readExternal(target, surface, external, flipY);
-    target.store(db, table);
+    readExternal(*target, external, flipY);
+    target->store(db, table);
   }
 }
 

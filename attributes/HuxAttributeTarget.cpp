@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Kalvor {
 
@@ -201,61 +202,66 @@ void storeAttributeTargets(HuxDatabase& db, const QString& table, const std::vec
   storeAll(db, table, all.data(), all.size());
 }
 
+std::optional<HuxAttributeTarget> loadAttributeTarget(HuxDatabase& db, const QString& table, int row,
+                                                     const QString& name, const QString& attribute)
+{
+  const QString quoted = huxQuoteIdentifier(table);
+  QByteArray gridBytes;
+  int size = 0;
+  if (db.readBlob(QStringLiteral("SELECT VTK_DATA FROM %1 WHERE id=? ORDER BY id LIMIT 1").arg(quoted), gridBytes,
+                  size, {row}) != 0 ||
+      gridBytes.isEmpty())
+    return std::nullopt;
+  HuxGridBytes parsed;
+  vtkSmartPointer<vtkStructuredPoints> grid;
+  if (!parsed.parse(gridBytes)) {
+    grid = vtkStructuredPoints::SafeDownCast(QByteArrayToVTKDataSet(gridBytes));
+    if (!grid)
+      return std::nullopt;
+  }
+  // The record is decoded where SQLite holds it; a grid only VTK reads
+  // keeps the record's bytes for the surface reader.
+  QByteArray recordBytes;
+  HuxSurfaceRecordPoints record;
+  db.readBlobInto(
+      QStringLiteral("SELECT RAW_DATA FROM %1 WHERE id=? ORDER BY id LIMIT 1").arg(quoted),
+      [&](const char* data, int n) {
+        if (grid)
+          recordBytes = QByteArray(data, n);
+        else
+          readSurfaceRecordPoints(data, static_cast<std::size_t>(n), record);
+      },
+      {row});
+  int deltas[2] = {0, 0};
+  db.surfaceDeltas(table, deltas[0], deltas[1]);
+  if (grid) {
+    // A grid in a form only VTK reads: the record as a surface, as ever.
+    HuxSurface surface;
+    surface.fromByteArray(recordBytes);
+    surface.deltaInline = deltas[0];
+    surface.deltaCrossline = deltas[1];
+    return HuxAttributeTarget(row, name, grid, surface, attribute);
+  }
+  return HuxAttributeTarget(row, name, std::move(parsed), record, deltas[0], deltas[1], attribute);
+}
+
 std::vector<HuxAttributeTarget> loadAttributeTargets(
     HuxDatabase& db, const QString& table, const QString& clause, const QString& attribute,
     const std::function<void(int, int, const QString&)>& before)
 {
   const QList<int> rows = db.surfaceIds(table, clause);
+  // The rows' blobs are read through a map of the file rather than copied
+  // page by page (the connection keeps the setting).
   db.exec(QStringLiteral("PRAGMA mmap_size=1073741824"));
-  const QString quoted = huxQuoteIdentifier(table);
-  const QString gridSql = QStringLiteral("SELECT VTK_DATA FROM %1 WHERE id=? ORDER BY id LIMIT 1").arg(quoted);
-  const QString recordSql = QStringLiteral("SELECT RAW_DATA FROM %1 WHERE id=? ORDER BY id LIMIT 1").arg(quoted);
   std::vector<HuxAttributeTarget> targets;
   targets.reserve(static_cast<std::size_t>(rows.size()));
-  QByteArray gridBytes, recordBytes;
-  HuxSurfaceRecordPoints record;
-  int deltas[2] = {0, 0}; // read with the first grid, as the surface reader would
   for (int i = 0; i < rows.size(); ++i) {
     QString name;
     db.surfaceName(table, rows[i], name);
     if (before)
       before(i, rows.size(), name);
-    int size = 0;
-    gridBytes.clear();
-    if (db.readBlob(gridSql, gridBytes, size, {rows[i]}) != 0 || gridBytes.isEmpty())
-      continue;
-    HuxGridBytes parsed;
-    vtkSmartPointer<vtkStructuredPoints> grid;
-    if (!parsed.parse(gridBytes)) {
-      grid = vtkStructuredPoints::SafeDownCast(QByteArrayToVTKDataSet(gridBytes));
-      if (!grid)
-        continue;
-    }
-    // The record is decoded where SQLite holds it; a grid only VTK reads
-    // keeps the record's bytes for the surface reader.
-    recordBytes.clear();
-    readSurfaceRecordPoints(nullptr, 0, record);
-    db.readBlobInto(
-        recordSql,
-        [&](const char* data, int n) {
-          if (grid)
-            recordBytes = QByteArray(data, n);
-          else
-            readSurfaceRecordPoints(data, static_cast<std::size_t>(n), record);
-        },
-        {rows[i]});
-    if (deltas[0] == 0)
-      db.surfaceDeltas(table, deltas[0], deltas[1]);
-    if (grid) {
-      // A grid in a form only VTK reads: the record as a surface, as ever.
-      HuxSurface surface;
-      surface.fromByteArray(recordBytes);
-      surface.deltaInline = deltas[0];
-      surface.deltaCrossline = deltas[1];
-      targets.emplace_back(rows[i], name, grid, surface, attribute);
-    } else {
-      targets.emplace_back(rows[i], name, std::move(parsed), record, deltas[0], deltas[1], attribute);
-    }
+    if (std::optional<HuxAttributeTarget> target = loadAttributeTarget(db, table, rows[i], name, attribute))
+      targets.push_back(std::move(*target));
   }
   return targets;
 }

@@ -15,6 +15,7 @@
 #include <vtkStructuredPoints.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace Kalvor {
@@ -87,6 +88,11 @@ private:
   std::vector<std::size_t> m_lineStart; // m_lines.size() + 1 offsets into m_points
   std::vector<HuxTargetPoint> m_points;
 };
+
+// The target of one surface row, none when its grid cannot be read.
+// Throws on a damaged record or a dataset without grid steps.
+std::optional<HuxAttributeTarget> loadAttributeTarget(HuxDatabase& db, const QString& table, int row,
+                                                     const QString& name, const QString& attribute);
 
 // The targets of every surface row the clause selects, in the database's
 // order; rows whose grid cannot be read are left out. before(i, n, name)
