@@ -60,8 +60,8 @@ private:
   HuxDatabase& m_db;
   QString m_table;
   QString m_attribute;
+  QByteArray m_buffer; // bound to m_update without a copy: it must outlive it
   std::unique_ptr<HuxStatement> m_update;
-  QByteArray m_buffer;
 };
 
 void storeAll(HuxDatabase& db, const QString& table, const HuxAttributeTarget* const* targets, std::size_t count)
@@ -71,9 +71,12 @@ void storeAll(HuxDatabase& db, const QString& table, const HuxAttributeTarget* c
   // A savepoint nests in a transaction the caller may hold.
   db.exec(QStringLiteral("SAVEPOINT hux_attribute_store"));
   try {
-    TargetWriter writer(db, table);
-    for (std::size_t k = 0; k < count; ++k)
-      writer.store(*targets[k]);
+    {
+      TargetWriter writer(db, table);
+      for (std::size_t k = 0; k < count; ++k)
+        writer.store(*targets[k]);
+    }
+    db.exec(QStringLiteral("RELEASE hux_attribute_store"));
   } catch (...) {
     try {
       db.exec(QStringLiteral("ROLLBACK TO hux_attribute_store"));
@@ -82,7 +85,6 @@ void storeAll(HuxDatabase& db, const QString& table, const HuxAttributeTarget* c
     }
     throw;
   }
-  db.exec(QStringLiteral("RELEASE hux_attribute_store"));
 }
 
 } // namespace
