@@ -22,10 +22,6 @@ namespace {
 
 int positiveOr1(int delta) { return delta > 0 ? delta : 1; }
 
-int lineOf(const HuxPoint& p) { return p.iline(); }
-int lineOf(const HuxRecordPoint& p) { return p.iline; }
-HuxTargetPoint targetPoint(const HuxPoint& p) { return {p.crossline(), p.time()}; }
-HuxTargetPoint targetPoint(const HuxRecordPoint& p) { return {p.crossline, p.time}; }
 
 // The array's bytes and columns on the target's row; grids held by VTK go
 // the way they always went.
@@ -104,11 +100,15 @@ HuxAttributeTarget::HuxAttributeTarget(int surfaceRow, const QString& surfaceNam
   int dims[3];
   grid->GetDimensions(dims);
   makeArray(dims, static_cast<float>(grid->GetScalarTypeMax()));
-  groupByInline(surface.points());
+  std::vector<HuxTargetPoint> points;
+  points.reserve(static_cast<std::size_t>(surface.pointCount()));
+  for (const HuxPoint& p : surface.points())
+    points.push_back({p.iline(), p.crossline(), p.time(), p.amplitude()});
+  groupByInline(std::move(points));
 }
 
 HuxAttributeTarget::HuxAttributeTarget(int surfaceRow, const QString& surfaceName, HuxGridBytes bytes,
-                                       const HuxSurfaceRecordPoints& record, int surfaceDeltaInline,
+                                       HuxSurfaceRecordPoints record, int surfaceDeltaInline,
                                        int surfaceDeltaCrossline, const QString& attributeName)
     : row(surfaceRow), name(surfaceName), attribute(attributeName), deltaInline(positiveOr1(surfaceDeltaInline)),
       deltaCrossline(positiveOr1(surfaceDeltaCrossline)), m_gridBytes(std::move(bytes))
@@ -119,7 +119,7 @@ HuxAttributeTarget::HuxAttributeTarget(int surfaceRow, const QString& surfaceNam
   maxCrossline = static_cast<int>(record.bounds[3]);
   // The grids HuxGridBytes takes have float scalars: VTK's float maximum.
   makeArray(m_gridBytes.dimensions(), static_cast<float>(VTK_FLOAT_MAX));
-  groupByInline(record.points);
+  groupByInline(std::move(record.points));
 }
 
 void HuxAttributeTarget::makeArray(const int dims[3], float fillValue)
@@ -135,26 +135,22 @@ void HuxAttributeTarget::makeArray(const int dims[3], float fillValue)
 }
 
 // The points grouped by inline, each inline's in the surface's order. Stored
-// surfaces come inline by inline: the work goes by runs of one inline.
-template <class Points>
-void HuxAttributeTarget::groupByInline(const Points& points)
+// surfaces come inline by inline: then the points stay as they are.
+void HuxAttributeTarget::groupByInline(std::vector<HuxTargetPoint> points)
 {
-  const std::size_t n = static_cast<std::size_t>(points.size());
-  std::vector<std::size_t> runs; // first point of each run
+  const std::size_t n = points.size();
+  std::vector<std::size_t> runs; // first point of each run of one inline
   m_lines.clear();
   for (std::size_t k = 0; k < n; ++k)
-    if (k == 0 || lineOf(points[k]) != lineOf(points[k - 1])) {
+    if (k == 0 || points[k].iline != points[k - 1].iline) {
       runs.push_back(k);
-      m_lines.push_back(lineOf(points[k]));
+      m_lines.push_back(points[k].iline);
     }
   runs.push_back(n);
-  m_points.clear();
   if (std::adjacent_find(m_lines.begin(), m_lines.end(), std::greater_equal<int>()) == m_lines.end()) {
-    // One run per inline, ascending: the points are grouped already.
-    m_lineStart = runs;
-    m_points.reserve(n);
-    for (const auto& p : points)
-      m_points.push_back(targetPoint(p));
+    // One run per inline, ascending: grouped already.
+    m_lineStart = std::move(runs);
+    m_points = std::move(points);
     return;
   }
   runs.pop_back();
@@ -174,9 +170,8 @@ void HuxAttributeTarget::groupByInline(const Points& points)
   std::vector<std::size_t> next(m_lineStart.begin(), m_lineStart.end() - 1);
   m_points.resize(n);
   for (std::size_t r = 0; r < runLine.size(); ++r) {
-    HuxTargetPoint* out = m_points.data() + next[runIndex[r]];
-    for (std::size_t k = runs[r]; k < runs[r + 1]; ++k)
-      *out++ = targetPoint(points[k]);
+    std::copy(points.begin() + std::ptrdiff_t(runs[r]), points.begin() + std::ptrdiff_t(runs[r + 1]),
+              m_points.begin() + std::ptrdiff_t(next[runIndex[r]]));
     next[runIndex[r]] += runs[r + 1] - runs[r];
   }
 }
@@ -244,7 +239,7 @@ std::optional<HuxAttributeTarget> loadAttributeTarget(HuxDatabase& db, const QSt
     surface.deltaCrossline = deltas[1];
     return HuxAttributeTarget(row, name, grid, surface, attribute);
   }
-  return HuxAttributeTarget(row, name, std::move(parsed), record, deltas[0], deltas[1], attribute);
+  return HuxAttributeTarget(row, name, std::move(parsed), std::move(record), deltas[0], deltas[1], attribute);
 }
 
 std::vector<HuxAttributeTarget> loadAttributeTargets(

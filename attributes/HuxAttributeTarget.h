@@ -7,6 +7,7 @@
 // no VTK round trip; the bytes stored are the same either way.
 
 #include "HuxGridBytes.h"
+#include "HuxSurfaceRecordPoints.h"
 #include "HuxPoint.h"
 
 #include <QString>
@@ -22,12 +23,9 @@ namespace Kalvor {
 
 class HuxDatabase;
 class HuxSurface;
-struct HuxSurfaceRecordPoints;
-
-struct HuxTargetPoint {
-  int crossline = 0;
-  double time = 0.0;
-};
+// A point as the record holds it (inline, crossline, time, amplitude): a
+// record grouped by inline already becomes the target's points as it is.
+using HuxTargetPoint = HuxRecordPoint;
 
 // The points of one inline, in the surface's point order.
 struct HuxTargetLine {
@@ -44,7 +42,7 @@ public:
   HuxAttributeTarget(int row, const QString& surfaceName, vtkSmartPointer<vtkStructuredPoints> surfaceGrid,
                      const HuxSurface& surface, const QString& attribute);
   // A stored row: the grid's bytes in the form HuxGridBytes takes, its record's points.
-  HuxAttributeTarget(int row, const QString& surfaceName, HuxGridBytes gridBytes, const HuxSurfaceRecordPoints& record,
+  HuxAttributeTarget(int row, const QString& surfaceName, HuxGridBytes gridBytes, HuxSurfaceRecordPoints record,
                      int deltaInline, int deltaCrossline, const QString& attribute);
 
   // The grid node of a surface point, -1 when it lies outside the grid. With
@@ -78,8 +76,7 @@ public:
   int deltaInline = 1, deltaCrossline = 1;
 
 private:
-  template <class Points>
-  void groupByInline(const Points& points);
+  void groupByInline(std::vector<HuxTargetPoint> points);
   void makeArray(const int dims[3], float fillValue);
 
   HuxGridBytes m_gridBytes;
