@@ -202,12 +202,28 @@ void storeAttributeTargets(HuxDatabase& db, const QString& table, const std::vec
 std::optional<HuxAttributeTarget> loadAttributeTarget(HuxDatabase& db, const QString& table, int row,
                                                      const QString& name, const QString& attribute)
 {
+  QByteArray recordBuffer;
+  return loadAttributeTarget(db, table, row, name, attribute, recordBuffer);
+}
+
+std::optional<HuxAttributeTarget> loadAttributeTarget(HuxDatabase& db, const QString& table, int row,
+                                                     const QString& name, const QString& attribute,
+                                                     QByteArray& recordBuffer)
+{
   const QString quoted = huxQuoteIdentifier(table);
+  // Cells read straight into buffers; what that cannot read (NULL, a
+  // missing row) goes the statement's way, as it always went.
+  auto cell = [&](const char* column, QByteArray& bytes) {
+    if (db.readBlobCell(table, QLatin1String(column), row, bytes))
+      return;
+    int size = 0;
+    bytes = QByteArray();
+    db.readBlob(QStringLiteral("SELECT %1 FROM %2 WHERE id=? ORDER BY id LIMIT 1").arg(QLatin1String(column), quoted),
+                bytes, size, {row});
+  };
   QByteArray gridBytes;
-  int size = 0;
-  if (db.readBlob(QStringLiteral("SELECT VTK_DATA FROM %1 WHERE id=? ORDER BY id LIMIT 1").arg(quoted), gridBytes,
-                  size, {row}) != 0 ||
-      gridBytes.isEmpty())
+  cell("VTK_DATA", gridBytes);
+  if (gridBytes.isEmpty())
     return std::nullopt;
   HuxGridBytes parsed;
   vtkSmartPointer<vtkStructuredPoints> grid;
@@ -216,29 +232,19 @@ std::optional<HuxAttributeTarget> loadAttributeTarget(HuxDatabase& db, const QSt
     if (!grid)
       return std::nullopt;
   }
-  // The record is decoded where SQLite holds it; a grid only VTK reads
-  // keeps the record's bytes for the surface reader.
-  QByteArray recordBytes;
-  HuxSurfaceRecordPoints record;
-  db.readBlobInto(
-      QStringLiteral("SELECT RAW_DATA FROM %1 WHERE id=? ORDER BY id LIMIT 1").arg(quoted),
-      [&](const char* data, int n) {
-        if (grid)
-          recordBytes = QByteArray(data, n);
-        else
-          readSurfaceRecordPoints(data, static_cast<std::size_t>(n), record);
-      },
-      {row});
+  cell("RAW_DATA", recordBuffer);
   int deltas[2] = {0, 0};
   db.surfaceDeltas(table, deltas[0], deltas[1]);
   if (grid) {
     // A grid in a form only VTK reads: the record as a surface, as ever.
     HuxSurface surface;
-    surface.fromByteArray(recordBytes);
+    surface.fromByteArray(recordBuffer);
     surface.deltaInline = deltas[0];
     surface.deltaCrossline = deltas[1];
     return HuxAttributeTarget(row, name, grid, surface, attribute);
   }
+  HuxSurfaceRecordPoints record;
+  readSurfaceRecordPoints(recordBuffer.constData(), static_cast<std::size_t>(recordBuffer.size()), record);
   return HuxAttributeTarget(row, name, std::move(parsed), std::move(record), deltas[0], deltas[1], attribute);
 }
 
@@ -252,12 +258,14 @@ std::vector<HuxAttributeTarget> loadAttributeTargets(
   db.exec(QStringLiteral("PRAGMA mmap_size=1073741824"));
   std::vector<HuxAttributeTarget> targets;
   targets.reserve(static_cast<std::size_t>(rows.size()));
+  QByteArray recordBuffer; // one for every row
   for (int i = 0; i < rows.size(); ++i) {
     QString name;
     db.surfaceName(table, rows[i], name);
     if (before)
       before(i, rows.size(), name);
-    if (std::optional<HuxAttributeTarget> target = loadAttributeTarget(db, table, rows[i], name, attribute))
+    if (std::optional<HuxAttributeTarget> target =
+            loadAttributeTarget(db, table, rows[i], name, attribute, recordBuffer))
       targets.push_back(std::move(*target));
   }
   return targets;

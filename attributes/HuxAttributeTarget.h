@@ -90,6 +90,10 @@ private:
 // Throws on a damaged record or a dataset without grid steps.
 std::optional<HuxAttributeTarget> loadAttributeTarget(HuxDatabase& db, const QString& table, int row,
                                                      const QString& name, const QString& attribute);
+// The same with a buffer for the record's bytes that a caller keeps for many rows.
+std::optional<HuxAttributeTarget> loadAttributeTarget(HuxDatabase& db, const QString& table, int row,
+                                                     const QString& name, const QString& attribute,
+                                                     QByteArray& recordBuffer);
 
 // The targets of every surface row the clause selects, in the database's
 // order; rows whose grid cannot be read are left out. before(i, n, name)

@@ -352,6 +352,25 @@ int HuxDatabase::readBlobInto(const QString& sql, const std::function<void(const
   }
 }
 
+bool HuxDatabase::readBlobCell(const QString& table, const QString& column, qint64 row, QByteArray& bytes)
+{
+  if (!m_connection)
+    return false;
+  // Names, not SQL: SQLite looks them up as they are.
+  const QByteArray tableName = table.toUtf8(), columnName = column.toUtf8();
+  sqlite3_blob* blob = nullptr;
+  if (sqlite3_blob_open(m_connection, "main", tableName.constData(), columnName.constData(), row, 0, &blob) !=
+      SQLITE_OK) {
+    sqlite3_blob_close(blob);
+    return false;
+  }
+  const int n = sqlite3_blob_bytes(blob);
+  bytes.resize(n);
+  const bool read = n == 0 || sqlite3_blob_read(blob, bytes.data(), n, 0) == SQLITE_OK;
+  sqlite3_blob_close(blob);
+  return read;
+}
+
 int HuxDatabase::writeBlob(const QString& sql, const QByteArray& bytes, int size, const HuxSqlValues& values)
 {
   if (!m_connection)

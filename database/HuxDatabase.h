@@ -70,6 +70,9 @@ public:
   // row (null and 0 for a NULL), valid during the call only; not called without a row.
   int readBlobInto(const QString& sql, const std::function<void(const char*, int)>& use,
                    const HuxSqlValues& values = {});
+  // The blob or text of one cell by row id, read straight into bytes (whose
+  // buffer is reused); false, bytes untouched, for NULL, other values or no row.
+  bool readBlobCell(const QString& table, const QString& column, qint64 row, QByteArray& bytes);
 
   // Catalogue.
   QString parameters(const QString& dataset);
