@@ -149,6 +149,23 @@ TEST_F(GeobodyGrowth, EqualTimesAreAcceptedInAscendingVoxelIndex)
   EXPECT_EQ(r.written(), 5);
 }
 
+TEST_F(GeobodyGrowth, EqualTimesFromDifferentVoxelsAreAcceptedInAscendingVoxelIndex)
+{
+  // On a line of seven, seeds at both ends; the far one is slower. Both k = 5
+  // (from the slow seed, directly) and then k = 2 (through k = 1) reach time
+  // 2: k = 2 comes first though it arrived later, and as the only stop it
+  // ends the march before k = 5.
+  March m(awkwardCube(1, 1, 7, 2.0f));
+  m.cube.at(0, 0, 6) = 4.0f;
+  m.seeds = {GeobodyVoxel(0, 0, 0), GeobodyVoxel(0, 0, 6)};
+  m.stops = {GeobodyVoxel(0, 0, 2)};
+  const MarchResult r = m.run(dir);
+  EXPECT_TRUE(r.complete);
+  const float expected[7] = {0.0f, 1.0f, 2.0f, kUnwritten, kUnwritten, kUnwritten, 0.0f};
+  for (int k = 0; k < 7; ++k)
+    EXPECT_EQ(r.at(0, 0, k), expected[k]) << "k = " << k;
+}
+
 TEST_F(GeobodyGrowth, StopVoxelsAreWrittenButNotExpanded)
 {
   struct Case {
@@ -474,6 +491,11 @@ TEST_F(GeobodyGrowth, AcceptOrderMatchesALiteralOrderedSetMarch)
       {"stops on the border, steps equal on two axes", {1.0, 3.0, 1.0}, {{0, 10, 0}, {13, 0, 18}},
        {{13, 10, 18}, {7, 10, 9}}, -1},
       {"cancelled", {1.5, 2.0, 0.75}, {{6, 5, 9}}, {}, 1000},
+      // Equal steps: equal times reached from different voxels.
+      {"stops, equal steps", {1.0, 1.0, 1.0}, {{6, 5, 9}, {1, 1, 1}}, {{6, 5, 15}, {2, 9, 3}}, -1},
+      {"cancelled, equal steps", {2.0, 2.0, 2.0}, {{6, 5, 9}, {1, 1, 1}}, {}, 1000},
+      // A step can add more time than the buckets span: the other band.
+      {"stops, steps of a hundred", {100.0, 50.0, 80.0}, {{6, 5, 9}}, {{6, 5, 14}, {9, 2, 3}}, -1},
   };
   GeobodyTestCube cube = awkwardCube(16, 13, 21, 0.0f);
   std::mt19937 random(77u);
