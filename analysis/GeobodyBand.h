@@ -24,8 +24,8 @@ template <class Index>
 class GeobodyBand {
 public:
   struct Entry {
-    std::int32_t time;
-    std::int64_t index;
+    std::int32_t time = 0;
+    std::int64_t index = 0;
   };
 
   bool empty() const { return m_size == 0; }
@@ -55,6 +55,19 @@ public:
     m_current.pop_back();
     --m_size;
     return Entry{static_cast<std::int32_t>(m_last), static_cast<std::int64_t>(index)};
+  }
+
+  // Takes the next entry that keep(index) says still counts into e; false
+  // when none is left.
+  template <class Keep>
+  bool next(Entry& e, Keep&& keep)
+  {
+    while (m_size > 0) {
+      e = pop();
+      if (keep(e.index))
+        return true;
+    }
+    return false;
   }
 
 private:
