@@ -109,19 +109,12 @@ constexpr std::uint32_t kUnseen = 0xFFFFFFFFu;
 // The bucket band is used when a step adds at most this much time; beyond
 // it the radix heap, whose memory does not grow with the costs.
 constexpr std::uint32_t kLargestBucketSpan = 1u << 17;
-// One voxel of the march: its time and its cost side by side, so that the
-// cost of a voxel taken from the band is in the cache line its neighbours
-// have just been reading.
-struct Cell {
-  std::uint32_t time;
-  std::uint32_t cost;
-};
-
 // The working state of one march. Per voxel, on the sub-volume grown by one
-// voxel on every side (so that no neighbour needs a bounds test): a cell
-// with the time (0 on the border, which no candidate beats) and the cost
-// (read once, in brick order, before the march); one bit for the accepted
-// voxels.
+// voxel on every side (so that no neighbour needs a bounds test): the time
+// (0 on the border, which no candidate beats), the cost (read once, in
+// brick order, before the march) and one bit for the accepted voxels. The
+// times apart from the costs: the neighbour tests read only the times, in
+// fewer cache lines.
 // Indexes into this grid follow the same order as the sub-volume's own
 // voxel indexes, so the band's tie order is unchanged. The accepted voxels
 // are written when the march ends, however it ends: the cube's content is
@@ -132,7 +125,8 @@ public:
   Grid(RandomBrickReader& reader, float maximumAmplitude, const GeobodyGeometry& geometry, const SubVolume& sub,
        const double steps[3], float thresholdValue)
       : m_geometry(geometry), m_sub(sub), m_pk(sub.nk + 2), m_pjk((sub.nj + 2) * m_pk),
-        m_count((sub.ni + 2) * m_pjk), m_cell(static_cast<std::size_t>(m_count), Cell{0, kBarrier}),
+        m_count((sub.ni + 2) * m_pjk), m_time(static_cast<std::size_t>(m_count), 0u),
+        m_cost(static_cast<std::size_t>(m_count), kBarrier),
         m_accepted(static_cast<std::size_t>((m_count + 63) / 64), std::uint64_t(0))
   {
     // The neighbour offsets; none along an axis of one voxel, so that the
@@ -154,7 +148,8 @@ public:
         for (std::int64_t k = 0; k < sub.nk; ++k) {
           const std::uint32_t c = cost(reader.get_voxel(hostCoordinate(geometry, i, j, k)), maximumAmplitude,
                                        thresholdValue);
-          m_cell[static_cast<std::size_t>(row + k)] = Cell{kUnseen, c};
+          m_time[static_cast<std::size_t>(row + k)] = kUnseen;
+          m_cost[static_cast<std::size_t>(row + k)] = c;
           if (c < kCostTooLarge)
             m_largestCost = std::max(m_largestCost, c);
         }
@@ -181,7 +176,7 @@ public:
   void seed(Band& band, std::int64_t p)
   {
     // A seed listed again is accepted again (both entries stay).
-    std::uint32_t& time = m_cell[static_cast<std::size_t>(p)].time;
+    std::uint32_t& time = m_time[static_cast<std::size_t>(p)];
     if (time == 0)
       ++m_repeats[p];
     time = 0;
@@ -226,7 +221,7 @@ private:
   bool march(Band& band, const GeobodyProgress& progress)
   {
     std::int64_t accepted = 0;
-    Cell* cell = m_cell.data();
+    std::uint32_t* time = m_time.data();
     // Entries left behind by a drop of their voxel's time: the voxel has
     // been accepted since (a seed listed again still counts).
     const auto counts = [this](std::int64_t p) { return !isAccepted(p) || (!m_repeats.empty() && m_repeats.count(p)); };
@@ -244,7 +239,7 @@ private:
       }
       if (e.time >= kInfinite)
         continue;
-      const std::uint32_t c = cell[e.index].cost;
+      const std::uint32_t c = m_cost[static_cast<std::size_t>(e.index)];
       if (c == kBarrier || m_directions == 0)
         continue;
       if (c == kCostTooLarge)
@@ -257,9 +252,9 @@ private:
         overflow();
       m_largest = std::max(m_largest, static_cast<std::uint32_t>(static_cast<std::int32_t>(farthest)));
       if (m_directions == 26)
-        offer<26>(band, cell, e.index, cost, t);
+        offer<26>(band, time, e.index, cost, t);
       else
-        offer<0>(band, cell, e.index, cost, t);
+        offer<0>(band, time, e.index, cost, t);
     }
     return true;
   }
@@ -269,7 +264,7 @@ private:
   // the test skips it. Directions: 26, known when compiling, or 0 for
   // m_directions.
   template <int Directions, class Band>
-  void offer(Band& band, Cell* cell, std::int64_t p, double cost, double t)
+  void offer(Band& band, std::uint32_t* time, std::int64_t p, double cost, double t)
   {
     const int directions = Directions > 0 ? Directions : m_directions;
     std::int32_t candidate[26];
@@ -279,7 +274,7 @@ private:
     int count = 0;
 #pragma GCC unroll 26
     for (int n = 0; n < directions; ++n) {
-      std::uint32_t& slot = cell[p + m_offset[n]].time;
+      std::uint32_t& slot = time[p + m_offset[n]];
       const std::uint32_t nt = static_cast<std::uint32_t>(candidate[n]);
       if (nt < slot) {
         slot = nt;
@@ -297,7 +292,7 @@ private:
         const std::int64_t row = index(i, j, 0);
         for (std::int64_t k = 0; k < m_sub.nk; ++k)
           if (isAccepted(row + k)) {
-            const std::uint32_t time = m_cell[static_cast<std::size_t>(row + k)].time;
+            const std::uint32_t time = m_time[static_cast<std::size_t>(row + k)];
             writer.set_voxel(hostCoordinate(m_geometry, i, j, k),
                              time == static_cast<std::uint32_t>(kInfinite)
                                  ? static_cast<double>(std::numeric_limits<float>::max())
@@ -330,7 +325,8 @@ private:
   double m_weight[26] = {};
   int m_directions = 0;
   double m_farthest = 0.0;
-  VoxelArray<Cell> m_cell;
+  VoxelArray<std::uint32_t> m_time;
+  VoxelArray<std::uint32_t> m_cost;
   VoxelArray<std::uint64_t> m_accepted;
   std::uint32_t m_largestCost = 0;
   std::unordered_map<std::int64_t, int> m_repeats;
