@@ -223,8 +223,22 @@ private:
     std::int64_t accepted = 0;
     std::uint32_t* time = m_time.data();
     // Entries left behind by a drop of their voxel's time: the voxel has
-    // been accepted since (a seed listed again still counts).
-    const auto counts = [this](std::int64_t p) { return !isAccepted(p) || (!m_repeats.empty() && m_repeats.count(p)); };
+    // been accepted since (a seed listed again still counts). The buckets
+    // ask this for all the entries of a time at once, before taking them:
+    // the cost of each that counts is fetched then, and is in the cache
+    // when its turn comes.
+    const auto counts = [this](std::int64_t p) {
+      if (isAccepted(p) && (m_repeats.empty() || m_repeats.count(p) == 0))
+        return false;
+      __builtin_prefetch(m_cost.data() + p);
+      const std::uint32_t* t = m_time.data() + p;
+      for (std::int64_t a = -m_pjk; a <= m_pjk; a += m_pjk)
+        for (std::int64_t b = -m_pk; b <= m_pk; b += m_pk) {
+          __builtin_prefetch(t + a + b - 1, 1);
+          __builtin_prefetch(t + a + b + 1, 1);
+        }
+      return true;
+    };
     typename Band::Entry e;
     while (band.next(e, counts)) {
       if (!take(e.index, e.time))
