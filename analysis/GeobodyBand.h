@@ -1,6 +1,7 @@
 #pragma once
 // The band of tentative voxels of the geobody march: the next voxel to
-// accept is the one of smallest time, then of smallest voxel index.
+// accept is the one of smallest time, then of smallest voxel index. The
+// march takes it when a step can add more time than GeobodyBuckets spans.
 //
 // Times taken out never decrease (costs are not negative), so the band is a
 // radix heap on the time: entries sit in buckets by the highest bit in which

@@ -69,7 +69,7 @@ struct Weights {
 template <class T>
 class VoxelArray {
 public:
-  VoxelArray(std::size_t count, T fill) : m_count(count)
+  VoxelArray(std::size_t count, T fill)
   {
     constexpr std::size_t kPage = std::size_t(2) << 20;
     const std::size_t bytes = std::max<std::size_t>(count * sizeof(T), 1);
@@ -97,7 +97,6 @@ public:
 
 private:
   T* m_data = nullptr;
-  std::size_t m_count;
 };
 
 // The cost of a voxel: (int)(value * 1000 / maximum), or one of these.
@@ -109,6 +108,7 @@ constexpr std::uint32_t kUnseen = 0xFFFFFFFFu;
 // The bucket band is used when a step adds at most this much time; beyond
 // it the radix heap, whose memory does not grow with the costs.
 constexpr std::uint32_t kLargestBucketSpan = 1u << 17;
+
 // The working state of one march. Per voxel, on the sub-volume grown by one
 // voxel on every side (so that no neighbour needs a bounds test): the time
 // (0 on the border, which no candidate beats), the cost (read once, in
