@@ -105,9 +105,10 @@ constexpr std::uint32_t kCostTooLarge = 0xFFFFFFFEu; // expanding it overflows
 // The time of a voxel not reached yet; above every time, so one unsigned
 // test tells both a first arrival and a better one.
 constexpr std::uint32_t kUnseen = 0xFFFFFFFFu;
-// The bucket band is used when a step adds at most this much time; beyond
-// it the radix heap, whose memory does not grow with the costs.
-constexpr std::uint32_t kLargestBucketSpan = 1u << 17;
+// The bucket band is used when a step adds at most this much time (its
+// ring then holds up to 2^14 block buckets); beyond it the radix heap,
+// whose size does not grow with the costs.
+constexpr std::uint32_t kLargestBucketSpan = 1u << 22;
 
 // The working state of one march. Per voxel, on the sub-volume grown by one
 // voxel on every side (so that no neighbour needs a bounds test): the time

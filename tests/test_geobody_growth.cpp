@@ -495,6 +495,7 @@ TEST_F(GeobodyGrowth, AcceptOrderMatchesALiteralOrderedSetMarch)
       {"stops, equal steps", {1.0, 1.0, 1.0}, {{6, 5, 9}, {1, 1, 1}}, {{6, 5, 15}, {2, 9, 3}}, -1},
       {"cancelled, equal steps", {2.0, 2.0, 2.0}, {{6, 5, 9}, {1, 1, 1}}, {}, 1000},
       // A step can add more time than the buckets span: the other band.
+      {"stops, steps of ten thousand", {1.0e4, 5.0e3, 8.0e3}, {{6, 5, 9}}, {{6, 5, 14}, {9, 2, 3}}, -1},
       {"stops, steps of a hundred", {100.0, 50.0, 80.0}, {{6, 5, 9}}, {{6, 5, 14}, {9, 2, 3}}, -1},
   };
   GeobodyTestCube cube = awkwardCube(16, 13, 21, 0.0f);
