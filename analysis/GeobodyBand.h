@@ -59,7 +59,7 @@ public:
   }
 
   // Takes the next entry that keep(index) says still counts into e; false
-  // when none is left.
+  // when none is left. keep is asked about each entry when it comes up.
   template <class Keep>
   bool next(Entry& e, Keep&& keep)
   {

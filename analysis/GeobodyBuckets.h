@@ -79,8 +79,9 @@ public:
   }
 
   // Takes the next entry that keep(index) says still counts into e; false
-  // when none is left. The entries of a time that do not count are dropped
-  // in one go when its turn comes, before its bucket is sorted.
+  // when none is left. keep is asked once about each entry, after every
+  // entry of a smaller time has been taken: for the entries of a time in one
+  // go when its turn comes, before its bucket is sorted.
   template <class Keep>
   bool next(Entry& e, Keep&& keep)
   {
@@ -91,15 +92,18 @@ public:
         continue;
       }
       Index index;
+      // The bucket's entries were asked about when its turn came.
+      bool counts = true;
       if (!m_late.empty() && (m_pos == now.size() || m_late.front() < now[m_pos])) {
         std::pop_heap(m_late.begin(), m_late.end(), std::greater<Index>());
         index = m_late.back();
         m_late.pop_back();
+        counts = keep(static_cast<std::int64_t>(index));
       } else {
         index = now[m_pos++];
       }
       --m_size;
-      if (keep(static_cast<std::int64_t>(index))) {
+      if (counts) {
         e = Entry{static_cast<std::int32_t>(m_last), static_cast<std::int64_t>(index)};
         return true;
       }
