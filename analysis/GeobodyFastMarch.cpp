@@ -255,10 +255,12 @@ private:
       if (e.time >= kInfinite)
         continue;
       const std::uint32_t c = m_cost[static_cast<std::size_t>(e.index)];
-      if (c == kBarrier || m_directions == 0)
+      if (c == kBarrier)
         continue;
       if (c == kCostTooLarge)
         overflow();
+      if (m_directions == 0)
+        continue;
       // Candidate times grow with the distance: when the farthest neighbour's
       // fits, every one does, and it is the largest.
       const double t = e.time, cost = c;
