@@ -45,8 +45,9 @@ void expectSameArray(vtkDataArray* a, vtkDataArray* b, const char* where)
   ASSERT_EQ(a->GetNumberOfComponents(), b->GetNumberOfComponents());
   ASSERT_EQ(a->GetNumberOfTuples(), b->GetNumberOfTuples());
   const std::size_t bytes = static_cast<std::size_t>(a->GetNumberOfValues()) * a->GetDataTypeSize();
-  if (bytes > 0)
+  if (bytes > 0) {
     EXPECT_EQ(std::memcmp(a->GetVoidPointer(0), b->GetVoidPointer(0), bytes), 0);
+  }
 }
 
 void expectSameFields(vtkFieldData* a, vtkFieldData* b, const char* where)
