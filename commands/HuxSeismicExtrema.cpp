@@ -229,6 +229,7 @@ vtkSmartPointer<vtkPolyData> seismicExtremaPolyData(DBaseRef<DBaseSeismicBrickCu
   for (int k = 1; k < threads; ++k)
     readers.push_back(cube->get_brick_reader());
 
+  const std::size_t tracesPerPillar = static_cast<std::size_t>(first->info().core()) * first->info().core();
   ProgressReporter progress(QStringLiteral("Seismic Extrema Generation"), 0, pillarCount + 1);
   std::vector<PillarMaxima> found(static_cast<std::size_t>(pillarCount));
   std::atomic<int> nextPillar{0}, done{0};
@@ -236,33 +237,36 @@ vtkSmartPointer<vtkPolyData> seismicExtremaPolyData(DBaseRef<DBaseSeismicBrickCu
     try {
       SeismicBrickCubeTraceIterator traces(readers[static_cast<std::size_t>(worker)], samples,
                                            [&] { return nextPillar.fetch_add(1); });
-      std::vector<SeismicBrickCubeTraceIterator::Trace> pillar;
       double perTrace = 0.0; // maxima per trace in the thread's last pillar
-      while (traces.nextPillar(pillar)) {
-        PillarMaxima& out = found[static_cast<std::size_t>(traces.currentPillar())];
-        const auto expected = static_cast<std::size_t>(1.1 * perTrace * static_cast<double>(pillar.size())) + 16;
-        out.time.reserve(expected);
-        out.amplitude.reserve(expected);
-        out.geoTime.reserve(expected);
-        out.x.reserve(pillar.size());
-        out.y.reserve(pillar.size());
-        out.counts.reserve(pillar.size());
-        for (const auto& trace : pillar) {
-          double I, C, x, y;
-          if (!lattice.place(trace.inlineIndex, trace.crosslineIndex, I, C, x, y))
-            continue;
-          const std::size_t before = out.time.size();
-          scanMaxima(trace.samples.data(), static_cast<int>(trace.samples.size()), [&](double position, double b) {
-            out.time.push_back(static_cast<float>(t[2] * position + t[0]));
-            out.amplitude.push_back(static_cast<float>(b));
-            out.geoTime.push_back(geoTimeAt(geoTimes, nCrl, nT, trace.inlineIndex, trace.crosslineIndex, position));
-          });
-          out.x.push_back(x);
-          out.y.push_back(y);
-          out.counts.push_back(static_cast<vtkIdType>(out.time.size() - before));
+      PillarMaxima* out = nullptr;
+      // Each trace is scanned as soon as it is put together, still in the cache.
+      while (traces.visitNextPillar([&](int inl, int crl, const float* trace) {
+        if (!out) {
+          out = &found[static_cast<std::size_t>(traces.currentPillar())];
+          const auto expected = static_cast<std::size_t>(1.1 * perTrace * static_cast<double>(tracesPerPillar)) + 16;
+          out->time.reserve(expected);
+          out->amplitude.reserve(expected);
+          out->geoTime.reserve(expected);
+          out->x.reserve(tracesPerPillar);
+          out->y.reserve(tracesPerPillar);
+          out->counts.reserve(tracesPerPillar);
         }
-        if (!pillar.empty())
-          perTrace = static_cast<double>(out.time.size()) / static_cast<double>(pillar.size());
+        double I, C, x, y;
+        if (!lattice.place(inl, crl, I, C, x, y))
+          return;
+        const std::size_t before = out->time.size();
+        scanMaxima(trace, samples, [&](double position, double b) {
+          out->time.push_back(static_cast<float>(t[2] * position + t[0]));
+          out->amplitude.push_back(static_cast<float>(b));
+          out->geoTime.push_back(geoTimeAt(geoTimes, nCrl, nT, inl, crl, position));
+        });
+        out->x.push_back(x);
+        out->y.push_back(y);
+        out->counts.push_back(static_cast<vtkIdType>(out->time.size() - before));
+      })) {
+        if (out && !out->counts.empty())
+          perTrace = static_cast<double>(out->time.size()) / static_cast<double>(out->counts.size());
+        out = nullptr;
         const int finished = done.fetch_add(1) + 1;
         // The progress belongs to the calling thread.
         if (worker == 0)

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <set>
@@ -70,8 +71,8 @@ TEST(BrickTraces, EveryTraceOnceWithItsSamples)
   } cases[] = {{9, false, NS}, {9, true, NS}, {1, false, NS}, {9, false, NS + 5}, {9, false, 9}};
   for (const auto& k : cases) {
     SCOPED_TRACE(testing::Message() << "type " << k.sampleType << " dead " << k.deadCorner << " samples " << k.samples);
-    SeismicBrickCubeTraceIterator traces(std::make_shared<Streamer3DGridReader>(writeCube(dir, k.sampleType, k.deadCorner)),
-                                         k.samples);
+    const std::string path = writeCube(dir, k.sampleType, k.deadCorner);
+    SeismicBrickCubeTraceIterator traces(std::make_shared<Streamer3DGridReader>(path), k.samples);
     // Bricks of 6 own samples: 2 along crosslines, 3 along inlines.
     EXPECT_EQ(traces.pillarCount(), 6);
     std::set<std::pair<int, int>> seen;
@@ -92,6 +93,25 @@ TEST(BrickTraces, EveryTraceOnceWithItsSamples)
     EXPECT_EQ(pillars, 6);
     EXPECT_EQ(seen.size(), static_cast<std::size_t>(NI * NX));
     EXPECT_FALSE(traces.nextPillar(pillar));
+
+    // Visited one at a time: the same traces, samples and order.
+    SeismicBrickCubeTraceIterator again(std::make_shared<Streamer3DGridReader>(path), k.samples);
+    SeismicBrickCubeTraceIterator visited(std::make_shared<Streamer3DGridReader>(path), k.samples);
+    std::size_t at = 0;
+    bool same = true;
+    while (again.nextPillar(pillar)) {
+      at = 0;
+      ASSERT_TRUE(visited.visitNextPillar([&](int inl, int crl, const float* samples) {
+        ASSERT_LT(at, pillar.size());
+        const auto& t = pillar[at++];
+        same = same && inl == t.inlineIndex && crl == t.crosslineIndex &&
+               std::equal(t.samples.begin(), t.samples.end(), samples);
+      }));
+      EXPECT_EQ(at, pillar.size());
+      EXPECT_EQ(visited.currentPillar(), again.currentPillar());
+    }
+    EXPECT_TRUE(same);
+    EXPECT_FALSE(visited.visitNextPillar([](int, int, const float*) {}));
   }
 }
 

@@ -38,8 +38,16 @@ public:
   // Fills traces with the next pillar's traces (crossline fastest); false
   // when every pillar has been delivered. The vector's buffers are reused.
   bool nextPillar(std::vector<Trace>& traces);
+  // The same traces in the same order, handed one at a time to visit with
+  // their indexes and nSamples samples (valid during the call only), so that
+  // no pillar of traces is held: each is read while still in the cache.
+  using TraceVisitor = std::function<void(int inlineIndex, int crosslineIndex, const float* samples)>;
+  bool visitNextPillar(const TraceVisitor& visit);
 
 private:
+  struct Pillar;
+  bool loadPillar(Pillar& pillar);
+  void fillTrace(const Pillar& pillar, unsigned int i, unsigned int c, float* samples) const;
   std::vector<BrickKey> pillarKeys(int pillar) const;
 
   void fetchNext();
