@@ -10,9 +10,17 @@ using Kalvor::HuxVolumeUndefinedLevel;
 
 namespace {
 
-// Separate loops over unaliased rows so that the compiler vectorises them.
-void normals(const float* __restrict p, const float* __restrict q, std::size_t n, float* __restrict nx,
-             float* __restrict ny, float* __restrict nz, unsigned char* __restrict counted)
+// Separate loops over unaliased rows so that the compiler vectorises them,
+// eight floats wide where the processor can. No fused multiply-add is
+// enabled, so every clone rounds alike: the same bytes on any processor.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define HUX_WIDE __attribute__((target_clones("avx2", "default")))
+#else
+#define HUX_WIDE
+#endif
+
+HUX_WIDE void normals(const float* __restrict p, const float* __restrict q, std::size_t n, float* __restrict nx,
+             float* __restrict ny, float* __restrict nz, float* __restrict counted)
 {
   for (std::size_t j = 0; j < n; ++j) {
     const bool c = !(p[j] > HuxVolumeUndefinedLevel || q[j] > HuxVolumeUndefinedLevel);
@@ -20,13 +28,13 @@ void normals(const float* __restrict p, const float* __restrict q, std::size_t n
     nx[j] = c ? p[j] * z : 0.0f;
     ny[j] = c ? q[j] * z : 0.0f;
     nz[j] = c ? z : 0.0f;
-    counted[j] = c ? 1 : 0;
+    counted[j] = c ? 1.0f : 0.0f;
   }
 }
 
-void sums(const float* __restrict nx, const float* __restrict ny, const float* __restrict nz,
-          const unsigned char* __restrict c, int m, float* __restrict sx, float* __restrict sy, float* __restrict sz,
-          int* __restrict k)
+HUX_WIDE void sums(const float* __restrict nx, const float* __restrict ny, const float* __restrict nz,
+          const float* __restrict c, int m, float* __restrict sx, float* __restrict sy, float* __restrict sz,
+          float* __restrict k)
 {
   for (int e = 0; e < m; ++e) {
     sx[e] += nx[e];
@@ -36,15 +44,16 @@ void sums(const float* __restrict nx, const float* __restrict ny, const float* _
   }
 }
 
-void squares(const float* __restrict nx, const float* __restrict ny, const float* __restrict nz,
-             const unsigned char* __restrict c, int m, const float* __restrict mx, const float* __restrict my,
+HUX_WIDE void squares(const float* __restrict nx, const float* __restrict ny, const float* __restrict nz,
+             const float* __restrict c, int m, const float* __restrict mx, const float* __restrict my,
              const float* __restrict mz, float* __restrict vx, float* __restrict vy, float* __restrict vz)
 {
   for (int e = 0; e < m; ++e) {
     const float dx = nx[e] - mx[e], dy = ny[e] - my[e], dz = nz[e] - mz[e];
-    vx[e] += c[e] ? dx * dx : 0.0f;
-    vy[e] += c[e] ? dy * dy : 0.0f;
-    vz[e] += c[e] ? dz * dz : 0.0f;
+    // The weight is 1 or 0: the square itself, or +0 for an uncounted sample.
+    vx[e] += c[e] * (dx * dx);
+    vy[e] += c[e] * (dy * dy);
+    vz[e] += c[e] * (dz * dz);
   }
 }
 
@@ -67,7 +76,7 @@ void DipVariance::compute(const Array3D<float>&, const Array3D<float>& P, const 
   // undefined sample gets a zero normal (adding +0 changes no sum) and no count.
   const std::size_t n = out.size();
   std::vector<float> nxs(n), nys(n), nzs(n);
-  std::vector<unsigned char> counts(n);
+  std::vector<float> counts(n); // 1 counted, 0 not; sums of them are exact counts
 #pragma omp parallel for schedule(static)
   for (int i2 = 0; i2 < L2; ++i2) {
     const std::size_t first = P.index(0, 0, i2), slice = std::size_t(L0) * std::size_t(L1);
@@ -82,14 +91,14 @@ void DipVariance::compute(const Array3D<float>&, const Array3D<float>& P, const 
 #pragma omp parallel
   {
     std::vector<float> sx(m), sy(m), sz(m), vx(m), vy(m), vz(m);
-    std::vector<int> k(m);
+    std::vector<float> k(m);
 #pragma omp for schedule(dynamic)
     for (int i2 = hX; i2 < L2 - hX; ++i2)
       for (int i1 = hY; i1 < L1 - hY; ++i1) {
         std::fill(sx.begin(), sx.end(), 0.0f);
         std::fill(sy.begin(), sy.end(), 0.0f);
         std::fill(sz.begin(), sz.end(), 0.0f);
-        std::fill(k.begin(), k.end(), 0);
+        std::fill(k.begin(), k.end(), 0.0f);
         for (int d2 = -hX; d2 < hX; ++d2)
           for (int d1 = -hY; d1 < hY; ++d1)
             for (int d0 = -hT; d0 < hT; ++d0) {
@@ -98,7 +107,7 @@ void DipVariance::compute(const Array3D<float>&, const Array3D<float>& P, const 
                    sy.data(), sz.data(), k.data());
             }
         for (int e = 0; e < m; ++e) {
-          const float fk = float(k[e]);
+          const float fk = k[e];
           // Means of windows without a sample are never used.
           sx[e] = k[e] > 0 ? sx[e] / fk : 0.0f;
           sy[e] = k[e] > 0 ? sy[e] / fk : 0.0f;
@@ -116,7 +125,7 @@ void DipVariance::compute(const Array3D<float>&, const Array3D<float>& P, const 
             }
         float* result = &out(a, i1, i2);
         for (int e = 0; e < m; ++e) {
-          const float fk = float(k[e]);
+          const float fk = k[e];
           result[e] = k[e] > 0 ? vx[e] / fk + vy[e] / fk + vz[e] / fk : HuxVolumeUndefined;
         }
       }

@@ -1,5 +1,6 @@
 #include "HuxVolumeAttributeRun.h"
 
+#include "BrickCache.h"
 #include "CommandException.h"
 #include "CommandSeismicVolumeAttributes.h"
 #include "CreateUniqueChildname.h"
@@ -32,6 +33,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 
 namespace Kalvor {
@@ -98,6 +100,53 @@ bool definedValue(float v, float undefined)
   return v != undefined && !std::isnan(v) && !(v > HuxVolumeUndefinedLevel);
 }
 
+// The four grids of one block, filled from its extracted volumes.
+struct BlockGrids {
+  BlockGrids(int e0, int e1, int e2) : amp(e0, e1, e2), p(e0, e1, e2), q(e0, e1, e2), out(e0, e1, e2) {}
+  Array3D<float> amp, p, q, out;
+};
+
+std::unique_ptr<BlockGrids> blockGrids(vtkImageData* amplitude, vtkImageData* inlineDip, vtkImageData* crosslineDip,
+                                       float undefined, const HuxBlockExtraction& box)
+{
+  auto grids = std::make_unique<BlockGrids>(int(box.end[0] - box.start[0]), int(box.end[1] - box.start[1]),
+                                            int(box.end[2] - box.start[2]));
+  const double* a = samplesOf(amplitude);
+  const double* p = samplesOf(inlineDip);
+  const double* q = samplesOf(crosslineDip);
+  const std::size_t n = grids->amp.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    if (!(a[k] != double(undefined)))
+      continue;
+    grids->amp.data()[k] = float(a[k]);
+    if (p)
+      grids->p.data()[k] = float(p[k]);
+    if (q)
+      grids->q.data()[k] = float(q[k]);
+  }
+  return grids;
+}
+
+// The block's samples of the output grid into the volume, defined ones into the range.
+void storeBlock(const Array3D<float>& out, const HuxBlockExtraction& box, float undefined, Volume& volume,
+                float range[2])
+{
+  const InputDataRange& r = volume.range;
+  const unsigned int B0 = r.extent(0), B1 = r.extent(1), B2 = r.extent(2);
+  volume.samples.resize(std::size_t(B0) * B1 * B2);
+  for (unsigned int b2 = 0; b2 < B2; ++b2)
+    for (unsigned int b1 = 0; b1 < B1; ++b1)
+      for (unsigned int b0 = 0; b0 < B0; ++b0) {
+        const float v = out(int(b0 + box.offset[0]), int(b1 + box.offset[1]), int(b2 + box.offset[2]));
+        volume.samples[b0 + std::size_t(B0) * (b1 + std::size_t(B1) * b2)] = v;
+        // The undefined marker is no amplitude.
+        if (definedValue(v, undefined)) {
+          range[0] = std::min(range[0], v);
+          range[1] = std::max(range[1], v);
+        }
+      }
+}
+
 } // namespace
 
 HuxVolumeAttributeInform setVolumeAttributeInform(HuxVolumeAttributeInform f)
@@ -140,38 +189,9 @@ void computeVolumeAttributeBlock(ISeismicVolumeAttribute& attribute, vtkImageDat
                                  const HuxBlockExtraction& box, int windowX, int windowY, int windowT,
                                  Volume& volume, float range[2])
 {
-  const int E0 = int(box.end[0] - box.start[0]), E1 = int(box.end[1] - box.start[1]),
-            E2 = int(box.end[2] - box.start[2]);
-  Array3D<float> amp(E0, E1, E2), pDip(E0, E1, E2), qDip(E0, E1, E2), out(E0, E1, E2);
-  const double* a = samplesOf(amplitude);
-  const double* p = samplesOf(inlineDip);
-  const double* q = samplesOf(crosslineDip);
-  const std::size_t n = amp.size();
-  for (std::size_t k = 0; k < n; ++k) {
-    if (!(a[k] != double(undefined)))
-      continue;
-    amp.data()[k] = float(a[k]);
-    if (p)
-      pDip.data()[k] = float(p[k]);
-    if (q)
-      qDip.data()[k] = float(q[k]);
-  }
-  attribute.compute(amp, pDip, qDip, windowX, windowY, windowT, out);
-
-  const InputDataRange& r = volume.range;
-  const unsigned int B0 = r.extent(0), B1 = r.extent(1), B2 = r.extent(2);
-  volume.samples.resize(std::size_t(B0) * B1 * B2);
-  for (unsigned int b2 = 0; b2 < B2; ++b2)
-    for (unsigned int b1 = 0; b1 < B1; ++b1)
-      for (unsigned int b0 = 0; b0 < B0; ++b0) {
-        const float v = out(int(b0 + box.offset[0]), int(b1 + box.offset[1]), int(b2 + box.offset[2]));
-        volume.samples[b0 + std::size_t(B0) * (b1 + std::size_t(B1) * b2)] = v;
-        // The undefined marker is no amplitude.
-        if (definedValue(v, undefined)) {
-          range[0] = std::min(range[0], v);
-          range[1] = std::max(range[1], v);
-        }
-      }
+  std::unique_ptr<BlockGrids> grids = blockGrids(amplitude, inlineDip, crosslineDip, undefined, box);
+  attribute.compute(grids->amp, grids->p, grids->q, windowX, windowY, windowT, grids->out);
+  storeBlock(grids->out, box, undefined, volume, range);
 }
 
 DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismicBrickCube> cube,
@@ -225,53 +245,69 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
                                     unsigned(std::max(wX, 0) / 2));
   {
     ProgressReporter progress(QStringLiteral("Seismic Volume Attributes..."), 0, int(blocks.size()));
-    Volume volume;
-    // Blocks are read a batch at a time on several threads (the readers allow
-    // it); the attribute then runs on them one by one in the writer's order.
+    // Blocks are read and made into grids a batch at a time on several
+    // threads, the attribute then runs on them one by one in the writer's
+    // order (parallel inside), their samples are taken out on several threads
+    // again and written in order.
     const std::size_t batch = std::size_t(std::max(1, omp_get_max_threads()));
-    struct Inputs {
-      HuxBlockExtraction box;
-      vtkSmartPointer<vtkImageData> amp, p, q;
-    };
-    std::vector<Inputs> inputs(batch);
-    // A reader hands a brick over once: each thread reads through its own.
-    struct Readers {
-      std::unique_ptr<Streamer3DGridReader> amp, p, q;
-    };
-    std::vector<Readers> readers(batch);
-    for (Readers& r : readers) {
-      r.amp = std::make_unique<Streamer3DGridReader>(input->path());
-      if (itd)
-        r.p = std::make_unique<Streamer3DGridReader>(itd->path());
-      if (ctd)
-        r.q = std::make_unique<Streamer3DGridReader>(ctd->path());
+    // A block's enlarged box touches a few bricks along each axis; the
+    // batch's blocks follow each other along time and share all but their own
+    // time bricks, which a cache of that many bricks per cube reads once.
+    std::size_t capacity = batch;
+    for (std::size_t a = 0; a < 3; ++a) {
+      const unsigned int core = grid.core(), span = core + 2 * (grid.border + margin[a]);
+      const std::size_t touched = (span + core - 1) / core + 1;
+      capacity = a == 0 ? touched + batch : capacity * touched;
     }
+    BrickCache amp(input->path(), capacity);
+    std::unique_ptr<BrickCache> p = itd ? std::make_unique<BrickCache>(itd->path(), capacity) : nullptr;
+    std::unique_ptr<BrickCache> q = ctd ? std::make_unique<BrickCache>(ctd->path(), capacity) : nullptr;
+    struct Work {
+      HuxBlockExtraction box;
+      std::unique_ptr<BlockGrids> grids;
+      Volume volume;
+      float range[2];
+    };
+    std::vector<Work> work(batch);
     bool cancelled = false;
     for (std::size_t first = 0; first < blocks.size() && !cancelled; first += batch) {
-      const int n = int(std::min(batch, blocks.size() - first));
+      int n = int(std::min(batch, blocks.size() - first));
 #pragma omp parallel for schedule(dynamic)
       for (int j = 0; j < n; ++j) {
-        Inputs& in = inputs[std::size_t(j)];
-        Readers& r = readers[std::size_t(j)];
-        in.box = blockExtraction(blocks[first + std::size_t(j)], margin, grid.size);
-        in.amp = extract_volume(*r.amp, in.box.start, in.box.end);
-        in.p = r.p ? extract_volume(*r.p, in.box.start, in.box.end) : nullptr;
-        in.q = r.q ? extract_volume(*r.q, in.box.start, in.box.end) : nullptr;
+        Work& w = work[std::size_t(j)];
+        w.box = blockExtraction(blocks[first + std::size_t(j)], margin, grid.size);
+        vtkSmartPointer<vtkImageData> a = extract_volume(amp, w.box.start, w.box.end);
+        vtkSmartPointer<vtkImageData> pv = p ? extract_volume(*p, w.box.start, w.box.end) : nullptr;
+        vtkSmartPointer<vtkImageData> qv = q ? extract_volume(*q, w.box.start, w.box.end) : nullptr;
+        w.grids = blockGrids(a, pv, qv, grid.undefValue, w.box);
       }
       for (int j = 0; j < n; ++j) {
-        const std::size_t i = first + std::size_t(j);
-        progress.setValue(int(i));
+        progress.setValue(int(first) + j);
         if (progress.wasCanceled()) {
           cancelled = true;
+          n = j;
           break;
         }
-        Inputs& in = inputs[std::size_t(j)];
-        volume.range = blocks[i];
-        computeVolumeAttributeBlock(*attribute, in.amp, in.p, in.q, grid.undefValue, in.box, wX, wY, wT, volume,
-                                    range);
-        writer->set_volume(volume);
-        in = Inputs();
+        BlockGrids& g = *work[std::size_t(j)].grids;
+        attribute->compute(g.amp, g.p, g.q, wX, wY, wT, g.out);
       }
+#pragma omp parallel for schedule(dynamic)
+      for (int j = 0; j < n; ++j) {
+        Work& w = work[std::size_t(j)];
+        w.volume.range = blocks[first + std::size_t(j)];
+        w.range[0] = range[0];
+        w.range[1] = range[1];
+        storeBlock(w.grids->out, w.box, grid.undefValue, w.volume, w.range);
+        w.grids.reset();
+      }
+      for (int j = 0; j < n; ++j) {
+        Work& w = work[std::size_t(j)];
+        range[0] = std::min(range[0], w.range[0]);
+        range[1] = std::max(range[1], w.range[1]);
+        writer->set_volume(w.volume);
+      }
+      for (Work& w : work)
+        w.grids.reset();
     }
     progress.setValue(int(blocks.size()));
   }

@@ -10,10 +10,14 @@
 
 namespace Kalvor {
 
+class BrickCache;
 class Streamer3DGridReader;
 
 // Throws std::invalid_argument for an empty box or one beyond the grid.
 vtkSmartPointer<vtkImageData> extract_volume(Streamer3DGridReader& reader, const vec<unsigned int, 3>& start,
+                                             const vec<unsigned int, 3>& end);
+// The same through a cache, whose bricks overlapping boxes share.
+vtkSmartPointer<vtkImageData> extract_volume(BrickCache& cache, const vec<unsigned int, 3>& start,
                                              const vec<unsigned int, 3>& end);
 
 } // namespace Kalvor

@@ -1,0 +1,77 @@
+#include "BrickCache.h"
+
+#include <algorithm>
+
+namespace Kalvor {
+
+BrickCache::BrickCache(const std::string& path, std::size_t capacity) : reader_(path), capacity_(std::max<std::size_t>(1, capacity)) {}
+
+std::vector<std::shared_ptr<const Brick>> BrickCache::get(const std::vector<BrickKey>& keys)
+{
+  std::vector<std::shared_ptr<const Brick>> out;
+  out.reserve(keys.size());
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (const BrickKey& key : keys)
+    out.push_back(take(lock, key));
+  return out;
+}
+
+std::shared_ptr<const Brick> BrickCache::take(std::unique_lock<std::mutex>& lock, const BrickKey& key)
+{
+  auto it = entries_.find(key);
+  if (it != entries_.end()) {
+    uses_.splice(uses_.begin(), uses_, it->second.use);
+    // Another thread loads it: wait rather than read it again.
+    loaded_.wait(lock, [&] {
+      it = entries_.find(key);
+      return it == entries_.end() || it->second.brick;
+    });
+    if (it != entries_.end())
+      return it->second.brick;
+    // Its load failed there: try here.
+  }
+  uses_.push_front(key);
+  entries_[key] = Entry{nullptr, uses_.begin()};
+  lock.unlock();
+  std::shared_ptr<const Brick> brick;
+  try {
+    // Each key is loaded by one thread at a time, which the reader allows.
+    std::vector<Brick> loaded;
+    reader_.get_bricks({key}, loaded);
+    brick = std::make_shared<const Brick>(std::move(loaded.front()));
+  } catch (...) {
+    lock.lock();
+    auto failed = entries_.find(key);
+    uses_.erase(failed->second.use);
+    entries_.erase(failed);
+    loaded_.notify_all();
+    throw;
+  }
+  lock.lock();
+  ++reads_;
+  entries_[key].brick = brick;
+  trim();
+  loaded_.notify_all();
+  return brick;
+}
+
+void BrickCache::trim()
+{
+  // Least recently used first; bricks still loading stay.
+  for (auto use = uses_.end(); entries_.size() > capacity_ && use != uses_.begin();) {
+    --use;
+    auto it = entries_.find(*use);
+    if (!it->second.brick)
+      continue;
+    entries_.erase(it);
+    use = uses_.erase(use);
+  }
+}
+
+std::size_t BrickCache::reads() const
+{
+  std::lock_guard<std::mutex> lock(mutex_);
+  return reads_;
+}
+
+} // namespace Kalvor
