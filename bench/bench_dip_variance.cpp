@@ -33,6 +33,15 @@ using namespace Kalvor;
 
 namespace {
 
+// The machine's 1-minute load average, printed beside every figure.
+std::string loadAverage()
+{
+  std::ifstream load("/proc/loadavg");
+  std::string one;
+  load >> one;
+  return one.empty() ? std::string("?") : one;
+}
+
 double seconds(std::chrono::steady_clock::time_point since)
 {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -108,7 +117,8 @@ int main(int argc, char** argv)
     std::printf("(checksum %g)\n", sum);
   }
   const double readSeconds = seconds(start);
-  std::printf("streaming read of the bricks: %.2f s, peak %.0f MB\n", readSeconds, statusKb("VmHWM:") / 1024.0);
+  std::printf("streaming read of the bricks: %.2f s, peak %.0f MB (load %s)\n", readSeconds, statusKb("VmHWM:") / 1024.0,
+              loadAverage().c_str());
 
   QString outputs[2];
   const int threads[2] = {1, 8};
@@ -119,6 +129,7 @@ int main(int argc, char** argv)
     command.setOutputName(QStringLiteral("DipVariance%1").arg(threads[k]));
     command.setITDRef(itd);
     command.setCTDRef(ctd);
+    const std::string load = loadAverage();
     resetPeak();
     const long before = statusKb("VmRSS:");
     start = std::chrono::steady_clock::now();
@@ -127,8 +138,9 @@ int main(int argc, char** argv)
     const long peak = statusKb("VmHWM:");
     outputs[k] = out->kvfPath();
     std::printf("dip variance, window 5x5x5, %d thread(s): %.2f s, %.1f x the streaming read; peak memory %.0f MB "
-                "(%.0f MB above the start; the cube is %.0f MB)\n",
-                threads[k], s, s / readSeconds, peak / 1024.0, (peak - before) / 1024.0, cubeMb);
+                "(%.0f MB above the start; the cube is %.0f MB; load %s before, %s after)\n",
+                threads[k], s, s / readSeconds, peak / 1024.0, (peak - before) / 1024.0, cubeMb, load.c_str(),
+                loadAverage().c_str());
   }
   // The headers differ by the cubes' names: compare the bricks.
   Streamer3DGridReader a(outputs[0].toStdString()), b(outputs[1].toStdString());

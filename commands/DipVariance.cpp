@@ -95,17 +95,19 @@ void DipVariance::compute(const Array3D<float>&, const Array3D<float>& P, const 
 #pragma omp for schedule(dynamic)
     for (int i2 = hX; i2 < L2 - hX; ++i2)
       for (int i1 = hY; i1 < L1 - hY; ++i1) {
-        std::fill(sx.begin(), sx.end(), 0.0f);
-        std::fill(sy.begin(), sy.end(), 0.0f);
-        std::fill(sz.begin(), sz.end(), 0.0f);
-        std::fill(k.begin(), k.end(), 0.0f);
-        for (int d2 = -hX; d2 < hX; ++d2)
-          for (int d1 = -hY; d1 < hY; ++d1)
-            for (int d0 = -hT; d0 < hT; ++d0) {
-              const std::size_t base = P.index(a + d0, i1 + d1, i2 + d2);
-              sums(nxs.data() + base, nys.data() + base, nzs.data() + base, counts.data() + base, m, sx.data(),
-                   sy.data(), sz.data(), k.data());
-            }
+        // The window's offsets in the order of the formula: inline, crossline, time.
+        const auto eachOffset = [&](auto&& f) {
+          for (int d2 = -hX; d2 < hX; ++d2)
+            for (int d1 = -hY; d1 < hY; ++d1)
+              for (int d0 = -hT; d0 < hT; ++d0)
+                f(P.index(a + d0, i1 + d1, i2 + d2));
+        };
+        for (std::vector<float>* v : {&sx, &sy, &sz, &k, &vx, &vy, &vz})
+          std::fill(v->begin(), v->end(), 0.0f);
+        eachOffset([&](std::size_t base) {
+          sums(nxs.data() + base, nys.data() + base, nzs.data() + base, counts.data() + base, m, sx.data(), sy.data(),
+               sz.data(), k.data());
+        });
         for (int e = 0; e < m; ++e) {
           const float fk = k[e];
           // Means of windows without a sample are never used.
@@ -113,16 +115,10 @@ void DipVariance::compute(const Array3D<float>&, const Array3D<float>& P, const 
           sy[e] = k[e] > 0 ? sy[e] / fk : 0.0f;
           sz[e] = k[e] > 0 ? sz[e] / fk : 0.0f;
         }
-        std::fill(vx.begin(), vx.end(), 0.0f);
-        std::fill(vy.begin(), vy.end(), 0.0f);
-        std::fill(vz.begin(), vz.end(), 0.0f);
-        for (int d2 = -hX; d2 < hX; ++d2)
-          for (int d1 = -hY; d1 < hY; ++d1)
-            for (int d0 = -hT; d0 < hT; ++d0) {
-              const std::size_t base = P.index(a + d0, i1 + d1, i2 + d2);
-              squares(nxs.data() + base, nys.data() + base, nzs.data() + base, counts.data() + base, m, sx.data(),
-                      sy.data(), sz.data(), vx.data(), vy.data(), vz.data());
-            }
+        eachOffset([&](std::size_t base) {
+          squares(nxs.data() + base, nys.data() + base, nzs.data() + base, counts.data() + base, m, sx.data(),
+                  sy.data(), sz.data(), vx.data(), vy.data(), vz.data());
+        });
         float* result = &out(a, i1, i2);
         for (int e = 0; e < m; ++e) {
           const float fk = k[e];

@@ -32,7 +32,9 @@
 #include <omp.h>
 
 #include <cmath>
+#include <exception>
 #include <limits>
+#include <utility>
 #include <memory>
 #include <stdexcept>
 
@@ -94,6 +96,8 @@ std::shared_ptr<Streamer3DGridReader> dipReaderOf(const DBaseRef<DBaseSeismicBri
     throw CommandException(QStringLiteral("The time dip cube %1 does not have the grid of its cube.").arg(dip.name()));
   return reader;
 }
+
+constexpr std::size_t BlocksPerThread = 4;
 
 bool definedValue(float v, float undefined)
 {
@@ -245,69 +249,69 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
                                     unsigned(std::max(wX, 0) / 2));
   {
     ProgressReporter progress(QStringLiteral("Seismic Volume Attributes..."), 0, int(blocks.size()));
-    // Blocks are read and made into grids a batch at a time on several
-    // threads, the attribute then runs on them one by one in the writer's
-    // order (parallel inside), their samples are taken out on several threads
-    // again and written in order.
-    const std::size_t batch = std::size_t(std::max(1, omp_get_max_threads()));
-    // A block's enlarged box touches a few bricks along each axis; the
-    // batch's blocks follow each other along time and share all but their own
-    // time bricks, which a cache of that many bricks per cube reads once.
-    std::size_t capacity = batch;
+    // A batch of blocks at a time, each block on one thread from its read to
+    // its samples (the attribute's own loops then run on that thread alone),
+    // so a batch waits for its threads once; blocks are written in order
+    // after. Several blocks per thread, so that uneven blocks even out.
+    const std::size_t batch = std::size_t(std::max(1, omp_get_max_threads())) * BlocksPerThread;
+    // A block's enlarged box touches a few bricks along each axis; blocks
+    // that follow each other along time share all but their own time bricks.
+    // The cache holds one block's bricks and those of its next time step:
+    // threads at neighbouring blocks share what they read, and memory stays
+    // at a few blocks whatever the threads.
+    std::size_t capacity = 1;
     for (std::size_t a = 0; a < 3; ++a) {
       const unsigned int core = grid.core(), span = core + 2 * (grid.border + margin[a]);
       const std::size_t touched = (span + core - 1) / core + 1;
-      capacity = a == 0 ? touched + batch : capacity * touched;
+      capacity *= a == 0 ? touched + 1 : touched;
     }
     BrickCache amp(input->path(), capacity);
     std::unique_ptr<BrickCache> p = itd ? std::make_unique<BrickCache>(itd->path(), capacity) : nullptr;
     std::unique_ptr<BrickCache> q = ctd ? std::make_unique<BrickCache>(ctd->path(), capacity) : nullptr;
     struct Work {
-      HuxBlockExtraction box;
-      std::unique_ptr<BlockGrids> grids;
       Volume volume;
       float range[2];
+      std::exception_ptr error;
     };
     std::vector<Work> work(batch);
     bool cancelled = false;
     for (std::size_t first = 0; first < blocks.size() && !cancelled; first += batch) {
-      int n = int(std::min(batch, blocks.size() - first));
+      const int n = int(std::min(batch, blocks.size() - first));
 #pragma omp parallel for schedule(dynamic)
       for (int j = 0; j < n; ++j) {
         Work& w = work[std::size_t(j)];
-        w.box = blockExtraction(blocks[first + std::size_t(j)], margin, grid.size);
-        vtkSmartPointer<vtkImageData> a = extract_volume(amp, w.box.start, w.box.end);
-        vtkSmartPointer<vtkImageData> pv = p ? extract_volume(*p, w.box.start, w.box.end) : nullptr;
-        vtkSmartPointer<vtkImageData> qv = q ? extract_volume(*q, w.box.start, w.box.end) : nullptr;
-        w.grids = blockGrids(a, pv, qv, grid.undefValue, w.box);
+        try {
+          const HuxBlockExtraction box = blockExtraction(blocks[first + std::size_t(j)], margin, grid.size);
+          std::unique_ptr<BlockGrids> grids;
+          {
+            vtkSmartPointer<vtkImageData> a = extract_volume(amp, box.start, box.end);
+            vtkSmartPointer<vtkImageData> pv = p ? extract_volume(*p, box.start, box.end) : nullptr;
+            vtkSmartPointer<vtkImageData> qv = q ? extract_volume(*q, box.start, box.end) : nullptr;
+            grids = blockGrids(a, pv, qv, grid.undefValue, box);
+          }
+          attribute->compute(grids->amp, grids->p, grids->q, wX, wY, wT, grids->out);
+          w.volume.range = blocks[first + std::size_t(j)];
+          w.range[0] = std::numeric_limits<float>::max();
+          w.range[1] = -std::numeric_limits<float>::max();
+          storeBlock(grids->out, box, grid.undefValue, w.volume, w.range);
+        } catch (...) {
+          w.error = std::current_exception();
+        }
       }
       for (int j = 0; j < n; ++j) {
         progress.setValue(int(first) + j);
+        // A cancel leaves the blocks after it unwritten.
         if (progress.wasCanceled()) {
           cancelled = true;
-          n = j;
           break;
         }
-        BlockGrids& g = *work[std::size_t(j)].grids;
-        attribute->compute(g.amp, g.p, g.q, wX, wY, wT, g.out);
-      }
-#pragma omp parallel for schedule(dynamic)
-      for (int j = 0; j < n; ++j) {
         Work& w = work[std::size_t(j)];
-        w.volume.range = blocks[first + std::size_t(j)];
-        w.range[0] = range[0];
-        w.range[1] = range[1];
-        storeBlock(w.grids->out, w.box, grid.undefValue, w.volume, w.range);
-        w.grids.reset();
-      }
-      for (int j = 0; j < n; ++j) {
-        Work& w = work[std::size_t(j)];
+        if (w.error)
+          std::rethrow_exception(std::exchange(w.error, nullptr));
         range[0] = std::min(range[0], w.range[0]);
         range[1] = std::max(range[1], w.range[1]);
         writer->set_volume(w.volume);
       }
-      for (Work& w : work)
-        w.grids.reset();
     }
     progress.setValue(int(blocks.size()));
   }
