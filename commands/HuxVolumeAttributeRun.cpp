@@ -33,6 +33,7 @@
 
 #include <cmath>
 #include <exception>
+#include <future>
 #include <limits>
 #include <utility>
 #include <memory>
@@ -273,13 +274,17 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
       float range[2];
       std::exception_ptr error;
     };
-    std::vector<Work> work(batch);
+    // Two batches: one is written on its own thread while the next computes.
+    std::vector<Work> work[2] = {std::vector<Work>(batch), std::vector<Work>(batch)};
+    std::future<void> writing;
     bool cancelled = false;
-    for (std::size_t first = 0; first < blocks.size() && !cancelled; first += batch) {
+    int current = 0;
+    for (std::size_t first = 0; first < blocks.size() && !cancelled; first += batch, current ^= 1) {
+      std::vector<Work>& mine = work[current];
       const int n = int(std::min(batch, blocks.size() - first));
 #pragma omp parallel for schedule(dynamic)
       for (int j = 0; j < n; ++j) {
-        Work& w = work[std::size_t(j)];
+        Work& w = mine[std::size_t(j)];
         try {
           const HuxBlockExtraction box = blockExtraction(blocks[first + std::size_t(j)], margin, grid.size);
           std::unique_ptr<BlockGrids> grids;
@@ -298,21 +303,34 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
           w.error = std::current_exception();
         }
       }
+      int count = n;
       for (int j = 0; j < n; ++j) {
         progress.setValue(int(first) + j);
         // A cancel leaves the blocks after it unwritten.
         if (progress.wasCanceled()) {
           cancelled = true;
+          count = j;
           break;
         }
-        Work& w = work[std::size_t(j)];
-        if (w.error)
+        Work& w = mine[std::size_t(j)];
+        if (w.error) {
+          if (writing.valid())
+            writing.wait();
           std::rethrow_exception(std::exchange(w.error, nullptr));
+        }
         range[0] = std::min(range[0], w.range[0]);
         range[1] = std::max(range[1], w.range[1]);
-        writer->set_volume(w.volume);
       }
+      // The writer takes the blocks in order, one batch after the other.
+      if (writing.valid())
+        writing.get();
+      writing = std::async(std::launch::async, [&writer, &mine, count] {
+        for (int j = 0; j < count; ++j)
+          writer->set_volume(mine[std::size_t(j)].volume);
+      });
     }
+    if (writing.valid())
+      writing.get();
     progress.setValue(int(blocks.size()));
   }
 

@@ -42,7 +42,11 @@
 #include <QTreeView>
 #include <QVTKOpenGLNativeWidget.h>
 #include <gtest/gtest.h>
+#include <vtkActor.h>
+#include <vtkCamera.h>
 #include <vtkDoubleArray.h>
+#include <vtkMath.h>
+#include <vtkRenderer.h>
 #include <vtkPointData.h>
 
 #include <algorithm>
@@ -247,5 +251,29 @@ TEST(VolumeAttributeDemo, DipVarianceOfTheDemoCubeFromTheProjectTree)
   view->resetView();
   const QString png = QDir(QStringLiteral(HUX_BUILD_DIR)).filePath(QStringLiteral("volume_attribute_demo.png"));
   EXPECT_TRUE(view->saveImage(png));
+
+  // Face on to the middle inline, which the fault crosses near its middle
+  // crossline: the reflectors' low-variance bands step down across it.
+  crossline->actor()->VisibilityOff();
+  slice->actor()->VisibilityOff();
+  double o[3], p1[3], p2[3];
+  shown->corners(o, p1, p2);
+  double u[3], w[3], n[3], centre[3];
+  for (int a = 0; a < 3; ++a) {
+    u[a] = p1[a] - o[a];
+    w[a] = p2[a] - o[a];
+    centre[a] = o[a] + 0.5 * (u[a] + w[a]);
+  }
+  vtkMath::Cross(u, w, n);
+  vtkMath::Normalize(n);
+  vtkCamera* camera = view->renderer()->GetActiveCamera();
+  camera->SetFocalPoint(centre);
+  camera->SetPosition(centre[0] + n[0], centre[1] + n[1], centre[2] + n[2]);
+  camera->SetViewUp(0.0, 0.0, -1.0);
+  double bounds[6];
+  shown->actor()->GetBounds(bounds);
+  view->renderer()->ResetCamera(bounds);
+  camera->Zoom(1.3);
+  EXPECT_TRUE(view->saveImage(QDir(QStringLiteral(HUX_BUILD_DIR)).filePath(QStringLiteral("volume_attribute_demo_inline.png"))));
   Projects::closeAll();
 }
