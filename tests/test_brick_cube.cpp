@@ -290,8 +290,9 @@ TEST_F(BrickCube, CachedBoxesEqualTheGridAndShareTheirBricks)
       th.join();
     EXPECT_EQ(wrong, std::vector<std::size_t>(4, 0));
     // Crosslines 2-10 and inlines 5-13 lie in 3 x 3 bricks of every time brick.
-    if (capacity == direct.info().bricks.size())
+    if (capacity == direct.info().bricks.size()) {
       EXPECT_EQ(cache.reads(), std::size_t(10 * 3 * 3));
+    }
   }
 }
 

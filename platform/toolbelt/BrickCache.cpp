@@ -1,8 +1,13 @@
 #include "BrickCache.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace Kalvor {
+
+namespace {
+std::atomic<std::size_t> s_readsInProcess{0};
+}
 
 BrickCache::BrickCache(const std::string& path, std::size_t capacity) : reader_(path), capacity_(std::max<std::size_t>(1, capacity)) {}
 
@@ -49,6 +54,7 @@ std::shared_ptr<const Brick> BrickCache::take(std::unique_lock<std::mutex>& lock
   }
   lock.lock();
   ++reads_;
+  ++s_readsInProcess;
   entries_[key].brick = brick;
   trim();
   loaded_.notify_all();
@@ -67,6 +73,8 @@ void BrickCache::trim()
     use = uses_.erase(use);
   }
 }
+
+std::size_t BrickCache::readsInProcess() { return s_readsInProcess.load(); }
 
 std::size_t BrickCache::reads() const
 {

@@ -35,6 +35,8 @@ public:
   std::vector<std::shared_ptr<const Brick>> get(const std::vector<BrickKey>& keys);
   // Bricks read from the file so far.
   std::size_t reads() const;
+  // Bricks read by every cache of the process so far (for benchmarks).
+  static std::size_t readsInProcess();
 
 private:
   struct Entry {
