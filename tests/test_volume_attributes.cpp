@@ -315,14 +315,25 @@ protected:
 
 TEST_F(VolumeRun, BlockByBlockEqualsTheWholeGridAndTheRangeSkipsUndefined)
 {
-  // A time window of 13 reaches past blocks that start 5 samples into the cube.
-  for (const auto& w : {std::array<int, 3>{5, 5, 5}, std::array<int, 3>{3, 7, 5}, std::array<int, 3>{3, 3, 13}}) {
-    SCOPED_TRACE(w[0] * 100 + w[1] * 10 + w[2]);
+  // A time window of 13 reaches past blocks that start 5 samples into the
+  // cube. One thread runs the 24 blocks in six batches, three threads in
+  // two, each batch written while the next computes: every block lands in
+  // its place.
+  const struct {
+    std::array<int, 3> w;
+    int threads;
+  } runs[] = {{{5, 5, 5}, 1}, {{3, 7, 5}, 3}, {{3, 3, 13}, 1}, {{3, 3, 13}, 3}};
+  for (const auto& run : runs) {
+    const std::array<int, 3>& w = run.w;
+    SCOPED_TRACE(w[0] * 1000 + w[1] * 100 + w[2] * 10 + run.threads);
     command.setWindowSizeX(w[0]);
     command.setWindowSizeY(w[1]);
     command.setWindowSizeT(w[2]);
-    command.setOutputName(QStringLiteral("DipVariance%1").arg(w[1]));
-    execute_item_cmd<DBaseSeismicBrickCube, CommandSeismicVolumeAttributes>(cube, &command);
+    command.setOutputName(QStringLiteral("DipVariance%1_%2_%3").arg(w[1]).arg(w[2]).arg(run.threads));
+    {
+      ThreadCount t(run.threads);
+      execute_item_cmd<DBaseSeismicBrickCube, CommandSeismicVolumeAttributes>(cube, &command);
+    }
     DBaseRef<DBaseSeismicBrickCube> out(cube.child(command.getOutputName()));
     ASSERT_FALSE(out.null());
     EXPECT_TRUE(out.child_exists(QStringLiteral("outline")));
