@@ -31,6 +31,7 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <future>
@@ -111,24 +112,47 @@ struct BlockGrids {
   Array3D<float> amp, p, q, out;
 };
 
+// Where the amplitude is the input's undefined value, all three grids are
+// undefined (a NaN amplitude is no undefined value).
+void maskUndefined(BlockGrids& grids, float undefined)
+{
+  const std::size_t n = grids.amp.size();
+  for (std::size_t k = 0; k < n; ++k)
+    if (!(grids.amp.data()[k] != undefined))
+      grids.amp.data()[k] = grids.p.data()[k] = grids.q.data()[k] = HuxVolumeUndefined;
+}
+
+std::unique_ptr<BlockGrids> newGrids(const HuxBlockExtraction& box)
+{
+  return std::make_unique<BlockGrids>(int(box.end[0] - box.start[0]), int(box.end[1] - box.start[1]),
+                                      int(box.end[2] - box.start[2]));
+}
+
+// From extracted images of doubles; the dips may be null.
 std::unique_ptr<BlockGrids> blockGrids(vtkImageData* amplitude, vtkImageData* inlineDip, vtkImageData* crosslineDip,
                                        float undefined, const HuxBlockExtraction& box)
 {
-  auto grids = std::make_unique<BlockGrids>(int(box.end[0] - box.start[0]), int(box.end[1] - box.start[1]),
-                                            int(box.end[2] - box.start[2]));
-  const double* a = samplesOf(amplitude);
-  const double* p = samplesOf(inlineDip);
-  const double* q = samplesOf(crosslineDip);
-  const std::size_t n = grids->amp.size();
-  for (std::size_t k = 0; k < n; ++k) {
-    if (!(a[k] != double(undefined)))
-      continue;
-    grids->amp.data()[k] = float(a[k]);
-    if (p)
-      grids->p.data()[k] = float(p[k]);
-    if (q)
-      grids->q.data()[k] = float(q[k]);
-  }
+  std::unique_ptr<BlockGrids> grids = newGrids(box);
+  const std::pair<const double*, Array3D<float>*> inputs[] = {
+      {samplesOf(amplitude), &grids->amp}, {samplesOf(inlineDip), &grids->p}, {samplesOf(crosslineDip), &grids->q}};
+  for (const auto& in : inputs)
+    if (in.first)
+      std::transform(in.first, in.first + in.second->size(), in.second->data(), [](double v) { return float(v); });
+  maskUndefined(*grids, undefined);
+  return grids;
+}
+
+// Straight from the caches, in floats; the dip caches may be null.
+std::unique_ptr<BlockGrids> blockGrids(BrickCache& amplitude, BrickCache* inlineDip, BrickCache* crosslineDip,
+                                       float undefined, const HuxBlockExtraction& box)
+{
+  std::unique_ptr<BlockGrids> grids = newGrids(box);
+  extract_floats(amplitude, box.start, box.end, grids->amp.data());
+  if (inlineDip)
+    extract_floats(*inlineDip, box.start, box.end, grids->p.data());
+  if (crosslineDip)
+    extract_floats(*crosslineDip, box.start, box.end, grids->q.data());
+  maskUndefined(*grids, undefined);
   return grids;
 }
 
@@ -287,13 +311,7 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
         Work& w = mine[std::size_t(j)];
         try {
           const HuxBlockExtraction box = blockExtraction(blocks[first + std::size_t(j)], margin, grid.size);
-          std::unique_ptr<BlockGrids> grids;
-          {
-            vtkSmartPointer<vtkImageData> a = extract_volume(amp, box.start, box.end);
-            vtkSmartPointer<vtkImageData> pv = p ? extract_volume(*p, box.start, box.end) : nullptr;
-            vtkSmartPointer<vtkImageData> qv = q ? extract_volume(*q, box.start, box.end) : nullptr;
-            grids = blockGrids(a, pv, qv, grid.undefValue, box);
-          }
+          std::unique_ptr<BlockGrids> grids = blockGrids(amp, p.get(), q.get(), grid.undefValue, box);
           attribute->compute(grids->amp, grids->p, grids->q, wX, wY, wT, grids->out);
           w.volume.range = blocks[first + std::size_t(j)];
           w.range[0] = std::numeric_limits<float>::max();

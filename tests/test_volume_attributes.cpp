@@ -277,8 +277,11 @@ protected:
     const auto at = [&](const std::vector<float>& f) {
       return [&f, g](int i, int c, int s) { return double(f[std::size_t(s) + std::size_t(g.samples) * (c + std::size_t(g.crosslines) * i)]); };
     };
-    cube = brickCubeFromVolume(folder, QStringLiteral("cube"),
-                               rotatedVolume(g, [](int i, int c, int s) { return 2.0 + std::sin(0.3 * s + 0.1 * i + 0.2 * c); }));
+    // Amplitudes at the cube's undefined value (0) on part of an inline: the
+    // run takes no dips there.
+    cube = brickCubeFromVolume(folder, QStringLiteral("cube"), rotatedVolume(g, [](int i, int c, int s) {
+                                 return i == 4 && s < 12 ? 0.0 : 2.0 + std::sin(0.3 * s + 0.1 * i + 0.2 * c);
+                               }));
     itd = brickCubeFromVolume(cube, QStringLiteral("InlTimeDip"), rotatedVolume(g, at(pField)));
     ctd = brickCubeFromVolume(cube, QStringLiteral("CrlTimeDip"), rotatedVolume(g, at(qField)));
     command.setAttributeName(QStringLiteral("Dip Variance"));
@@ -342,7 +345,12 @@ TEST_F(VolumeRun, BlockByBlockEqualsTheWholeGridAndTheRangeSkipsUndefined)
     const int L0 = shape.samples, L1 = shape.crosslines, L2 = shape.inlines;
     ASSERT_EQ(got.size(), std::size_t(L0) * L1 * L2);
     // Each block sees only half a window around it, which is all a sample needs.
-    Array3D<float> P(L0, L1, L2, pField.data()), Q(L0, L1, L2, qField.data()), A(L0, L1, L2), whole(L0, L1, L2);
+    std::vector<float> p = pField, q = qField;
+    for (int i1 = 0; i1 < L1; ++i1)
+      for (int i0 = 0; i0 < 12; ++i0)
+        p[std::size_t(i0) + std::size_t(L0) * (i1 + std::size_t(L1) * 4)] =
+            q[std::size_t(i0) + std::size_t(L0) * (i1 + std::size_t(L1) * 4)] = U;
+    Array3D<float> P(L0, L1, L2, p.data()), Q(L0, L1, L2, q.data()), A(L0, L1, L2), whole(L0, L1, L2);
     dipVariance()->compute(A, P, Q, w[0], w[1], w[2], whole);
     float lo = 1e30f, hi = -1e30f;
     for (std::size_t k = 0; k < got.size(); ++k) {
