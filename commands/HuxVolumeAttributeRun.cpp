@@ -278,7 +278,8 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
     // its samples (the attribute's own loops then run on that thread alone),
     // so a batch waits for its threads once; blocks are written in order
     // after. Several blocks per thread, so that uneven blocks even out.
-    const std::size_t batch = std::size_t(std::max(1, omp_get_max_threads())) * BlocksPerThread;
+    const std::size_t threads = std::size_t(std::max(1, omp_get_max_threads()));
+    const std::size_t batch = threads * BlocksPerThread;
     // A block's enlarged box touches a few bricks along each axis; blocks
     // that follow each other along time share all but their own time bricks.
     // The cache holds one block's bricks and those of its next time step:
@@ -290,9 +291,10 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
       const std::size_t touched = (span + core - 1) / core + 1;
       capacity *= a == 0 ? touched + 1 : touched;
     }
-    BrickCache amp(input->path(), capacity);
-    std::unique_ptr<BrickCache> p = itd ? std::make_unique<BrickCache>(itd->path(), capacity) : nullptr;
-    std::unique_ptr<BrickCache> q = ctd ? std::make_unique<BrickCache>(ctd->path(), capacity) : nullptr;
+    // A reader per thread, so that threads load bricks side by side.
+    BrickCache amp(input->path(), capacity, threads);
+    std::unique_ptr<BrickCache> p = itd ? std::make_unique<BrickCache>(itd->path(), capacity, threads) : nullptr;
+    std::unique_ptr<BrickCache> q = ctd ? std::make_unique<BrickCache>(ctd->path(), capacity, threads) : nullptr;
     struct Work {
       Volume volume;
       float range[2];

@@ -9,7 +9,14 @@ namespace {
 std::atomic<std::size_t> s_readsInProcess{0};
 }
 
-BrickCache::BrickCache(const std::string& path, std::size_t capacity) : reader_(path), capacity_(std::max<std::size_t>(1, capacity)) {}
+BrickCache::BrickCache(const std::string& path, std::size_t capacity, std::size_t readers)
+    : capacity_(std::max<std::size_t>(1, capacity))
+{
+  for (std::size_t r = 0; r < std::max<std::size_t>(1, readers); ++r) {
+    readers_.push_back(std::make_unique<Streamer3DGridReader>(path));
+    idle_.push_back(readers_.back().get());
+  }
+}
 
 std::vector<std::shared_ptr<const Brick>> BrickCache::get(const std::vector<BrickKey>& keys)
 {
@@ -37,15 +44,19 @@ std::shared_ptr<const Brick> BrickCache::take(std::unique_lock<std::mutex>& lock
   }
   uses_.push_front(key);
   entries_[key] = Entry{nullptr, uses_.begin()};
+  readerFree_.wait(lock, [this] { return !idle_.empty(); });
+  Streamer3DGridReader* reader = idle_.back();
+  idle_.pop_back();
   lock.unlock();
   std::shared_ptr<const Brick> brick;
   try {
-    // Each key is loaded by one thread at a time, which the reader allows.
     std::vector<Brick> loaded;
-    reader_.get_bricks({key}, loaded);
+    reader->get_bricks({key}, loaded);
     brick = std::make_shared<const Brick>(std::move(loaded.front()));
   } catch (...) {
     lock.lock();
+    idle_.push_back(reader);
+    readerFree_.notify_one();
     auto failed = entries_.find(key);
     uses_.erase(failed->second.use);
     entries_.erase(failed);
@@ -53,6 +64,8 @@ std::shared_ptr<const Brick> BrickCache::take(std::unique_lock<std::mutex>& lock
     throw;
   }
   lock.lock();
+  idle_.push_back(reader);
+  readerFree_.notify_one();
   ++reads_;
   ++s_readsInProcess;
   entries_[key].brick = brick;

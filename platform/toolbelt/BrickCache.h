@@ -22,13 +22,14 @@ namespace Kalvor {
 
 class BrickCache {
 public:
-  // Opens its own reader of the file (see Streamer3DGridReader).
-  BrickCache(const std::string& path, std::size_t capacity);
+  // Opens `readers` readers of its own (see Streamer3DGridReader), so that
+  // that many threads may load bricks at once.
+  BrickCache(const std::string& path, std::size_t capacity, std::size_t readers = 1);
   BrickCache(const BrickCache&) = delete;
   BrickCache& operator=(const BrickCache&) = delete;
 
-  const Info3DGrid& info() const { return reader_.info(); }
-  Streamer3DGridReader& reader() { return reader_; }
+  const Info3DGrid& info() const { return readers_.front()->info(); }
+  Streamer3DGridReader& reader() { return *readers_.front(); }
   std::size_t capacity() const { return capacity_; }
 
   // The bricks of the keys, in their order; loads those not held.
@@ -46,7 +47,9 @@ private:
   std::shared_ptr<const Brick> take(std::unique_lock<std::mutex>& lock, const BrickKey& key);
   void trim();
 
-  Streamer3DGridReader reader_;
+  std::vector<std::unique_ptr<Streamer3DGridReader>> readers_;
+  std::vector<Streamer3DGridReader*> idle_; // readers no thread loads through
+  std::condition_variable readerFree_;
   const std::size_t capacity_;
   mutable std::mutex mutex_;
   std::condition_variable loaded_;
