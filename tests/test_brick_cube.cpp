@@ -271,12 +271,12 @@ TEST_F(BrickCube, CachedBoxesEqualTheGridAndShareTheirBricks)
     EXPECT_THROW(extract_volume(cache, V(0, 0, 0), V(38, 1, 1)), std::invalid_argument);
   }
 
-  // Threads extracting overlapping boxes along time at once: each brick is
-  // read once while the cache holds them all, and boxes stay right when it
-  // holds only a few.
+  // Threads extracting overlapping boxes along time at once through three
+  // readers: each brick is read once while the cache holds them all, and
+  // boxes stay right when it holds only a few.
   for (std::size_t capacity : {direct.info().bricks.size(), std::size_t(9)}) {
     SCOPED_TRACE(capacity);
-    BrickCache cache(file, capacity);
+    BrickCache cache(file, capacity, 3);
     std::vector<std::size_t> wrong(4, 0);
     std::vector<std::thread> threads;
     for (unsigned int t = 0; t < 4; ++t)
