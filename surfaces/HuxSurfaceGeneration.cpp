@@ -428,8 +428,9 @@ void sortHorizonsBySize(const QList<HuxHorizon>& horizons, QList<QPair<int, int>
   order.reserve(horizons.size());
   for (int i = 0; i < horizons.size(); ++i)
     order.append(qMakePair(i, horizons[i].size()));
-  std::sort(order.begin(), order.end(),
-            [](const QPair<int, int>& a, const QPair<int, int>& b) { return a.second > b.second; });
+  std::sort(order.begin(), order.end(), [](const QPair<int, int>& a, const QPair<int, int>& b) {
+    return a.second != b.second ? a.second > b.second : a.first < b.first;
+  });
 }
 
 void removeHorizonsByIndex(const std::set<int>& indices, QList<HuxHorizon>& horizons)

@@ -56,7 +56,9 @@ void stepToNeighbourHorizon(HuxHorizonsByKind& horizons, int from, int to, int s
 void mergeConflictingSurface(const HuxSurface& t, HuxSurface& r, const int inlineRange[3],
                              const int crosslineRange[3], double deltaT);
 
-// (index, point count) pairs by descending count; equal counts in no set order.
+// (index, point count) pairs by descending count, equal counts by ascending
+// index. Removing horizons keeps the others' order, so among horizons of
+// equal size the one first in the caller's original list seeds a cycle.
 void sortHorizonsBySize(const QList<HuxHorizon>& horizons, QList<QPair<int, int>>& order);
 
 // Removes the horizons at the indices; indices outside the list are ignored.

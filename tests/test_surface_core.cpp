@@ -196,6 +196,32 @@ TEST(SurfaceCore, SortsBySizeAndRemovesByIndex)
   EXPECT_EQ(list[0].size(), 9);
 }
 
+// Equal sizes keep the list's order, also past the lengths where a sort
+// switches from insertion to partitioning, and after removals.
+TEST(SurfaceCore, EqualSizesSortByIndex)
+{
+  QList<HuxHorizon> list;
+  for (int i = 0; i < 60; ++i)
+    list.append(inlineHorizon(1 + i / 7, 1, 1 + (i * 7) % 4, double(i)));
+  for (bool removed : {false, true}) {
+    if (removed)
+      removeHorizonsByIndex({0, 5, 6, 13, 40, 59}, list);
+    QList<QPair<int, int>> order;
+    sortHorizonsBySize(list, order);
+    ASSERT_EQ(order.size(), list.size());
+    for (int i = 0; i < order.size(); ++i)
+      EXPECT_EQ(order[i].second, list[order[i].first].size());
+    for (int i = 1; i < order.size(); ++i) {
+      const bool inOrder = order[i - 1].second > order[i].second ||
+                           (order[i - 1].second == order[i].second && order[i - 1].first < order[i].first);
+      EXPECT_TRUE(inOrder) << "at " << i << ", after removal " << removed;
+    }
+  }
+  // Removal keeps the order of the horizons left: their first times are their original numbers.
+  for (int i = 1; i < list.size(); ++i)
+    EXPECT_LT(list[i - 1].points().first().time(), list[i].points().first().time());
+}
+
 TEST(SurfaceCore, ConnectionsOfInlineHorizonsAlone)
 {
   // Only inline horizons: interior points have one connection, end points on
