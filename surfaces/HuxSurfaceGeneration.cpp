@@ -1,5 +1,6 @@
 #include "HuxSurfaceGeneration.h"
 
+#include "HuxBranchQueue.h"
 #include "HuxHorizonIndex.h"
 #include "HuxHorizonLookup.h"
 
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 namespace Kalvor {
 
@@ -91,33 +91,12 @@ struct Generation {
 
 // State of one kind's pass.
 struct Pass {
-  int kind;
-  int direction;
-  QList<int> queue;
-  std::unordered_set<int> queued;
+  int kind = 0;
+  int direction = 0;
+  HuxBranchQueue queue;
   bool branch = false;
   std::set<int> branchVisited;
   HuxSurface pending;
-
-  void enqueue(int h)
-  {
-    if (queued.insert(h).second)
-      queue.append(h);
-  }
-  void dequeue(int h)
-  {
-    const int at = queue.indexOf(h);
-    if (at >= 0) {
-      queue.removeAt(at);
-      if (!queue.contains(h))
-        queued.erase(h);
-    }
-  }
-  void clearQueue()
-  {
-    queue.clear();
-    queued.clear();
-  }
 };
 
 // Step C: the connections of one point and the horizons it leads to.
@@ -148,7 +127,7 @@ void confirmPoint(Generation& g, Pass& pass, int t, int i, QList<int>& candidate
     if (q < 0)
       continue;
     const bool fresh = pass.branch ? pass.branchVisited.count(h) == 0
-                                   : pass.queued.count(h) == 0 && g.visited[m].count(h) == 0;
+                                   : !pass.queue.contains(h) && g.visited[m].count(h) == 0;
     if (fresh)
       found.append(h);
   }
@@ -173,7 +152,7 @@ void visitBranchHorizon(Generation& g, Pass& pass, int t, QList<int>& candidates
 {
   const int m = pass.kind;
   HuxSurface& surface = g.surfaces[m];
-  pass.dequeue(t);
+  pass.queue.remove(t);
   if (g.visited[m].count(t)) {
     for (const HuxPoint& p : pass.pending.points())
       if (p.connections() >= g.criteria.minConnectionsP() && surface.indexOf(p) < 0)
@@ -204,7 +183,7 @@ int nextHorizon(const Generation& g, Pass& pass, const QList<int>& candidates)
   if (!pass.branch || g.criteria.iterations() >= 3)
     for (int c : candidates)
       if (c != best)
-        pass.enqueue(c);
+        pass.queue.enqueue(c);
   return best;
 }
 
@@ -213,7 +192,7 @@ int chainEnded(const Generation& g, Pass& pass)
 {
   const int m = pass.kind;
   if (g.criteria.iterations() < 2) {
-    pass.clearQueue();
+    pass.queue.clear();
   } else {
     pass.pending = HuxSurface();
     pass.branchVisited.clear();
@@ -394,10 +373,24 @@ void generateSurfacesFromHorizons(HuxHorizonsByKind& horizons, const HuxSurfGenC
   QList<QPair<int, int>> order;
   sortHorizonsBySize(horizons[0], order);
   int made = 0;
-  while (!order.isEmpty() && made < criteria.maxSurfs()) {
-    runCycle(g, order.first().first);
+  if (!indexed) {
+    while (!order.isEmpty() && made < criteria.maxSurfs()) {
+      runCycle(g, order.first().first);
+      made += closeCycle(g) ? 1 : 0;
+      sortHorizonsBySize(horizons[0], order);
+    }
+    return;
+  }
+  // Sizes never change and removal keeps the list's order, so the first
+  // order stays right: the next seed is the first of it not yet removed.
+  int next = 0;
+  while (made < criteria.maxSurfs()) {
+    while (next < order.size() && g.index[0].currentIndexOf(order[next].first) < 0)
+      ++next;
+    if (next == order.size())
+      break;
+    runCycle(g, g.index[0].currentIndexOf(order[next].first));
     made += closeCycle(g) ? 1 : 0;
-    sortHorizonsBySize(horizons[0], order);
   }
 }
 
@@ -435,9 +428,20 @@ void sortHorizonsBySize(const QList<HuxHorizon>& horizons, QList<QPair<int, int>
 
 void removeHorizonsByIndex(const std::set<int>& indices, QList<HuxHorizon>& horizons)
 {
-  for (auto it = indices.rbegin(); it != indices.rend(); ++it)
-    if (*it >= 0 && *it < horizons.size())
-      horizons.removeAt(*it);
+  // One pass that moves the horizons kept forward (swapping list slots copies
+  // no horizon), then one erase at the end.
+  auto it = indices.lower_bound(0);
+  if (it == indices.end() || *it >= horizons.size())
+    return;
+  int kept = *it;
+  for (int at = kept; at < horizons.size(); ++at) {
+    if (it != indices.end() && *it == at) {
+      ++it;
+      continue;
+    }
+    horizons.swapItemsAt(kept++, at);
+  }
+  horizons.erase(horizons.begin() + kept, horizons.end());
 }
 
 } // namespace Kalvor
