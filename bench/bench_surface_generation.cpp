@@ -67,11 +67,23 @@ void dump(const char* label, const std::vector<HuxSurface>& out, HuxHorizonsByKi
   if (!file)
     return;
   for (const HuxSurface& s : out) {
+    // In point order (the stored row), then in no order: positions and times, and those with connection counts.
     Checksum sum;
-    for (const HuxPoint& p : s.points())
+    std::uint64_t positions = 0, counted = 0;
+    for (const HuxPoint& p : s.points()) {
       sum.add(p);
-    std::fprintf(file, "%s %s %d %d %d %d %016llx\n", label, s.name().c_str(), s.deltaInline, s.deltaCrossline,
-                 s.snapMode, s.pointCount(), static_cast<unsigned long long>(sum.value));
+      Checksum one;
+      one.add(p.iline());
+      one.add(p.crossline());
+      one.add(p.time());
+      positions += one.value;
+      one.add(p.connections());
+      counted += one.value;
+    }
+    std::fprintf(file, "%s %s %d %d %d %d rows %016llx points %016llx with connections %016llx\n", label,
+                 s.name().c_str(), s.deltaInline, s.deltaCrossline, s.snapMode, s.pointCount(),
+                 static_cast<unsigned long long>(sum.value), static_cast<unsigned long long>(positions),
+                 static_cast<unsigned long long>(counted));
   }
   for (int k = 0; k < 4; ++k) {
     Checksum sum;

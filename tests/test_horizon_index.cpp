@@ -18,14 +18,22 @@ using namespace Kalvor;
 
 namespace {
 
+// Where horizons break: at scattered traces; nowhere, so every horizon of a
+// kind on lines of one length has the same size; or on one crossline, so
+// every inline horizon breaks into the same two sizes.
+enum class Holes { Scattered, None, Column };
+
 struct Case {
   const char* name;
   PlaneGrid grid;
   int surfaces;
   int stride;
+  Holes holes = Holes::Scattered;
 };
 
-// Cubes where a step, a range end or the middle inline is off the easy grid.
+// Cubes where a step, a range end or the middle inline is off the easy grid;
+// the last ones are full of horizons of equal size, whose order decides
+// which seeds a cycle.
 const Case Cases[] = {
     {"steps 1", {{1, 24, 1}, {1, 24, 1}}, 6, 1},
     {"steps 2", {{3, 41, 2}, {10, 48, 2}}, 6, 1},
@@ -33,15 +41,20 @@ const Case Cases[] = {
     {"unequal steps", {{1, 41, 2}, {5, 53, 3}}, 6, 1},
     {"middle inline off grid", {{1, 25, 4}, {1, 21, 1}}, 5, 1},
     {"stride 2", {{1, 33, 1}, {1, 29, 2}}, 5, 2},
+    {"equal sizes, steps 1", {{1, 24, 1}, {1, 24, 1}}, 6, 1, Holes::None},
+    {"equal sizes, unequal steps", {{1, 41, 2}, {5, 53, 3}}, 6, 1, Holes::None},
+    {"two equal sizes per inline, steps 2", {{3, 41, 2}, {10, 48, 2}}, 6, 1, Holes::Column},
+    {"two equal sizes per inline, stride 2", {{1, 33, 1}, {1, 29, 2}}, 5, 2, Holes::Column},
 };
 
 // Times on a one-sample raster that wander by more than half the spacing of
 // the surfaces, so neighbours cross and share points; holes break horizons.
 std::array<QList<HuxHorizon>, 4> noisyHorizons(const Case& c)
 {
-  return planeHorizons(c.grid, c.surfaces, [](int s, int il, int xl) {
+  const int column = c.grid.xl[0] + ((c.grid.xl[1] - c.grid.xl[0]) / c.grid.xl[2] / 3) * c.grid.xl[2];
+  return planeHorizons(c.grid, c.surfaces, [&c, column](int s, int il, int xl) {
     const unsigned h = unsigned(il) * 73856093u ^ unsigned(xl) * 19349663u ^ unsigned(s) * 83492791u;
-    if (h % 23 == 0)
+    if ((c.holes == Holes::Scattered && h % 23 == 0) || (c.holes == Holes::Column && xl == column))
       return std::nan("");
     return std::round(100.0 + 10.0 * s + 6.0 * std::sin(0.31 * il + 0.7 * s) * std::cos(0.23 * xl));
   });
