@@ -106,6 +106,47 @@ void HuxHorizonIndex::remove(const std::set<int>& indices)
     markRemoved(id);
 }
 
+int HuxHorizonIndex::firstAfter(int begin, int end, double low) const
+{
+  // std::upper_bound's answer. Times at a trace spread fairly evenly, so a
+  // guess from the first and last time lands near it, and a widening search
+  // from there reads few cache lines where a plain halving reads one per step.
+  if (begin == end || low < m_entries[std::size_t(begin)].time)
+    return begin;
+  if (low >= m_entries[std::size_t(end - 1)].time)
+    return end;
+  int lo = begin, hi = end - 1; // times: at lo not above low, at hi above
+  auto above = [this, low](int at) { return m_entries[std::size_t(at)].time > low; };
+  double r = (low - m_entries[std::size_t(lo)].time) / (m_entries[std::size_t(hi)].time - m_entries[std::size_t(lo)].time);
+  if (!(r >= 0.0 && r < 1.0))
+    r = 0.5;
+  const int guess = std::min(hi, lo + 1 + int(r * double(hi - lo - 1)));
+  if (above(guess)) {
+    hi = guess;
+    for (int step = 1; hi - step > lo; step *= 2) {
+      if (!above(hi - step)) {
+        lo = hi - step;
+        break;
+      }
+      hi -= step;
+    }
+  } else {
+    lo = guess;
+    for (int step = 1; lo + step < hi; step *= 2) {
+      if (above(lo + step)) {
+        hi = lo + step;
+        break;
+      }
+      lo += step;
+    }
+  }
+  while (hi - lo > 1) {
+    const int mid = lo + (hi - lo) / 2;
+    (above(mid) ? hi : lo) = mid;
+  }
+  return hi;
+}
+
 int HuxHorizonIndex::find(int iline, int crossline, double time, const QList<HuxHorizon>& horizons,
                           int* horizon) const
 {
@@ -117,8 +158,7 @@ int HuxHorizonIndex::find(int iline, int crossline, double time, const QList<Hux
   // The times sameHorizonTime accepts, computed as it computes them.
   const double low = time - HorizonTimeTolerance, high = time + HorizonTimeTolerance;
   const auto end = m_entries.begin() + m_start[std::size_t(cell) + 1];
-  auto e = std::upper_bound(m_entries.begin() + m_start[std::size_t(cell)], end, low,
-                            [](double value, const Entry& entry) { return value < entry.time; });
+  auto e = m_entries.begin() + firstAfter(m_start[std::size_t(cell)], m_start[std::size_t(cell) + 1], low);
   int id = -1, point = -1;
   for (; e != end && e->time < high; ++e) {
     if (!m_alive[std::size_t(e->id)])

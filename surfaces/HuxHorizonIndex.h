@@ -36,6 +36,8 @@ private:
     double time;
   };
   int cellOf(int iline, int crossline) const;
+  // The first entry in [begin, end) with a time above low (entries by time).
+  int firstAfter(int begin, int end, double low) const;
   int currentIndex(int id) const;
   void markRemoved(int id);
 
