@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -35,10 +36,18 @@ namespace {
 
 struct Run {
   long points = 0;
-  double seconds = 0.0;
+  double seconds = 0.0; // wall clock
+  double cpu = 0.0;     // this thread's processor time: without the waits for a core on a loaded machine
   std::size_t surfaces = 0;
   int largest = 0;
 };
+
+double threadCpuSeconds()
+{
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
 
 // FNV-1a over the bytes of the values.
 struct Checksum {
@@ -108,9 +117,11 @@ Run timeGeneration(const std::array<QList<HuxHorizon>, 4>& kinds, const PlaneGri
   }
   std::vector<HuxSurface> out;
   unsigned counter = 0;
+  const double cpuStart = threadCpuSeconds();
   const auto start = std::chrono::steady_clock::now();
   generateSurfacesFromHorizons(horizons, criteria, grid.il, grid.xl, 1, 2, out, counter, indexed);
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.cpu = threadCpuSeconds() - cpuStart;
   run.surfaces = out.size();
   for (const HuxSurface& s : out)
     run.largest = std::max(run.largest, s.pointCount());
@@ -150,12 +161,12 @@ Run noisyCube(int perTrace, bool indexed)
   return timeGeneration(kinds, grid, criteria, indexed, "noisy " + std::to_string(perTrace));
 }
 
-double exponent(const std::vector<Run>& runs)
+double exponent(const std::vector<Run>& runs, bool cpu = false)
 {
   // Least-squares slope of log time over log points.
   double sx = 0, sy = 0, sxx = 0, sxy = 0;
   for (const Run& r : runs) {
-    const double x = std::log(double(r.points)), y = std::log(r.seconds);
+    const double x = std::log(double(r.points)), y = std::log(cpu ? r.cpu : r.seconds);
     sx += x;
     sy += y;
     sxx += x * x;
@@ -197,7 +208,8 @@ int main()
   const bool sizeSeries = !series || std::strcmp(series, "trace") != 0;
   const bool traceSeries = !series || std::strcmp(series, "size") != 0;
   const bool withScan = !std::getenv("HUX_BENCH_SCAN") || std::atoi(std::getenv("HUX_BENCH_SCAN")) != 0;
-  std::vector<double> sizeExponents;
+  // Exponents over wall time and over processor time.
+  std::vector<double> sizeWall, sizeCpu;
   for (int run = 0; sizeSeries && run < runCount; ++run) {
     std::vector<Run> runs;
     for (int n : {100, 200, 400}) {
@@ -205,43 +217,49 @@ int main()
         break;
       runs.push_back(cleanCube(n));
       const Run& r = runs.back();
-      std::printf("run %d, %3d x %3d: %8ld tracked points, %7.3f s, %zu surfaces, largest %d points\n", run + 1, n,
-                  n, r.points, r.seconds, r.surfaces, r.largest);
+      std::printf("run %d, %3d x %3d: %8ld tracked points, %7.3f s (processor %7.3f s), %zu surfaces, largest %d "
+                  "points\n",
+                  run + 1, n, n, r.points, r.seconds, r.cpu, r.surfaces, r.largest);
     }
-    sizeExponents.push_back(exponent(runs));
-    std::printf("run %d: growth exponent over cube size %.3f, load average %s\n", run + 1, sizeExponents.back(),
-                loadAverage().c_str());
+    sizeWall.push_back(exponent(runs));
+    sizeCpu.push_back(exponent(runs, true));
+    std::printf("run %d: growth exponent over cube size %.3f (processor %.3f), load average %s\n", run + 1,
+                sizeWall.back(), sizeCpu.back(), loadAverage().c_str());
   }
 
-  std::vector<double> indexedExponents, scannedExponents;
+  std::vector<double> traceWall, traceCpu, scanWall;
   for (int run = 0; traceSeries && run < runCount; ++run) {
     std::vector<Run> indexed, scanned;
     for (int perTrace : {14, 28, 57, 114}) {
       indexed.push_back(noisyCube(perTrace, true));
-      std::printf("run %d, 60 x 60, %3d surfaces a trace: %8ld points, %zu surfaces; indexed %7.3f s", run + 1,
-                  perTrace, indexed.back().points, indexed.back().surfaces, indexed.back().seconds);
+      const Run& r = indexed.back();
+      std::printf("run %d, 60 x 60, %3d surfaces a trace: %8ld points, %zu surfaces; indexed %7.3f s (processor "
+                  "%7.3f s)",
+                  run + 1, perTrace, r.points, r.surfaces, r.seconds, r.cpu);
       if (withScan) {
         scanned.push_back(noisyCube(perTrace, false));
         std::printf(", scan %7.3f s", scanned.back().seconds);
       }
       std::printf("\n");
     }
-    indexedExponents.push_back(exponent(indexed));
-    if (withScan)
-      scannedExponents.push_back(exponent(scanned));
-    std::printf("run %d: growth exponent over points per trace %.3f indexed", run + 1, indexedExponents.back());
-    if (withScan)
-      std::printf(", %.3f scan", scannedExponents.back());
+    traceWall.push_back(exponent(indexed));
+    traceCpu.push_back(exponent(indexed, true));
+    std::printf("run %d: growth exponent over points per trace %.3f indexed (processor %.3f)", run + 1,
+                traceWall.back(), traceCpu.back());
+    if (withScan) {
+      scanWall.push_back(exponent(scanned));
+      std::printf(", %.3f scan", scanWall.back());
+    }
     std::printf(", load average %s\n", loadAverage().c_str());
   }
-  std::printf("growth exponent of time over tracked points, median of %d runs:\n", runCount);
+  std::printf("growth exponent of time over tracked points, median of %d runs (target at most 1.2):\n", runCount);
   if (sizeSeries)
-    std::printf("  cube size:        %.3f (target at most 1.2)\n", median(sizeExponents));
+    std::printf("  cube size:        %.3f wall, %.3f processor\n", median(sizeWall), median(sizeCpu));
   if (traceSeries) {
-    std::printf("  points per trace: %.3f indexed", median(indexedExponents));
+    std::printf("  points per trace: %.3f wall, %.3f processor", median(traceWall), median(traceCpu));
     if (withScan)
-      std::printf(", %.3f scan", median(scannedExponents));
-    std::printf(" (target at most 1.2)\n");
+      std::printf("; scan %.3f wall", median(scanWall));
+    std::printf("\n");
   }
   return 0;
 }

@@ -383,7 +383,7 @@ void generateSurfacesFromHorizons(HuxHorizonsByKind& horizons, const HuxSurfGenC
     horizons[k].detach(); // point references below must stay in the caller's lists
   const HuxLineGrid grid(inlineRange, crosslineRange);
   Generation g{horizons, criteria, inlineRange, crosslineRange, grid, std::max(1, stride), snapMode, output,
-               counter, {}, {}, {}, {}, {}, {}};
+               counter, {}, {}, {}, {}, {}, {}, {}, {}};
   for (int k = 0; k < 4; ++k) {
     g.lists[std::size_t(k)] = &horizons[k];
     g.counts.resize(std::max(g.counts.size(), std::size_t(horizons[k].size())));

@@ -256,8 +256,9 @@ TEST(SurfaceCore, BranchQueueKeepsTheOrderOfAPlainList)
       plain.clear();
     }
     ASSERT_EQ(queue.isEmpty(), plain.empty()) << "step " << step;
-    if (!plain.empty())
+    if (!plain.empty()) {
       ASSERT_EQ(queue.first(), plain.front()) << "step " << step;
+    }
     for (int k = 0; k < 12; ++k)
       ASSERT_EQ(queue.contains(k), std::find(plain.begin(), plain.end(), k) != plain.end()) << "step " << step;
   }
