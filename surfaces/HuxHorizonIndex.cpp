@@ -8,16 +8,6 @@
 
 namespace Kalvor {
 
-namespace {
-
-struct Entry {
-  int id;
-  int point;
-  double time;
-};
-
-} // namespace
-
 HuxHorizonIndex::HuxHorizonIndex(int kind, const QList<HuxHorizon>& horizons, const HuxLineGrid& grid)
     : m_kind(kind), m_grid(grid), m_size(horizons.size())
 {
@@ -42,28 +32,23 @@ HuxHorizonIndex::HuxHorizonIndex(int kind, const QList<HuxHorizon>& horizons, co
         ++m_start[std::size_t(cellOf(p.iline(), p.crossline())) + 1];
   for (std::size_t c = 1; c < m_start.size(); ++c)
     m_start[c] += m_start[c - 1];
-  std::vector<Entry> entries(std::size_t(m_start.back()));
+  m_entries.resize(std::size_t(m_start.back()));
   std::vector<int> fill(m_start.begin(), m_start.end() - 1);
   for (int id = 0; id < horizons.size(); ++id) {
     const HuxPointList& pts = horizons[id].points();
     for (int i = 0; i < pts.size(); ++i)
       if (std::isfinite(pts[i].time()))
-        entries[std::size_t(fill[std::size_t(cellOf(pts[i].iline(), pts[i].crossline()))]++)] =
+        m_entries[std::size_t(fill[std::size_t(cellOf(pts[i].iline(), pts[i].crossline()))]++)] =
             Entry{id, i, pts[i].time()};
   }
   // By time within a cell, so a lookup costs the points near its time, not every point at the trace.
   for (std::size_t c = 0; c + 1 < m_start.size(); ++c)
-    std::sort(entries.begin() + m_start[c], entries.begin() + m_start[c + 1], [](const Entry& a, const Entry& b) {
-      if (a.time != b.time)
-        return a.time < b.time;
-      return a.id != b.id ? a.id < b.id : a.point < b.point;
-    });
-  m_times.reserve(entries.size());
-  m_refs.reserve(entries.size());
-  for (const Entry& e : entries) {
-    m_times.push_back(e.time);
-    m_refs.push_back(Ref{e.id, e.point});
-  }
+    std::sort(m_entries.begin() + m_start[c], m_entries.begin() + m_start[c + 1],
+              [](const Entry& a, const Entry& b) {
+                if (a.time != b.time)
+                  return a.time < b.time;
+                return a.id != b.id ? a.id < b.id : a.point < b.point;
+              });
   m_alive.assign(std::size_t(horizons.size()), 1);
   m_tree.assign(std::size_t(horizons.size()) + 1, 0);
 }
@@ -126,14 +111,13 @@ int HuxHorizonIndex::firstAfter(int begin, int end, double low) const
   // std::upper_bound's answer. Times at a trace spread fairly evenly, so a
   // guess from the first and last time lands near it, and a widening search
   // from there reads few cache lines where a plain halving reads one per step.
-  const double* times = m_times.data();
-  if (begin == end || low < times[begin])
+  if (begin == end || low < m_entries[std::size_t(begin)].time)
     return begin;
-  if (low >= times[end - 1])
+  if (low >= m_entries[std::size_t(end - 1)].time)
     return end;
   int lo = begin, hi = end - 1; // times: at lo not above low, at hi above
-  auto above = [times, low](int at) { return times[at] > low; };
-  double r = (low - times[lo]) / (times[hi] - times[lo]);
+  auto above = [this, low](int at) { return m_entries[std::size_t(at)].time > low; };
+  double r = (low - m_entries[std::size_t(lo)].time) / (m_entries[std::size_t(hi)].time - m_entries[std::size_t(lo)].time);
   if (!(r >= 0.0 && r < 1.0))
     r = 0.5;
   const int guess = std::min(hi, lo + 1 + int(r * double(hi - lo - 1)));
@@ -173,19 +157,19 @@ int HuxHorizonIndex::find(int iline, int crossline, double time, const QList<Hux
     return -1;
   // The times sameHorizonTime accepts, computed as it computes them.
   const double low = time - HorizonTimeTolerance, high = time + HorizonTimeTolerance;
-  const int end = m_start[std::size_t(cell) + 1];
+  const auto end = m_entries.begin() + m_start[std::size_t(cell) + 1];
+  auto e = m_entries.begin() + firstAfter(m_start[std::size_t(cell)], m_start[std::size_t(cell) + 1], low);
   int id = -1, point = -1;
-  for (int e = firstAfter(m_start[std::size_t(cell)], end, low); e < end && m_times[std::size_t(e)] < high; ++e) {
-    const Ref& ref = m_refs[std::size_t(e)];
-    if (!m_alive[std::size_t(ref.id)])
+  for (; e != end && e->time < high; ++e) {
+    if (!m_alive[std::size_t(e->id)])
       continue;
     if (id < 0) {
-      id = ref.id;
-      point = ref.point;
-    } else if (ref.id != id) { // which of several the scan meets first depends on where its search lands
+      id = e->id;
+      point = e->point;
+    } else if (e->id != id) { // which of several the scan meets first depends on where its search lands
       return findPointInHorizons(m_kind, iline, crossline, time, horizons, horizon, m_grid);
     } else {
-      point = std::min(point, ref.point); // a horizon answers with its first matching point
+      point = std::min(point, e->point); // a horizon answers with its first matching point
     }
   }
   if (id < 0)

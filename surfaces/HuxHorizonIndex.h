@@ -30,6 +30,11 @@ public:
   int currentIndexOf(int id) const;
 
 private:
+  struct Entry {
+    int id;
+    int point;
+    double time;
+  };
   int cellOf(int iline, int crossline) const;
   // The first entry in [begin, end) with a time above low (entries by time).
   int firstAfter(int begin, int end, double low) const;
@@ -39,15 +44,8 @@ private:
   int m_kind = 0;
   HuxLineGrid m_grid;
   int m_il0 = 0, m_xl0 = 0, m_nIl = 0, m_nXl = 0;
-  struct Ref {
-    int id;
-    int point;
-  };
-  // The entries per cell by time (then horizon, then point), their times
-  // apart so that a search reads only times.
-  std::vector<int> m_start; // per cell, into m_times and m_refs; one more at the end
-  std::vector<double> m_times;
-  std::vector<Ref> m_refs;
+  std::vector<int> m_start;    // per cell, into m_entries; one more at the end
+  std::vector<Entry> m_entries; // per cell by horizon, then point
   std::vector<unsigned char> m_alive;
   std::vector<int> m_tree; // counts of removed ids (Fenwick)
   int m_size = 0;          // horizons left

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 
 using namespace Kalvor;
@@ -121,6 +122,45 @@ TEST(HorizonIndex, AnswersAsTheScanWhileHorizonsAreRemoved)
       }
       EXPECT_GT(shared, 0);
     }
+  }
+}
+
+// Times at one trace spread very unevenly (clustered, huge, infinite, not a
+// number, within the tolerance of each other): every query answers as the
+// scan does, before and after horizons are removed.
+TEST(HorizonIndex, UnevenTimesAtATraceAnswerAsTheScan)
+{
+  std::vector<double> times = {-1e300, -5.0, 0.0, 1e-7, 3e-7, 5.0, 5.0 + 2e-6, 1e6, 1e300,
+                               std::numeric_limits<double>::infinity(), std::nan("")};
+  for (int k = 0; k < 40; ++k)
+    times.push_back(100.0 + k * 1e-3); // a cluster far from where the spread puts it
+  QList<HuxHorizon> list;
+  for (double t : times) {
+    HuxHorizon h(2);
+    h.append(HuxPoint(7, 3, t, 1.0f));
+    h.append(HuxPoint(7, 4, t + 1.0, 1.0f));
+    h.points().first().setType(HuxPoint::First);
+    h.points().last().setType(HuxPoint::Last);
+    list.append(h);
+  }
+  const int il[3] = {7, 7, 1}, xl[3] = {1, 9, 1};
+  const HuxLineGrid grid(il, xl);
+  HuxHorizonIndex index(0, list, grid);
+  std::vector<double> queries = {std::nan(""), std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity(), 1e308, -1e308};
+  for (double t : times)
+    for (double dt : {0.0, 0.6e-6, -0.6e-6, 1.5e-6, -1.5e-6, 0.4e-3, 1.0})
+      queries.push_back(t + dt);
+  for (std::set<int> gone : {std::set<int>{}, std::set<int>{2, 5, 20, 21, 22}, std::set<int>{0, 1, 3, 30}}) {
+    index.remove(gone);
+    removeHorizonsByIndex(gone, list);
+    for (int crossline : {3, 4})
+      for (double t : queries) {
+        int expectedHorizon = -7, horizon = -7;
+        const int expected = findPointInHorizons(0, 7, crossline, t, list, &expectedHorizon, grid);
+        ASSERT_EQ(index.find(7, crossline, t, list, &horizon), expected) << "time " << t;
+        ASSERT_EQ(horizon, expectedHorizon) << "time " << t;
+      }
   }
 }
 
