@@ -153,6 +153,68 @@ void keepDefinedCells(vtkPolyData* poly, vtkDataArray* values)
     poly->SetVerts(definedCells(poly->GetVerts(), values));
 }
 
+void liftToValues(vtkPolyData* poly, vtkDataArray* values)
+{
+  if (!poly || !values || !poly->GetPoints() || values->GetNumberOfTuples() != poly->GetNumberOfPoints())
+    return;
+  auto defined = [](double v) { return v <= HuxUndefinedThreshold; };
+  vtkIdType first = 0;
+  while (first < values->GetNumberOfTuples() && !defined(values->GetComponent(first, 0)))
+    ++first;
+  if (first == values->GetNumberOfTuples())
+    return;
+  const double rest = values->GetComponent(first, 0);
+  vtkPoints* points = poly->GetPoints();
+  for (vtkIdType k = 0; k < poly->GetNumberOfPoints(); ++k) {
+    double x[3];
+    points->GetPoint(k, x);
+    const double v = values->GetComponent(k, 0);
+    x[2] = defined(v) ? v : rest;
+    points->SetPoint(k, x);
+  }
+  points->Modified();
+}
+
+// A grid's drawing is kept relative to the grid's origin, which becomes its
+// local origin: the display turns it about that origin, as the grid's own
+// rotation turns its nodes, instead of about the world's origin.
+void relativeToGridOrigin(vtkPolyData* poly, vtkImageData* grid)
+{
+  double origin[3];
+  grid->GetOrigin(origin);
+  if (vtkPoints* points = poly->GetPoints()) {
+    for (vtkIdType k = 0; k < points->GetNumberOfPoints(); ++k) {
+      double x[3];
+      points->GetPoint(k, x);
+      points->SetPoint(k, x[0] - origin[0], x[1] - origin[1], x[2] - origin[2]);
+    }
+    points->Modified();
+  }
+  setLocalOrigo(poly, origin);
+}
+
+// The grid's nodes triangulated about its origin (see relativeToGridOrigin).
+vtkSmartPointer<vtkPolyData> gridTriangles(vtkImageData* image)
+{
+  const double zero[3] = {0.0, 0.0, 0.0};
+  vtkSmartPointer<vtkPolyData> poly = triangulateImage2(image, zero);
+  setLocalOrigo(poly, image->GetOrigin());
+  return poly;
+}
+
+// A surface grid (one layer of nodes with a TIME array) is shown at its
+// times, cells with a node without one left out. Other images stay flat.
+void liftToTimes(vtkPolyData* poly, vtkImageData* image)
+{
+  int dims[3];
+  image->GetDimensions(dims);
+  vtkDataArray* time = poly->GetPointData()->GetArray("TIME");
+  if (dims[2] != 1 || !time || time->GetNumberOfTuples() != poly->GetNumberOfPoints())
+    return;
+  liftToValues(poly, time);
+  keepDefinedCells(poly, time);
+}
+
 vtkSmartPointer<vtkPolyData> boundaryOf(vtkImageData* grid)
 {
   int extent[6];
@@ -193,6 +255,12 @@ QString escapedForQuotes(const QString& text)
 
 } // namespace
 
+void removeDisplay(PropHolder& holder)
+{
+  removeHeld(holder);
+  holder = nullptr;
+}
+
 void displayPolyData(vtkSmartPointer<vtkPolyData> poly, PropHolder& holder, double rotationZ, const QColor* colour,
                      int lineWidth, int pointSize)
 {
@@ -226,7 +294,9 @@ void displayImage(vtkSmartPointer<vtkImageData> image, PropHolder& holder, doubl
 {
   if (!image)
     return;
-  displayPolyData(triangulateImage2(image, image->GetOrigin()), holder, rotationZ, colour, 0, 0);
+  vtkSmartPointer<vtkPolyData> poly = gridTriangles(image);
+  liftToTimes(poly, image);
+  displayPolyData(poly, holder, rotationZ, colour, 0, 0);
 }
 
 void displayDataSetScalars(vtkSmartPointer<vtkPolyData> poly, PropHolder& holder, const QString& attribute)
@@ -247,7 +317,8 @@ void displayImageAttribute(vtkSmartPointer<vtkImageData> image, PropHolder& hold
 {
   if (!image)
     return;
-  vtkSmartPointer<vtkPolyData> poly = triangulateImage2(image, image->GetOrigin());
+  vtkSmartPointer<vtkPolyData> poly = gridTriangles(image);
+  liftToTimes(poly, image);
   vtkDataArray* scalars = attributeScalars(poly, attribute);
   if (scalars)
     keepDefinedCells(poly, scalars);
@@ -274,7 +345,35 @@ void displayGridBoundary(vtkSmartPointer<vtkImageData> grid, PropHolder& holder,
   if (!grid || grid->GetNumberOfPoints() == 0)
     return;
   const QColor white(Qt::white);
-  displayPolyData(boundaryOf(grid), holder, rotationZ, &white, 3, 0);
+  vtkSmartPointer<vtkPolyData> outline = boundaryOf(grid);
+  // A surface's outline sits at its shallowest time, where the surface is shown.
+  int dims[3];
+  grid->GetDimensions(dims);
+  if (vtkDataArray* time = grid->GetPointData()->GetArray("TIME"); time && dims[2] == 1) {
+    double range[3];
+    scalarRange(time, range);
+    if (range[0] <= range[1]) {
+      for (vtkIdType k = 0; k < outline->GetNumberOfPoints(); ++k) {
+        double x[3];
+        outline->GetPoint(k, x);
+        outline->GetPoints()->SetPoint(k, x[0], x[1], range[0]);
+      }
+    }
+  }
+  relativeToGridOrigin(outline, grid);
+  displayPolyData(outline, holder, rotationZ, &white, 3, 0);
+}
+
+void displayGridLines(vtkSmartPointer<vtkPolyData> lines, vtkImageData* grid, PropHolder& holder, double rotationZ,
+                      const QColor* colour, int lineWidth)
+{
+  if (!lines || !grid)
+    return;
+  auto shown = vtkSmartPointer<vtkPolyData>::New();
+  shown->DeepCopy(lines);
+  liftToValues(shown, shown->GetPointData()->GetScalars());
+  relativeToGridOrigin(shown, grid);
+  displayPolyData(shown, holder, rotationZ, colour, lineWidth, 0);
 }
 
 QString textLabelCommand(double x, double y, double z, const QString& text)

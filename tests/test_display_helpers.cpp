@@ -25,6 +25,7 @@
 #include <vtkImageData.h>
 #include <vtkLookupTable.h>
 #include <vtkMapper.h>
+#include <vtkMatrix4x4.h>
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -37,6 +38,7 @@
 #include <boost/make_shared.hpp>
 #include <vtkStructuredPoints.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -78,6 +80,16 @@ vtkActor* onlyActor(KvPropCollection* collection)
   EXPECT_EQ(props->GetNumberOfItems(), 1);
   props->InitTraversal();
   return vtkActor::SafeDownCast(props->GetNextProp());
+}
+
+// Where a point of the shown data lies in the world, through the actor's placing.
+std::array<double, 3> worldPoint(vtkActor* actor, vtkPolyData* poly, vtkIdType k)
+{
+  double p[4] = {0.0, 0.0, 0.0, 1.0};
+  poly->GetPoint(k, p);
+  double w[4];
+  actor->GetMatrix()->MultiplyPoint(p, w);
+  return {w[0], w[1], w[2]};
 }
 
 class DisplayHelpers : public ::testing::Test, protected ActiveView {
@@ -182,8 +194,9 @@ TEST_F(DisplayHelpers, ImageIsShownAsItsTriangulatedNodes)
   ASSERT_NE(poly, nullptr);
   EXPECT_EQ(poly->GetNumberOfPoints(), 12);
   EXPECT_EQ(poly->GetNumberOfPolys(), 2 * 3 * 2);
-  EXPECT_DOUBLE_EQ(poly->GetPoint(0)[0], 10.0);
-  EXPECT_DOUBLE_EQ(poly->GetPoint(11)[1], 22.0);
+  const std::array<double, 3> first = worldPoint(onlyActor(holder), poly, 0), last = worldPoint(onlyActor(holder), poly, 11);
+  EXPECT_NEAR(first[0], 10.0, 1e-9);
+  EXPECT_NEAR(last[1], 22.0, 1e-9);
 }
 
 TEST_F(DisplayHelpers, ScalarsUseTheDataRangeWithoutUndefinedValues)
@@ -355,6 +368,66 @@ TEST_F(DisplayHelpers, ImageAttributeMissingArrayWarnsOnce)
   EXPECT_EQ(shownPoly(holder)->GetNumberOfPolys(), 6);
 }
 
+// A node (i, j) of a grid at origin with spacing, turned by degrees about the origin.
+std::array<double, 2> turnedNode(double ox, double oy, double dx, double dy, int i, int j, double degrees)
+{
+  const double a = degrees * M_PI / 180.0;
+  return {ox + std::cos(a) * i * dx - std::sin(a) * j * dy, oy + std::sin(a) * i * dx + std::cos(a) * j * dy};
+}
+
+// A rotated grid turns about its first node, so that its nodes lie where
+// the map draws them, whatever the angle and however far from the world's
+// origin the grid lies.
+TEST_F(DisplayHelpers, RotatedGridsTurnAboutTheirOrigin)
+{
+  const double angles[] = {0.0, 30.0, -37.5, 90.0};
+  for (double angle : angles) {
+    SCOPED_TRACE(angle);
+    auto grid = gridWithHole();
+    grid->SetOrigin(-5600.0, 2400.0, 0.0);
+    auto raster = boost::make_shared<GridData>(grid);
+    raster->setRotationAngleDegrees(angle);
+    const QColor green(Qt::green);
+    displayRaster(raster, holder, &green);
+    vtkPolyData* poly = shownPoly(holder);
+    for (const auto& [i, j] : {std::pair<int, int>{0, 0}, {3, 0}, {0, 2}, {3, 2}, {1, 1}}) {
+      const std::array<double, 2> expected = turnedNode(-5600.0, 2400.0, 12.5, 25.0, i, j, angle);
+      const std::array<double, 3> shown = worldPoint(onlyActor(holder), poly, i + 4 * j);
+      EXPECT_NEAR(shown[0], expected[0], 1e-6) << i << "," << j;
+      EXPECT_NEAR(shown[1], expected[1], 1e-6) << i << "," << j;
+    }
+    displayImageAttribute(grid, holder, QStringLiteral("RMS"), angle, nullptr);
+    const std::array<double, 3> corner = worldPoint(onlyActor(holder), shownPoly(holder), 11);
+    EXPECT_NEAR(corner[0], turnedNode(-5600.0, 2400.0, 12.5, 25.0, 3, 2, angle)[0], 1e-6);
+    EXPECT_NEAR(corner[1], turnedNode(-5600.0, 2400.0, 12.5, 25.0, 3, 2, angle)[1], 1e-6);
+  }
+}
+
+// A surface grid's nodes stand at their TIME; cells at a node without a
+// time are left out, plain or coloured by an attribute.
+TEST_F(DisplayHelpers, SurfaceGridsStandAtTheirTimes)
+{
+  auto grid = gridWithHole();
+  auto time = vtkSmartPointer<vtkFloatArray>::New();
+  time->SetName("TIME");
+  for (int i = 0; i < 12; ++i)
+    time->InsertNextValue(i == 6 ? 1e38f : 400.0f + 4.0f * i);
+  grid->GetPointData()->AddArray(time);
+  const QColor green(Qt::green);
+  displayImage(grid, holder, 30.0, &green);
+  vtkPolyData* poly = shownPoly(holder);
+  EXPECT_EQ(poly->GetNumberOfPolys(), 6);
+  EXPECT_DOUBLE_EQ(poly->GetPoint(0)[2], 400.0);
+  EXPECT_DOUBLE_EQ(poly->GetPoint(11)[2], 444.0);
+  const double* b = onlyActor(holder)->GetBounds();
+  // No drawn cell reaches up to the fill value.
+  EXPECT_DOUBLE_EQ(b[4], 400.0);
+  EXPECT_LE(b[5], 444.0);
+  // Holes of both arrays (node 5 of RMS, node 6 of TIME) are left out.
+  displayImageAttribute(grid, holder, QStringLiteral("RMS"), 30.0, nullptr);
+  EXPECT_EQ(shownPoly(holder)->GetNumberOfPolys(), 2);
+}
+
 TEST_F(DisplayHelpers, RasterCarriesItsRotationPlainOrByAttribute)
 {
   auto raster = boost::make_shared<GridData>(gridWithHole());
@@ -382,17 +455,89 @@ TEST_F(DisplayHelpers, GridBoundaryIsTheWhiteOutlineOfTheNodes)
   vtkPolyData* poly = shownPoly(holder);
   ASSERT_EQ(poly->GetNumberOfLines(), 1);
   ASSERT_EQ(poly->GetNumberOfPoints(), 4);
-  // Corners of the unequal spacing: x 100..137.5, y 200..250.
-  const double expected[4][2] = {{100.0, 200.0}, {137.5, 200.0}, {137.5, 250.0}, {100.0, 250.0}};
+  // Corners of the unequal spacing, x 100..137.5 and y 200..250, turned by
+  // 12 degrees about the grid's origin.
+  const double offsets[4][2] = {{0.0, 0.0}, {37.5, 0.0}, {37.5, 50.0}, {0.0, 50.0}};
+  const double a = 12.0 * M_PI / 180.0;
   for (int i = 0; i < 4; ++i) {
-    EXPECT_DOUBLE_EQ(poly->GetPoint(i)[0], expected[i][0]) << i;
-    EXPECT_DOUBLE_EQ(poly->GetPoint(i)[1], expected[i][1]) << i;
+    const std::array<double, 3> w = worldPoint(actor, poly, i);
+    EXPECT_NEAR(w[0], 100.0 + offsets[i][0] * std::cos(a) - offsets[i][1] * std::sin(a), 1e-9) << i;
+    EXPECT_NEAR(w[1], 200.0 + offsets[i][0] * std::sin(a) + offsets[i][1] * std::cos(a), 1e-9) << i;
   }
   double rgb[3];
   actor->GetProperty()->GetColor(rgb);
   EXPECT_DOUBLE_EQ(rgb[0] + rgb[1] + rgb[2], 3.0);
   EXPECT_FLOAT_EQ(actor->GetProperty()->GetLineWidth(), 3.0f);
   EXPECT_NEAR(actor->GetOrientation()[2], 12.0, 1e-9);
+}
+
+// A surface grid of a rotated survey: the surface, its outline and its lines
+// all turn about the grid's origin, where the grid's first node lies, and
+// the surface and its lines lie at the grid's times.
+TEST_F(DisplayHelpers, SurfaceGridOutlineAndLinesLieWhereTheGridsNodesAre)
+{
+  auto grid = vtkSmartPointer<vtkStructuredPoints>::New();
+  grid->SetDimensions(4, 3, 1);
+  grid->SetOrigin(5000.0, 7000.0, 0.0);
+  grid->SetSpacing(12.5, 25.0, 0.0);
+  auto time = vtkSmartPointer<vtkFloatArray>::New();
+  time->SetName("TIME");
+  for (int k = 0; k < 12; ++k)
+    time->InsertNextValue(k == 5 ? 1e38f : float(400 + 10 * (k % 4) + 3 * (k / 4)));
+  grid->GetPointData()->SetScalars(time);
+  const double angle = -30.0, a = angle * M_PI / 180.0;
+  auto node = [&](int i, int j) {
+    const double dx = i * 12.5, dy = j * 25.0;
+    return std::array<double, 2>{5000.0 + dx * std::cos(a) - dy * std::sin(a), 7000.0 + dx * std::sin(a) + dy * std::cos(a)};
+  };
+  auto raster = boost::make_shared<GridData>(grid);
+  raster->setRotationAngleDegrees(angle);
+  for (bool byAttribute : {false, true}) {
+    SCOPED_TRACE(byAttribute);
+    if (byAttribute)
+      displayRasterAttribute(raster, holder, QStringLiteral("TIME"), nullptr);
+    else
+      displayRaster(raster, holder, nullptr);
+    vtkPolyData* poly = shownPoly(holder);
+    ASSERT_EQ(poly->GetNumberOfPoints(), 12);
+    // The cells around the node without a time are left out.
+    EXPECT_EQ(poly->GetNumberOfPolys(), 6);
+    for (int k : {0, 3, 11}) {
+      const std::array<double, 3> w = worldPoint(onlyActor(holder), poly, k);
+      EXPECT_NEAR(w[0], node(k % 4, k / 4)[0], 1e-6) << k;
+      EXPECT_NEAR(w[1], node(k % 4, k / 4)[1], 1e-6) << k;
+      EXPECT_NEAR(w[2], time->GetValue(k), 1e-6) << k;
+    }
+  }
+  PropHolder outline;
+  displayGridBoundary(grid, outline, angle);
+  const std::array<double, 3> corner = worldPoint(onlyActor(outline), shownPoly(outline), 2);
+  EXPECT_NEAR(corner[0], node(3, 2)[0], 1e-6);
+  EXPECT_NEAR(corner[1], node(3, 2)[1], 1e-6);
+  EXPECT_NEAR(corner[2], 400.0, 1e-6); // the shallowest time
+
+  // A line through the grid's first row at its times.
+  auto line = vtkSmartPointer<vtkPolyData>::New();
+  auto points = vtkSmartPointer<vtkPoints>::New();
+  auto values = vtkSmartPointer<vtkFloatArray>::New();
+  for (int i = 0; i < 4; ++i) {
+    points->InsertNextPoint(5000.0 + i * 12.5, 7000.0, 0.0);
+    values->InsertNextValue(time->GetValue(i));
+  }
+  line->SetPoints(points);
+  line->GetPointData()->SetScalars(values);
+  PropHolder lines;
+  const QColor black(Qt::black);
+  displayGridLines(line, grid, lines, angle, &black, 2);
+  for (int i : {0, 3}) {
+    const std::array<double, 3> w = worldPoint(onlyActor(lines), shownPoly(lines), i);
+    EXPECT_NEAR(w[0], node(i, 0)[0], 1e-6) << i;
+    EXPECT_NEAR(w[1], node(i, 0)[1], 1e-6) << i;
+    EXPECT_NEAR(w[2], time->GetValue(i), 1e-6) << i;
+  }
+  // The caller's lines are left as they were.
+  EXPECT_DOUBLE_EQ(line->GetPoint(3)[0], 5037.5);
+  EXPECT_DOUBLE_EQ(line->GetPoint(3)[2], 0.0);
 }
 
 TEST(CubeRotationAngle, CubesGiveTheirAngleOtherObjectsZero)
