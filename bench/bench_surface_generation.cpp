@@ -210,6 +210,13 @@ int main()
   const bool withScan = !std::getenv("HUX_BENCH_SCAN") || std::atoi(std::getenv("HUX_BENCH_SCAN")) != 0;
   // Exponents over wall time and over processor time.
   std::vector<double> sizeWall, sizeCpu;
+  std::vector<Run> sizeFastest, traceFastest; // per size, the fastest of the runs: the least disturbed by load
+  auto keepFastest = [](std::vector<Run>& fastest, std::size_t at, const Run& r) {
+    if (fastest.size() <= at)
+      fastest.push_back(r);
+    else if (r.seconds < fastest[at].seconds)
+      fastest[at] = r;
+  };
   for (int run = 0; sizeSeries && run < runCount; ++run) {
     std::vector<Run> runs;
     for (int n : {100, 200, 400}) {
@@ -217,6 +224,7 @@ int main()
         break;
       runs.push_back(cleanCube(n));
       const Run& r = runs.back();
+      keepFastest(sizeFastest, runs.size() - 1, r);
       std::printf("run %d, %3d x %3d: %8ld tracked points, %7.3f s (processor %7.3f s), %zu surfaces, largest %d "
                   "points\n",
                   run + 1, n, n, r.points, r.seconds, r.cpu, r.surfaces, r.largest);
@@ -233,6 +241,7 @@ int main()
     for (int perTrace : {14, 28, 57, 114}) {
       indexed.push_back(noisyCube(perTrace, true));
       const Run& r = indexed.back();
+      keepFastest(traceFastest, indexed.size() - 1, r);
       std::printf("run %d, 60 x 60, %3d surfaces a trace: %8ld points, %zu surfaces; indexed %7.3f s (processor "
                   "%7.3f s)",
                   run + 1, perTrace, r.points, r.surfaces, r.seconds, r.cpu);
@@ -254,9 +263,11 @@ int main()
   }
   std::printf("growth exponent of time over tracked points, median of %d runs (target at most 1.2):\n", runCount);
   if (sizeSeries)
-    std::printf("  cube size:        %.3f wall, %.3f processor\n", median(sizeWall), median(sizeCpu));
+    std::printf("  cube size:        %.3f wall, %.3f processor; %.3f over the fastest run of each size\n",
+                median(sizeWall), median(sizeCpu), exponent(sizeFastest));
   if (traceSeries) {
-    std::printf("  points per trace: %.3f wall, %.3f processor", median(traceWall), median(traceCpu));
+    std::printf("  points per trace: %.3f wall, %.3f processor; %.3f over the fastest run of each size",
+                median(traceWall), median(traceCpu), exponent(traceFastest));
     if (withScan)
       std::printf("; scan %.3f wall", median(scanWall));
     std::printf("\n");
