@@ -33,8 +33,10 @@ using HuxHorizonsByKind = QMap<int, QList<HuxHorizon>>;
 
 // Ranges are first, last, step in line numbers. The counter numbers the
 // surfaces ("surface%1") and runs on over calls. Points are found through
-// an index by trace position; indexed false scans the lists instead, which
-// gives the same surfaces, slower (a reference for the index).
+// an index by trace position and seeds taken from one size order kept over
+// the cycles; indexed false scans the lists and sorts the inline horizons
+// again every cycle instead, which gives the same surfaces, slower (a
+// reference for the index).
 void generateSurfacesFromHorizons(HuxHorizonsByKind& horizons, const HuxSurfGenCriteria& criteria,
                                   const int inlineRange[3], const int crosslineRange[3], int stride, int snapMode,
                                   std::vector<HuxSurface>& output, unsigned int& counter, bool indexed = true);
