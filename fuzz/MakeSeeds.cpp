@@ -1,14 +1,21 @@
 // Writes a small seed corpus of valid byte forms for each fuzz target:
 // MakeSeeds <folder> makes <folder>/slice, <folder>/surface, <folder>/brick,
-// <folder>/pool and <folder>/polygon.
+// <folder>/pool, <folder>/polygon and <folder>/polydata.
 
 #include "HuxBrickTracking.h"
 #include "HuxPolygonBlob.h"
+#include "PolyDataBlob.h"
 #include "HuxSurfacePool.h"
 #include "HuxSurface.h"
 
 #include <QDir>
 #include <QFile>
+#include <vtkCellArray.h>
+#include <vtkDoubleArray.h>
+#include <vtkFloatArray.h>
+#include <vtkIntArray.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
 
 #include <cstdio>
 
@@ -49,6 +56,42 @@ HuxSurfacePool seedPool(int depth, int width)
   return pool;
 }
 
+// Trace maxima-like poly data: points on a lattice, one vertex each, a time
+// array, a constant array, a counting array and a few cells of polygons.
+QByteArray seedPolyData(int n)
+{
+  auto poly = vtkSmartPointer<vtkPolyData>::New();
+  auto points = vtkSmartPointer<vtkPoints>::New();
+  points->SetDataType(n % 2 ? VTK_DOUBLE : VTK_FLOAT);
+  auto verts = vtkSmartPointer<vtkCellArray>::New();
+  auto time = vtkSmartPointer<vtkFloatArray>::New();
+  time->SetName("TIME");
+  auto amp = vtkSmartPointer<vtkDoubleArray>::New();
+  amp->SetName("AMP");
+  auto id = vtkSmartPointer<vtkIntArray>::New();
+  id->SetName("ID");
+  for (int p = 0; p < 6 * n; ++p) {
+    points->InsertNextPoint(25.0 * (p % 4), 12.5 * (p / 4), 200.0 + 0.25 * p);
+    verts->InsertNextCell(1);
+    verts->InsertCellPoint(p);
+    time->InsertNextValue(200.0f + 0.25f * float(p));
+    amp->InsertNextValue(p % 3 ? 1.0 : -0.5 * p);
+    id->InsertNextValue(p);
+  }
+  poly->SetPoints(points);
+  poly->SetVerts(verts);
+  if (n > 1) {
+    auto polys = vtkSmartPointer<vtkCellArray>::New();
+    const vtkIdType triangle[3] = {0, 1, 4};
+    polys->InsertNextCell(3, triangle);
+    poly->SetPolys(polys);
+  }
+  poly->GetPointData()->AddArray(time);
+  poly->GetPointData()->AddArray(amp);
+  poly->GetPointData()->AddArray(id);
+  return Kalvor::PolyDataBlob::encode(poly);
+}
+
 bool writeSeed(const QString& folder, const QString& name, const QByteArray& bytes)
 {
   QDir().mkpath(folder);
@@ -83,6 +126,7 @@ int main(int argc, char** argv)
     for (int p = 0; p < 3 * n; ++p)
       polygon << QPointF(p * 12.5, (p % 3) * -7.25);
     ok = ok && writeSeed(root + "/polygon", QString("seed%1").arg(n), polygonToBytes(polygon));
+    ok = ok && writeSeed(root + "/polydata", QString("seed%1").arg(n), seedPolyData(n));
   }
   return ok ? 0 : 1;
 }

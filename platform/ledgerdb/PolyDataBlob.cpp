@@ -502,7 +502,22 @@ void writePlan(Layout& w, const PolyDataBlob::Plan& plan)
 
 class Reader {
 public:
-  explicit Reader(const QByteArray& bytes) : m_data(bytes.constData()), m_size(static_cast<std::size_t>(bytes.size())) {}
+  explicit Reader(const QByteArray& bytes)
+      : m_data(bytes.constData()), m_size(static_cast<std::size_t>(bytes.size())),
+        m_budget(std::max<std::uint64_t>(std::uint64_t(256) << 20, std::uint64_t(256) * m_size))
+  {
+  }
+  // Runs and sequences let a few bytes stand for a long column, so the arrays
+  // of one blob may hold at most 256 times its size (and 256 MiB whatever
+  // its size): far more than real data compresses by, and a damaged count
+  // can no longer ask for memory no project holds.
+  std::size_t remaining() const { return m_size - m_at; }
+  void spend(std::uint64_t bytes)
+  {
+    if (bytes > m_budget)
+      throw std::runtime_error("The poly data blob is damaged: arrays larger than it can describe");
+    m_budget -= bytes;
+  }
   const char* take(std::size_t n)
   {
     if (n > m_size - m_at)
@@ -525,11 +540,15 @@ public:
     std::memcpy(&v, take(sizeof v), sizeof v);
     return v;
   }
-  std::string text()
+  // A name as the writer stores it: absent, or a C string (a NUL inside one
+  // is damage: it would be cut there and come back as another name).
+  std::string text(bool& present)
   {
-    const bool present = value<std::uint8_t>() != 0;
+    present = value<std::uint8_t>() != 0;
     const auto n = value<std::uint32_t>();
     const char* p = take(n);
+    if (std::memchr(p, 0, n))
+      throw std::runtime_error("The poly data blob is damaged: a name with a NUL inside");
     return present ? std::string(p, n) : std::string();
   }
 
@@ -537,7 +556,33 @@ private:
   const char* m_data;
   std::size_t m_size;
   std::size_t m_at = 0;
+  std::uint64_t m_budget;
 };
+
+// The numeric types the writer takes; anything else in a blob is damage
+// (VTK would turn an unknown type into doubles with a warning).
+bool knownType(int type)
+{
+  switch (type) {
+  case VTK_CHAR:
+  case VTK_SIGNED_CHAR:
+  case VTK_UNSIGNED_CHAR:
+  case VTK_SHORT:
+  case VTK_UNSIGNED_SHORT:
+  case VTK_INT:
+  case VTK_UNSIGNED_INT:
+  case VTK_LONG:
+  case VTK_UNSIGNED_LONG:
+  case VTK_LONG_LONG:
+  case VTK_UNSIGNED_LONG_LONG:
+  case VTK_ID_TYPE:
+  case VTK_FLOAT:
+  case VTK_DOUBLE:
+    return true;
+  default:
+    return false;
+  }
+}
 
 [[noreturn]] void damaged(const char* what)
 {
@@ -623,11 +668,12 @@ vtkSmartPointer<vtkDataArray> readArray(Reader& r)
 {
   if (r.value<std::uint8_t>() == 0)
     return nullptr;
-  const std::string name = r.text();
+  bool named = false;
+  const std::string name = r.text(named);
   const auto type = r.value<std::int32_t>();
   const auto components = r.value<std::int32_t>();
   const auto tuples = r.value<std::int64_t>();
-  if (type == VTK_BIT || components <= 0 || tuples < 0)
+  if (!knownType(type) || components <= 0 || tuples < 0)
     damaged("an array of no valid type or size");
   vtkSmartPointer<vtkDataArray> array;
   array.TakeReference(vtkDataArray::CreateDataArray(type));
@@ -639,11 +685,15 @@ vtkSmartPointer<vtkDataArray> readArray(Reader& r)
   // No project holds an array of a terabyte: a size like that is damage.
   if (static_cast<std::uint64_t>(tuples) > (std::uint64_t(1) << 40) / static_cast<std::uint64_t>(components) / width)
     damaged("an array too large to be real");
+  r.spend(static_cast<std::uint64_t>(tuples) * static_cast<std::uint64_t>(components) * width);
+  // Each component's column starts with its form's byte.
+  if (static_cast<std::size_t>(components) > r.remaining())
+    damaged("more components than bytes");
   array->SetNumberOfComponents(components);
   array->SetNumberOfTuples(tuples);
   if (array->GetNumberOfTuples() != tuples || (tuples > 0 && !array->GetVoidPointer(0)))
     damaged("an array that does not fit in memory");
-  if (!name.empty())
+  if (named)
     array->SetName(name.c_str());
   char* base = static_cast<char*>(array->GetVoidPointer(0));
   for (int k = 0; k < components; ++k)
@@ -657,10 +707,16 @@ vtkSmartPointer<vtkDataArray> readArray(Reader& r)
 
 std::vector<vtkSmartPointer<vtkDataArray>> readFields(Reader& r)
 {
-  std::vector<vtkSmartPointer<vtkDataArray>> arrays(r.value<std::uint32_t>());
-  for (auto& a : arrays) {
-    a = readArray(r);
-    if (!a)
+  const auto count = r.value<std::uint32_t>();
+  // Every array takes at least a byte: a count past the blob's end is damage,
+  // not a list to make room for.
+  if (count > r.remaining())
+    damaged("more arrays than bytes");
+  std::vector<vtkSmartPointer<vtkDataArray>> arrays;
+  arrays.reserve(count);
+  for (std::uint32_t k = 0; k < count; ++k) {
+    arrays.push_back(readArray(r));
+    if (!arrays.back())
       damaged("a missing field array");
   }
   return arrays;
@@ -825,6 +881,9 @@ vtkSmartPointer<vtkPolyData> PolyDataBlob::decode(const QByteArray& bytes)
     vtkSmartPointer<vtkDataArray> connectivity = readArray(r);
     if (!offsets || !connectivity)
       continue;
+    if (offsets->GetDataType() != connectivity->GetDataType() || offsets->GetDataTypeSize() < 4 ||
+        isFloating(offsets->GetDataType()))
+      damaged("cells whose offsets and points are not integers of one type");
     checkCells(offsets, connectivity, poly->GetNumberOfPoints());
     auto cells = vtkSmartPointer<vtkCellArray>::New();
     if (!cells->SetData(offsets, connectivity))
@@ -845,6 +904,16 @@ vtkSmartPointer<vtkPolyData> PolyDataBlob::decode(const QByteArray& bytes)
   }
   readAttributes(r, poly->GetPointData());
   readAttributes(r, poly->GetCellData());
+  // An attribute shorter than its points or cells would be read past its end
+  // by whatever draws or filters the set.
+  const auto fits = [](vtkDataSetAttributes* attributes, vtkIdType n) {
+    for (int k = 0; k < attributes->GetNumberOfArrays(); ++k)
+      if (attributes->GetArray(k)->GetNumberOfTuples() != n)
+        return false;
+    return true;
+  };
+  if (!fits(poly->GetPointData(), poly->GetNumberOfPoints()) || !fits(poly->GetCellData(), poly->GetNumberOfCells()))
+    damaged("attributes that do not match their points or cells");
   for (const auto& a : readFields(r))
     poly->GetFieldData()->AddArray(a);
   return poly;
