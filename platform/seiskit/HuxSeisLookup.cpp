@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <cstring>
 #include <stdexcept>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Kalvor {
 
@@ -27,7 +32,8 @@ float floatAtMost(double limit)
   return f;
 }
 
-// Vertex of the parabola through (k-1, a), (k, b), (k+1, c).
+// Vertex of the parabola through (k-1, a), (k, b), (k+1, c). The vector
+// forms below compute the same expressions in the same order, in double.
 inline TA parabolaVertex(int k, float a, float b, float c)
 {
   const double curvature = double(a) - 2.0 * b + double(c);
@@ -36,6 +42,107 @@ inline TA parabolaVertex(int k, float a, float b, float c)
   const double offset = 0.5 * (double(a) - double(c)) / curvature;
   const double value = b - 0.25 * (double(a) - double(c)) * offset;
   return {float(k + offset), float(value)};
+}
+
+inline float zeroPosition(int k, float a, float b)
+{
+  return float(k + double(a) / (double(a) - double(b)));
+}
+
+#if defined(__SSE2__)
+// Two vertices from two lanes each of k, a, b, c; writes two events.
+inline void parabolaVertices(__m128d k, __m128d a, __m128d b, __m128d c, TA* out)
+{
+  const __m128d difference = _mm_sub_pd(a, c);
+  const __m128d curvature = _mm_add_pd(_mm_sub_pd(a, _mm_mul_pd(_mm_set1_pd(2.0), b)), c);
+  const __m128d offset = _mm_div_pd(_mm_mul_pd(_mm_set1_pd(0.5), difference), curvature);
+  const __m128d value = _mm_sub_pd(b, _mm_mul_pd(_mm_mul_pd(_mm_set1_pd(0.25), difference), offset));
+  const __m128d flat = _mm_cmpeq_pd(curvature, _mm_setzero_pd());
+  const __m128d position = _mm_or_pd(_mm_and_pd(flat, k), _mm_andnot_pd(flat, _mm_add_pd(k, offset)));
+  const __m128d amplitude = _mm_or_pd(_mm_and_pd(flat, b), _mm_andnot_pd(flat, value));
+  _mm_storeu_ps(reinterpret_cast<float*>(out), _mm_unpacklo_ps(_mm_cvtpd_ps(position), _mm_cvtpd_ps(amplitude)));
+}
+#endif
+
+// Refines count extremum candidates into events.
+void refineExtrema(const int* index, const float* before, const float* at, const float* after, int count, TA* out)
+{
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= count; i += 4) {
+    const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(index + i));
+    const __m128 a = _mm_loadu_ps(before + i), b = _mm_loadu_ps(at + i), c = _mm_loadu_ps(after + i);
+    parabolaVertices(_mm_cvtepi32_pd(k), _mm_cvtps_pd(a), _mm_cvtps_pd(b), _mm_cvtps_pd(c), out + i);
+    parabolaVertices(_mm_cvtepi32_pd(_mm_unpackhi_epi64(k, k)), _mm_cvtps_pd(_mm_movehl_ps(a, a)),
+                     _mm_cvtps_pd(_mm_movehl_ps(b, b)), _mm_cvtps_pd(_mm_movehl_ps(c, c)), out + i + 2);
+  }
+#endif
+  for (; i < count; ++i)
+    out[i] = parabolaVertex(index[i], before[i], at[i], after[i]);
+}
+
+void zeroPositions(const int* index, const float* before, const float* after, int count, float* out)
+{
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= count; i += 4) {
+    const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(index + i));
+    const __m128 a = _mm_loadu_ps(before + i), b = _mm_loadu_ps(after + i);
+    const auto half = [](__m128i k2, __m128 a2, __m128 b2) {
+      const __m128d ad = _mm_cvtps_pd(a2);
+      return _mm_cvtpd_ps(_mm_add_pd(_mm_cvtepi32_pd(k2), _mm_div_pd(ad, _mm_sub_pd(ad, _mm_cvtps_pd(b2)))));
+    };
+    _mm_storeu_ps(out + i, _mm_movelh_ps(half(k, a, b), half(_mm_unpackhi_epi64(k, k), _mm_movehl_ps(a, a),
+                                                           _mm_movehl_ps(b, b))));
+  }
+#endif
+  for (; i < count; ++i)
+    out[i] = zeroPosition(index[i], before[i], after[i]);
+}
+
+// Sets one bit per sample of the padded trace (64 * words + 4 samples): live
+// (within the limits; NaN is not), negative, and the next sample higher
+// (rising) or lower (falling); NaN on either side gives neither.
+void sampleBits(const float* s, int words, float top, float bottom, uint64_t* live, uint64_t* negative,
+                uint64_t* rising, uint64_t* falling)
+{
+  for (int w = 0; w < words; ++w) {
+    const float* p = s + 64 * w;
+    uint64_t l = 0, n = 0, r = 0, f = 0;
+#if defined(__SSE2__)
+    const __m128 high = _mm_set1_ps(top), low = _mm_set1_ps(bottom), zero = _mm_setzero_ps();
+    for (int j = 0; j < 64; j += 16) {
+      __m128i lv[4], ng[4], up[4], dn[4];
+      for (int q = 0; q < 4; ++q) {
+        const __m128 x = _mm_loadu_ps(p + j + 4 * q), y = _mm_loadu_ps(p + j + 4 * q + 1);
+        lv[q] = _mm_castps_si128(_mm_and_ps(_mm_cmple_ps(x, high), _mm_cmpge_ps(x, low)));
+        ng[q] = _mm_castps_si128(_mm_cmplt_ps(x, zero));
+        up[q] = _mm_castps_si128(_mm_cmpgt_ps(y, x));
+        dn[q] = _mm_castps_si128(_mm_cmplt_ps(y, x));
+      }
+      const auto bits = [](const __m128i* m) {
+        return uint64_t(unsigned(_mm_movemask_epi8(
+            _mm_packs_epi16(_mm_packs_epi32(m[0], m[1]), _mm_packs_epi32(m[2], m[3])))));
+      };
+      l |= bits(lv) << j;
+      n |= bits(ng) << j;
+      r |= bits(up) << j;
+      f |= bits(dn) << j;
+    }
+#else
+    for (int j = 0; j < 64; ++j) {
+      const float x = p[j], y = p[j + 1];
+      l |= uint64_t((x <= top) & (x >= bottom)) << j;
+      n |= uint64_t(x < 0.0f) << j;
+      r |= uint64_t(y > x) << j;
+      f |= uint64_t(y < x) << j;
+    }
+#endif
+    live[w] = l;
+    negative[w] = n;
+    rising[w] = r;
+    falling[w] = f;
+  }
 }
 
 // The strongest extremum of each stretch between zero crossings, when it lies
@@ -59,6 +166,38 @@ TA* lobeExtrema(const TA* first, const TA* last, const float* zeros, const float
     }
   }
   return out;
+}
+
+// The same choice without a search or a branch per extremum, from each
+// extremum's stretch. Crossings two samples or more before the extremum's
+// sample lie before it and those after its sample after it, so with before
+// the number of crossings before its sample, only crossings before - 1 and
+// before are compared by position (zeros[-1] is -inf, zeros[count] and
+// zeros[count + 1] are +inf). For finite samples only: a valid minimum is a
+// negative float and a valid maximum a positive one, and among those the
+// stronger one has the larger bit pattern.
+template <bool minima>
+int lobesByStretch(const TA* events, int count, const int* before, const float* zeros, TA* out)
+{
+  int kept = 0, last = -1;
+  uint32_t best = 0;
+  TA sink;
+  for (int i = 0; i < count; ++i) {
+    const TA e = events[i];
+    const int c = before[i];
+    const int stretch = c + int(zeros[c - 1] <= e.first) + int(zeros[c] <= e.first);
+    uint32_t bits;
+    std::memcpy(&bits, &e.second, sizeof bits);
+    const bool valid = minima ? bits > 0x80000000u : int32_t(bits) > 0;
+    const bool fresh = valid & (stretch != last);
+    const bool write = fresh | (valid & (bits > best));
+    kept += int(fresh);
+    best = write ? bits : best;
+    last = valid ? stretch : last;
+    TA* const to = write ? out + kept - 1 : &sink;
+    *to = e;
+  }
+  return kept;
 }
 
 // Keeps the maxPerTrace strongest events of [first, last), in position order;
@@ -93,7 +232,165 @@ float distance(const TA& e, float position)
   return std::fabs(e.first - position);
 }
 
+// Where the candidate walk writes, per kind of candidate.
+struct CandidateOut {
+  int* index;
+  int* crossingsBefore;
+  float *before, *at, *after;
+  int* flat;
+  TA* flatEvent;
+  int count = 0, flats = 0;
+};
+
+struct CandidateWalk {
+  const float* s; // the padded trace
+  int samples, words;
+  const uint64_t *live, *negative, *rising, *falling;
+  // One bit per candidate sample, and per block the zero crossings before it.
+  uint64_t *lows, *highs, *zeros;
+  int* zerosBefore;
+  float top, bottom;
+  CandidateOut minima, maxima, zeroCrossings;
+};
+
+__attribute__((always_inline)) inline int bitsBelow(uint64_t bits, int bit)
+{
+  return __builtin_popcountll(bits & ((uint64_t(1) << bit) - 1));
+}
+
+// Marks the candidates 64 samples at a time from the bit masks. The extremum
+// of a flat run (rare) is marked at the run's first sample, with its event.
+__attribute__((always_inline)) inline void markCandidates(CandidateWalk& w)
+{
+  const float* s = w.s;
+  int lowCount = 0, highCount = 0, zeroCount = 0;
+  uint64_t previousLive = 0, previousRising = 0, previousFalling = 0, previousFlat = 0;
+  for (int b = 0; b < w.words; ++b) {
+    const uint64_t live = w.live[b], negative = w.negative[b], rising = w.rising[b], falling = w.falling[b];
+    // Bit k of ...Before is the mask's bit k - 1, of ...After its bit k + 1.
+    const uint64_t liveBefore = (live << 1) | (previousLive >> 63);
+    const uint64_t liveAfter = (live >> 1) | (w.live[b + 1] << 63);
+    const uint64_t negativeAfter = (negative >> 1) | (w.negative[b + 1] << 63);
+    const uint64_t risingBefore = (rising << 1) | (previousRising >> 63);
+    const uint64_t fallingBefore = (falling << 1) | (previousFalling >> 63);
+    const uint64_t liveThree = liveBefore & live & liveAfter;
+    // Live and equal to the next live sample.
+    const uint64_t flat = live & liveAfter & ~(rising | falling);
+    const uint64_t flatBefore = (flat << 1) | (previousFlat >> 63);
+    previousLive = live;
+    previousRising = rising;
+    previousFalling = falling;
+    previousFlat = flat;
+    const uint64_t zeros = live & liveAfter & (negative ^ negativeAfter);
+    uint64_t lows = fallingBefore & rising & liveThree;
+    uint64_t highs = risingBefore & falling & liveThree;
+    // A flat run starts after a different live sample.
+    for (uint64_t runs = flat & ~flatBefore & liveBefore; runs; runs &= runs - 1) {
+      const int bit = __builtin_ctzll(runs);
+      // The dead padding ends every run before the trace's end.
+      const int k = 64 * b + bit;
+      const float left = s[k - 1], v = s[k];
+      int m = k + 1;
+      while (s[m + 1] == v)
+        ++m;
+      const float right = s[m + 1];
+      if (!((right <= w.top) & (right >= w.bottom)) || m > w.samples - 2)
+        continue;
+      const TA event{0.5f * float(k + m), v};
+      CandidateOut& o = left > v && right > v ? w.minima : w.maxima;
+      if (left > v && right > v) {
+        o.flat[o.flats] = lowCount + bitsBelow(lows, bit);
+        lows |= uint64_t(1) << bit;
+      } else if (left < v && right < v) {
+        o.flat[o.flats] = highCount + bitsBelow(highs, bit);
+        highs |= uint64_t(1) << bit;
+      } else {
+        continue;
+      }
+      o.flatEvent[o.flats++] = event;
+    }
+    w.lows[b] = lows;
+    w.highs[b] = highs;
+    w.zeros[b] = zeros;
+    w.zerosBefore[b] = zeroCount;
+    lowCount += __builtin_popcountll(lows);
+    highCount += __builtin_popcountll(highs);
+    zeroCount += __builtin_popcountll(zeros);
+  }
+}
+
+// Writes the candidates of one kind in sample order.
+template <bool extremum>
+__attribute__((always_inline)) inline int takeCandidates(const CandidateWalk& w, const uint64_t* marks, CandidateOut& o)
+{
+  int* index = o.index;
+  int* crossingsBefore = o.crossingsBefore;
+  float* before = o.before;
+  float* at = o.at;
+  float* after = o.after;
+  for (int b = 0; b < w.words; ++b) {
+    const float* const block = w.s + 64 * size_t(b);
+    const int base = 64 * b;
+    const uint64_t zeros = w.zeros[b];
+    const int zeroBase = w.zerosBefore[b];
+    for (uint64_t m = marks[b]; m; m &= m - 1) {
+      const unsigned bit = unsigned(__builtin_ctzll(m));
+      const float* const p = block + bit;
+      *index++ = base + int(bit);
+      if (extremum) {
+        *before++ = p[-1];
+        *at++ = p[0];
+        *after++ = p[1];
+        *crossingsBefore++ = zeroBase + __builtin_popcountll(zeros & ((m & (~m + 1)) - 1));
+      } else {
+        *before++ = p[0];
+        *after++ = p[1];
+      }
+    }
+  }
+  return int(index - o.index);
+}
+
+__attribute__((always_inline)) inline void walkCandidates(CandidateWalk& w)
+{
+  markCandidates(w);
+  w.minima.count = takeCandidates<true>(w, w.lows, w.minima);
+  w.maxima.count = takeCandidates<true>(w, w.highs, w.maxima);
+  w.zeroCrossings.count = takeCandidates<false>(w, w.zeros, w.zeroCrossings);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("popcnt"))) void walkCandidatesPopcnt(CandidateWalk& w)
+{
+  walkCandidates(w);
+}
+#endif
+
+void walkCandidatesPlain(CandidateWalk& w)
+{
+  walkCandidates(w);
+}
+
+// The bit counts are the same either way; the instruction is much faster.
+void (*const candidateWalk)(CandidateWalk&) =
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_supports("popcnt") ? walkCandidatesPopcnt :
+#endif
+                                     walkCandidatesPlain;
+
 } // namespace
+
+
+void HuxSeisLookup::Candidates::resize(size_t n)
+{
+  index.resize(n);
+  crossingsBefore.resize(n);
+  before.resize(n);
+  at.resize(n);
+  after.resize(n);
+  flat.resize(n);
+  flatEvent.resize(n);
+}
 
 void HuxSeisLookup::setAmpGrid(const std::vector<float>& amplitudes, int samples, int traces, int maxPerTrace,
                                double highest, double lowest)
@@ -107,92 +404,110 @@ void HuxSeisLookup::setAmpGrid(const std::vector<float>& amplitudes, int samples
     m_offsets[f].resize(size_t(traces) + 1);
     m_offsets[f][0] = 0;
   }
-  // One trace never has more events of a family than samples.
-  m_live.resize(size_t(samples) + 1);
+  // Whole blocks of 64 bits with at least one dead sample after the trace;
+  // one extra word of zeros lets each block read its next one.
+  const size_t words = size_t(samples) / 64 + 1;
+  m_padded.assign(words * 64 + 4, std::numeric_limits<float>::quiet_NaN());
+  for (std::vector<uint64_t>* bits : {&m_live, &m_negative, &m_rising, &m_falling, &m_lowMarks, &m_highMarks, &m_zeroMarks})
+    bits->assign(words + 1, 0);
+  m_zerosBefore.resize(words + 1);
+  // One trace never has more candidates of a kind than samples.
+  m_minima.resize(size_t(samples) + 1);
+  m_maxima.resize(size_t(samples) + 1);
   m_zeros.resize(size_t(samples) + 1);
-  m_extremumStart.resize(size_t(samples) + 1);
-  m_extremumEnd.resize(size_t(samples) + 1);
-  m_crossings.resize(size_t(samples) + 1);
+  m_zeroPositions.resize(size_t(samples) + 3);
+  // NaN fails both comparisons: dead. Float bounds give the same answers as
+  // the double ones.
+  const float top = floatAtMost(highest), bottom = -floatAtMost(-lowest);
   for (int t = 0; t < traces; ++t)
-    addTrace(t, amplitudes.data() + size_t(t) * size_t(samples), maxPerTrace, highest, lowest);
+    addTrace(t, amplitudes.data() + size_t(t) * size_t(samples), maxPerTrace, top, bottom);
 }
 
-// One pass over the trace's samples finds the candidates of extrema (a run
-// of equal samples counts as one) and of zero crossings without a branch per
-// sample; the events then come from the candidates alone, and the lobes from
-// one walk over those. Every array keeps its capacity from trace to trace.
-void HuxSeisLookup::addTrace(int trace, const float* s, int maxPerTrace, double highest, double lowest)
+// Compares neighbours 64 samples at a time into bit masks and takes the
+// candidates from their set bits; the refinement then runs over the
+// candidate arrays, and the lobes come from each extremum's stretch. Every
+// array keeps its capacity from trace to trace.
+void HuxSeisLookup::addTrace(int trace, const float* samples, int maxPerTrace, float top, float bottom)
 {
   const int n = m_samples;
-  unsigned char* live = m_live.data();
-  // NaN fails both comparisons: dead. Float bounds give the same answers as
-  // the double ones and let the loop run on vectors.
-  const float top = floatAtMost(highest), bottom = -floatAtMost(-lowest);
-  for (int k = 0; k < n; ++k)
-    live[k] = (s[k] <= top) & (s[k] >= bottom);
+  const int words = int(m_live.size()) - 1;
+  float* s = m_padded.data();
+  if (n > 0)
+    std::memcpy(s, samples, size_t(n) * sizeof(float));
+  sampleBits(s, words, top, bottom, m_live.data(), m_negative.data(), m_rising.data(), m_falling.data());
 
-  // A sample inside or at the end of a run of equal samples has an equal left
-  // neighbour and is no extremum; a run is judged once, from its first sample.
-  int* extremumStart = m_extremumStart.data();
-  int* extremumEnd = m_extremumEnd.data();
-  int* crossings = m_crossings.data();
-  int extrema = 0, zeroCount = 0;
-  const auto crossing = [&](int k) {
-    const float a = s[k], b = s[k + 1];
-    crossings[zeroCount] = k;
-    zeroCount += live[k] & live[k + 1] & ((a < 0.0f) != (b < 0.0f));
+  const auto out = [](Candidates& c) {
+    CandidateOut o;
+    o.index = c.index.data();
+    o.crossingsBefore = c.crossingsBefore.data();
+    o.before = c.before.data();
+    o.at = c.at.data();
+    o.after = c.after.data();
+    o.flat = c.flat.data();
+    o.flatEvent = c.flatEvent.data();
+    return o;
   };
-  if (n >= 2)
-    crossing(0);
-  for (int k = 1; k + 1 < n; ++k) {
-    crossing(k);
-    const float left = s[k - 1], v = s[k];
-    int m = k;
-    float right = s[k + 1];
-    if (right == v && left != v) {
-      while (m + 1 < n - 1 && s[m + 1] == v)
-        ++m;
-      right = s[m + 1];
-    }
-    extremumStart[extrema] = k;
-    extremumEnd[extrema] = m;
-    extrema += live[k - 1] & live[k] & live[m + 1] & (((left > v) & (right > v)) | ((left < v) & (right < v)));
-  }
+  CandidateWalk walk{s,
+                     n,
+                     words,
+                     m_live.data(),
+                     m_negative.data(),
+                     m_rising.data(),
+                     m_falling.data(),
+                     m_lowMarks.data(),
+                     m_highMarks.data(),
+                     m_zeroMarks.data(),
+                     m_zerosBefore.data(),
+                     top,
+                     bottom,
+                     out(m_minima),
+                     out(m_maxima),
+                     out(m_zeros)};
+  candidateWalk(walk);
+  const int minCount = walk.minima.count, maxCount = walk.maxima.count, zeroCount = walk.zeroCrossings.count;
 
-  TA* minima = room(Minima, trace, n);
-  TA* maxima = room(Maxima, trace, n);
-  TA* rising = room(RisingZeros, trace, n);
-  TA* falling = room(FallingZeros, trace, n);
-  TA* const minimaStart = minima;
-  TA* const maximaStart = maxima;
+  TA* const minima = room(Minima, trace, minCount);
+  TA* const maxima = room(Maxima, trace, maxCount);
+  refineExtrema(m_minima.index.data(), m_minima.before.data(), m_minima.at.data(), m_minima.after.data(), minCount,
+                minima);
+  refineExtrema(m_maxima.index.data(), m_maxima.before.data(), m_maxima.at.data(), m_maxima.after.data(), maxCount,
+                maxima);
+  for (int i = 0; i < walk.minima.flats; ++i)
+    minima[m_minima.flat[size_t(i)]] = m_minima.flatEvent[size_t(i)];
+  for (int i = 0; i < walk.maxima.flats; ++i)
+    maxima[m_maxima.flat[size_t(i)]] = m_maxima.flatEvent[size_t(i)];
+
+  float* zeros = m_zeroPositions.data() + 1;
+  zeroPositions(m_zeros.index.data(), m_zeros.before.data(), m_zeros.after.data(), zeroCount, zeros);
+  zeros[-1] = -std::numeric_limits<float>::infinity();
+  zeros[zeroCount] = zeros[zeroCount + 1] = std::numeric_limits<float>::infinity();
+  TA* rising = room(RisingZeros, trace, zeroCount);
+  TA* falling = room(FallingZeros, trace, zeroCount);
   TA* const risingStart = rising;
   TA* const fallingStart = falling;
-  float* zeros = m_zeros.data();
   for (int i = 0; i < zeroCount; ++i) {
-    const int k = crossings[i];
-    const float a = s[k], b = s[k + 1];
-    const float position = float(k + double(a) / (double(a) - double(b)));
-    zeros[i] = position;
-    *rising = *falling = TA{position, 0.0f};
-    rising += a < 0.0f;
-    falling += a >= 0.0f;
-  }
-  for (int i = 0; i < extrema; ++i) {
-    const int k = extremumStart[i], m = extremumEnd[i];
-    const float a = s[k - 1], b = s[k], c = s[m + 1];
-    const TA event = k == m ? parabolaVertex(k, a, b, c) : TA{0.5f * float(k + m), b};
-    *minima = *maxima = event;
-    minima += a > b;
-    maxima += a < b;
+    *rising = *falling = TA{zeros[i], 0.0f};
+    const bool up = m_zeros.before[size_t(i)] < 0.0f;
+    rising += up;
+    falling += !up;
   }
 
-  TA* const lobeMinima = room(LobeMinima, trace, n);
-  TA* const lobeMaxima = room(LobeMaxima, trace, n);
-  TA* starts[FamilyCount] = {minimaStart, maximaStart, lobeMinima, lobeMaxima, risingStart, fallingStart};
-  TA* ends[FamilyCount] = {minima, maxima,
-                           lobeExtrema(minimaStart, minima, zeros, zeros + zeroCount, true, lobeMinima),
-                           lobeExtrema(maximaStart, maxima, zeros, zeros + zeroCount, false, lobeMaxima),
-                           rising, falling};
+  // Infinite live samples can give NaN positions, which only the walk over
+  // sorted lists places as it always has; so do traces too long for float
+  // positions to keep half a sample apart.
+  const bool byStretch = std::isfinite(top) && std::isfinite(bottom) && n < (1 << 22);
+  const auto lobes = [&](TA* to, const TA* events, int count, const int* crossingsBefore, bool lows) {
+    if (!byStretch)
+      return lobeExtrema(events, events + count, zeros, zeros + zeroCount, lows, to);
+    return to + (lows ? lobesByStretch<true>(events, count, crossingsBefore, zeros, to)
+                      : lobesByStretch<false>(events, count, crossingsBefore, zeros, to));
+  };
+  TA* const lobeMinima = room(LobeMinima, trace, minCount);
+  TA* const lobeMaxima = room(LobeMaxima, trace, maxCount);
+  TA* const lobeMinimaEnd = lobes(lobeMinima, minima, minCount, m_minima.crossingsBefore.data(), true);
+  TA* const lobeMaximaEnd = lobes(lobeMaxima, maxima, maxCount, m_maxima.crossingsBefore.data(), false);
+  TA* starts[FamilyCount] = {minima, maxima, lobeMinima, lobeMaxima, risingStart, fallingStart};
+  TA* ends[FamilyCount] = {minima + minCount, maxima + maxCount, lobeMinimaEnd, lobeMaximaEnd, rising, falling};
   for (int f = 0; f < FamilyCount; ++f) {
     ends[f] = keepStrongest(starts[f], ends[f], maxPerTrace);
     m_offsets[f][size_t(trace) + 1] = m_offsets[f][size_t(trace)] + int(ends[f] - starts[f]);

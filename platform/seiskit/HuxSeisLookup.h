@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <limits>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -111,7 +112,7 @@ public:
   }
 
 private:
-  void addTrace(int trace, const float* s, int maxPerTrace, double highest, double lowest);
+  void addTrace(int trace, const float* s, int maxPerTrace, float top, float bottom);
   TimeAmplitude* room(Family family, int trace, int count);
   const TimeAmplitude* begin(Family family, int trace) const
   {
@@ -128,10 +129,28 @@ private:
   // entries. The arrays are longer than their events: they are reused.
   std::vector<TimeAmplitude> m_events[FamilyCount];
   std::vector<int> m_offsets[FamilyCount];
-  // Per-trace scratch, kept between traces.
-  std::vector<unsigned char> m_live;
-  std::vector<float> m_zeros;
-  std::vector<int> m_extremumStart, m_extremumEnd, m_crossings;
+
+  // Per-trace scratch, kept between traces and grids. The trace is copied
+  // with dead padding so that every block of 64 samples is whole; one bit per
+  // sample says it is live, negative, or lower or higher than the next one.
+  std::vector<float> m_padded;
+  std::vector<uint64_t> m_live, m_negative, m_rising, m_falling;
+  // One bit per candidate sample, and per block the zero crossings before it.
+  std::vector<uint64_t> m_lowMarks, m_highMarks, m_zeroMarks;
+  std::vector<int> m_zerosBefore;
+  // Candidates as structure of arrays: sample index, the samples before, at
+  // and after it (a zero crossing uses the two around it) and, for extrema,
+  // the number of zero crossings before it.
+  struct Candidates {
+    std::vector<int> index, crossingsBefore;
+    std::vector<float> before, at, after;
+    // Flat runs are no parabolas: their events replace the refined ones.
+    std::vector<int> flat;
+    std::vector<TimeAmplitude> flatEvent;
+    void resize(size_t n);
+  };
+  Candidates m_minima, m_maxima, m_zeros;
+  std::vector<float> m_zeroPositions;
 };
 
 } // namespace Kalvor
