@@ -9,6 +9,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace Kalvor {
 
@@ -49,9 +52,23 @@ inline float zeroPosition(int k, float a, float b)
   return float(k + double(a) / (double(a) - double(b)));
 }
 
+// The key by which the lobes are chosen: for an extremum on its lobe's side
+// of zero (negative minima, positive maxima) the number of zero crossings
+// before it plus one; -2 for the others. Crossings two samples or more
+// before the extremum's sample lie before it and those after its sample
+// after it, so with `before` the crossings before its sample only crossings
+// before - 1 and before are compared by position (zeros[-1] is -inf,
+// zeros[count] and zeros[count + 1] are +inf). For finite samples only.
+inline int lobeKey(const TA& e, int before, const float* zeros, bool minima)
+{
+  const bool valid = minima ? e.second < 0.0f : e.second > 0.0f;
+  return valid ? before + int(zeros[before - 1] <= e.first) + int(zeros[before] <= e.first) : -2;
+}
+
 #if defined(__SSE2__)
-// Two vertices from two lanes each of k, a, b, c; writes two events.
-inline void parabolaVertices(__m128d k, __m128d a, __m128d b, __m128d c, TA* out)
+// Two vertices from two lanes each of k, a, b, c: positions and amplitudes
+// in the two low lanes.
+inline void parabolaVertices(__m128d k, __m128d a, __m128d b, __m128d c, __m128& positions, __m128& amplitudes)
 {
   const __m128d difference = _mm_sub_pd(a, c);
   const __m128d curvature = _mm_add_pd(_mm_sub_pd(a, _mm_mul_pd(_mm_set1_pd(2.0), b)), c);
@@ -60,34 +77,78 @@ inline void parabolaVertices(__m128d k, __m128d a, __m128d b, __m128d c, TA* out
   const __m128d flat = _mm_cmpeq_pd(curvature, _mm_setzero_pd());
   const __m128d position = _mm_or_pd(_mm_and_pd(flat, k), _mm_andnot_pd(flat, _mm_add_pd(k, offset)));
   const __m128d amplitude = _mm_or_pd(_mm_and_pd(flat, b), _mm_andnot_pd(flat, value));
-  _mm_storeu_ps(reinterpret_cast<float*>(out), _mm_unpacklo_ps(_mm_cvtpd_ps(position), _mm_cvtpd_ps(amplitude)));
+  positions = _mm_cvtpd_ps(position);
+  amplitudes = _mm_cvtpd_ps(amplitude);
+}
+
+// Writes four events and their lobe keys; z1 and z2 hold the crossings
+// before - 1 and before of each.
+inline void storeEvents(__m128 positions, __m128 amplitudes, __m128i before, __m128 z1, __m128 z2, bool minima,
+                        TA* out, int* keys)
+{
+  _mm_storeu_ps(reinterpret_cast<float*>(out), _mm_unpacklo_ps(positions, amplitudes));
+  _mm_storeu_ps(reinterpret_cast<float*>(out + 2), _mm_unpackhi_ps(positions, amplitudes));
+  const __m128i stretch = _mm_sub_epi32(_mm_sub_epi32(before, _mm_castps_si128(_mm_cmple_ps(z1, positions))),
+                                        _mm_castps_si128(_mm_cmple_ps(z2, positions)));
+  const __m128i valid = _mm_castps_si128(minima ? _mm_cmplt_ps(amplitudes, _mm_setzero_ps())
+                                                : _mm_cmpgt_ps(amplitudes, _mm_setzero_ps()));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(keys),
+                   _mm_or_si128(_mm_and_si128(valid, stretch), _mm_andnot_si128(valid, _mm_set1_epi32(-2))));
 }
 #endif
 
-// Refines count extremum candidates into events.
-void refineExtrema(const int* index, const float* before, const float* at, const float* after, int count, TA* out)
+using Candidate = HuxSeisLookup::Candidate;
+
+#if defined(__SSE2__)
+// Four candidates as vectors of their befores, ats, afters and indices.
+inline void loadCandidates(const Candidate* c, __m128& before, __m128& at, __m128& after, __m128i& index)
+{
+  __m128 r0 = _mm_loadu_ps(&c[0].before), r1 = _mm_loadu_ps(&c[1].before);
+  __m128 r2 = _mm_loadu_ps(&c[2].before), r3 = _mm_loadu_ps(&c[3].before);
+  _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+  before = r0;
+  at = r1;
+  after = r2;
+  index = _mm_castps_si128(r3);
+}
+#endif
+
+// Refines count extremum candidates into events, with their lobe keys.
+void refineExtrema(const Candidate* candidates, const int* before, const float* zeros, int count, bool minima,
+                   TA* out, int* keys)
 {
   int i = 0;
 #if defined(__SSE2__)
   for (; i + 4 <= count; i += 4) {
-    const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(index + i));
-    const __m128 a = _mm_loadu_ps(before + i), b = _mm_loadu_ps(at + i), c = _mm_loadu_ps(after + i);
-    parabolaVertices(_mm_cvtepi32_pd(k), _mm_cvtps_pd(a), _mm_cvtps_pd(b), _mm_cvtps_pd(c), out + i);
+    __m128 a, b, c, p0, v0, p1, v1;
+    __m128i k;
+    loadCandidates(candidates + i, a, b, c, k);
+    parabolaVertices(_mm_cvtepi32_pd(k), _mm_cvtps_pd(a), _mm_cvtps_pd(b), _mm_cvtps_pd(c), p0, v0);
     parabolaVertices(_mm_cvtepi32_pd(_mm_unpackhi_epi64(k, k)), _mm_cvtps_pd(_mm_movehl_ps(a, a)),
-                     _mm_cvtps_pd(_mm_movehl_ps(b, b)), _mm_cvtps_pd(_mm_movehl_ps(c, c)), out + i + 2);
+                     _mm_cvtps_pd(_mm_movehl_ps(b, b)), _mm_cvtps_pd(_mm_movehl_ps(c, c)), p1, v1);
+    const int* n = before + i;
+    const __m128 z1 = _mm_setr_ps(zeros[n[0] - 1], zeros[n[1] - 1], zeros[n[2] - 1], zeros[n[3] - 1]);
+    const __m128 z2 = _mm_setr_ps(zeros[n[0]], zeros[n[1]], zeros[n[2]], zeros[n[3]]);
+    storeEvents(_mm_movelh_ps(p0, p1), _mm_movelh_ps(v0, v1), _mm_loadu_si128(reinterpret_cast<const __m128i*>(n)),
+                z1, z2, minima, out + i, keys + i);
   }
 #endif
-  for (; i < count; ++i)
-    out[i] = parabolaVertex(index[i], before[i], at[i], after[i]);
+  for (; i < count; ++i) {
+    const Candidate& c = candidates[i];
+    out[i] = parabolaVertex(c.index, c.before, c.at, c.after);
+    keys[i] = lobeKey(out[i], before[i], zeros, minima);
+  }
 }
 
-void zeroPositions(const int* index, const float* before, const float* after, int count, float* out)
+// A zero crossing's candidate holds the samples on either side in before and at.
+void zeroPositions(const Candidate* candidates, int count, float* out)
 {
   int i = 0;
 #if defined(__SSE2__)
   for (; i + 4 <= count; i += 4) {
-    const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(index + i));
-    const __m128 a = _mm_loadu_ps(before + i), b = _mm_loadu_ps(after + i);
+    __m128 a, b, unused;
+    __m128i k;
+    loadCandidates(candidates + i, a, b, unused, k);
     const auto half = [](__m128i k2, __m128 a2, __m128 b2) {
       const __m128d ad = _mm_cvtps_pd(a2);
       return _mm_cvtpd_ps(_mm_add_pd(_mm_cvtepi32_pd(k2), _mm_div_pd(ad, _mm_sub_pd(ad, _mm_cvtps_pd(b2)))));
@@ -97,8 +158,61 @@ void zeroPositions(const int* index, const float* before, const float* after, in
   }
 #endif
   for (; i < count; ++i)
-    out[i] = zeroPosition(index[i], before[i], after[i]);
+    out[i] = zeroPosition(candidates[i].index, candidates[i].before, candidates[i].at);
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Four lanes at a time where the processor has them: the same operations in
+// the same order (no fused multiply-add), so the same bits.
+__attribute__((target("avx2"))) void refineExtremaWide(const Candidate* candidates, const int* before,
+                                                       const float* zeros, int count, bool minima, TA* out, int* keys)
+{
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    __m128 af, bf, cf;
+    __m128i ki;
+    loadCandidates(candidates + i, af, bf, cf, ki);
+    const __m256d k = _mm256_cvtepi32_pd(ki);
+    const __m256d a = _mm256_cvtps_pd(af), b = _mm256_cvtps_pd(bf), c = _mm256_cvtps_pd(cf);
+    const __m256d difference = _mm256_sub_pd(a, c);
+    const __m256d curvature = _mm256_add_pd(_mm256_sub_pd(a, _mm256_mul_pd(_mm256_set1_pd(2.0), b)), c);
+    const __m256d offset = _mm256_div_pd(_mm256_mul_pd(_mm256_set1_pd(0.5), difference), curvature);
+    const __m256d value = _mm256_sub_pd(b, _mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(0.25), difference), offset));
+    const __m256d flat = _mm256_cmp_pd(curvature, _mm256_setzero_pd(), _CMP_EQ_OQ);
+    const __m128 position = _mm256_cvtpd_ps(_mm256_blendv_pd(_mm256_add_pd(k, offset), k, flat));
+    const __m128 amplitude = _mm256_cvtpd_ps(_mm256_blendv_pd(value, b, flat));
+    const __m128i n = _mm_loadu_si128(reinterpret_cast<const __m128i*>(before + i));
+    storeEvents(position, amplitude, n, _mm_i32gather_ps(zeros - 1, n, 4), _mm_i32gather_ps(zeros, n, 4), minima,
+                out + i, keys + i);
+  }
+  for (; i < count; ++i) {
+    const Candidate& c = candidates[i];
+    out[i] = parabolaVertex(c.index, c.before, c.at, c.after);
+    keys[i] = lobeKey(out[i], before[i], zeros, minima);
+  }
+}
+
+__attribute__((target("avx2"))) void zeroPositionsWide(const Candidate* candidates, int count, float* out)
+{
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    __m128 af, bf, unused;
+    __m128i ki;
+    loadCandidates(candidates + i, af, bf, unused, ki);
+    const __m256d k = _mm256_cvtepi32_pd(ki);
+    const __m256d a = _mm256_cvtps_pd(af), b = _mm256_cvtps_pd(bf);
+    _mm_storeu_ps(out + i, _mm256_cvtpd_ps(_mm256_add_pd(k, _mm256_div_pd(a, _mm256_sub_pd(a, b)))));
+  }
+  for (; i < count; ++i)
+    out[i] = zeroPosition(candidates[i].index, candidates[i].before, candidates[i].at);
+}
+
+bool hasWideLanes()
+{
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+#endif
 
 // Sets one bit per sample of the padded trace (64 * words + 4 samples): live
 // (within the limits; NaN is not), negative, and the next sample higher
@@ -168,34 +282,28 @@ TA* lobeExtrema(const TA* first, const TA* last, const float* zeros, const float
   return out;
 }
 
-// The same choice without a search or a branch per extremum, from each
-// extremum's stretch. Crossings two samples or more before the extremum's
-// sample lie before it and those after its sample after it, so with before
-// the number of crossings before its sample, only crossings before - 1 and
-// before are compared by position (zeros[-1] is -inf, zeros[count] and
-// zeros[count + 1] are +inf). For finite samples only: a valid minimum is a
-// negative float and a valid maximum a positive one, and among those the
-// stronger one has the larger bit pattern.
-template <bool minima>
-int lobesByStretch(const TA* events, int count, const int* before, const float* zeros, TA* out)
+// The same choice without a search or a branch per extremum, from the lobe
+// keys: they do not fall along the extrema, a new key starts a lobe and -2
+// is none. Among valid minima (negative floats) and among valid maxima
+// (positive floats) the stronger one has the larger bit pattern. out has a
+// spare slot after count.
+int lobesByKey(const TA* events, const int* keys, int count, TA* out)
 {
   int kept = 0, last = -1;
   uint32_t best = 0;
-  TA sink;
   for (int i = 0; i < count; ++i) {
     const TA e = events[i];
-    const int c = before[i];
-    const int stretch = c + int(zeros[c - 1] <= e.first) + int(zeros[c] <= e.first);
+    const int key = keys[i];
     uint32_t bits;
     std::memcpy(&bits, &e.second, sizeof bits);
-    const bool valid = minima ? bits > 0x80000000u : int32_t(bits) > 0;
-    const bool fresh = valid & (stretch != last);
-    const bool write = fresh | (valid & (bits > best));
-    kept += int(fresh);
-    best = write ? bits : best;
-    last = valid ? stretch : last;
-    TA* const to = write ? out + kept - 1 : &sink;
-    *to = e;
+    const int fresh = int(key > last);
+    const int write = fresh | (int(key == last) & int(bits > best));
+    kept += fresh;
+    const uint32_t writeMask = 0u - uint32_t(write);
+    best = (bits & writeMask) | (best & ~writeMask);
+    last = key > last ? key : last;
+    // Writes that are not kept go to out[count], the spare slot.
+    out[count + ((kept - 1 - count) & -write)] = e;
   }
   return kept;
 }
@@ -234,9 +342,8 @@ float distance(const TA& e, float position)
 
 // Where the candidate walk writes, per kind of candidate.
 struct CandidateOut {
-  int* index;
+  Candidate* records;
   int* crossingsBefore;
-  float *before, *at, *after;
   int* flat;
   TA* flatEvent;
   int count = 0, flats = 0;
@@ -319,36 +426,33 @@ __attribute__((always_inline)) inline void markCandidates(CandidateWalk& w)
   }
 }
 
-// Writes the candidates of one kind in sample order.
+// Writes the candidates of one kind in sample order: one 16-byte copy of the
+// samples from the one before (an extremum) or at (a zero crossing) it; the
+// padding after the trace keeps the copy inside.
 template <bool extremum>
 __attribute__((always_inline)) inline int takeCandidates(const CandidateWalk& w, const uint64_t* marks, CandidateOut& o)
 {
-  int* index = o.index;
+  Candidate* record = o.records;
   int* crossingsBefore = o.crossingsBefore;
-  float* before = o.before;
-  float* at = o.at;
-  float* after = o.after;
   for (int b = 0; b < w.words; ++b) {
-    const float* const block = w.s + 64 * size_t(b);
+    const float* const block = w.s + 64 * size_t(b) - (extremum ? 1 : 0);
     const int base = 64 * b;
     const uint64_t zeros = w.zeros[b];
     const int zeroBase = w.zerosBefore[b];
     for (uint64_t m = marks[b]; m; m &= m - 1) {
       const unsigned bit = unsigned(__builtin_ctzll(m));
-      const float* const p = block + bit;
-      *index++ = base + int(bit);
-      if (extremum) {
-        *before++ = p[-1];
-        *at++ = p[0];
-        *after++ = p[1];
+#if defined(__SSE2__)
+      _mm_storeu_ps(&record->before, _mm_loadu_ps(block + bit));
+#else
+      std::memcpy(&record->before, block + bit, 3 * sizeof(float));
+#endif
+      record->index = base + int(bit);
+      ++record;
+      if (extremum)
         *crossingsBefore++ = zeroBase + __builtin_popcountll(zeros & ((m & (~m + 1)) - 1));
-      } else {
-        *before++ = p[0];
-        *after++ = p[1];
-      }
     }
   }
-  return int(index - o.index);
+  return int(record - o.records);
 }
 
 __attribute__((always_inline)) inline void walkCandidates(CandidateWalk& w)
@@ -372,22 +476,27 @@ void walkCandidatesPlain(CandidateWalk& w)
 }
 
 // The bit counts are the same either way; the instruction is much faster.
-void (*const candidateWalk)(CandidateWalk&) =
+void walkCandidatesBest(CandidateWalk& w)
+{
 #if defined(__x86_64__) || defined(__i386__)
-    __builtin_cpu_supports("popcnt") ? walkCandidatesPopcnt :
+  static const bool popcnt = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("popcnt") != 0;
+  }();
+  if (popcnt)
+    return walkCandidatesPopcnt(w);
 #endif
-                                     walkCandidatesPlain;
+  walkCandidatesPlain(w);
+}
 
 } // namespace
 
 
 void HuxSeisLookup::Candidates::resize(size_t n)
 {
-  index.resize(n);
+  records.resize(n);
   crossingsBefore.resize(n);
-  before.resize(n);
-  at.resize(n);
-  after.resize(n);
+  keys.resize(n);
   flat.resize(n);
   flatEvent.resize(n);
 }
@@ -438,11 +547,8 @@ void HuxSeisLookup::addTrace(int trace, const float* samples, int maxPerTrace, f
 
   const auto out = [](Candidates& c) {
     CandidateOut o;
-    o.index = c.index.data();
+    o.records = c.records.data();
     o.crossingsBefore = c.crossingsBefore.data();
-    o.before = c.before.data();
-    o.at = c.at.data();
-    o.after = c.after.data();
     o.flat = c.flat.data();
     o.flatEvent = c.flatEvent.data();
     return o;
@@ -463,22 +569,19 @@ void HuxSeisLookup::addTrace(int trace, const float* samples, int maxPerTrace, f
                      out(m_minima),
                      out(m_maxima),
                      out(m_zeros)};
-  candidateWalk(walk);
+  walkCandidatesBest(walk);
   const int minCount = walk.minima.count, maxCount = walk.maxima.count, zeroCount = walk.zeroCrossings.count;
 
-  TA* const minima = room(Minima, trace, minCount);
-  TA* const maxima = room(Maxima, trace, maxCount);
-  refineExtrema(m_minima.index.data(), m_minima.before.data(), m_minima.at.data(), m_minima.after.data(), minCount,
-                minima);
-  refineExtrema(m_maxima.index.data(), m_maxima.before.data(), m_maxima.at.data(), m_maxima.after.data(), maxCount,
-                maxima);
-  for (int i = 0; i < walk.minima.flats; ++i)
-    minima[m_minima.flat[size_t(i)]] = m_minima.flatEvent[size_t(i)];
-  for (int i = 0; i < walk.maxima.flats; ++i)
-    maxima[m_maxima.flat[size_t(i)]] = m_maxima.flatEvent[size_t(i)];
-
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool wide = hasWideLanes();
+  const auto refine = wide ? refineExtremaWide : refineExtrema;
+  const auto placeZeros = wide ? zeroPositionsWide : zeroPositions;
+#else
+  const auto refine = refineExtrema;
+  const auto placeZeros = zeroPositions;
+#endif
   float* zeros = m_zeroPositions.data() + 1;
-  zeroPositions(m_zeros.index.data(), m_zeros.before.data(), m_zeros.after.data(), zeroCount, zeros);
+  placeZeros(m_zeros.records.data(), zeroCount, zeros);
   zeros[-1] = -std::numeric_limits<float>::infinity();
   zeros[zeroCount] = zeros[zeroCount + 1] = std::numeric_limits<float>::infinity();
   TA* rising = room(RisingZeros, trace, zeroCount);
@@ -487,25 +590,34 @@ void HuxSeisLookup::addTrace(int trace, const float* samples, int maxPerTrace, f
   TA* const fallingStart = falling;
   for (int i = 0; i < zeroCount; ++i) {
     *rising = *falling = TA{zeros[i], 0.0f};
-    const bool up = m_zeros.before[size_t(i)] < 0.0f;
+    const bool up = m_zeros.records[size_t(i)].before < 0.0f;
     rising += up;
     falling += !up;
   }
 
+  TA* const minima = room(Minima, trace, minCount);
+  TA* const maxima = room(Maxima, trace, maxCount);
+  const auto extrema = [&](Candidates& c, const CandidateOut& o, bool lows, TA* events) {
+    refine(c.records.data(), c.crossingsBefore.data(), zeros, o.count, lows, events, c.keys.data());
+    for (int i = 0; i < o.flats; ++i) {
+      const int at = c.flat[size_t(i)];
+      events[at] = c.flatEvent[size_t(i)];
+      c.keys[size_t(at)] = lobeKey(events[at], c.crossingsBefore[size_t(at)], zeros, lows);
+    }
+  };
+  extrema(m_minima, walk.minima, true, minima);
+  extrema(m_maxima, walk.maxima, false, maxima);
+
   // Infinite live samples can give NaN positions, which only the walk over
   // sorted lists places as it always has; so do traces too long for float
   // positions to keep half a sample apart.
-  const bool byStretch = std::isfinite(top) && std::isfinite(bottom) && n < (1 << 22);
-  const auto lobes = [&](TA* to, const TA* events, int count, const int* crossingsBefore, bool lows) {
-    if (!byStretch)
-      return lobeExtrema(events, events + count, zeros, zeros + zeroCount, lows, to);
-    return to + (lows ? lobesByStretch<true>(events, count, crossingsBefore, zeros, to)
-                      : lobesByStretch<false>(events, count, crossingsBefore, zeros, to));
-  };
+  const bool byKey = std::isfinite(top) && std::isfinite(bottom) && n < (1 << 22);
   TA* const lobeMinima = room(LobeMinima, trace, minCount);
   TA* const lobeMaxima = room(LobeMaxima, trace, maxCount);
-  TA* const lobeMinimaEnd = lobes(lobeMinima, minima, minCount, m_minima.crossingsBefore.data(), true);
-  TA* const lobeMaximaEnd = lobes(lobeMaxima, maxima, maxCount, m_maxima.crossingsBefore.data(), false);
+  TA* const lobeMinimaEnd = byKey ? lobeMinima + lobesByKey(minima, m_minima.keys.data(), minCount, lobeMinima)
+                                  : lobeExtrema(minima, minima + minCount, zeros, zeros + zeroCount, true, lobeMinima);
+  TA* const lobeMaximaEnd = byKey ? lobeMaxima + lobesByKey(maxima, m_maxima.keys.data(), maxCount, lobeMaxima)
+                                  : lobeExtrema(maxima, maxima + maxCount, zeros, zeros + zeroCount, false, lobeMaxima);
   TA* starts[FamilyCount] = {minima, maxima, lobeMinima, lobeMaxima, risingStart, fallingStart};
   TA* ends[FamilyCount] = {minima + minCount, maxima + maxCount, lobeMinimaEnd, lobeMaximaEnd, rising, falling};
   for (int f = 0; f < FamilyCount; ++f) {

@@ -138,12 +138,20 @@ private:
   // One bit per candidate sample, and per block the zero crossings before it.
   std::vector<uint64_t> m_lowMarks, m_highMarks, m_zeroMarks;
   std::vector<int> m_zerosBefore;
-  // Candidates as structure of arrays: sample index, the samples before, at
-  // and after it (a zero crossing uses the two around it) and, for extrema,
-  // the number of zero crossings before it.
+public:
+  // A candidate: the samples before, at and after it (a zero crossing: the
+  // two around it and one unused) and its sample index, in one 16-byte block.
+  struct Candidate {
+    float before, at, after;
+    int index;
+  };
+
+private:
   struct Candidates {
-    std::vector<int> index, crossingsBefore;
-    std::vector<float> before, at, after;
+    std::vector<Candidate> records;
+    // Extrema only: the zero crossings before each, and the key by which
+    // the lobes are chosen.
+    std::vector<int> crossingsBefore, keys;
     // Flat runs are no parabolas: their events replace the refined ones.
     std::vector<int> flat;
     std::vector<TimeAmplitude> flatEvent;
