@@ -214,14 +214,15 @@ bool hasWideLanes()
 }
 #endif
 
-// Sets one bit per sample of the padded trace (64 * words + 4 samples): live
+// Sets one bit per sample of the trace, read where whole blocks lie inside it
+// and from its padded copy (64 * words + 4 samples) after: live
 // (within the limits; NaN is not), negative, and the next sample higher
 // (rising) or lower (falling); NaN on either side gives neither.
-void sampleBits(const float* s, int words, float top, float bottom, uint64_t* live, uint64_t* negative,
-                uint64_t* rising, uint64_t* falling)
+void sampleBits(const float* trace, const float* padded, int direct, int words, float top, float bottom,
+                uint64_t* live, uint64_t* negative, uint64_t* rising, uint64_t* falling)
 {
   for (int w = 0; w < words; ++w) {
-    const float* p = s + 64 * w;
+    const float* p = (w < direct ? trace : padded) + 64 * w;
     uint64_t l = 0, n = 0, r = 0, f = 0;
 #if defined(__SSE2__)
     const __m128 high = _mm_set1_ps(top), low = _mm_set1_ps(bottom), zero = _mm_setzero_ps();
@@ -292,18 +293,20 @@ int lobesByKey(const TA* events, const int* keys, int count, TA* out)
   int kept = 0, last = -1;
   uint32_t best = 0;
   for (int i = 0; i < count; ++i) {
-    const TA e = events[i];
+    // The event as one 64-bit word, its amplitude in the high half.
+    uint64_t e;
+    std::memcpy(&e, events + i, sizeof e);
+    const uint32_t bits = uint32_t(e >> 32);
     const int key = keys[i];
-    uint32_t bits;
-    std::memcpy(&bits, &e.second, sizeof bits);
     const int fresh = int(key > last);
     const int write = fresh | (int(key == last) & int(bits > best));
     kept += fresh;
-    const uint32_t writeMask = 0u - uint32_t(write);
-    best = (bits & writeMask) | (best & ~writeMask);
+    // Masks rather than conditions: a branch here would miss often.
+    const uint32_t mask = 0u - uint32_t(write);
+    best = (bits & mask) | (best & ~mask);
     last = key > last ? key : last;
     // Writes that are not kept go to out[count], the spare slot.
-    out[count + ((kept - 1 - count) & -write)] = e;
+    std::memcpy(out + (count + ((kept - 1 - count) & -write)), &e, sizeof e);
   }
   return kept;
 }
@@ -350,7 +353,10 @@ struct CandidateOut {
 };
 
 struct CandidateWalk {
-  const float* s; // the padded trace
+  // The trace, its copy with dead padding after it, and the number of blocks
+  // whose reads stay inside the trace.
+  const float *trace, *padded;
+  int direct;
   int samples, words;
   const uint64_t *live, *negative, *rising, *falling;
   // One bit per candidate sample, and per block the zero crossings before it.
@@ -369,7 +375,7 @@ __attribute__((always_inline)) inline int bitsBelow(uint64_t bits, int bit)
 // of a flat run (rare) is marked at the run's first sample, with its event.
 __attribute__((always_inline)) inline void markCandidates(CandidateWalk& w)
 {
-  const float* s = w.s;
+  const float* s = w.trace;
   int lowCount = 0, highCount = 0, zeroCount = 0;
   uint64_t previousLive = 0, previousRising = 0, previousFalling = 0, previousFlat = 0;
   for (int b = 0; b < w.words; ++b) {
@@ -394,14 +400,16 @@ __attribute__((always_inline)) inline void markCandidates(CandidateWalk& w)
     // A flat run starts after a different live sample.
     for (uint64_t runs = flat & ~flatBefore & liveBefore; runs; runs &= runs - 1) {
       const int bit = __builtin_ctzll(runs);
-      // The dead padding ends every run before the trace's end.
+      // A run that reaches the trace's end is no extremum.
       const int k = 64 * b + bit;
       const float left = s[k - 1], v = s[k];
       int m = k + 1;
-      while (s[m + 1] == v)
+      while (m + 1 < w.samples && s[m + 1] == v)
         ++m;
+      if (m + 1 >= w.samples)
+        continue;
       const float right = s[m + 1];
-      if (!((right <= w.top) & (right >= w.bottom)) || m > w.samples - 2)
+      if (!((right <= w.top) & (right >= w.bottom)))
         continue;
       const TA event{0.5f * float(k + m), v};
       CandidateOut& o = left > v && right > v ? w.minima : w.maxima;
@@ -427,15 +435,15 @@ __attribute__((always_inline)) inline void markCandidates(CandidateWalk& w)
 }
 
 // Writes the candidates of one kind in sample order: one 16-byte copy of the
-// samples from the one before (an extremum) or at (a zero crossing) it; the
-// padding after the trace keeps the copy inside.
+// samples from the one before (an extremum) or at (a zero crossing) it,
+// from the padded copy near the trace's end.
 template <bool extremum>
 __attribute__((always_inline)) inline int takeCandidates(const CandidateWalk& w, const uint64_t* marks, CandidateOut& o)
 {
   Candidate* record = o.records;
   int* crossingsBefore = o.crossingsBefore;
   for (int b = 0; b < w.words; ++b) {
-    const float* const block = w.s + 64 * size_t(b) - (extremum ? 1 : 0);
+    const float* const block = (b < w.direct ? w.trace : w.padded) + 64 * size_t(b) - (extremum ? 1 : 0);
     const int base = 64 * b;
     const uint64_t zeros = w.zeros[b];
     const int zeroBase = w.zerosBefore[b];
@@ -540,10 +548,15 @@ void HuxSeisLookup::addTrace(int trace, const float* samples, int maxPerTrace, f
 {
   const int n = m_samples;
   const int words = int(m_live.size()) - 1;
-  float* s = m_padded.data();
-  if (n > 0)
-    std::memcpy(s, samples, size_t(n) * sizeof(float));
-  sampleBits(s, words, top, bottom, m_live.data(), m_negative.data(), m_rising.data(), m_falling.data());
+  // Blocks up to direct read at most 67 samples on from their first; the
+  // rest, and the sample before, come from the padded copy.
+  const int direct = n >= 67 ? (n - 67) / 64 + 1 : 0;
+  const int copied = std::max(64 * direct - 1, 0);
+  float* const padded = m_padded.data();
+  if (n > copied)
+    std::memcpy(padded + copied, samples + copied, size_t(n - copied) * sizeof(float));
+  sampleBits(samples, padded, direct, words, top, bottom, m_live.data(), m_negative.data(), m_rising.data(),
+             m_falling.data());
 
   const auto out = [](Candidates& c) {
     CandidateOut o;
@@ -553,7 +566,9 @@ void HuxSeisLookup::addTrace(int trace, const float* samples, int maxPerTrace, f
     o.flatEvent = c.flatEvent.data();
     return o;
   };
-  CandidateWalk walk{s,
+  CandidateWalk walk{samples,
+                     padded,
+                     direct,
                      n,
                      words,
                      m_live.data(),
