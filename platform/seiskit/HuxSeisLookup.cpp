@@ -306,7 +306,7 @@ int lobesByKey(const TA* events, const int* keys, int count, TA* out)
     best = (bits & mask) | (best & ~mask);
     last = key > last ? key : last;
     // Writes that are not kept go to out[count], the spare slot.
-    std::memcpy(out + (count + ((kept - 1 - count) & -write)), &e, sizeof e);
+    std::memcpy(static_cast<void*>(out + (count + ((kept - 1 - count) & -write))), &e, sizeof e);
   }
   return kept;
 }
