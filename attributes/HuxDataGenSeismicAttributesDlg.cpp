@@ -68,23 +68,8 @@ HuxAttributeJobSettings HuxDataGenSeismicAttributesDlg::settings() const
   s.surfaceDataset = m_input->surfaceEdit()->text();
   s.startTime = m_input->startTimeBox()->value();
   s.endTime = m_input->endTimeBox()->value();
-  s.attributeType = m_para->attributeType();
   s.attributeName = m_output->attributeEdit()->text();
-  QWidget* page = m_para->currentAttributePage();
-  if (auto* rms = qobject_cast<HuxAttributePageRMS*>(page)) {
-    s.windowTop = rms->windowTop();
-    s.windowBottom = rms->windowBottom();
-    s.externalCube = rms->externalCubeEdit()->text();
-  } else if (auto* facies = qobject_cast<HuxAttributePageFacies*>(page)) {
-    s.windowTop = facies->topBox()->value();
-    s.windowBottom = facies->bottomBox()->value();
-    s.trackingDataset = facies->trackingDatasetEdit()->text();
-    s.trackingSource = facies->trackingSourceBox()->currentText();
-  } else if (auto* external = qobject_cast<HuxAttributePageExternalCube*>(page)) {
-    s.externalCube = external->externalCubeEdit()->text();
-  } else if (page == m_para->userDefinedPage()) {
-    s.userFunction = m_para->userDefinedPage()->functionEdit()->text();
-  }
+  m_para->fillSettings(s);
   return s;
 }
 

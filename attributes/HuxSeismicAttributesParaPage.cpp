@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -73,6 +74,26 @@ HuxAttributePageUserDefined* HuxSeismicAttributesParaPage::userDefinedPage() con
 HuxAttributePageExternalCube* HuxSeismicAttributesParaPage::externalCubePage() const
 {
   return static_cast<HuxAttributePageExternalCube*>(m_pages[4]);
+}
+
+void HuxSeismicAttributesParaPage::fillSettings(HuxAttributeJobSettings& s) const
+{
+  s.attributeType = attributeType();
+  QWidget* page = currentAttributePage();
+  if (auto* rms = qobject_cast<HuxAttributePageRMS*>(page)) {
+    s.windowTop = rms->windowTop();
+    s.windowBottom = rms->windowBottom();
+    s.externalCube = rms->externalCubeEdit()->text();
+  } else if (auto* facies = qobject_cast<HuxAttributePageFacies*>(page)) {
+    s.windowTop = facies->topBox()->value();
+    s.windowBottom = facies->bottomBox()->value();
+    s.trackingDataset = facies->trackingDatasetEdit()->text();
+    s.trackingSource = facies->trackingSourceBox()->currentText();
+  } else if (auto* external = qobject_cast<HuxAttributePageExternalCube*>(page)) {
+    s.externalCube = external->externalCubeEdit()->text();
+  } else if (page == userDefinedPage()) {
+    s.userFunction = userDefinedPage()->functionEdit()->text();
+  }
 }
 
 bool HuxSeismicAttributesParaPage::pageIsFinished() const

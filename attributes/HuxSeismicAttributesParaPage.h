@@ -3,6 +3,7 @@
 // settings page of that type (none for amplitude anomaly). The surface
 // display embeds it too and reads the current type and page.
 
+#include "HuxAttributeJobSettings.h"
 #include "HuxSeismicAttributeType.h"
 
 #include "DBaseRef.h"
@@ -36,6 +37,8 @@ public:
   HuxAttributePageFacies* faciesPage() const;
   HuxAttributePageUserDefined* userDefinedPage() const;
   HuxAttributePageExternalCube* externalCubePage() const;
+  // The type and the current page's settings, as a run takes them.
+  void fillSettings(HuxAttributeJobSettings& settings) const;
 
   DBaseRef<DBaseObject> seismic;
 

@@ -165,7 +165,8 @@ vtkSmartPointer<vtkPolyData> boundaryOf(vtkImageData* grid)
     int ijk[3] = {corner[0], corner[1], extent[4]};
     double x[3];
     grid->GetPoint(grid->ComputePointId(ijk), x);
-    points->InsertNextPoint(x);
+    const double* origin = grid->GetOrigin();
+    points->InsertNextPoint(x[0] - origin[0], x[1] - origin[1], x[2] - origin[2]);
   }
   auto line = vtkSmartPointer<vtkCellArray>::New();
   line->InsertNextCell(5);
@@ -174,6 +175,34 @@ vtkSmartPointer<vtkPolyData> boundaryOf(vtkImageData* grid)
   auto poly = vtkSmartPointer<vtkPolyData>::New();
   poly->SetPoints(points);
   poly->SetLines(line);
+  setLocalOrigo(poly, grid->GetOrigin());
+  return poly;
+}
+
+// A grid's nodes relative to its origin, which becomes the display's local
+// origin: a rotated grid turns about its first node, where the map puts it,
+// not about the world's origin. A surface grid stands at its times: nodes
+// take their TIME, and cells at nodes without a time are left out.
+vtkSmartPointer<vtkPolyData> gridNodes(vtkImageData* image)
+{
+  const double zero[3] = {0.0, 0.0, 0.0};
+  vtkSmartPointer<vtkPolyData> poly = triangulateImage2(image, zero);
+  if (!poly)
+    return poly;
+  setLocalOrigo(poly, image->GetOrigin());
+  vtkDataArray* time = poly->GetPointData()->GetArray("TIME");
+  if (!time || time->GetNumberOfTuples() != poly->GetNumberOfPoints())
+    return poly;
+  vtkPoints* points = poly->GetPoints();
+  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i) {
+    const double t = time->GetComponent(i, 0);
+    if (t <= HuxUndefinedThreshold) {
+      double p[3];
+      points->GetPoint(i, p);
+      points->SetPoint(i, p[0], p[1], p[2] + t);
+    }
+  }
+  keepDefinedCells(poly, time);
   return poly;
 }
 
@@ -226,7 +255,7 @@ void displayImage(vtkSmartPointer<vtkImageData> image, PropHolder& holder, doubl
 {
   if (!image)
     return;
-  displayPolyData(triangulateImage2(image, image->GetOrigin()), holder, rotationZ, colour, 0, 0);
+  displayPolyData(gridNodes(image), holder, rotationZ, colour, 0, 0);
 }
 
 void displayDataSetScalars(vtkSmartPointer<vtkPolyData> poly, PropHolder& holder, const QString& attribute)
@@ -247,7 +276,7 @@ void displayImageAttribute(vtkSmartPointer<vtkImageData> image, PropHolder& hold
 {
   if (!image)
     return;
-  vtkSmartPointer<vtkPolyData> poly = triangulateImage2(image, image->GetOrigin());
+  vtkSmartPointer<vtkPolyData> poly = gridNodes(image);
   vtkDataArray* scalars = attributeScalars(poly, attribute);
   if (scalars)
     keepDefinedCells(poly, scalars);

@@ -25,6 +25,7 @@
 #include "HuxFilterTracklines.h"
 #include "HuxIntSessionSelector.h"
 #include "HuxSurfMovieDlg.h"
+#include "HuxSurfaceDisplayDlg.h"
 
 #include <QAction>
 #include <QMenu>
@@ -65,6 +66,7 @@ HuxDialogs createDialogs(QMainWindow* mainWindow)
   dialogs.surfMag = new HuxSurfMagDlg(mainWindow);
   dialogs.surfMovie = new HuxSurfMovieDlg(mainWindow);
   dialogs.trackingDisplay = new HuxTrackingDisplayDlg(mainWindow);
+  dialogs.surfaceDisplay = new HuxSurfaceDisplayDlg(mainWindow);
   dialogs.huxSeismic = new HuxDataGenHuxSeismicDlg(mainWindow);
   dialogs.tracking = new HuxTrackingDlg(mainWindow, {});
   new HuxGradientTrackingDlg(mainWindow);

@@ -18,6 +18,7 @@
 #include "StaticWrapper.h"
 
 #include <QColor>
+#include <QPointF>
 #include <gtest/gtest.h>
 #include <vtkActor.h>
 #include <vtkBillboardTextActor3D.h>
@@ -25,6 +26,7 @@
 #include <vtkImageData.h>
 #include <vtkLookupTable.h>
 #include <vtkMapper.h>
+#include <vtkMatrix4x4.h>
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -172,6 +174,23 @@ TEST_F(DisplayHelpers, InvalidColourAndZeroSizesKeepTheDefaults)
   EXPECT_FLOAT_EQ(actor->GetProperty()->GetPointSize(), 1.0f);
 }
 
+// Where a shown point lies in the world, after the actor's placement.
+QPointF worldPoint(vtkActor* actor, vtkPolyData* poly, vtkIdType id)
+{
+  const double* p = poly->GetPoint(id);
+  const double in[4] = {p[0], p[1], p[2], 1.0};
+  double out[4];
+  actor->GetMatrix()->MultiplyPoint(in, out);
+  return QPointF(out[0] / out[3], out[1] / out[3]);
+}
+
+// A node (i, j) of a grid at origin with spacing, turned by degrees about the origin.
+QPointF turnedNode(double ox, double oy, double dx, double dy, int i, int j, double degrees)
+{
+  const double a = degrees * M_PI / 180.0;
+  return QPointF(ox + std::cos(a) * i * dx - std::sin(a) * j * dy, oy + std::sin(a) * i * dx + std::cos(a) * j * dy);
+}
+
 TEST_F(DisplayHelpers, ImageIsShownAsItsTriangulatedNodes)
 {
   auto image = vtkSmartPointer<vtkImageData>::New();
@@ -182,8 +201,8 @@ TEST_F(DisplayHelpers, ImageIsShownAsItsTriangulatedNodes)
   ASSERT_NE(poly, nullptr);
   EXPECT_EQ(poly->GetNumberOfPoints(), 12);
   EXPECT_EQ(poly->GetNumberOfPolys(), 2 * 3 * 2);
-  EXPECT_DOUBLE_EQ(poly->GetPoint(0)[0], 10.0);
-  EXPECT_DOUBLE_EQ(poly->GetPoint(11)[1], 22.0);
+  EXPECT_NEAR(worldPoint(onlyActor(holder), poly, 0).x(), 10.0, 1e-9);
+  EXPECT_NEAR(worldPoint(onlyActor(holder), poly, 11).y(), 22.0, 1e-9);
 }
 
 TEST_F(DisplayHelpers, ScalarsUseTheDataRangeWithoutUndefinedValues)
@@ -355,6 +374,59 @@ TEST_F(DisplayHelpers, ImageAttributeMissingArrayWarnsOnce)
   EXPECT_EQ(shownPoly(holder)->GetNumberOfPolys(), 6);
 }
 
+// A rotated grid turns about its first node, so that its nodes lie where
+// the map draws them, whatever the angle and however far from the world's
+// origin the grid lies.
+TEST_F(DisplayHelpers, RotatedGridsTurnAboutTheirOrigin)
+{
+  const double angles[] = {0.0, 30.0, -37.5, 90.0};
+  for (double angle : angles) {
+    SCOPED_TRACE(angle);
+    auto grid = gridWithHole();
+    grid->SetOrigin(-5600.0, 2400.0, 0.0);
+    auto raster = boost::make_shared<GridData>(grid);
+    raster->setRotationAngleDegrees(angle);
+    const QColor green(Qt::green);
+    displayRaster(raster, holder, &green);
+    vtkPolyData* poly = shownPoly(holder);
+    for (const auto& [i, j] : {std::pair<int, int>{0, 0}, {3, 0}, {0, 2}, {3, 2}, {1, 1}}) {
+      const QPointF expected = turnedNode(-5600.0, 2400.0, 12.5, 25.0, i, j, angle);
+      const QPointF shown = worldPoint(onlyActor(holder), poly, i + 4 * j);
+      EXPECT_NEAR(shown.x(), expected.x(), 1e-6) << i << "," << j;
+      EXPECT_NEAR(shown.y(), expected.y(), 1e-6) << i << "," << j;
+    }
+    displayImageAttribute(grid, holder, QStringLiteral("RMS"), angle, nullptr);
+    const QPointF corner = worldPoint(onlyActor(holder), shownPoly(holder), 11);
+    EXPECT_NEAR(corner.x(), turnedNode(-5600.0, 2400.0, 12.5, 25.0, 3, 2, angle).x(), 1e-6);
+    EXPECT_NEAR(corner.y(), turnedNode(-5600.0, 2400.0, 12.5, 25.0, 3, 2, angle).y(), 1e-6);
+  }
+}
+
+// A surface grid's nodes stand at their TIME; cells at a node without a
+// time are left out, plain or coloured by an attribute.
+TEST_F(DisplayHelpers, SurfaceGridsStandAtTheirTimes)
+{
+  auto grid = gridWithHole();
+  auto time = vtkSmartPointer<vtkFloatArray>::New();
+  time->SetName("TIME");
+  for (int i = 0; i < 12; ++i)
+    time->InsertNextValue(i == 6 ? 1e38f : 400.0f + 4.0f * i);
+  grid->GetPointData()->AddArray(time);
+  const QColor green(Qt::green);
+  displayImage(grid, holder, 30.0, &green);
+  vtkPolyData* poly = shownPoly(holder);
+  EXPECT_EQ(poly->GetNumberOfPolys(), 6);
+  EXPECT_DOUBLE_EQ(poly->GetPoint(0)[2], 400.0);
+  EXPECT_DOUBLE_EQ(poly->GetPoint(11)[2], 444.0);
+  const double* b = onlyActor(holder)->GetBounds();
+  // No drawn cell reaches up to the fill value.
+  EXPECT_DOUBLE_EQ(b[4], 400.0);
+  EXPECT_LE(b[5], 444.0);
+  // Holes of both arrays (node 5 of RMS, node 6 of TIME) are left out.
+  displayImageAttribute(grid, holder, QStringLiteral("RMS"), 30.0, nullptr);
+  EXPECT_EQ(shownPoly(holder)->GetNumberOfPolys(), 2);
+}
+
 TEST_F(DisplayHelpers, RasterCarriesItsRotationPlainOrByAttribute)
 {
   auto raster = boost::make_shared<GridData>(gridWithHole());
@@ -382,11 +454,13 @@ TEST_F(DisplayHelpers, GridBoundaryIsTheWhiteOutlineOfTheNodes)
   vtkPolyData* poly = shownPoly(holder);
   ASSERT_EQ(poly->GetNumberOfLines(), 1);
   ASSERT_EQ(poly->GetNumberOfPoints(), 4);
-  // Corners of the unequal spacing: x 100..137.5, y 200..250.
-  const double expected[4][2] = {{100.0, 200.0}, {137.5, 200.0}, {137.5, 250.0}, {100.0, 250.0}};
+  // Corners of the unequal spacing, x 100..137.5 and y 200..250, turned
+  // by 12 degrees about the first.
+  const int corners[4][2] = {{0, 0}, {3, 0}, {3, 2}, {0, 2}};
   for (int i = 0; i < 4; ++i) {
-    EXPECT_DOUBLE_EQ(poly->GetPoint(i)[0], expected[i][0]) << i;
-    EXPECT_DOUBLE_EQ(poly->GetPoint(i)[1], expected[i][1]) << i;
+    const QPointF expected = turnedNode(100.0, 200.0, 12.5, 25.0, corners[i][0], corners[i][1], 12.0);
+    EXPECT_NEAR(worldPoint(actor, poly, i).x(), expected.x(), 1e-9) << i;
+    EXPECT_NEAR(worldPoint(actor, poly, i).y(), expected.y(), 1e-9) << i;
   }
   double rgb[3];
   actor->GetProperty()->GetColor(rgb);
