@@ -283,6 +283,19 @@ TA* lobeExtrema(const TA* first, const TA* last, const float* zeros, const float
   return out;
 }
 
+// condition ? a : b as a conditional move: the compiler turns the selections
+// below into branches, which miss about one time in five there.
+inline uint32_t choose(bool condition, uint32_t a, uint32_t b)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+  const uint32_t c = condition;
+  asm("testl %2, %2\n\tcmovnzl %1, %0" : "+r"(b) : "r"(a), "r"(c) : "cc");
+  return b;
+#else
+  return condition ? a : b;
+#endif
+}
+
 // The same choice without a search or a branch per extremum, from the lobe
 // keys: they do not fall along the extrema, a new key starts a lobe and -2
 // is none. Among valid minima (negative floats) and among valid maxima
@@ -293,18 +306,20 @@ int lobesByKey(const TA* events, const int* keys, int count, TA* out)
   int kept = 0, last = -1;
   uint32_t best = 0;
   for (int i = 0; i < count; ++i) {
-    // The event as one 64-bit word, its amplitude in the high half.
+    // The event as one 64-bit word, its amplitude in the high half; an
+    // extremum with no lobe has strength 0 and a key below every other.
     uint64_t e;
     std::memcpy(&e, events + i, sizeof e);
-    const uint32_t bits = uint32_t(e >> 32);
     const int key = keys[i];
-    const int fresh = int(key > last);
-    const int write = fresh | (int(key == last) & int(bits > best));
-    kept += fresh;
-    // Masks rather than conditions: a branch here would miss often.
-    const uint32_t mask = 0u - uint32_t(write);
-    best = (bits & mask) | (best & ~mask);
-    last = key > last ? key : last;
+    const uint32_t strength = uint32_t(e >> 32) & ~uint32_t(key >> 31);
+    const bool fresh = key > last;
+    const bool stronger = strength > best;
+    // Short chains from one extremum to the next: best and last each take
+    // one comparison and selection.
+    const int write = int(fresh | stronger);
+    best = choose(fresh, strength, choose(stronger, strength, best));
+    last = int(choose(fresh, uint32_t(key), uint32_t(last)));
+    kept += int(fresh);
     // Writes that are not kept go to out[count], the spare slot.
     std::memcpy(static_cast<void*>(out + (count + ((kept - 1 - count) & -write))), &e, sizeof e);
   }
