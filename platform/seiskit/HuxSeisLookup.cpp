@@ -164,16 +164,26 @@ void zeroPositions(const Candidate* candidates, int count, float* out)
 #if defined(__x86_64__) && defined(__GNUC__)
 // Four lanes at a time where the processor has them: the same operations in
 // the same order (no fused multiply-add), so the same bits.
+// Four candidates' indices and samples in four double lanes each.
+__attribute__((target("avx2"))) inline void loadWide(const Candidate* c, __m256d& k, __m256d& a, __m256d& b,
+                                                     __m256d& after)
+{
+  __m128 af, bf, cf;
+  __m128i ki;
+  loadCandidates(c, af, bf, cf, ki);
+  k = _mm256_cvtepi32_pd(ki);
+  a = _mm256_cvtps_pd(af);
+  b = _mm256_cvtps_pd(bf);
+  after = _mm256_cvtps_pd(cf);
+}
+
 __attribute__((target("avx2"))) void refineExtremaWide(const Candidate* candidates, const int* before,
                                                        const float* zeros, int count, bool minima, TA* out, int* keys)
 {
   int i = 0;
   for (; i + 4 <= count; i += 4) {
-    __m128 af, bf, cf;
-    __m128i ki;
-    loadCandidates(candidates + i, af, bf, cf, ki);
-    const __m256d k = _mm256_cvtepi32_pd(ki);
-    const __m256d a = _mm256_cvtps_pd(af), b = _mm256_cvtps_pd(bf), c = _mm256_cvtps_pd(cf);
+    __m256d k, a, b, c;
+    loadWide(candidates + i, k, a, b, c);
     const __m256d difference = _mm256_sub_pd(a, c);
     const __m256d curvature = _mm256_add_pd(_mm256_sub_pd(a, _mm256_mul_pd(_mm256_set1_pd(2.0), b)), c);
     const __m256d offset = _mm256_div_pd(_mm256_mul_pd(_mm256_set1_pd(0.5), difference), curvature);
@@ -196,11 +206,8 @@ __attribute__((target("avx2"))) void zeroPositionsWide(const Candidate* candidat
 {
   int i = 0;
   for (; i + 4 <= count; i += 4) {
-    __m128 af, bf, unused;
-    __m128i ki;
-    loadCandidates(candidates + i, af, bf, unused, ki);
-    const __m256d k = _mm256_cvtepi32_pd(ki);
-    const __m256d a = _mm256_cvtps_pd(af), b = _mm256_cvtps_pd(bf);
+    __m256d k, a, b, unused;
+    loadWide(candidates + i, k, a, b, unused);
     _mm_storeu_ps(out + i, _mm256_cvtpd_ps(_mm256_add_pd(k, _mm256_div_pd(a, _mm256_sub_pd(a, b)))));
   }
   for (; i < count; ++i)
