@@ -308,11 +308,16 @@ inline uint32_t choose(bool condition, uint32_t a, uint32_t b)
 // is none. Among valid minima (negative floats) and among valid maxima
 // (positive floats) the stronger one has the larger bit pattern. out has a
 // spare slot after count.
-int lobesByKey(const TA* events, const int* keys, int count, TA* out)
-{
+struct LobeChoice {
+  const TA* events;
+  const int* keys;
+  int count;
+  TA* out;
   int kept = 0, last = -1;
   uint32_t best = 0;
-  for (int i = 0; i < count; ++i) {
+
+  void take(int i)
+  {
     // The event as one 64-bit word, its amplitude in the high half; an
     // extremum with no lobe has strength 0 and a key below every other.
     uint64_t e;
@@ -330,7 +335,20 @@ int lobesByKey(const TA* events, const int* keys, int count, TA* out)
     // Writes that are not kept go to out[count], the spare slot.
     std::memcpy(static_cast<void*>(out + (count + ((kept - 1 - count) & -write))), &e, sizeof e);
   }
-  return kept;
+};
+
+// Minima and maxima side by side: two independent chains.
+void lobesByKey(LobeChoice& lows, LobeChoice& highs)
+{
+  const int both = std::min(lows.count, highs.count);
+  for (int i = 0; i < both; ++i) {
+    lows.take(i);
+    highs.take(i);
+  }
+  for (int i = both; i < lows.count; ++i)
+    lows.take(i);
+  for (int i = both; i < highs.count; ++i)
+    highs.take(i);
 }
 
 // Keeps the maxPerTrace strongest events of [first, last), in position order;
@@ -651,10 +669,17 @@ void HuxSeisLookup::addTrace(int trace, const float* samples, int maxPerTrace, f
   const bool byKey = std::isfinite(top) && std::isfinite(bottom) && n < (1 << 22);
   TA* const lobeMinima = room(LobeMinima, trace, minCount);
   TA* const lobeMaxima = room(LobeMaxima, trace, maxCount);
-  TA* const lobeMinimaEnd = byKey ? lobeMinima + lobesByKey(minima, m_minima.keys.data(), minCount, lobeMinima)
-                                  : lobeExtrema(minima, minima + minCount, zeros, zeros + zeroCount, true, lobeMinima);
-  TA* const lobeMaximaEnd = byKey ? lobeMaxima + lobesByKey(maxima, m_maxima.keys.data(), maxCount, lobeMaxima)
-                                  : lobeExtrema(maxima, maxima + maxCount, zeros, zeros + zeroCount, false, lobeMaxima);
+  TA* lobeMinimaEnd, *lobeMaximaEnd;
+  if (byKey) {
+    LobeChoice lows{minima, m_minima.keys.data(), minCount, lobeMinima};
+    LobeChoice highs{maxima, m_maxima.keys.data(), maxCount, lobeMaxima};
+    lobesByKey(lows, highs);
+    lobeMinimaEnd = lobeMinima + lows.kept;
+    lobeMaximaEnd = lobeMaxima + highs.kept;
+  } else {
+    lobeMinimaEnd = lobeExtrema(minima, minima + minCount, zeros, zeros + zeroCount, true, lobeMinima);
+    lobeMaximaEnd = lobeExtrema(maxima, maxima + maxCount, zeros, zeros + zeroCount, false, lobeMaxima);
+  }
   TA* starts[FamilyCount] = {minima, maxima, lobeMinima, lobeMaxima, risingStart, fallingStart};
   TA* ends[FamilyCount] = {minima + minCount, maxima + maxCount, lobeMinimaEnd, lobeMaximaEnd, rising, falling};
   for (int f = 0; f < FamilyCount; ++f) {
