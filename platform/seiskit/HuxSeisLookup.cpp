@@ -488,7 +488,7 @@ __attribute__((always_inline)) inline int takeCandidates(const CandidateWalk& w,
     const uint64_t zeros = w.zeros[b];
     const int zeroBase = w.zerosBefore[b];
     for (uint64_t m = marks[b]; m; m &= m - 1) {
-      const unsigned bit = unsigned(__builtin_ctzll(m));
+      const uint64_t bit = uint64_t(__builtin_ctzll(m));
 #if defined(__SSE2__)
       _mm_storeu_ps(&record->before, _mm_loadu_ps(block + bit));
 #else
@@ -497,7 +497,7 @@ __attribute__((always_inline)) inline int takeCandidates(const CandidateWalk& w,
       record->index = base + int(bit);
       ++record;
       if (extremum)
-        *crossingsBefore++ = zeroBase + __builtin_popcountll(zeros & ((m & (~m + 1)) - 1));
+        *crossingsBefore++ = zeroBase + bitsBelow(zeros, int(bit));
     }
   }
   return int(record - o.records);
@@ -512,7 +512,7 @@ __attribute__((always_inline)) inline void walkCandidates(CandidateWalk& w)
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-__attribute__((target("popcnt"))) void walkCandidatesPopcnt(CandidateWalk& w)
+__attribute__((target("popcnt,bmi,bmi2"))) void walkCandidatesPopcnt(CandidateWalk& w)
 {
   walkCandidates(w);
 }
@@ -523,13 +523,13 @@ void walkCandidatesPlain(CandidateWalk& w)
   walkCandidates(w);
 }
 
-// The bit counts are the same either way; the instruction is much faster.
+// The bit counts are the same either way; the instructions are much faster.
 void walkCandidatesBest(CandidateWalk& w)
 {
 #if defined(__x86_64__) || defined(__i386__)
   static const bool popcnt = [] {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("popcnt") != 0;
+    return __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
   }();
   if (popcnt)
     return walkCandidatesPopcnt(w);
