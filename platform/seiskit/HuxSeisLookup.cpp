@@ -191,9 +191,12 @@ __attribute__((target("avx2"))) void refineExtremaWide(const Candidate* candidat
     const __m256d flat = _mm256_cmp_pd(curvature, _mm256_setzero_pd(), _CMP_EQ_OQ);
     const __m128 position = _mm256_cvtpd_ps(_mm256_blendv_pd(_mm256_add_pd(k, offset), k, flat));
     const __m128 amplitude = _mm256_cvtpd_ps(_mm256_blendv_pd(value, b, flat));
-    const __m128i n = _mm_loadu_si128(reinterpret_cast<const __m128i*>(before + i));
-    storeEvents(position, amplitude, n, _mm_i32gather_ps(zeros - 1, n, 4), _mm_i32gather_ps(zeros, n, 4), minima,
-                out + i, keys + i);
+    // Loads one by one: faster here than gathers.
+    const int* n = before + i;
+    const __m128 z1 = _mm_setr_ps(zeros[n[0] - 1], zeros[n[1] - 1], zeros[n[2] - 1], zeros[n[3] - 1]);
+    const __m128 z2 = _mm_setr_ps(zeros[n[0]], zeros[n[1]], zeros[n[2]], zeros[n[3]]);
+    storeEvents(position, amplitude, _mm_loadu_si128(reinterpret_cast<const __m128i*>(n)), z1, z2, minima, out + i,
+                keys + i);
   }
   for (; i < count; ++i) {
     const Candidate& c = candidates[i];
