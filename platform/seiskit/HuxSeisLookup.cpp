@@ -647,7 +647,12 @@ void HuxSeisLookup::addTrace(int trace, const float* samples, int maxPerTrace, f
   TA* const risingStart = rising;
   TA* const fallingStart = falling;
   for (int i = 0; i < zeroCount; ++i) {
-    *rising = *falling = TA{zeros[i], 0.0f};
+    // The event as one 64-bit word: the position's bits, amplitude 0.
+    uint32_t position;
+    std::memcpy(&position, zeros + i, sizeof position);
+    const uint64_t event = position;
+    std::memcpy(static_cast<void*>(rising), &event, sizeof event);
+    std::memcpy(static_cast<void*>(falling), &event, sizeof event);
     const bool up = m_zeros.records[size_t(i)].before < 0.0f;
     rising += up;
     falling += !up;
