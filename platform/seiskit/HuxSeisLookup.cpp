@@ -270,6 +270,33 @@ void sampleBits(const float* trace, const float* padded, int direct, int words, 
   }
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same bits eight samples at a time; the comparisons are the ordered
+// ones of the four-lane form.
+__attribute__((target("avx2"))) void sampleBitsWide(const float* trace, const float* padded, int direct, int words,
+                                                    float top, float bottom, uint64_t* live, uint64_t* negative,
+                                                    uint64_t* rising, uint64_t* falling)
+{
+  const __m256 high = _mm256_set1_ps(top), low = _mm256_set1_ps(bottom), zero = _mm256_setzero_ps();
+  for (int w = 0; w < words; ++w) {
+    const float* p = (w < direct ? trace : padded) + 64 * w;
+    uint64_t l = 0, n = 0, r = 0, f = 0;
+    for (int j = 0; j < 64; j += 8) {
+      const __m256 x = _mm256_loadu_ps(p + j), y = _mm256_loadu_ps(p + j + 1);
+      const __m256 inside = _mm256_and_ps(_mm256_cmp_ps(x, high, _CMP_LE_OQ), _mm256_cmp_ps(x, low, _CMP_GE_OQ));
+      l |= uint64_t(unsigned(_mm256_movemask_ps(inside))) << j;
+      n |= uint64_t(unsigned(_mm256_movemask_ps(_mm256_cmp_ps(x, zero, _CMP_LT_OQ)))) << j;
+      r |= uint64_t(unsigned(_mm256_movemask_ps(_mm256_cmp_ps(y, x, _CMP_GT_OQ)))) << j;
+      f |= uint64_t(unsigned(_mm256_movemask_ps(_mm256_cmp_ps(y, x, _CMP_LT_OQ)))) << j;
+    }
+    live[w] = l;
+    negative[w] = n;
+    rising[w] = r;
+    falling[w] = f;
+  }
+}
+#endif
+
 // The strongest extremum of each stretch between zero crossings, when it lies
 // on the stretch's side of zero (negative for minima, positive for maxima).
 // Both lists are sorted, so one walk over each finds every stretch. Returns
@@ -598,7 +625,13 @@ void HuxSeisLookup::addTrace(int trace, const float* samples, int maxPerTrace, f
   float* const padded = m_padded.data();
   if (n > copied)
     std::memcpy(padded + copied, samples + copied, size_t(n - copied) * sizeof(float));
-  sampleBits(samples, padded, direct, words, top, bottom, m_live.data(), m_negative.data(), m_rising.data(),
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool wide = hasWideLanes();
+  const auto bits = wide ? sampleBitsWide : sampleBits;
+#else
+  const auto bits = sampleBits;
+#endif
+  bits(samples, padded, direct, words, top, bottom, m_live.data(), m_negative.data(), m_rising.data(),
              m_falling.data());
 
   const auto out = [](Candidates& c) {
@@ -631,7 +664,6 @@ void HuxSeisLookup::addTrace(int trace, const float* samples, int maxPerTrace, f
   const int minCount = walk.minima.count, maxCount = walk.maxima.count, zeroCount = walk.zeroCrossings.count;
 
 #if defined(__x86_64__) && defined(__GNUC__)
-  static const bool wide = hasWideLanes();
   const auto refine = wide ? refineExtremaWide : refineExtrema;
   const auto placeZeros = wide ? zeroPositionsWide : zeroPositions;
 #else
