@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <string>
 
 using namespace Kalvor;
 
@@ -255,40 +256,48 @@ TEST(HuxSeisLookup, MatchesThePlainRulesOnAwkwardTraces)
   };
   // Bit for bit: -0 and 0 differ.
   const auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  // With the processor's wide lanes and bit instructions (where it has
+  // them) and without: the same bits either way.
+  struct Restore {
+    ~Restore() { HuxSeisLookup::useProcessorExtensions(true); }
+  } restore;
   HuxSeisLookup lookup; // reused: nothing may carry over from one grid to the next
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::mt19937 generator(11);
-    std::vector<float> grid;
-    for (int t = 0; t < c.traces; ++t)
-      for (int k = 0; k < c.samples; ++k)
-        grid.push_back(c.sample(generator, k, t));
-    lookup.setAmpGrid(grid, c.samples, c.traces, c.maxPerTrace, c.highest, c.lowest);
-    for (int t = 0; t < c.traces; ++t) {
-      const ReferenceEvents expected =
-          referenceEvents(grid.data() + size_t(t) * size_t(c.samples), c.samples, c.maxPerTrace, c.highest, c.lowest);
-      for (int f = 0; f < HuxSeisLookup::FamilyCount; ++f) {
-        const auto family = HuxSeisLookup::Family(f);
-        ASSERT_EQ(lookup.count(family, t), int(expected.family[f].size())) << "trace " << t << " family " << f;
-        const auto& events = expected.family[f];
-        for (int i = 0; i < lookup.count(family, t); ++i) {
-          EXPECT_TRUE(same(lookup.point(family, t, i).first, events[size_t(i)].first)) << "trace " << t << " family " << f << " event " << i;
-          EXPECT_TRUE(same(lookup.point(family, t, i).second, events[size_t(i)].second)) << "trace " << t << " family " << f << " event " << i;
-        }
-        // The nearest by a plain scan, the earlier one on a tie, on and between the events.
-        const float step = c.samples > 1000 ? 7.37f : 0.37f;
-        for (float probe = -1.0f; probe < float(c.samples) + 1.0f; probe += step) {
-          size_t best = 0;
-          for (size_t i = 1; i < events.size(); ++i)
-            if (std::fabs(events[i].first - probe) < std::fabs(events[best].first - probe))
-              best = i;
-          const auto found = lookup.near(family, t, probe);
-          if (events.empty()) {
-            EXPECT_TRUE(HuxSeisLookup::invalidTimeAmplitude(found));
-            continue;
+  for (const bool extensions : {true, false}) {
+    for (const Case& c : cases) {
+      HuxSeisLookup::useProcessorExtensions(extensions);
+      SCOPED_TRACE(std::string(c.name) + (extensions ? "" : ", plain instructions"));
+      std::mt19937 generator(11);
+      std::vector<float> grid;
+      for (int t = 0; t < c.traces; ++t)
+        for (int k = 0; k < c.samples; ++k)
+          grid.push_back(c.sample(generator, k, t));
+      lookup.setAmpGrid(grid, c.samples, c.traces, c.maxPerTrace, c.highest, c.lowest);
+      for (int t = 0; t < c.traces; ++t) {
+        const ReferenceEvents expected =
+            referenceEvents(grid.data() + size_t(t) * size_t(c.samples), c.samples, c.maxPerTrace, c.highest, c.lowest);
+        for (int f = 0; f < HuxSeisLookup::FamilyCount; ++f) {
+          const auto family = HuxSeisLookup::Family(f);
+          ASSERT_EQ(lookup.count(family, t), int(expected.family[f].size())) << "trace " << t << " family " << f;
+          const auto& events = expected.family[f];
+          for (int i = 0; i < lookup.count(family, t); ++i) {
+            EXPECT_TRUE(same(lookup.point(family, t, i).first, events[size_t(i)].first)) << "trace " << t << " family " << f << " event " << i;
+            EXPECT_TRUE(same(lookup.point(family, t, i).second, events[size_t(i)].second)) << "trace " << t << " family " << f << " event " << i;
           }
-          ASSERT_EQ(found.first, events[best].first) << "probe " << probe;
-          EXPECT_EQ(lookup.near(family, t, events[best].first).first, events[best].first);
+          // The nearest by a plain scan, the earlier one on a tie, on and between the events.
+          const float step = c.samples > 1000 ? 7.37f : 0.37f;
+          for (float probe = -1.0f; probe < float(c.samples) + 1.0f; probe += step) {
+            size_t best = 0;
+            for (size_t i = 1; i < events.size(); ++i)
+              if (std::fabs(events[i].first - probe) < std::fabs(events[best].first - probe))
+                best = i;
+            const auto found = lookup.near(family, t, probe);
+            if (events.empty()) {
+              EXPECT_TRUE(HuxSeisLookup::invalidTimeAmplitude(found));
+              continue;
+            }
+            ASSERT_EQ(found.first, events[best].first) << "probe " << probe;
+            EXPECT_EQ(lookup.near(family, t, events[best].first).first, events[best].first);
+          }
         }
       }
     }

@@ -1,6 +1,7 @@
 #include "HuxSeisLookup.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <cstring>
@@ -217,12 +218,24 @@ __attribute__((target("avx2"))) void zeroPositionsWide(const Candidate* candidat
     out[i] = zeroPosition(candidates[i].index, candidates[i].before, candidates[i].at);
 }
 
+#endif
+
+// Tests turn the processor's extensions off to see the plain forms give the
+// same bits.
+std::atomic<bool> useExtensions{true};
+
 bool hasWideLanes()
 {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
-}
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return has && useExtensions.load(std::memory_order_relaxed);
+#else
+  return false;
 #endif
+}
 
 // Sets one bit per sample of the trace, read where whole blocks lie inside it
 // and from its padded copy (64 * words + 4 samples) after: live
@@ -557,11 +570,11 @@ void walkCandidatesPlain(CandidateWalk& w)
 void walkCandidatesBest(CandidateWalk& w)
 {
 #if defined(__x86_64__) || defined(__i386__)
-  static const bool popcnt = [] {
+  static const bool has = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
   }();
-  if (popcnt)
+  if (has && useExtensions.load(std::memory_order_relaxed))
     return walkCandidatesPopcnt(w);
 #endif
   walkCandidatesPlain(w);
@@ -569,6 +582,11 @@ void walkCandidatesBest(CandidateWalk& w)
 
 } // namespace
 
+
+void HuxSeisLookup::useProcessorExtensions(bool use)
+{
+  useExtensions.store(use, std::memory_order_relaxed);
+}
 
 void HuxSeisLookup::Candidates::resize(size_t n)
 {
@@ -626,7 +644,7 @@ void HuxSeisLookup::addTrace(int trace, const float* samples, int maxPerTrace, f
   if (n > copied)
     std::memcpy(padded + copied, samples + copied, size_t(n - copied) * sizeof(float));
 #if defined(__x86_64__) && defined(__GNUC__)
-  static const bool wide = hasWideLanes();
+  const bool wide = hasWideLanes();
   const auto bits = wide ? sampleBitsWide : sampleBits;
 #else
   const auto bits = sampleBits;

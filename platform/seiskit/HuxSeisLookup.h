@@ -42,6 +42,9 @@ public:
   void setAmpGrid(const std::vector<float>& amplitudes, int samples, int traces, int maxPerTrace,
                   double highest, double lowest);
   void clear();
+  // Where the processor has them, wide vector lanes and bit instructions
+  // (the default); the results are the same bit for bit without.
+  static void useProcessorExtensions(bool use);
 
   int samples() const { return m_samples; }
   int traces() const { return m_traces; }
