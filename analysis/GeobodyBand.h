@@ -1,6 +1,7 @@
 #pragma once
 // The band of tentative voxels of the geobody march: the next voxel to
-// accept is the one of smallest time, then of smallest voxel index.
+// accept is the one of smallest time, then of smallest voxel index. The
+// march takes it when a step can add more time than GeobodyBuckets spans.
 //
 // Times taken out never decrease (costs are not negative), so the band is a
 // radix heap on the time: entries sit in buckets by the highest bit in which
@@ -24,8 +25,8 @@ template <class Index>
 class GeobodyBand {
 public:
   struct Entry {
-    std::int32_t time;
-    std::int64_t index;
+    std::int32_t time = 0;
+    std::int64_t index = 0;
   };
 
   bool empty() const { return m_size == 0; }
@@ -55,6 +56,19 @@ public:
     m_current.pop_back();
     --m_size;
     return Entry{static_cast<std::int32_t>(m_last), static_cast<std::int64_t>(index)};
+  }
+
+  // Takes the next entry that keep(index) says still counts into e; false
+  // when none is left. keep is asked about each entry when it comes up.
+  template <class Keep>
+  bool next(Entry& e, Keep&& keep)
+  {
+    while (m_size > 0) {
+      e = pop();
+      if (keep(e.index))
+        return true;
+    }
+    return false;
   }
 
 private:

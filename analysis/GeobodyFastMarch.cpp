@@ -2,42 +2,42 @@
 
 #include "CubeCoord.h"
 #include "GeobodyBand.h"
+#include "GeobodyBuckets.h"
 #include "RandomBrickReader.h"
 #include "RandomBrickWriter.h"
 #include "UndefinedValue.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 
+#include <sys/mman.h>
+
 namespace Kalvor {
 
 namespace {
 
 constexpr std::int32_t kInfinite = std::numeric_limits<std::int32_t>::max();
-// The time of a voxel not reached yet.
-constexpr std::int32_t kUnseen = -1;
 
 struct SubVolume {
   std::int64_t ni, nj, nk;
-  std::int64_t count() const { return ni * nj * nk; }
-  std::int64_t index(const GeobodyVoxel& v) const { return (v.i * nj + v.j) * nk + v.k; }
   bool contains(const GeobodyVoxel& v) const
   {
     return v.i >= 0 && v.i < ni && v.j >= 0 && v.j < nj && v.k >= 0 && v.k < nk;
   }
 };
 
-std::int64_t checkedIndex(const SubVolume& sub, const GeobodyVoxel& v, const char* what)
+void checkInside(const SubVolume& sub, const GeobodyVoxel& v, const char* what)
 {
   if (!sub.contains(v))
     throw std::invalid_argument(std::string("The ") + what + " voxel (" + std::to_string(v.i) + ", " +
                                 std::to_string(v.j) + ", " + std::to_string(v.k) +
                                 ") lies outside the sub-volume");
-  return sub.index(v);
 }
 
 CubeCoord hostCoordinate(const GeobodyGeometry& g, std::int64_t i, std::int64_t j, std::int64_t k)
@@ -63,75 +63,186 @@ struct Weights {
   }
 };
 
-// The march keeps, per voxel of the sub-volume, its slowness (read once, in
-// brick order, before the march) and, apart so that the neighbour tests
-// touch less memory, its time (-1 until reached), and one bit per voxel for
-// the accepted ones. The accepted voxels are written when
-// the march ends, however it ends: the cube's content is the same as if each
-// were written when accepted, and the reads and writes go through the bricks
-// in order instead of jumping along the front.
-template <class Index>
-class March {
+// A fixed array of the sub-volume's size on large pages where the system
+// gives them: the march reads it at random, and with small pages nearly
+// every read also misses the address translation cache.
+template <class T>
+class VoxelArray {
 public:
-  March(RandomBrickReader& reader, float maximumAmplitude, const GeobodyGeometry& geometry, const SubVolume& sub,
-        const double steps[3], RandomBrickWriter& writer, float thresholdValue)
-      : m_max(maximumAmplitude), m_geometry(geometry), m_sub(sub), m_weights(steps), m_writer(writer),
-        m_threshold(thresholdValue), m_time(static_cast<std::size_t>(sub.count()), kUnseen),
-        m_slowness(static_cast<std::size_t>(sub.count())),
-        m_accepted(static_cast<std::size_t>((sub.count() + 63) / 64), 0)
+  VoxelArray(std::size_t count, T fill)
   {
-    int n = 0;
+    constexpr std::size_t kPage = std::size_t(2) << 20;
+    const std::size_t bytes = std::max<std::size_t>(count * sizeof(T), 1);
+    void* memory = nullptr;
+    if (bytes >= kPage) {
+      memory = std::aligned_alloc(kPage, (bytes + kPage - 1) / kPage * kPage);
+      if (memory)
+        madvise(memory, (bytes + kPage - 1) / kPage * kPage, MADV_HUGEPAGE);
+    } else {
+      memory = std::malloc(bytes);
+    }
+    if (!memory)
+      throw std::bad_alloc();
+    m_data = static_cast<T*>(memory);
+    std::fill(m_data, m_data + count, fill);
+  }
+  ~VoxelArray() { std::free(m_data); }
+  VoxelArray(const VoxelArray&) = delete;
+  VoxelArray& operator=(const VoxelArray&) = delete;
+
+  T* data() { return m_data; }
+  const T* data() const { return m_data; }
+  T& operator[](std::size_t i) { return m_data[i]; }
+  const T& operator[](std::size_t i) const { return m_data[i]; }
+
+private:
+  T* m_data = nullptr;
+};
+
+// The cost of a voxel: (int)(value * 1000 / maximum), or one of these.
+constexpr std::uint32_t kBarrier = 0xFFFFFFFFu;     // undefined: written, never expanded
+constexpr std::uint32_t kCostTooLarge = 0xFFFFFFFEu; // expanding it overflows
+// The time of a voxel not reached yet; above every time, so one unsigned
+// test tells both a first arrival and a better one.
+constexpr std::uint32_t kUnseen = 0xFFFFFFFFu;
+// The bucket band is used when a step adds at most this much time (its
+// ring then holds up to 2^14 block buckets); beyond it the radix heap,
+// whose size does not grow with the costs.
+constexpr std::uint32_t kLargestBucketSpan = 1u << 22;
+
+// The working state of one march. Per voxel, on the sub-volume grown by one
+// voxel on every side (so that no neighbour needs a bounds test): the time
+// (0 on the border, which no candidate beats), the cost (read once, in
+// brick order, before the march) and one bit for the accepted voxels. The
+// times apart from the costs: the neighbour tests read only the times, in
+// fewer cache lines.
+// Indexes into this grid follow the same order as the sub-volume's own
+// voxel indexes, so the band's tie order is unchanged. The accepted voxels
+// are written when the march ends, however it ends: the cube's content is
+// the same as if each were written when accepted, and the reads and writes
+// go through the bricks in order instead of jumping along the front.
+class Grid {
+public:
+  Grid(RandomBrickReader& reader, float maximumAmplitude, const GeobodyGeometry& geometry, const SubVolume& sub,
+       const double steps[3], float thresholdValue)
+      : m_geometry(geometry), m_sub(sub), m_pk(sub.nk + 2), m_pjk((sub.nj + 2) * m_pk),
+        m_count((sub.ni + 2) * m_pjk), m_time(static_cast<std::size_t>(m_count), 0u),
+        m_cost(static_cast<std::size_t>(m_count), kBarrier),
+        m_accepted(static_cast<std::size_t>((m_count + 63) / 64), std::uint64_t(0))
+  {
+    // The neighbour offsets; none along an axis of one voxel, so that the
+    // farthest one listed is there for every voxel.
+    const Weights weights(steps);
     for (int a = -1; a <= 1; ++a)
       for (int b = -1; b <= 1; ++b)
         for (int c = -1; c <= 1; ++c)
-          if (a != 0 || b != 0 || c != 0) {
-            m_offset[n] = (a * sub.nj + b) * sub.nk + c;
-            m_weight[n++] = m_weights.w[(a + 1) * 9 + (b + 1) * 3 + (c + 1)];
+          if ((a != 0 || b != 0 || c != 0) && (a == 0 || sub.ni > 1) && (b == 0 || sub.nj > 1) &&
+              (c == 0 || sub.nk > 1)) {
+            m_offset[m_directions] = a * m_pjk + b * m_pk + c;
+            m_weight[m_directions] = weights.w[(a + 1) * 9 + (b + 1) * 3 + (c + 1)];
+            m_farthest = std::max(m_farthest, m_weight[m_directions]);
+            ++m_directions;
           }
-    float* v = m_slowness.data();
     for (std::int64_t i = 0; i < sub.ni; ++i)
-      for (std::int64_t j = 0; j < sub.nj; ++j)
-        for (std::int64_t k = 0; k < sub.nk; ++k, ++v)
-          *v = reader.get_voxel(hostCoordinate(geometry, i, j, k));
+      for (std::int64_t j = 0; j < sub.nj; ++j) {
+        const std::int64_t row = index(i, j, 0);
+        for (std::int64_t k = 0; k < sub.nk; ++k) {
+          const std::uint32_t c = cost(reader.get_voxel(hostCoordinate(geometry, i, j, k)), maximumAmplitude,
+                                       thresholdValue);
+          m_time[static_cast<std::size_t>(row + k)] = kUnseen;
+          m_cost[static_cast<std::size_t>(row + k)] = c;
+          if (c < kCostTooLarge)
+            m_largestCost = std::max(m_largestCost, c);
+        }
+      }
     // The march needs the bricks no more.
     reader.release();
   }
 
-  void seed(std::int64_t index)
+  std::int64_t count() const { return m_count; }
+  std::int64_t index(std::int64_t i, std::int64_t j, std::int64_t k) const
+  {
+    return ((i + 1) * (m_sub.nj + 2) + (j + 1)) * m_pk + (k + 1);
+  }
+
+  // The most a step from one voxel to a neighbour can add to the time (one
+  // more for the rounding of the sum); 0 when it would not fit.
+  std::uint32_t largestStep() const
+  {
+    const double step = std::ceil(m_farthest * static_cast<double>(m_largestCost)) + 2.0;
+    return step < double(kLargestBucketSpan) ? static_cast<std::uint32_t>(step) : 0;
+  }
+
+  template <class Band>
+  void seed(Band& band, std::int64_t p)
   {
     // A seed listed again is accepted again (both entries stay).
-    std::int32_t& time = m_time[static_cast<std::size_t>(index)];
+    std::uint32_t& time = m_time[static_cast<std::size_t>(p)];
     if (time == 0)
-      ++m_repeats[index];
+      ++m_repeats[p];
     time = 0;
-    m_band.push(0, index);
+    band.push(0, p);
   }
-  void stop(std::int64_t index) { m_stops.insert(index); }
+  void stop(std::int64_t p) { m_stops.insert(p); }
 
-  bool run(const GeobodyProgress& progress)
+  template <class Band>
+  bool run(Band& band, const GeobodyProgress& progress, RandomBrickWriter& writer)
   {
     try {
-      const bool complete = march(progress);
-      writeAccepted();
+      const bool complete = march(band, progress);
+      writeAccepted(writer);
       return complete;
     } catch (...) {
-      writeAccepted();
+      writeAccepted(writer);
       throw;
     }
   }
 
-  float largest() const { return m_largest / 1000.0f; }
+  float largest() const { return static_cast<float>(m_largest) / 1000.0f; }
 
 private:
-  bool isAccepted(std::int64_t n) const { return (m_accepted[static_cast<std::size_t>(n >> 6)] >> (n & 63)) & 1u; }
-  void accept(std::int64_t n) { m_accepted[static_cast<std::size_t>(n >> 6)] |= std::uint64_t(1) << (n & 63); }
+  static std::uint32_t cost(float s, float maximum, float threshold)
+  {
+    if (threshold > s)
+      s = 0.0f;
+    if (static_cast<double>(s) > UndefinedThreshold || std::isnan(s))
+      return kBarrier;
+    const float c = s * 1000.0f / maximum;
+    if (!(c < 2147483648.0f))
+      return kCostTooLarge;
+    // Only a negative threshold lets a negative value through; it cannot
+    // make the front faster than free.
+    return c > 0.0f ? static_cast<std::uint32_t>(static_cast<std::int32_t>(c)) : 0u;
+  }
 
-  bool march(const GeobodyProgress& progress)
+  bool isAccepted(std::int64_t p) const { return (m_accepted[static_cast<std::size_t>(p >> 6)] >> (p & 63)) & 1u; }
+  void accept(std::int64_t p) { m_accepted[static_cast<std::size_t>(p >> 6)] |= std::uint64_t(1) << (p & 63); }
+
+  template <class Band>
+  bool march(Band& band, const GeobodyProgress& progress)
   {
     std::int64_t accepted = 0;
-    while (!m_band.empty()) {
-      const typename GeobodyBand<Index>::Entry e = m_band.pop();
-      if (!takeEntry(e))
+    std::uint32_t* time = m_time.data();
+    // Entries left behind by a drop of their voxel's time: the voxel has
+    // been accepted since (a seed listed again still counts). The buckets
+    // ask this for all the entries of a time at once, before taking them:
+    // the cost of each that counts is fetched then, and is in the cache
+    // when its turn comes.
+    const auto counts = [this](std::int64_t p) {
+      if (isAccepted(p) && (m_repeats.empty() || m_repeats.count(p) == 0))
+        return false;
+      __builtin_prefetch(m_cost.data() + p);
+      const std::uint32_t* t = m_time.data() + p;
+      for (std::int64_t a = -m_pjk; a <= m_pjk; a += m_pjk)
+        for (std::int64_t b = -m_pk; b <= m_pk; b += m_pk) {
+          __builtin_prefetch(t + a + b - 1, 1);
+          __builtin_prefetch(t + a + b + 1, 1);
+        }
+      return true;
+    };
+    typename Band::Entry e;
+    while (band.next(e, counts)) {
+      if (!take(e.index, e.time))
         continue;
       if (accepted % 1000 == 0 && progress && !progress(accepted))
         return false;
@@ -141,39 +252,82 @@ private:
           break;
         continue;
       }
-      float s = m_slowness[static_cast<std::size_t>(e.index)];
-      if (m_threshold > s)
-        s = 0.0f;
-      if (static_cast<double>(s) > UndefinedThreshold || std::isnan(s) || e.time >= kInfinite)
+      if (e.time >= kInfinite)
         continue;
-      expand(e, cost(s));
+      const std::uint32_t c = m_cost[static_cast<std::size_t>(e.index)];
+      if (c == kBarrier)
+        continue;
+      if (c == kCostTooLarge)
+        overflow();
+      if (m_directions == 0)
+        continue;
+      // Candidate times grow with the distance: when the farthest neighbour's
+      // fits, every one does, and it is the largest.
+      const double t = e.time, cost = c;
+      const double farthest = m_farthest * cost + t;
+      if (!(farthest < 2147483648.0))
+        overflow();
+      m_largest = std::max(m_largest, static_cast<std::uint32_t>(static_cast<std::int32_t>(farthest)));
+      if (m_directions == 26)
+        offer<26>(band, time, e.index, cost, t);
+      else
+        offer<0>(band, time, e.index, cost, t);
     }
     return true;
   }
 
-  void writeAccepted()
+  // The candidate times first, in a loop the compiler vectorises; then the
+  // neighbours they beat. An accepted neighbour's time is not above t, so
+  // the test skips it. Directions: 26, known when compiling, or 0 for
+  // m_directions.
+  template <int Directions, class Band>
+  void offer(Band& band, std::uint32_t* time, std::int64_t p, double cost, double t)
   {
-    const std::int32_t* time = m_time.data();
-    std::int64_t n = 0;
+    const int directions = Directions > 0 ? Directions : m_directions;
+    std::int32_t candidate[26];
+    for (int n = 0; n < directions; ++n)
+      candidate[n] = static_cast<std::int32_t>(m_weight[n] * cost + t);
+    int beaten[26];
+    int count = 0;
+#pragma GCC unroll 26
+    for (int n = 0; n < directions; ++n) {
+      std::uint32_t& slot = time[p + m_offset[n]];
+      const std::uint32_t nt = static_cast<std::uint32_t>(candidate[n]);
+      if (nt < slot) {
+        slot = nt;
+        beaten[count++] = n;
+      }
+    }
+    for (int b = 0; b < count; ++b)
+      band.push(candidate[beaten[b]], p + m_offset[beaten[b]]);
+  }
+
+  void writeAccepted(RandomBrickWriter& writer)
+  {
     for (std::int64_t i = 0; i < m_sub.ni; ++i)
-      for (std::int64_t j = 0; j < m_sub.nj; ++j)
-        for (std::int64_t k = 0; k < m_sub.nk; ++k, ++time, ++n)
-          if (isAccepted(n))
-            m_writer.set_voxel(hostCoordinate(m_geometry, i, j, k),
-                               *time == kInfinite ? static_cast<double>(std::numeric_limits<float>::max())
-                                                  : static_cast<double>(static_cast<float>(*time) / 1000.0f));
+      for (std::int64_t j = 0; j < m_sub.nj; ++j) {
+        const std::int64_t row = index(i, j, 0);
+        for (std::int64_t k = 0; k < m_sub.nk; ++k)
+          if (isAccepted(row + k)) {
+            const std::uint32_t time = m_time[static_cast<std::size_t>(row + k)];
+            writer.set_voxel(hostCoordinate(m_geometry, i, j, k),
+                             time == static_cast<std::uint32_t>(kInfinite)
+                                 ? static_cast<double>(std::numeric_limits<float>::max())
+                                 : static_cast<double>(static_cast<float>(time) / 1000.0f));
+          }
+      }
   }
 
   // False for an entry left behind by a drop of its voxel's time.
-  bool takeEntry(const typename GeobodyBand<Index>::Entry& e)
+  bool take(std::int64_t p, std::int32_t time)
   {
-    if (!isAccepted(e.index)) {
-      accept(e.index);
+    if (!isAccepted(p)) {
+      accept(p);
       return true;
     }
-    if (e.time != 0 || m_repeats.empty())
+    if (time != 0 || m_repeats.empty())
       return false;
-    const auto it = m_repeats.find(e.index);
+    const auto it = m_repeats.find(p);
     if (it == m_repeats.end())
       return false;
     if (--it->second == 0)
@@ -181,87 +335,43 @@ private:
     return true;
   }
 
-  std::int32_t cost(float s) const
-  {
-    const float c = s * 1000.0f / m_max;
-    if (!(c < 2147483648.0f))
-      overflow();
-    // Only a negative threshold lets a negative value through; it cannot
-    // make the front faster than free.
-    return c > 0.0f ? static_cast<std::int32_t>(c) : 0;
-  }
-
-  // One neighbour at distance w: its candidate time, kept when it is better.
-  void offer(std::int64_t n, double w, std::int32_t c, double t)
-  {
-    const double sum = w * c + t;
-    if (!(sum < 2147483648.0))
-      overflow();
-    const std::int32_t nt = static_cast<std::int32_t>(sum);
-    if (static_cast<float>(nt) > m_largest)
-      m_largest = static_cast<float>(nt);
-    if (isAccepted(n))
-      return;
-    std::int32_t& time = m_time[static_cast<std::size_t>(n)];
-    if (time >= 0 && nt >= time)
-      return;
-    time = nt;
-    m_band.push(nt, n);
-  }
-
-  void expand(const typename GeobodyBand<Index>::Entry& e, std::int32_t c)
-  {
-    const std::int64_t nk = m_sub.nk, njk = m_sub.nj * nk;
-    const std::int64_t i = e.index / njk, j = (e.index - i * njk) / nk, k = e.index - i * njk - j * nk;
-    const double t = e.time;
-    if (i > 0 && i + 1 < m_sub.ni && j > 0 && j + 1 < m_sub.nj && k > 0 && k + 1 < nk) {
-      for (int n = 0; n < 26; ++n)
-        offer(e.index + m_offset[n], m_weight[n], c, t);
-      return;
-    }
-    const int a0 = i > 0 ? -1 : 0, a1 = i + 1 < m_sub.ni ? 1 : 0;
-    const int b0 = j > 0 ? -1 : 0, b1 = j + 1 < m_sub.nj ? 1 : 0;
-    const int c0 = k > 0 ? -1 : 0, c1 = k + 1 < nk ? 1 : 0;
-    for (int da = a0; da <= a1; ++da)
-      for (int db = b0; db <= b1; ++db)
-        for (int dc = c0; dc <= c1; ++dc) {
-          const int w = (da + 1) * 9 + (db + 1) * 3 + (dc + 1);
-          if (w != 13)
-            offer(e.index + da * njk + db * nk + dc, m_weights.w[w], c, t);
-        }
-  }
-
-  float m_max;
   GeobodyGeometry m_geometry;
   SubVolume m_sub;
-  Weights m_weights;
-  std::int64_t m_offset[26];
-  double m_weight[26];
-  RandomBrickWriter& m_writer;
-  float m_threshold;
-  std::vector<std::int32_t> m_time;
-  std::vector<float> m_slowness;
-  std::vector<std::uint64_t> m_accepted;
-  GeobodyBand<Index> m_band;
+  std::int64_t m_pk, m_pjk, m_count;
+  std::int64_t m_offset[26] = {};
+  double m_weight[26] = {};
+  int m_directions = 0;
+  double m_farthest = 0.0;
+  VoxelArray<std::uint32_t> m_time;
+  VoxelArray<std::uint32_t> m_cost;
+  VoxelArray<std::uint64_t> m_accepted;
+  std::uint32_t m_largestCost = 0;
   std::unordered_map<std::int64_t, int> m_repeats;
   std::unordered_set<std::int64_t> m_stops;
-  float m_largest = 0.0f;
+  std::uint32_t m_largest = 0;
 };
 
-template <class Index>
-bool runMarch(RandomBrickReader& reader, float maximumAmplitude, const GeobodyGeometry& geometry, const SubVolume& sub,
-              const double steps[3], RandomBrickWriter& writer, float thresholdValue,
-              const std::vector<std::int64_t>& seeds, const std::vector<std::int64_t>& stops,
-              const GeobodyProgress& progress, float& largestTime)
+template <class Band>
+bool runMarch(Grid& grid, Band band, const std::vector<GeobodyVoxel>& seeds, const std::vector<GeobodyVoxel>& stops,
+              const GeobodyProgress& progress, RandomBrickWriter& writer, float& largestTime)
 {
-  March<Index> march(reader, maximumAmplitude, geometry, sub, steps, writer, thresholdValue);
-  for (std::int64_t i : seeds)
-    march.seed(i);
-  for (std::int64_t i : stops)
-    march.stop(i);
-  const bool complete = march.run(progress);
-  largestTime = march.largest();
+  for (const GeobodyVoxel& v : seeds)
+    grid.seed(band, grid.index(v.i, v.j, v.k));
+  for (const GeobodyVoxel& v : stops)
+    grid.stop(grid.index(v.i, v.j, v.k));
+  const bool complete = grid.run(band, progress, writer);
+  largestTime = grid.largest();
   return complete;
+}
+
+template <class Index>
+bool runMarch(Grid& grid, const std::vector<GeobodyVoxel>& seeds, const std::vector<GeobodyVoxel>& stops,
+              const GeobodyProgress& progress, RandomBrickWriter& writer, float& largestTime)
+{
+  const std::uint32_t step = grid.largestStep();
+  if (step > 0)
+    return runMarch(grid, GeobodyBuckets<Index>(step), seeds, stops, progress, writer, largestTime);
+  return runMarch(grid, GeobodyBand<Index>(), seeds, stops, progress, writer, largestTime);
 }
 
 } // namespace
@@ -279,19 +389,17 @@ bool geobodyFastMarch(RandomBrickReader& reader, float maximumAmplitude, const G
   if (dimensions[0] <= 0 || dimensions[1] <= 0 || dimensions[2] <= 0)
     throw std::invalid_argument("The sub-volume is empty");
   const SubVolume sub{dimensions[0], dimensions[1], dimensions[2]};
-  std::vector<std::int64_t> seedIndex, stopIndex;
   for (const GeobodyVoxel& v : seeds)
-    seedIndex.push_back(checkedIndex(sub, v, "start"));
+    checkInside(sub, v, "start");
   for (const GeobodyVoxel& v : stops)
-    stopIndex.push_back(checkedIndex(sub, v, "stop"));
+    checkInside(sub, v, "stop");
   if (seeds.empty())
     return true;
+  Grid grid(reader, maximumAmplitude, geometry, sub, steps, thresholdValue);
   // Entries of 32-bit indexes take half the memory of 64-bit ones.
-  if (sub.count() <= std::int64_t(std::numeric_limits<std::uint32_t>::max()) + 1)
-    return runMarch<std::uint32_t>(reader, maximumAmplitude, geometry, sub, steps, writer, thresholdValue, seedIndex,
-                                   stopIndex, progress, largestTime);
-  return runMarch<std::uint64_t>(reader, maximumAmplitude, geometry, sub, steps, writer, thresholdValue, seedIndex,
-                                 stopIndex, progress, largestTime);
+  if (grid.count() <= std::int64_t(std::numeric_limits<std::uint32_t>::max()) + 1)
+    return runMarch<std::uint32_t>(grid, seeds, stops, progress, writer, largestTime);
+  return runMarch<std::uint64_t>(grid, seeds, stops, progress, writer, largestTime);
 }
 
 } // namespace Kalvor

@@ -62,18 +62,15 @@ void postProgress(QObject* receiver, int percent)
 void faciesOnInline(const QList<HuxHorizon>& horizons, HuxAttributeTarget& target, int inlineNo, bool flipY,
                     const HuxAttributeJobSettings& s)
 {
-  const auto on = target.byInline.find(inlineNo);
-  if (on == target.byInline.end())
-    return;
-  for (const HuxPoint& p : on->second) {
-    const vtkIdType id = target.pointId(inlineNo, p.crossline(), flipY);
+  for (const HuxTargetPoint& p : target.line(inlineNo)) {
+    const vtkIdType id = target.pointId(inlineNo, p.crossline, flipY);
     // The first point that reaches a node decides its value.
     if (id < 0 || !target.isFill(id))
       continue;
     int count = 0;
     for (const HuxHorizon& h : horizons) {
-      const double t = h.getPoint(inlineNo, p.crossline()).time();
-      count += t != -1.0 && p.time() + s.windowTop <= t && t <= p.time() + s.windowBottom;
+      const double t = h.getPoint(inlineNo, p.crossline).time();
+      count += t != -1.0 && p.time + s.windowTop <= t && t <= p.time + s.windowBottom;
     }
     target.array->SetValue(id, static_cast<float>(count));
   }
@@ -117,30 +114,26 @@ bool externalAmplitudes(const DBaseRef<DBaseObject>& cube, int inlineNo, const Q
 }
 
 // The points of one surface inline by inline, each inline in one call.
-void readExternal(HuxAttributeTarget& target, const HuxSurface& surface, const DBaseRef<DBaseObject>& external,
-                  bool flipY)
+void readExternal(HuxAttributeTarget& target, const DBaseRef<DBaseObject>& external, bool flipY)
 {
-  std::vector<HuxPoint> sorted(surface.points().begin(), surface.points().end());
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const HuxPoint& a, const HuxPoint& b) { return a.iline() < b.iline(); });
-  for (std::size_t begin = 0; begin < sorted.size();) {
-    std::size_t end = begin;
+  for (int inlineNo : target.inlines()) {
+    const HuxTargetLine line = target.line(inlineNo);
     QList<int> crosslines;
     QList<double> times;
-    while (end < sorted.size() && sorted[end].iline() == sorted[begin].iline()) {
-      crosslines << sorted[end].crossline();
-      times << sorted[end].time();
-      ++end;
+    for (const HuxTargetPoint& p : line) {
+      crosslines << p.crossline;
+      times << p.time;
     }
     QList<float> values;
-    if (externalAmplitudes(external, sorted[begin].iline(), crosslines, times, values) &&
-        values.size() == crosslines.size())
-      for (std::size_t k = begin; k < end; ++k) {
-        const vtkIdType id = target.pointId(sorted[k].iline(), sorted[k].crossline(), flipY);
-        if (id >= 0)
-          target.array->SetValue(id, values[static_cast<int>(k - begin)]);
-      }
-    begin = end;
+    if (!externalAmplitudes(external, inlineNo, crosslines, times, values) || values.size() != crosslines.size())
+      continue;
+    int k = 0;
+    for (const HuxTargetPoint& p : line) {
+      const vtkIdType id = target.pointId(inlineNo, p.crossline, flipY);
+      if (id >= 0)
+        target.array->SetValue(id, values[k]);
+      ++k;
+    }
   }
 }
 
@@ -242,8 +235,7 @@ void HuxAttributeCalJob::runSettings(const HuxAttributeJobSettings& s)
 void HuxAttributeCalJob::storeTargets(HuxDatabase& db, const QString& table,
                                       const std::vector<HuxAttributeTarget>& targets)
 {
-  for (const HuxAttributeTarget& target : targets)
-    target.store(db, table);
+  storeAttributeTargets(db, table, targets);
 }
 
 void HuxAttributeCalJob::calculateRms(DBaseRef<DBaseObject> seismic, const QString& table, const QString& clause,
@@ -352,14 +344,12 @@ void HuxAttributeCalJob::calculateExternalCube(DBaseRef<DBaseObject> seismic, co
     db.surfaceName(table, rows[i], name);
     updateRunningInfo(tr("loading surface %1").arg(name));
     updateRunningProgress(100 * (i + 1) / rows.size(), JobProgressInStep);
-    vtkSmartPointer<vtkStructuredPoints> grid = db.loadSurfaceVtkDataById(table, rows[i]);
-    if (!grid)
+    std::optional<HuxAttributeTarget> target = loadAttributeTarget(db, table, rows[i], name, s.attributeName);
+    if (!target)
       continue;
-    const HuxSurface surface = db.loadSurfaceById(table, rows[i]);
-    HuxAttributeTarget target(rows[i], name, grid, surface, s.attributeName);
     updateRunningInfo(tr("reading attribute from external cube."));
-    readExternal(target, surface, external, flipY);
-    target.store(db, table);
+    readExternal(*target, external, flipY);
+    target->store(db, table);
   }
 }
 
@@ -370,14 +360,14 @@ void HuxAttributeCalJob::calculateRmsForSurface(DBaseRef<DBaseObject> seismic, v
   const HuxCubeRanges r = cubeRanges(seismic);
   HuxAttributeTarget target(-1, QString::fromStdString(surface.name()), grid, surface, attribute);
   std::vector<double> buffer;
-  const int count = static_cast<int>(target.byInline.size());
+  const int count = static_cast<int>(target.inlines().size());
   int k = 0;
-  for (const auto& line : target.byInline) {
+  for (int line : target.inlines()) {
     postProgress(progressReceiver, 100 * (k + 1) / count);
     ++k;
-    const HuxInlineSection section = readInlineSection(seismic, line.first);
+    const HuxInlineSection section = readInlineSection(seismic, line);
     if (section.image)
-      rmsOnInline(section, target, line.first, r, r.flipY, s, false, buffer);
+      rmsOnInline(section, target, line, r, r.flipY, s, false, buffer);
   }
   grid->GetPointData()->AddArray(target.array);
 }
@@ -396,7 +386,7 @@ void HuxAttributeCalJob::calculateFaciesForSurface(DBaseRef<DBaseObject> seismic
   const int span = target.maxInline - target.minInline + 1;
   for (int y = target.minInline; y <= target.maxInline; ++y) {
     postProgress(progressReceiver, (y - target.minInline + 1) * 100 / span);
-    if (target.byInline.count(y))
+    if (!target.line(y).empty())
       faciesOnInline(db.loadSlice(tracking, QString::number(y)).horizons(), target, y, flipY, s);
   }
   grid->GetPointData()->AddArray(target.array);

@@ -11,6 +11,7 @@
 #include <vtkFloatArray.h>
 #include <vtkPointData.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Kalvor {
@@ -25,31 +26,27 @@ void locate(HuxInlineSection& section, const SeismicCubeGeometry& g)
   section.image->GetOrigin(origin);
   section.firstSample = static_cast<int>(std::lround((origin[0] - g.timesliceRange[0]) / g.timesliceRange[2]));
   section.firstTrace = static_cast<int>(std::lround((origin[1] - g.crosslineRange[0]) / g.crosslineRange[2]));
+  int extent[6];
+  section.image->GetExtent(extent);
+  section.sampleCount = extent[1] - extent[0] + 1;
+  section.traceCount = extent[3] - extent[2] + 1;
+  auto* floats = vtkFloatArray::SafeDownCast(section.image->GetPointData()->GetScalars());
+  section.samples = floats ? floats->GetPointer(0) : nullptr;
 }
 
 } // namespace
 
-bool HuxInlineSection::rms(const HuxRmsWindow& window, int trace, std::vector<double>& buffer, double& value) const
+bool HuxInlineSection::rmsOfScalars(vtkIdType base, int from, int to, std::vector<double>& buffer,
+                                    double& value) const
 {
-  int extent[6];
-  image->GetExtent(extent);
-  const int nSamples = extent[1] - extent[0] + 1;
-  const int column = trace - firstTrace;
-  if (column < 0 || column > extent[3] - extent[2])
-    return false;
+  // Grown only: resizing down and up again would clear it each time.
+  if (buffer.size() < static_cast<std::size_t>(to - from))
+    buffer.resize(static_cast<std::size_t>(to - from));
+  double* out = buffer.data();
   vtkDataArray* scalars = image->GetPointData()->GetScalars();
-  const vtkIdType base = static_cast<vtkIdType>(column) * nSamples;
-  auto* floats = vtkFloatArray::SafeDownCast(scalars);
-  const float* samples = floats ? floats->GetPointer(base) : nullptr;
-  buffer.clear();
-  for (int m = 0; m < window.count; ++m) {
-    const int s = window.firstSample + m - firstSample;
-    if (s >= 0 && s < nSamples)
-      buffer.push_back(samples ? samples[s] : scalars->GetComponent(base + s, 0));
-  }
-  if (buffer.empty())
-    return false;
-  value = Ma::rms(static_cast<int>(buffer.size()), buffer.data());
+  for (int s = from; s < to; ++s)
+    *out++ = scalars->GetComponent(base + s, 0);
+  value = Ma::rms(to - from, buffer.data());
   return true;
 }
 

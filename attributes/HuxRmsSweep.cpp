@@ -7,6 +7,7 @@
 #include "DBaseTypeName.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace Kalvor {
@@ -25,16 +26,34 @@ SampleSpan targetSpan(const HuxAttributeTarget& target, int inlineNo, const HuxC
 {
   SampleSpan span;
   span.first = r.sampleCount();
-  const auto on = target.byInline.find(inlineNo);
-  if (on == target.byInline.end())
-    return span;
-  for (const HuxPoint& p : on->second) {
-    if (p.time() < r.times[0] || p.time() > r.times[1])
+  // The windows of the earliest and latest times bound every other window
+  // but for the integer rounding of a window's end, which a margin of two
+  // samples covers; a NaN time (never outside the range) has its own window.
+  // A wider span reads a few more samples and changes no value.
+  double earliest = 0.0, latest = 0.0;
+  bool any = false, nan = false;
+  for (const HuxTargetPoint& p : target.line(inlineNo)) {
+    if (p.time < r.times[0] || p.time > r.times[1])
       continue;
-    const HuxRmsWindow w = rmsWindow(p.time(), r.times, top, bottom);
-    span.first = std::min(span.first, w.firstSample);
-    span.last = std::max(span.last, w.firstSample + w.count - 1);
+    if (std::isnan(p.time)) {
+      nan = true;
+      continue;
+    }
+    earliest = any ? std::min(earliest, p.time) : p.time;
+    latest = any ? std::max(latest, p.time) : p.time;
+    any = true;
   }
+  auto widen = [&](double time, int before, int after) {
+    const HuxRmsWindow w = rmsWindow(time, r.times, top, bottom);
+    span.first = std::min(span.first, w.firstSample - before);
+    span.last = std::max(span.last, w.firstSample + w.count - 1 + after);
+  };
+  if (any) {
+    widen(earliest, 0, 2);
+    widen(latest, 0, 2);
+  }
+  if (nan)
+    widen(std::numeric_limits<double>::quiet_NaN(), 0, 0);
   span.first = std::max(span.first, 0);
   span.last = std::min(span.last, r.sampleCount() - 1);
   return span;
@@ -72,19 +91,17 @@ std::vector<SampleSpan> inlineSpans(const std::vector<HuxAttributeTarget>& targe
 void rmsOnInline(const HuxInlineSection& section, HuxAttributeTarget& target, int inlineNo, const HuxCubeRanges& r,
                  bool flipY, const HuxAttributeJobSettings& s, bool skipOutsideTimes, std::vector<double>& buffer)
 {
-  const auto on = target.byInline.find(inlineNo);
-  if (on == target.byInline.end())
-    return;
-  for (const HuxPoint& p : on->second) {
-    if (skipOutsideTimes && (p.time() < r.times[0] || p.time() > r.times[1]))
+  float* values = target.array->GetPointer(0);
+  for (const HuxTargetPoint& p : target.line(inlineNo)) {
+    if (skipOutsideTimes && (p.time < r.times[0] || p.time > r.times[1]))
       continue;
-    const HuxRmsWindow w = rmsWindow(p.time(), r.times, s.windowTop, s.windowBottom);
+    const HuxRmsWindow w = rmsWindow(p.time, r.times, s.windowTop, s.windowBottom);
     double value = 0.0;
-    if (!section.rms(w, r.crosslineIndex(p.crossline()), buffer, value))
+    if (!section.rms(w, r.crosslineIndex(p.crossline), buffer, value))
       continue;
-    const vtkIdType id = target.pointId(inlineNo, p.crossline(), flipY);
+    const vtkIdType id = target.pointId(inlineNo, p.crossline, flipY);
     if (id >= 0)
-      target.array->SetValue(id, static_cast<float>(value));
+      values[id] = static_cast<float>(value);
   }
 }
 

@@ -1,14 +1,19 @@
 // RMS along every surface of a dataset on a 400 x 400 inline x crossline
 // cube (200 samples, 20 ms window), beside one plain read of the samples the
-// windows touch, with the ratio. Three dipping surfaces cover every trace.
-// The job's figure includes loading the surface records and grids and
-// writing the grids back; the sweep's figure is the section reads and RMS.
+// windows touch, with the ratios. Three dipping surfaces cover every trace.
+// The job's figures include loading the surface records and grids and
+// writing the grids back, for an attribute's first run on the dataset (the
+// dataset is restored before it) and for a run that stores over it; the
+// parts are the loading, the sweep (section reads and RMS) and the storing.
+// Under valgrind --tool=callgrind the instruction counts of plainRead,
+// loadAttributeTargets, rmsSweep and storeAttributeTargets repeat exactly.
 
 #include "HuxAttributeCalJob.h"
 #include "HuxAttributeTarget.h"
 #include "HuxCubeRanges.h"
 #include "HuxRmsSweep.h"
 #include "HuxScopedDatabase.h"
+#include "HuxTable.h"
 #include "HuxSurface.h"
 
 #include "DBase.h"
@@ -21,13 +26,14 @@
 #include <QTemporaryDir>
 #include <vtkStructuredPoints.h>
 
-#include <vector>
-
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <random>
+#include <vector>
 
 using namespace Kalvor;
 
@@ -40,6 +46,15 @@ const double Step = 4.0;
 double seconds(std::chrono::steady_clock::time_point start)
 {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The thread's processor time: on a loaded machine it counts less of the
+// time spent waiting for a processor than the wall clock does.
+double cpuNow()
+{
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
 }
 
 double surfaceTime(int s, int il, int xl) { return 150.0 + 220.0 * s + 0.1 * il + 0.05 * xl; }
@@ -82,6 +97,18 @@ double plainRead(const SeismicVolumeData& v, int top, int bottom, double& checks
   return seconds(start);
 }
 
+// The dataset as the surface generation left it, before any attribute.
+void restoreDataset(const DBaseRef<DBaseSeismicCube>& cube)
+{
+  HuxScopedDatabase db(cube);
+  db.open(false);
+  const QString schema =
+      db.query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name='SURF0'"))->cell(0);
+  db.exec(QStringLiteral("DROP TABLE IF EXISTS \"SURF\""));
+  db.exec(QString(schema).replace(QStringLiteral("\"SURF0\""), QStringLiteral("\"SURF\"")));
+  db.exec(QStringLiteral("INSERT INTO \"SURF\" SELECT * FROM \"SURF0\""));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -94,7 +121,7 @@ int main(int argc, char** argv)
   {
     HuxScopedDatabase db(cube);
     db.open(false);
-    db.createSurfaceTable("SURF");
+    db.createSurfaceTable("SURF0");
     db.setParameters("SURF", "DATASET_TYPE=SURFACE;DELTA_INLINE=1;DELTA_CROSSLINE=1;");
     for (int s = 0; s < 3; ++s) {
       HuxSurface surface;
@@ -105,13 +132,9 @@ int main(int argc, char** argv)
         for (int xl = 1; xl <= N; ++xl)
           points << HuxPoint(il, xl, surfaceTime(s, il, xl), 1.0f);
       surface.setPoints(points);
-      db.saveSurface("SURF", surface, nullptr, false, -1);
+      db.saveSurface("SURF0", surface, nullptr, false, -1);
     }
   }
-  double checksum = 0.0;
-  plainRead(v, -10, 10, checksum); // warm the page cache like the job's first pass
-  const double plain = plainRead(v, -10, 10, checksum);
-
   HuxAttributeJobSettings settings;
   settings.seismicReference = "bench : /cube";
   settings.surfaceDataset = "SURF";
@@ -120,30 +143,63 @@ int main(int argc, char** argv)
   settings.attributeName = "RMS";
   settings.windowTop = -10;
   settings.windowBottom = 10;
-  HuxAttributeCalJob job(nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  job.runSettings(settings);
-  const double rms = seconds(start);
-
-  // The sweep alone, on surfaces already in memory: every inline read once
-  // for all surfaces, the RMS of every point.
-  double sweep = 0.0;
-  {
-    HuxScopedDatabase db(cube);
-    db.open(false);
-    std::vector<HuxAttributeTarget> targets = loadAttributeTargets(db, "SURF", "", "RMS", nullptr);
-    const HuxCubeRanges r = cubeRanges(cube);
-    const auto sweepStart = std::chrono::steady_clock::now();
-    rmsSweep(cube, false, r, r.flipY, targets, settings, nullptr);
-    sweep = seconds(sweepStart);
-  }
-
+  double checksum = 0.0;
+  plainRead(v, -10, 10, checksum); // warm the page cache like the job's first pass
   std::printf("%d x %d traces, %d samples, 3 surfaces of %d points, 20 ms window\n", N, N, Samples, N * N);
-  std::printf("plain read of the window samples: %7.3f s (checksum %.1f)\n", plain, checksum);
-  std::printf("RMS job (load, compute, store):    %7.3f s\n", rms);
-  std::printf("sections and RMS alone (in memory):  %7.3f s\n", sweep);
-  std::printf("ratio sections and RMS / plain read: %7.2f\n", sweep / plain);
-  std::printf("ratio whole job / plain read:        %7.2f\n", rms / plain);
+  std::printf("wall and thread processor seconds; ratios to the plain read of the same run. \"new\": the\n"
+              "attribute's first run on the dataset (its array and columns are added), \"again\": stored over\n"
+              "itself; the parts (processor time) are those of a first run\n");
+  std::printf("run load1 | read wall  cpu | new wall  cpu | again wall | load  sweep  store |"
+              " sweep/read new/read wall cpu again/read\n");
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  for (int run = 0; run < runs; ++run) {
+    double load[3] = {0.0, 0.0, 0.0};
+    getloadavg(load, 3);
+    double cpu = cpuNow();
+    const double plain = plainRead(v, -10, 10, checksum);
+    const double plainCpu = cpuNow() - cpu;
+
+    restoreDataset(cube);
+    cpu = cpuNow();
+    auto start = std::chrono::steady_clock::now();
+    {
+      HuxAttributeCalJob job(nullptr);
+      job.runSettings(settings);
+    }
+    const double fresh = seconds(start);
+    const double freshCpu = cpuNow() - cpu;
+    start = std::chrono::steady_clock::now();
+    {
+      HuxAttributeCalJob job(nullptr);
+      job.runSettings(settings);
+    }
+    const double again = seconds(start);
+
+    // A first run's parts one by one: loading the surfaces, the sweep on
+    // surfaces in memory (every inline read once for all surfaces, the RMS
+    // of every point), storing the grids and MIN_/MAX_/AVG_.
+    restoreDataset(cube);
+    double loading = 0.0, sweep = 0.0, storing = 0.0;
+    {
+      HuxScopedDatabase db(cube);
+      db.open(false);
+      double t = cpuNow();
+      std::vector<HuxAttributeTarget> targets =
+          loadAttributeTargets(db, "SURF", "WHERE MIN_TIME BETWEEN 0 AND 1000", "RMS", nullptr);
+      loading = cpuNow() - t;
+      const HuxCubeRanges r = cubeRanges(cube);
+      t = cpuNow();
+      rmsSweep(cube, false, r, r.flipY, targets, settings, nullptr);
+      sweep = cpuNow() - t;
+      t = cpuNow();
+      storeAttributeTargets(db, "SURF", targets);
+      storing = cpuNow() - t;
+    }
+    std::printf("%3d %5.1f | %7.4f %7.4f | %7.4f %7.4f | %7.4f | %6.4f %6.4f %6.4f | %6.2f %6.2f %6.2f %6.2f\n",
+                run + 1, load[0], plain, plainCpu, fresh, freshCpu, again, loading, sweep, storing, sweep / plainCpu,
+                fresh / plain, freshCpu / plainCpu, again / plain);
+  }
+  std::printf("checksum %.1f\n", checksum);
   Projects::closeAll();
   return 0;
 }

@@ -153,6 +153,68 @@ void keepDefinedCells(vtkPolyData* poly, vtkDataArray* values)
     poly->SetVerts(definedCells(poly->GetVerts(), values));
 }
 
+void liftToValues(vtkPolyData* poly, vtkDataArray* values)
+{
+  if (!poly || !values || !poly->GetPoints() || values->GetNumberOfTuples() != poly->GetNumberOfPoints())
+    return;
+  auto defined = [](double v) { return v <= HuxUndefinedThreshold; };
+  vtkIdType first = 0;
+  while (first < values->GetNumberOfTuples() && !defined(values->GetComponent(first, 0)))
+    ++first;
+  if (first == values->GetNumberOfTuples())
+    return;
+  const double rest = values->GetComponent(first, 0);
+  vtkPoints* points = poly->GetPoints();
+  for (vtkIdType k = 0; k < poly->GetNumberOfPoints(); ++k) {
+    double x[3];
+    points->GetPoint(k, x);
+    const double v = values->GetComponent(k, 0);
+    x[2] = defined(v) ? v : rest;
+    points->SetPoint(k, x);
+  }
+  points->Modified();
+}
+
+// A grid's drawing is kept relative to the grid's origin, which becomes its
+// local origin: the display turns it about that origin, as the grid's own
+// rotation turns its nodes, instead of about the world's origin.
+void relativeToGridOrigin(vtkPolyData* poly, vtkImageData* grid)
+{
+  double origin[3];
+  grid->GetOrigin(origin);
+  if (vtkPoints* points = poly->GetPoints()) {
+    for (vtkIdType k = 0; k < points->GetNumberOfPoints(); ++k) {
+      double x[3];
+      points->GetPoint(k, x);
+      points->SetPoint(k, x[0] - origin[0], x[1] - origin[1], x[2] - origin[2]);
+    }
+    points->Modified();
+  }
+  setLocalOrigo(poly, origin);
+}
+
+// The grid's nodes triangulated about its origin (see relativeToGridOrigin).
+vtkSmartPointer<vtkPolyData> gridTriangles(vtkImageData* image)
+{
+  const double zero[3] = {0.0, 0.0, 0.0};
+  vtkSmartPointer<vtkPolyData> poly = triangulateImage2(image, zero);
+  setLocalOrigo(poly, image->GetOrigin());
+  return poly;
+}
+
+// A surface grid (one layer of nodes with a TIME array) is shown at its
+// times, cells with a node without one left out. Other images stay flat.
+void liftToTimes(vtkPolyData* poly, vtkImageData* image)
+{
+  int dims[3];
+  image->GetDimensions(dims);
+  vtkDataArray* time = poly->GetPointData()->GetArray("TIME");
+  if (dims[2] != 1 || !time || time->GetNumberOfTuples() != poly->GetNumberOfPoints())
+    return;
+  liftToValues(poly, time);
+  keepDefinedCells(poly, time);
+}
+
 vtkSmartPointer<vtkPolyData> boundaryOf(vtkImageData* grid)
 {
   int extent[6];
@@ -165,8 +227,7 @@ vtkSmartPointer<vtkPolyData> boundaryOf(vtkImageData* grid)
     int ijk[3] = {corner[0], corner[1], extent[4]};
     double x[3];
     grid->GetPoint(grid->ComputePointId(ijk), x);
-    const double* origin = grid->GetOrigin();
-    points->InsertNextPoint(x[0] - origin[0], x[1] - origin[1], x[2] - origin[2]);
+    points->InsertNextPoint(x);
   }
   auto line = vtkSmartPointer<vtkCellArray>::New();
   line->InsertNextCell(5);
@@ -175,34 +236,6 @@ vtkSmartPointer<vtkPolyData> boundaryOf(vtkImageData* grid)
   auto poly = vtkSmartPointer<vtkPolyData>::New();
   poly->SetPoints(points);
   poly->SetLines(line);
-  setLocalOrigo(poly, grid->GetOrigin());
-  return poly;
-}
-
-// A grid's nodes relative to its origin, which becomes the display's local
-// origin: a rotated grid turns about its first node, where the map puts it,
-// not about the world's origin. A surface grid stands at its times: nodes
-// take their TIME, and cells at nodes without a time are left out.
-vtkSmartPointer<vtkPolyData> gridNodes(vtkImageData* image)
-{
-  const double zero[3] = {0.0, 0.0, 0.0};
-  vtkSmartPointer<vtkPolyData> poly = triangulateImage2(image, zero);
-  if (!poly)
-    return poly;
-  setLocalOrigo(poly, image->GetOrigin());
-  vtkDataArray* time = poly->GetPointData()->GetArray("TIME");
-  if (!time || time->GetNumberOfTuples() != poly->GetNumberOfPoints())
-    return poly;
-  vtkPoints* points = poly->GetPoints();
-  for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i) {
-    const double t = time->GetComponent(i, 0);
-    if (t <= HuxUndefinedThreshold) {
-      double p[3];
-      points->GetPoint(i, p);
-      points->SetPoint(i, p[0], p[1], p[2] + t);
-    }
-  }
-  keepDefinedCells(poly, time);
   return poly;
 }
 
@@ -221,6 +254,12 @@ QString escapedForQuotes(const QString& text)
 }
 
 } // namespace
+
+void removeDisplay(PropHolder& holder)
+{
+  removeHeld(holder);
+  holder = nullptr;
+}
 
 void displayPolyData(vtkSmartPointer<vtkPolyData> poly, PropHolder& holder, double rotationZ, const QColor* colour,
                      int lineWidth, int pointSize)
@@ -255,7 +294,9 @@ void displayImage(vtkSmartPointer<vtkImageData> image, PropHolder& holder, doubl
 {
   if (!image)
     return;
-  displayPolyData(gridNodes(image), holder, rotationZ, colour, 0, 0);
+  vtkSmartPointer<vtkPolyData> poly = gridTriangles(image);
+  liftToTimes(poly, image);
+  displayPolyData(poly, holder, rotationZ, colour, 0, 0);
 }
 
 void displayDataSetScalars(vtkSmartPointer<vtkPolyData> poly, PropHolder& holder, const QString& attribute)
@@ -276,7 +317,8 @@ void displayImageAttribute(vtkSmartPointer<vtkImageData> image, PropHolder& hold
 {
   if (!image)
     return;
-  vtkSmartPointer<vtkPolyData> poly = gridNodes(image);
+  vtkSmartPointer<vtkPolyData> poly = gridTriangles(image);
+  liftToTimes(poly, image);
   vtkDataArray* scalars = attributeScalars(poly, attribute);
   if (scalars)
     keepDefinedCells(poly, scalars);
@@ -303,7 +345,35 @@ void displayGridBoundary(vtkSmartPointer<vtkImageData> grid, PropHolder& holder,
   if (!grid || grid->GetNumberOfPoints() == 0)
     return;
   const QColor white(Qt::white);
-  displayPolyData(boundaryOf(grid), holder, rotationZ, &white, 3, 0);
+  vtkSmartPointer<vtkPolyData> outline = boundaryOf(grid);
+  // A surface's outline sits at its shallowest time, where the surface is shown.
+  int dims[3];
+  grid->GetDimensions(dims);
+  if (vtkDataArray* time = grid->GetPointData()->GetArray("TIME"); time && dims[2] == 1) {
+    double range[3];
+    scalarRange(time, range);
+    if (range[0] <= range[1]) {
+      for (vtkIdType k = 0; k < outline->GetNumberOfPoints(); ++k) {
+        double x[3];
+        outline->GetPoint(k, x);
+        outline->GetPoints()->SetPoint(k, x[0], x[1], range[0]);
+      }
+    }
+  }
+  relativeToGridOrigin(outline, grid);
+  displayPolyData(outline, holder, rotationZ, &white, 3, 0);
+}
+
+void displayGridLines(vtkSmartPointer<vtkPolyData> lines, vtkImageData* grid, PropHolder& holder, double rotationZ,
+                      const QColor* colour, int lineWidth)
+{
+  if (!lines || !grid)
+    return;
+  auto shown = vtkSmartPointer<vtkPolyData>::New();
+  shown->DeepCopy(lines);
+  liftToValues(shown, shown->GetPointData()->GetScalars());
+  relativeToGridOrigin(shown, grid);
+  displayPolyData(shown, holder, rotationZ, colour, lineWidth, 0);
 }
 
 QString textLabelCommand(double x, double y, double z, const QString& text)

@@ -41,14 +41,26 @@ void displayDataSetScalars(vtkSmartPointer<vtkPolyData> poly, PropHolder& holder
 void displayImageAttribute(vtkSmartPointer<vtkImageData> image, PropHolder& holder, const QString& attribute,
                            double rotationZ, ColorTable* table);
 
-// A raster placed by its own rotation: plain in the colour, or coloured by a
-// point array (see displayImageAttribute). A null raster changes nothing.
+// A raster placed by its own rotation (about the grid's origin): plain in the
+// colour, or coloured by a point array (see displayImageAttribute). A grid of
+// one layer with a TIME array is shown at its times. A null raster changes
+// nothing.
 void displayRaster(boost::shared_ptr<RasterData> raster, PropHolder& holder, const QColor* colour);
 void displayRasterAttribute(boost::shared_ptr<RasterData> raster, PropHolder& holder, const QString& attribute,
                             ColorTable* table);
 
-// The outline of the grid's node rectangle in white, line width 3.
+// The outline of the grid's node rectangle in white, line width 3, turned
+// about the grid's origin; a surface's at its shallowest time.
 void displayGridBoundary(vtkSmartPointer<vtkImageData> grid, PropHolder& holder, double rotationZ);
+
+// Lines in a grid's plane whose point scalars are the grid's values (the
+// host's contours or ortho lines of it), shown where the grid is shown: each
+// point lifted to its value and turned about the grid's origin.
+void displayGridLines(vtkSmartPointer<vtkPolyData> lines, vtkImageData* grid, PropHolder& holder, double rotationZ,
+                      const QColor* colour, int lineWidth);
+
+// Takes the held display off the view and empties the holder.
+void removeDisplay(PropHolder& holder);
 
 // A text label at (x, y, z), shown by the host's "tx2" command.
 void displayText(double x, double y, double z, const QString& text, PropHolder& holder);

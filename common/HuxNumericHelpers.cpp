@@ -1,5 +1,7 @@
 #include "HuxNumericHelpers.h"
 
+#include <vtkFloatArray.h>
+
 namespace Kalvor {
 
 void fitLine(int n, const double* x, const double* y, double* slope, double* intercept)
@@ -25,8 +27,11 @@ void scalarRange(vtkSmartPointer<vtkDataArray> array, double out[3])
   int count = 0;
   const int components = array->GetNumberOfComponents();
   const vtkIdType tuples = components > 0 ? (array->GetMaxId() + 1) / components : 0;
+  // Float arrays (every attribute grid's) read straight from their values.
+  auto* floats = vtkFloatArray::FastDownCast(array);
+  const float* values = floats ? floats->GetPointer(0) : nullptr;
   for (vtkIdType t = 0; t < tuples; ++t) {
-    const double v = array->GetComponent(t, 0);
+    const double v = values ? values[t * components] : array->GetComponent(t, 0);
     if (v > HuxUndefinedThreshold)
       continue;
     if (v < minimum)

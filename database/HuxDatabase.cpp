@@ -317,6 +317,18 @@ QStringList HuxDatabase::tableColumns(const QString& table)
 
 int HuxDatabase::readBlob(const QString& sql, QByteArray& bytes, int& size, const HuxSqlValues& values)
 {
+  return readBlobInto(
+      sql,
+      [&](const char* data, int n) {
+        bytes = data ? QByteArray(data, n) : QByteArray();
+        size = bytes.size();
+      },
+      values);
+}
+
+int HuxDatabase::readBlobInto(const QString& sql, const std::function<void(const char*, int)>& use,
+                              const HuxSqlValues& values)
+{
   if (!m_connection)
     return 1;
   for (;;) {
@@ -326,10 +338,8 @@ int HuxDatabase::readBlob(const QString& sql, QByteArray& bytes, int& size, cons
     statement.bind(values);
     if (statement.step() == SQLITE_ROW) {
       sqlite3_stmt* stmt = statement.handle();
-      const int n = sqlite3_column_bytes(stmt, 0);
       const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
-      bytes = data ? QByteArray(data, n) : QByteArray();
-      size = bytes.size();
+      use(data, sqlite3_column_bytes(stmt, 0));
     }
     const std::string error = statement.error();
     const int rc = statement.finalize();
@@ -340,6 +350,25 @@ int HuxDatabase::readBlob(const QString& sql, QByteArray& bytes, int& size, cons
       throw std::runtime_error("Blob data cannot be loaded: " + error);
     return rc;
   }
+}
+
+bool HuxDatabase::readBlobCell(const QString& table, const QString& column, qint64 row, QByteArray& bytes)
+{
+  if (!m_connection)
+    return false;
+  // Names, not SQL: SQLite looks them up as they are.
+  const QByteArray tableName = table.toUtf8(), columnName = column.toUtf8();
+  sqlite3_blob* blob = nullptr;
+  if (sqlite3_blob_open(m_connection, "main", tableName.constData(), columnName.constData(), row, 0, &blob) !=
+      SQLITE_OK) {
+    sqlite3_blob_close(blob);
+    return false;
+  }
+  const int n = sqlite3_blob_bytes(blob);
+  bytes.resize(n);
+  const bool read = n == 0 || sqlite3_blob_read(blob, bytes.data(), n, 0) == SQLITE_OK;
+  sqlite3_blob_close(blob);
+  return read;
 }
 
 int HuxDatabase::writeBlob(const QString& sql, const QByteArray& bytes, int size, const HuxSqlValues& values)

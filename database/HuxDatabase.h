@@ -22,6 +22,7 @@
 #include <vtkSmartPointer.h>
 #include <vtkStructuredPoints.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -65,6 +66,13 @@ public:
   // when it has none); values go to the others in order.
   int readBlob(const QString& sql, QByteArray& bytes, int& size, const HuxSqlValues& values = {});
   int writeBlob(const QString& sql, const QByteArray& bytes, int size, const HuxSqlValues& values = {});
+  // readBlob without a copy: use gets the first column's bytes of the first
+  // row (null and 0 for a NULL), valid during the call only; not called without a row.
+  int readBlobInto(const QString& sql, const std::function<void(const char*, int)>& use,
+                   const HuxSqlValues& values = {});
+  // The blob or text of one cell by row id, read straight into bytes (whose
+  // buffer is reused); false, bytes untouched, for NULL, other values or no row.
+  bool readBlobCell(const QString& table, const QString& column, qint64 row, QByteArray& bytes);
 
   // Catalogue.
   QString parameters(const QString& dataset);
@@ -113,8 +121,15 @@ public:
   void updateSurfaceAttributesById(const QString& table, int id, vtkSmartPointer<vtkDataSet> grid,
                                    const QStringList& names);
   void updateSurfaceVtkDataById(const QString& table, int id, vtkSmartPointer<vtkDataSet> grid);
+  // Both of the above for one attribute on many rows through one statement
+  // (its columns are added when missing): the grid's stored bytes and the
+  // attribute's MIN_/MAX_/AVG_ as scalarRange gives them.
+  std::unique_ptr<HuxStatement> prepareSurfaceGridUpdate(const QString& table, const QString& attribute);
+  void updateSurfaceGridRow(HuxStatement& update, int id, const QByteArray& gridBytes, const double range[3]);
   // The row ids of "SELECT id FROM '<table>' <clause>", in the database's order.
   QList<int> surfaceIds(const QString& table, const QString& clause);
+  // The dataset's grid steps; throws when its parameters lack a valid one.
+  void surfaceDeltas(const QString& table, int& deltaInline, int& deltaCrossline);
   HuxSurface loadSurface(const QString& table, const QString& surface);
   HuxSurface loadSurfaceById(const QString& table, int id);
   vtkSmartPointer<vtkStructuredPoints> loadSurfaceVtkData(const QString& table, const QString& surface);
@@ -155,6 +170,8 @@ private:
   void updateAttributesWhere(const QString& table, const QString& where, const QVariant& key,
                              vtkSmartPointer<vtkDataSet> grid, const QStringList& names);
   void runOrThrow(const QString& sql, const char* failure, const HuxSqlValues& values = {});
+  // The MIN_/MAX_/AVG_ columns of an attribute, added to the table where columns lacks them.
+  QStringList attributeColumns(const QString& table, QStringList& columns, const QString& name);
   void addKeyIndexes();
   void addKeyIndex(const QString& table, const QString& column);
   QStringList firstColumn(const QString& sql, const HuxSqlValues& values = {});

@@ -110,25 +110,65 @@ void HuxDatabase::updateAttributesWhere(const QString& table, const QString& whe
 {
   const QString quoted = huxQuoteIdentifier(table);
   QStringList columns = tableColumns(table);
-  const char* const prefixes[3] = {"MIN_", "MAX_", "AVG_"};
   for (const QString& name : names) {
     if (name.isEmpty())
       continue;
     double range[3] = {0.0, 0.0, 0.0};
     if (grid)
       scalarRange(grid->GetPointData()->GetArray(name.toUtf8().constData()), range);
-    for (int p = 0; p < 3; ++p) {
-      // Attribute names are typed by users: the column is a quoted identifier too.
-      const QString column = QLatin1String(prefixes[p]) + name;
-      if (!columns.contains(column, Qt::CaseSensitive)) {
-        runOrThrow(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 DOUBLE").arg(quoted, huxQuoteIdentifier(column)),
-                   "Cannot alter SQLITE table.");
-        columns.append(column);
-      }
-      runOrThrow(QStringLiteral("UPDATE %1 SET %2=? WHERE %3").arg(quoted, huxQuoteIdentifier(column), where),
+    const QStringList added = attributeColumns(table, columns, name);
+    for (int p = 0; p < 3; ++p)
+      runOrThrow(QStringLiteral("UPDATE %1 SET %2=? WHERE %3").arg(quoted, huxQuoteIdentifier(added[p]), where),
                  "Cannot update altered SQLITE table.", {numberText(range[p]), key});
-    }
   }
+}
+
+QStringList HuxDatabase::attributeColumns(const QString& table, QStringList& columns, const QString& name)
+{
+  const char* const prefixes[3] = {"MIN_", "MAX_", "AVG_"};
+  QStringList out;
+  for (const char* prefix : prefixes) {
+    // Attribute names are typed by users: the column is a quoted identifier too.
+    const QString column = QLatin1String(prefix) + name;
+    if (!columns.contains(column, Qt::CaseSensitive)) {
+      runOrThrow(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 DOUBLE")
+                     .arg(huxQuoteIdentifier(table), huxQuoteIdentifier(column)),
+                 "Cannot alter SQLITE table.");
+      columns.append(column);
+    }
+    out.append(column);
+  }
+  return out;
+}
+
+std::unique_ptr<HuxStatement> HuxDatabase::prepareSurfaceGridUpdate(const QString& table, const QString& attribute)
+{
+  QString sets = QStringLiteral("VTK_DATA=?");
+  if (!attribute.isEmpty()) {
+    QStringList columns = tableColumns(table);
+    for (const QString& column : attributeColumns(table, columns, attribute))
+      sets += QStringLiteral(", %1=?").arg(huxQuoteIdentifier(column));
+  }
+  auto update = std::make_unique<HuxStatement>(
+      m_connection, QStringLiteral("UPDATE %1 SET %2 WHERE id=?").arg(huxQuoteIdentifier(table), sets));
+  if (!update->prepared())
+    throw std::runtime_error("Cannot update altered SQLITE table: " + update->error());
+  return update;
+}
+
+void HuxDatabase::updateSurfaceGridRow(HuxStatement& update, int id, const QByteArray& gridBytes,
+                                       const double range[3])
+{
+  // One row written once: the grid and its columns change together.
+  update.reset();
+  HuxSqlValues values;
+  if (sqlite3_bind_parameter_count(update.handle()) > 2)
+    values = {numberText(range[0]), numberText(range[1]), numberText(range[2])};
+  values << id;
+  update.bind(values, 1);
+  update.bindStaticBlob(1, gridBytes, gridBytes.size());
+  if (update.step() != SQLITE_DONE)
+    throw std::runtime_error("Cannot update altered SQLITE table: " + update.error());
 }
 
 void HuxDatabase::updateSurfaceVtkData(const QString& table, const QString& surface, vtkSmartPointer<vtkDataSet> grid)
@@ -170,10 +210,15 @@ HuxSurface HuxDatabase::recordFromRow(const QString& table, const QString& where
 HuxSurface HuxDatabase::surfaceFromRow(const QString& table, const QString& where, const HuxSqlValues& key)
 {
   HuxSurface surface = recordFromRow(table, where, key);
-  const QString info = parameters(table);
-  surface.deltaInline = deltaOf(table, info, "DELTA_INLINE");
-  surface.deltaCrossline = deltaOf(table, info, "DELTA_CROSSLINE");
+  surfaceDeltas(table, surface.deltaInline, surface.deltaCrossline);
   return surface;
+}
+
+void HuxDatabase::surfaceDeltas(const QString& table, int& deltaInline, int& deltaCrossline)
+{
+  const QString info = parameters(table);
+  deltaInline = deltaOf(table, info, "DELTA_INLINE");
+  deltaCrossline = deltaOf(table, info, "DELTA_CROSSLINE");
 }
 
 HuxSurface HuxDatabase::loadSurface(const QString& table, const QString& surface)

@@ -1,6 +1,7 @@
 #include "HuxSurface.h"
 
 #include "DataStreamVersion.h"
+#include "HuxRunningBounds.h"
 #include "HuxUtf8.h"
 #include "StreamChecks.h"
 
@@ -19,19 +20,6 @@ quint64 positionKey(int iline, int crossline)
 }
 
 quint64 positionKey(const HuxPoint& p) { return positionKey(p.iline(), p.crossline()); }
-
-// -1 marks a running bound not yet set.
-void widenMin(double& bound, double value)
-{
-  if (bound == -1.0 || bound > value)
-    bound = value;
-}
-
-void widenMax(double& bound, double value)
-{
-  if (bound == -1.0 || bound < value)
-    bound = value;
-}
 
 } // namespace
 

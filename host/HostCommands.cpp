@@ -242,6 +242,9 @@ void ssc(const Words& words)
   const int value = positiveNumber(words, 3);
   const bool draw = !words.contains(QStringLiteral("nodraw"));
   vtkSmartPointer<vtkImageData> grid = takeActiveGrid("ssc");
+  // Drawing nothing: neither is the grid handed over for the command left on view.
+  if (!draw)
+    KvWorkspace::instance().removeTreatedDisplay();
   if (mode == QLatin1String("frq")) {
     vtkSmartPointer<vtkPolyData> lines = hostOrthoLines(grid, value);
     KvWorkspace::instance().store(QStringLiteral("ortholines"), lines);

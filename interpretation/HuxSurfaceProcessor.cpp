@@ -1,6 +1,14 @@
 #include "HuxSurfaceProcessor.h"
 
+#include "CreateUniqueChildname.h"
+#include "DBaseGenericVTKDataSet.h"
+#include "EmptyDBaseCategoryGeneric.h"
+#include "GenericDBaseCategoryGroup.h"
+#include "GetObjectFromPath.h"
+#include "GridData.h"
 #include "GridExportDlg.h"
+#include "HuxCubeRotationAngle.h"
+#include "ProjectBrowseLineWidget.h"
 #include "HuxScopedDatabase.h"
 #include "HuxTaggedSurfaces.h"
 #include "SurfaceView.h"
@@ -18,6 +26,7 @@
 #include <stdexcept>
 
 #include <vtkCollection.h>
+#include <vtkImageData.h>
 #include <vtkStructuredPoints.h>
 
 namespace Kalvor {
@@ -50,7 +59,8 @@ HuxSurfaceProcessor::HuxSurfaceProcessor(DBaseRef<DBaseObject> object, const QSt
   m_projectGroup = new QGroupBox(tr("Project manager storage:"), this);
   m_projectGroup->setFlat(true);
   auto* projectRow = new QHBoxLayout(m_projectGroup);
-  projectRow->addWidget(new QLabel(tr("Not available in this build."), m_projectGroup));
+  m_projectStorage = new ProjectBrowseLineWidget(0, m_projectGroup);
+  projectRow->addWidget(m_projectStorage);
   m_projectGroup->hide();
 
   auto* runButton = new QPushButton(tr("Run"), this);
@@ -145,7 +155,8 @@ void HuxSurfaceProcessor::run()
       sendToNewDatabase();
       break;
     case SendToProjectManager:
-      throw std::runtime_error("Storing surfaces in the project tree is not available in this build.");
+      sendToProjectManager();
+      break;
     case SendToDisk:
       sendToDisk();
       break;
@@ -182,6 +193,47 @@ void HuxSurfaceProcessor::sendToNewDatabase()
   HuxTaggedSurfaces::copyToNewDataset(db, m_dataset, target, listedIds());
 }
 
+void HuxSurfaceProcessor::forEachListedGrid(
+    HuxDatabase& db, const std::function<void(const vtkSmartPointer<vtkStructuredPoints>&, const QString&)>& use) const
+{
+  for (int id : listedIds()) {
+    vtkSmartPointer<vtkStructuredPoints> grid = db.loadSurfaceVtkDataById(m_dataset, id);
+    // A row that has gone since it was tagged has nothing to give.
+    if (!grid)
+      continue;
+    QString name;
+    db.surfaceName(m_dataset, id, name);
+    use(grid, name);
+  }
+}
+
+void HuxSurfaceProcessor::sendToProjectManager()
+{
+  if (m_object.isNull())
+    return;
+  if (m_projectStorage->getProject().isEmpty())
+    throw std::runtime_error(tr("Choose the project folder to store the surfaces in.").toStdString());
+  // Throws "Failed to convert ..." for an object that is no generic folder.
+  const DBaseRef<GenericDBaseCategoryGroup<EmptyDBaseCategoryGeneric>> folder(
+      GetObjectFromPath(m_projectStorage->getProject(), m_projectStorage->getPath()));
+  if (folder.isNull())
+    throw std::runtime_error(tr("The folder %1 is no longer in the project.").arg(m_projectStorage->text()).toStdString());
+  const double angle = cubeRotationAngle(m_object);
+  HuxScopedDatabase db(m_object);
+  db.open(false);
+  forEachListedGrid(db, [&](const vtkSmartPointer<vtkStructuredPoints>& grid, const QString& name) {
+    GridData raster(grid);
+    if (angle != 0.0)
+      raster.setRotationAngleDegrees(angle);
+    const QString childName = create_unique_childname(folder, name, QStringLiteral("surface"), 3);
+    const DBaseRef<DBaseVTKDataSet> child(folder.create_child(
+        dbase_typename<DBaseGenericVTKDataSet<vtkStructuredPoints, DBaseGenericVTKDataSet<vtkImageData, DBaseVTKDataSet>>>(),
+        childName, QString(), true));
+    child->setVtkData(raster.getVtkStructuredPoints());
+  });
+  folder.mark_modified();
+}
+
 void HuxSurfaceProcessor::sendToDisk()
 {
   if (m_object.isNull())
@@ -191,15 +243,10 @@ void HuxSurfaceProcessor::sendToDisk()
   {
     HuxScopedDatabase db(m_object);
     db.open(false);
-    for (int id : listedIds()) {
-      vtkSmartPointer<vtkStructuredPoints> grid = db.loadSurfaceVtkDataById(m_dataset, id);
-      if (!grid)
-        continue;
-      QString name;
-      db.surfaceName(m_dataset, id, name);
+    forEachListedGrid(db, [&](const vtkSmartPointer<vtkStructuredPoints>& grid, const QString& name) {
       grids->AddItem(grid);
       names << name;
-    }
+    });
   }
   m_export = new GridExportDlg(m_object, names, grids, this);
   m_export->setAttribute(Qt::WA_DeleteOnClose);

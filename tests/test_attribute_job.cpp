@@ -13,6 +13,7 @@
 #include <vtkPointData.h>
 
 #include <algorithm>
+#include <limits>
 
 using namespace Kalvor;
 
@@ -224,6 +225,33 @@ TEST_F(AttributeJob, RmsMatchesPlainLoopsOnEveryGeometry)
       ASSERT_TRUE(recorder.infos.contains("loading surface A"));
       EXPECT_TRUE(recorder.infos.contains("calculating rms attribute on inline 34"));
       EXPECT_FALSE(recorder.infos.contains("loading surface C"));
+    }
+}
+
+// Inlines out of order (their points grouped again), a NaN time (its window
+// is the whole trace), times on the first and last samples and windows that
+// reach past either end: each section read must hold every window.
+TEST_F(AttributeJob, RmsSectionsHoldEveryWindow)
+{
+  const double NaN = std::numeric_limits<double>::quiet_NaN();
+  const HuxPointList pts = {HuxPoint(28, 106, 100.0), HuxPoint(20, 100, 8.0),   HuxPoint(28, 112, NaN),
+                            HuxPoint(24, 100, 9.9),   HuxPoint(20, 106, 244.0), HuxPoint(32, 124, 243.9),
+                            HuxPoint(28, 118, 17.0),  HuxPoint(20, 112, 101.0)};
+  for (bool bricked : {false, true})
+    for (int top : {-10, 10}) {
+      SCOPED_TRACE(testing::Message() << "bricked " << bricked << " top " << top);
+      TearDown();
+      SetUp();
+      const SeismicVolumeData volume = attributeVolume(23, true);
+      cube = makeCube(QStringLiteral("cube"), volume, bricked);
+      storeSurfaces(cube, Table, {surface("A", pts)});
+      HuxAttributeJobSettings s = settings(HuxSeismicAttributeType::RMS, "RMS");
+      s.windowTop = top;
+      s.windowBottom = top + 20;
+      runJob(s);
+      auto expect = [&](const HuxPoint& p) { return plainRms(volume, p, s.windowTop, s.windowBottom); };
+      // Below the window starts past the last sample for the two latest times.
+      EXPECT_EQ(checkGrid("A", pts, "RMS", expect, 1e-5).size(), std::size_t(top < 0 ? 8 : 6));
     }
 }
 

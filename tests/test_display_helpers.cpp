@@ -18,7 +18,6 @@
 #include "StaticWrapper.h"
 
 #include <QColor>
-#include <QPointF>
 #include <gtest/gtest.h>
 #include <vtkActor.h>
 #include <vtkBillboardTextActor3D.h>
@@ -39,6 +38,7 @@
 #include <boost/make_shared.hpp>
 #include <vtkStructuredPoints.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -80,6 +80,16 @@ vtkActor* onlyActor(KvPropCollection* collection)
   EXPECT_EQ(props->GetNumberOfItems(), 1);
   props->InitTraversal();
   return vtkActor::SafeDownCast(props->GetNextProp());
+}
+
+// Where a point of the shown data lies in the world, through the actor's placing.
+std::array<double, 3> worldPoint(vtkActor* actor, vtkPolyData* poly, vtkIdType k)
+{
+  double p[4] = {0.0, 0.0, 0.0, 1.0};
+  poly->GetPoint(k, p);
+  double w[4];
+  actor->GetMatrix()->MultiplyPoint(p, w);
+  return {w[0], w[1], w[2]};
 }
 
 class DisplayHelpers : public ::testing::Test, protected ActiveView {
@@ -174,23 +184,6 @@ TEST_F(DisplayHelpers, InvalidColourAndZeroSizesKeepTheDefaults)
   EXPECT_FLOAT_EQ(actor->GetProperty()->GetPointSize(), 1.0f);
 }
 
-// Where a shown point lies in the world, after the actor's placement.
-QPointF worldPoint(vtkActor* actor, vtkPolyData* poly, vtkIdType id)
-{
-  const double* p = poly->GetPoint(id);
-  const double in[4] = {p[0], p[1], p[2], 1.0};
-  double out[4];
-  actor->GetMatrix()->MultiplyPoint(in, out);
-  return QPointF(out[0] / out[3], out[1] / out[3]);
-}
-
-// A node (i, j) of a grid at origin with spacing, turned by degrees about the origin.
-QPointF turnedNode(double ox, double oy, double dx, double dy, int i, int j, double degrees)
-{
-  const double a = degrees * M_PI / 180.0;
-  return QPointF(ox + std::cos(a) * i * dx - std::sin(a) * j * dy, oy + std::sin(a) * i * dx + std::cos(a) * j * dy);
-}
-
 TEST_F(DisplayHelpers, ImageIsShownAsItsTriangulatedNodes)
 {
   auto image = vtkSmartPointer<vtkImageData>::New();
@@ -201,8 +194,9 @@ TEST_F(DisplayHelpers, ImageIsShownAsItsTriangulatedNodes)
   ASSERT_NE(poly, nullptr);
   EXPECT_EQ(poly->GetNumberOfPoints(), 12);
   EXPECT_EQ(poly->GetNumberOfPolys(), 2 * 3 * 2);
-  EXPECT_NEAR(worldPoint(onlyActor(holder), poly, 0).x(), 10.0, 1e-9);
-  EXPECT_NEAR(worldPoint(onlyActor(holder), poly, 11).y(), 22.0, 1e-9);
+  const std::array<double, 3> first = worldPoint(onlyActor(holder), poly, 0), last = worldPoint(onlyActor(holder), poly, 11);
+  EXPECT_NEAR(first[0], 10.0, 1e-9);
+  EXPECT_NEAR(last[1], 22.0, 1e-9);
 }
 
 TEST_F(DisplayHelpers, ScalarsUseTheDataRangeWithoutUndefinedValues)
@@ -374,6 +368,13 @@ TEST_F(DisplayHelpers, ImageAttributeMissingArrayWarnsOnce)
   EXPECT_EQ(shownPoly(holder)->GetNumberOfPolys(), 6);
 }
 
+// A node (i, j) of a grid at origin with spacing, turned by degrees about the origin.
+std::array<double, 2> turnedNode(double ox, double oy, double dx, double dy, int i, int j, double degrees)
+{
+  const double a = degrees * M_PI / 180.0;
+  return {ox + std::cos(a) * i * dx - std::sin(a) * j * dy, oy + std::sin(a) * i * dx + std::cos(a) * j * dy};
+}
+
 // A rotated grid turns about its first node, so that its nodes lie where
 // the map draws them, whatever the angle and however far from the world's
 // origin the grid lies.
@@ -390,15 +391,15 @@ TEST_F(DisplayHelpers, RotatedGridsTurnAboutTheirOrigin)
     displayRaster(raster, holder, &green);
     vtkPolyData* poly = shownPoly(holder);
     for (const auto& [i, j] : {std::pair<int, int>{0, 0}, {3, 0}, {0, 2}, {3, 2}, {1, 1}}) {
-      const QPointF expected = turnedNode(-5600.0, 2400.0, 12.5, 25.0, i, j, angle);
-      const QPointF shown = worldPoint(onlyActor(holder), poly, i + 4 * j);
-      EXPECT_NEAR(shown.x(), expected.x(), 1e-6) << i << "," << j;
-      EXPECT_NEAR(shown.y(), expected.y(), 1e-6) << i << "," << j;
+      const std::array<double, 2> expected = turnedNode(-5600.0, 2400.0, 12.5, 25.0, i, j, angle);
+      const std::array<double, 3> shown = worldPoint(onlyActor(holder), poly, i + 4 * j);
+      EXPECT_NEAR(shown[0], expected[0], 1e-6) << i << "," << j;
+      EXPECT_NEAR(shown[1], expected[1], 1e-6) << i << "," << j;
     }
     displayImageAttribute(grid, holder, QStringLiteral("RMS"), angle, nullptr);
-    const QPointF corner = worldPoint(onlyActor(holder), shownPoly(holder), 11);
-    EXPECT_NEAR(corner.x(), turnedNode(-5600.0, 2400.0, 12.5, 25.0, 3, 2, angle).x(), 1e-6);
-    EXPECT_NEAR(corner.y(), turnedNode(-5600.0, 2400.0, 12.5, 25.0, 3, 2, angle).y(), 1e-6);
+    const std::array<double, 3> corner = worldPoint(onlyActor(holder), shownPoly(holder), 11);
+    EXPECT_NEAR(corner[0], turnedNode(-5600.0, 2400.0, 12.5, 25.0, 3, 2, angle)[0], 1e-6);
+    EXPECT_NEAR(corner[1], turnedNode(-5600.0, 2400.0, 12.5, 25.0, 3, 2, angle)[1], 1e-6);
   }
 }
 
@@ -454,19 +455,89 @@ TEST_F(DisplayHelpers, GridBoundaryIsTheWhiteOutlineOfTheNodes)
   vtkPolyData* poly = shownPoly(holder);
   ASSERT_EQ(poly->GetNumberOfLines(), 1);
   ASSERT_EQ(poly->GetNumberOfPoints(), 4);
-  // Corners of the unequal spacing, x 100..137.5 and y 200..250, turned
-  // by 12 degrees about the first.
-  const int corners[4][2] = {{0, 0}, {3, 0}, {3, 2}, {0, 2}};
+  // Corners of the unequal spacing, x 100..137.5 and y 200..250, turned by
+  // 12 degrees about the grid's origin.
+  const double offsets[4][2] = {{0.0, 0.0}, {37.5, 0.0}, {37.5, 50.0}, {0.0, 50.0}};
+  const double a = 12.0 * M_PI / 180.0;
   for (int i = 0; i < 4; ++i) {
-    const QPointF expected = turnedNode(100.0, 200.0, 12.5, 25.0, corners[i][0], corners[i][1], 12.0);
-    EXPECT_NEAR(worldPoint(actor, poly, i).x(), expected.x(), 1e-9) << i;
-    EXPECT_NEAR(worldPoint(actor, poly, i).y(), expected.y(), 1e-9) << i;
+    const std::array<double, 3> w = worldPoint(actor, poly, i);
+    EXPECT_NEAR(w[0], 100.0 + offsets[i][0] * std::cos(a) - offsets[i][1] * std::sin(a), 1e-9) << i;
+    EXPECT_NEAR(w[1], 200.0 + offsets[i][0] * std::sin(a) + offsets[i][1] * std::cos(a), 1e-9) << i;
   }
   double rgb[3];
   actor->GetProperty()->GetColor(rgb);
   EXPECT_DOUBLE_EQ(rgb[0] + rgb[1] + rgb[2], 3.0);
   EXPECT_FLOAT_EQ(actor->GetProperty()->GetLineWidth(), 3.0f);
   EXPECT_NEAR(actor->GetOrientation()[2], 12.0, 1e-9);
+}
+
+// A surface grid of a rotated survey: the surface, its outline and its lines
+// all turn about the grid's origin, where the grid's first node lies, and
+// the surface and its lines lie at the grid's times.
+TEST_F(DisplayHelpers, SurfaceGridOutlineAndLinesLieWhereTheGridsNodesAre)
+{
+  auto grid = vtkSmartPointer<vtkStructuredPoints>::New();
+  grid->SetDimensions(4, 3, 1);
+  grid->SetOrigin(5000.0, 7000.0, 0.0);
+  grid->SetSpacing(12.5, 25.0, 0.0);
+  auto time = vtkSmartPointer<vtkFloatArray>::New();
+  time->SetName("TIME");
+  for (int k = 0; k < 12; ++k)
+    time->InsertNextValue(k == 5 ? 1e38f : float(400 + 10 * (k % 4) + 3 * (k / 4)));
+  grid->GetPointData()->SetScalars(time);
+  const double angle = -30.0, a = angle * M_PI / 180.0;
+  auto node = [&](int i, int j) {
+    const double dx = i * 12.5, dy = j * 25.0;
+    return std::array<double, 2>{5000.0 + dx * std::cos(a) - dy * std::sin(a), 7000.0 + dx * std::sin(a) + dy * std::cos(a)};
+  };
+  auto raster = boost::make_shared<GridData>(grid);
+  raster->setRotationAngleDegrees(angle);
+  for (bool byAttribute : {false, true}) {
+    SCOPED_TRACE(byAttribute);
+    if (byAttribute)
+      displayRasterAttribute(raster, holder, QStringLiteral("TIME"), nullptr);
+    else
+      displayRaster(raster, holder, nullptr);
+    vtkPolyData* poly = shownPoly(holder);
+    ASSERT_EQ(poly->GetNumberOfPoints(), 12);
+    // The cells around the node without a time are left out.
+    EXPECT_EQ(poly->GetNumberOfPolys(), 6);
+    for (int k : {0, 3, 11}) {
+      const std::array<double, 3> w = worldPoint(onlyActor(holder), poly, k);
+      EXPECT_NEAR(w[0], node(k % 4, k / 4)[0], 1e-6) << k;
+      EXPECT_NEAR(w[1], node(k % 4, k / 4)[1], 1e-6) << k;
+      EXPECT_NEAR(w[2], time->GetValue(k), 1e-6) << k;
+    }
+  }
+  PropHolder outline;
+  displayGridBoundary(grid, outline, angle);
+  const std::array<double, 3> corner = worldPoint(onlyActor(outline), shownPoly(outline), 2);
+  EXPECT_NEAR(corner[0], node(3, 2)[0], 1e-6);
+  EXPECT_NEAR(corner[1], node(3, 2)[1], 1e-6);
+  EXPECT_NEAR(corner[2], 400.0, 1e-6); // the shallowest time
+
+  // A line through the grid's first row at its times.
+  auto line = vtkSmartPointer<vtkPolyData>::New();
+  auto points = vtkSmartPointer<vtkPoints>::New();
+  auto values = vtkSmartPointer<vtkFloatArray>::New();
+  for (int i = 0; i < 4; ++i) {
+    points->InsertNextPoint(5000.0 + i * 12.5, 7000.0, 0.0);
+    values->InsertNextValue(time->GetValue(i));
+  }
+  line->SetPoints(points);
+  line->GetPointData()->SetScalars(values);
+  PropHolder lines;
+  const QColor black(Qt::black);
+  displayGridLines(line, grid, lines, angle, &black, 2);
+  for (int i : {0, 3}) {
+    const std::array<double, 3> w = worldPoint(onlyActor(lines), shownPoly(lines), i);
+    EXPECT_NEAR(w[0], node(i, 0)[0], 1e-6) << i;
+    EXPECT_NEAR(w[1], node(i, 0)[1], 1e-6) << i;
+    EXPECT_NEAR(w[2], time->GetValue(i), 1e-6) << i;
+  }
+  // The caller's lines are left as they were.
+  EXPECT_DOUBLE_EQ(line->GetPoint(3)[0], 5037.5);
+  EXPECT_DOUBLE_EQ(line->GetPoint(3)[2], 0.0);
 }
 
 TEST(CubeRotationAngle, CubesGiveTheirAngleOtherObjectsZero)

@@ -14,7 +14,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <random>
+#include <set>
 
 using namespace Kalvor;
 
@@ -145,6 +147,23 @@ TEST_F(GeobodyGrowth, EqualTimesAreAcceptedInAscendingVoxelIndex)
   EXPECT_EQ(r.at(1, 2, 1), kUnwritten);
   EXPECT_EQ(r.at(2, 1, 1), kUnwritten);
   EXPECT_EQ(r.written(), 5);
+}
+
+TEST_F(GeobodyGrowth, EqualTimesFromDifferentVoxelsAreAcceptedInAscendingVoxelIndex)
+{
+  // On a line of seven, seeds at both ends; the far one is slower. Both k = 5
+  // (from the slow seed, directly) and then k = 2 (through k = 1) reach time
+  // 2: k = 2 comes first though it arrived later, and as the only stop it
+  // ends the march before k = 5.
+  March m(awkwardCube(1, 1, 7, 2.0f));
+  m.cube.at(0, 0, 6) = 4.0f;
+  m.seeds = {GeobodyVoxel(0, 0, 0), GeobodyVoxel(0, 0, 6)};
+  m.stops = {GeobodyVoxel(0, 0, 2)};
+  const MarchResult r = m.run(dir);
+  EXPECT_TRUE(r.complete);
+  const float expected[7] = {0.0f, 1.0f, 2.0f, kUnwritten, kUnwritten, kUnwritten, 0.0f};
+  for (int k = 0; k < 7; ++k)
+    EXPECT_EQ(r.at(0, 0, k), expected[k]) << "k = " << k;
 }
 
 TEST_F(GeobodyGrowth, StopVoxelsAreWrittenButNotExpanded)
@@ -375,6 +394,150 @@ TEST_F(GeobodyGrowth, ArrivalTimesOnARandomCubeMatchAPlainDijkstra)
         differing += r.at(i, j, k) != float(e) / 1000.0f;
       }
   EXPECT_EQ(differing, 0);
+}
+
+
+// The march as a literal transcription: every tentative voxel in an ordered
+// set by (time, index), a time lowered by erasing and re-inserting, the
+// accepted voxels in order. Written values by voxel index, in order.
+struct LiteralMarch {
+  bool complete = true;
+  std::int64_t largest = 0;
+  std::vector<std::pair<std::int64_t, float>> written;
+};
+
+LiteralMarch literalMarch(const GeobodyTestCube& cube, const int origin[3], const int dims[3],
+                          const std::vector<GeobodyVoxel>& seeds, const std::vector<GeobodyVoxel>& stops,
+                          const double steps[3], float maximum, float threshold, std::int64_t cancelAt)
+{
+  const std::int64_t ni = dims[0], nj = dims[1], nk = dims[2], n = ni * nj * nk;
+  auto index = [&](const GeobodyVoxel& v) { return (std::int64_t(v.i) * nj + v.j) * nk + v.k; };
+  std::set<std::pair<std::int32_t, std::int64_t>> band;
+  std::map<std::int64_t, std::int32_t> tentative;
+  std::vector<bool> accepted(std::size_t(n), false);
+  std::set<std::int64_t> stopSet;
+  LiteralMarch r;
+  for (const GeobodyVoxel& s : seeds) {
+    band.emplace(0, index(s));
+    tentative[index(s)] = 0;
+  }
+  for (const GeobodyVoxel& s : stops)
+    stopSet.insert(index(s));
+  std::int64_t count = 0;
+  while (!band.empty()) {
+    const auto [t, u] = *band.begin();
+    band.erase(band.begin());
+    tentative.erase(u);
+    r.written.emplace_back(u, t == std::numeric_limits<std::int32_t>::max() ? kUnwritten : float(t) / 1000.0f);
+    accepted[std::size_t(u)] = true;
+    if (count % 1000 == 0 && count >= cancelAt) {
+      r.complete = false;
+      return r;
+    }
+    ++count;
+    if (!stopSet.empty() && stopSet.erase(u) > 0) {
+      if (stopSet.empty())
+        break;
+      continue;
+    }
+    const int i = int(u / (nj * nk)), j = int(u / nk % nj), k = int(u % nk);
+    float s = cube.values[(std::size_t(origin[0] + i) * cube.nj + std::size_t(origin[1] + j)) * cube.nk +
+                          std::size_t(origin[2] + k)];
+    if (threshold > s)
+      s = 0.0f;
+    if (double(s) > 1.0e13 || t == std::numeric_limits<std::int32_t>::max())
+      continue;
+    const int cost = int(s * 1000.0f / maximum);
+    for (int a = i - 1; a <= i + 1; ++a)
+      for (int b = j - 1; b <= j + 1; ++b)
+        for (int c = k - 1; c <= k + 1; ++c) {
+          if (a < 0 || a >= ni || b < 0 || b >= nj || c < 0 || c >= nk || (a == i && b == j && c == k))
+            continue;
+          const std::int64_t v = (std::int64_t(a) * nj + b) * nk + c;
+          const double w = std::sqrt((a - i) * steps[0] * ((a - i) * steps[0]) +
+                                     (b - j) * steps[1] * ((b - j) * steps[1]) +
+                                     (c - k) * steps[2] * ((c - k) * steps[2]));
+          const std::int32_t nt = std::int32_t(w * cost + double(t));
+          r.largest = std::max<std::int64_t>(r.largest, nt);
+          if (accepted[std::size_t(v)])
+            continue;
+          const auto it = tentative.find(v);
+          if (it == tentative.end()) {
+            band.emplace(nt, v);
+            tentative[v] = nt;
+          } else if (nt < it->second) {
+            band.erase({it->second, v});
+            band.emplace(nt, v);
+            it->second = nt;
+          }
+        }
+  }
+  return r;
+}
+
+TEST_F(GeobodyGrowth, AcceptOrderMatchesALiteralOrderedSetMarch)
+{
+  // Few distinct values and a threshold: many equal times and free regions,
+  // so the written set at a stop or a cancel shows the accept order.
+  struct Case {
+    const char* what;
+    double steps[3];
+    std::vector<GeobodyVoxel> seeds, stops;
+    std::int64_t cancelAt; // progress count at which to cancel, -1 never
+  };
+  const Case cases[] = {
+      {"complete, equal steps, a repeated seed", {1.0, 1.0, 1.0}, {{3, 4, 5}, {3, 4, 5}, {12, 0, 17}}, {}, -1},
+      {"stops, unequal steps", {2.5, 1.25, 4.0}, {{6, 5, 9}}, {{6, 5, 14}, {0, 0, 0}, {9, 2, 3}}, -1},
+      {"stops on the border, steps equal on two axes", {1.0, 3.0, 1.0}, {{0, 10, 0}, {13, 0, 18}},
+       {{13, 10, 18}, {7, 10, 9}}, -1},
+      {"cancelled", {1.5, 2.0, 0.75}, {{6, 5, 9}}, {}, 1000},
+      // Equal steps: equal times reached from different voxels.
+      {"stops, equal steps", {1.0, 1.0, 1.0}, {{6, 5, 9}, {1, 1, 1}}, {{6, 5, 15}, {2, 9, 3}}, -1},
+      {"cancelled, equal steps", {2.0, 2.0, 2.0}, {{6, 5, 9}, {1, 1, 1}}, {}, 1000},
+      // A step can add more time than the buckets span: the other band.
+      {"stops, steps of ten thousand", {1.0e4, 5.0e3, 8.0e3}, {{6, 5, 9}}, {{6, 5, 14}, {9, 2, 3}}, -1},
+      {"stops, steps of a hundred", {100.0, 50.0, 80.0}, {{6, 5, 9}}, {{6, 5, 14}, {9, 2, 3}}, -1},
+  };
+  GeobodyTestCube cube = awkwardCube(16, 13, 21, 0.0f);
+  std::mt19937 random(77u);
+  const float levels[] = {0.25f, 2.0f, 2.0f, 4.0f};
+  for (float& v : cube.values)
+    v = levels[random() % 4u];
+  cube.at(8, 6, 11) = kUnwritten;
+  cube.at(8, 6, 12) = kUnwritten;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    March m(cube);
+    // A sub-volume off the cube's corner.
+    m.origin[0] = 1;
+    m.origin[1] = 2;
+    m.origin[2] = 1;
+    m.dims[0] = 14;
+    m.dims[1] = 11;
+    m.dims[2] = 19;
+    std::copy(c.steps, c.steps + 3, m.steps);
+    m.maximum = 4.0f;
+    m.threshold = 1.0f;
+    m.seeds = c.seeds;
+    m.stops = c.stops;
+    const std::int64_t cancelAt = c.cancelAt < 0 ? std::numeric_limits<std::int64_t>::max() : c.cancelAt;
+    m.progress = [cancelAt](std::int64_t accepted) { return accepted < cancelAt; };
+    const MarchResult r = m.run(dir);
+    const LiteralMarch e = literalMarch(cube, m.origin, m.dims, c.seeds, c.stops, m.steps, m.maximum,
+                                        m.threshold, cancelAt);
+    EXPECT_EQ(r.complete, e.complete);
+    EXPECT_EQ(r.largest, float(e.largest) / 1000.0f);
+    std::vector<float> expected(r.times.size(), kUnwritten);
+    for (const auto& [v, t] : e.written)
+      expected[std::size_t(v)] = t;
+    int differing = 0;
+    for (std::size_t v = 0; v < expected.size(); ++v)
+      differing += r.times[v] != expected[v];
+    EXPECT_EQ(differing, 0);
+    if (!c.stops.empty() || c.cancelAt >= 0) {
+      EXPECT_LT(e.written.size(), expected.size()) << "the case must end early to show the order";
+    }
+  }
 }
 
 } // namespace

@@ -5,6 +5,18 @@
 #include "ActiveView.h"
 #include "ProjectFixture.h"
 
+#include "ColorPaletteWidget.h"
+#include "ColorTableModel.h"
+#include "DBaseGenericVTKDataSet.h"
+#include "EmptyDBaseCategoryGeneric.h"
+#include "GenericDBaseCategoryGroup.h"
+#include "HostInterp.h"
+#include "HostProjectDisplay.h"
+#include "KvWorkspace.h"
+#include "KvCursor.h"
+#include "ProjectBrowseLineWidget.h"
+#include "Projects.h"
+
 #include "DBaseSeismicCube.h"
 #include "GridExportDlg.h"
 #include "HuxDatabase.h"
@@ -22,13 +34,24 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <QProgressDialog>
+#include <QTimer>
+#include <QToolButton>
+
+#include <vtkActor.h>
 #include <vtkFloatArray.h>
+#include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkMapper.h>
+#include <vtkPolyData.h>
+#include <vtkProperty.h>
+#include <vtkRenderWindowInteractor.h>
 #include <vtkPointData.h>
 #include <vtkStructuredPoints.h>
 
@@ -129,11 +152,21 @@ protected:
     HuxDialogHooks h;
     h.message = [this](const HuxMessage& m) {
       m_messages << m.text;
+      m_titles << m.title;
       if (m_answers.empty())
         return -1;
       const int a = m_answers.front();
       m_answers.pop_front();
       return a;
+    };
+    h.browseHost = [this](HuxDialogHooks::BrowseFilter filter, const QString& prompt) {
+      m_browsed << prompt;
+      m_filter = filter;
+      HuxHostChoice c;
+      c.valid = m_hostValid;
+      c.project = QStringLiteral("survey");
+      c.ref = m_host;
+      return c;
     };
     h.chooseDataset = [this](const DBaseRef<DBaseObject>&, int type, QString& name) {
       m_chosenType = type;
@@ -158,9 +191,14 @@ protected:
   DBaseRef<DBaseSeismicCube> m_cube;
   QList<int> m_ids;
   QStringList m_messages;
+  QStringList m_titles;
   std::deque<int> m_answers;
   QString m_choice;
   int m_chosenType = -1;
+  DBaseRef<DBaseObject> m_host;
+  bool m_hostValid = true;
+  QStringList m_browsed;
+  HuxDialogHooks::BrowseFilter m_filter = HuxDialogHooks::Folders;
 };
 
 TEST_F(SurfaceProcessor, ListsTheTaggedSurfacesAndPassesOverMissingIds)
@@ -289,6 +327,61 @@ TEST_F(SurfaceProcessor, SendToDiskOpensTheExportWithTheListedGrids)
   EXPECT_TRUE(exporter->columnNames().contains(QStringLiteral("AMP")));
 }
 
+TEST_F(SurfaceProcessor, SendToProjectManagerStoresEachGridUnderItsOwnUniqueName)
+{
+  const DBaseRef<DBaseObject> folder = project().root().create_child(
+      dbase_typename<GenericDBaseCategoryGroup<EmptyDBaseCategoryGeneric>>(), QStringLiteral("Reviewed"));
+  // The two rows named "middle", the first twice over, and one that has gone.
+  auto d = dialog({m_ids[1], m_ids[2], m_ids[1]});
+  choose(*d, HuxSurfaceProcessor::SendToProjectManager);
+  d->projectStorage()->select(QStringLiteral("survey"), folder);
+  button(*d, QStringLiteral("Run"))->click();
+  EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join('\n').toStdString();
+
+  QStringList names;
+  QList<vtkDataSet*> stored;
+  folder.for_each_child([&](DBaseRef<DBaseObject> child) {
+    names << child.name();
+    if (auto* object = dynamic_cast<DBaseVTKDataSet*>(child.object()))
+      stored << object->getVtkData();
+    return true;
+  });
+  EXPECT_EQ(names, (QStringList{"middle", "middle_3", "middle_4"}));
+  ASSERT_EQ(stored.size(), 3);
+  HuxDatabase db{HuxSeismicObject(m_cube)};
+  db.open();
+  const QList<int> order{m_ids[1], m_ids[2], m_ids[1]};
+  for (int k = 0; k < 3; ++k) {
+    auto* grid = vtkStructuredPoints::SafeDownCast(stored[k]);
+    ASSERT_NE(grid, nullptr) << k;
+    vtkSmartPointer<vtkStructuredPoints> row = db.loadSurfaceVtkDataById(QStringLiteral("SURF"), order[k]);
+    EXPECT_EQ(grid->GetNumberOfPoints(), row->GetNumberOfPoints());
+    // Each object holds its own row's times, and the cube's rotation.
+    double got[2], want[2];
+    grid->GetPointData()->GetArray("TIME")->GetRange(got);
+    row->GetPointData()->GetArray("TIME")->GetRange(want);
+    EXPECT_DOUBLE_EQ(got[0], want[0]) << k;
+    auto* angle = vtkDataArray::SafeDownCast(grid->GetFieldData()->GetAbstractArray("ROTATION_ANGLE_DEGREES"));
+    ASSERT_NE(angle, nullptr);
+    EXPECT_NEAR(angle->GetComponent(0, 0), 30.0, 1e-6);
+  }
+}
+
+TEST_F(SurfaceProcessor, SendToProjectManagerRefusesATargetThatIsNoFolder)
+{
+  auto d = dialog({m_ids[0]});
+  choose(*d, HuxSurfaceProcessor::SendToProjectManager);
+  // Nothing chosen yet, then the cube itself: each a message, nothing stored.
+  button(*d, QStringLiteral("Run"))->click();
+  d->projectStorage()->select(QStringLiteral("survey"), DBaseRef<DBaseObject>(m_cube));
+  button(*d, QStringLiteral("Run"))->click();
+  ASSERT_EQ(m_messages.size(), 2);
+  EXPECT_TRUE(m_messages[1].startsWith(QStringLiteral("Failed to convert"))) << m_messages[1].toStdString();
+  int children = 0;
+  DBaseRef<DBaseObject>(m_cube).for_each_child([&](DBaseRef<DBaseObject>) { return ++children, true; });
+  EXPECT_EQ(children, 0);
+}
+
 // The scan's list: ids in minimum-time order within the window, every n-th,
 // each grid its own row's even where names repeat.
 TEST_F(SurfaceProcessor, ScanListOrdersFiltersAndStepsTheSurfaces)
@@ -368,7 +461,8 @@ protected:
   {
     auto d = std::make_unique<HuxSurfMovieDlg>();
     d->setDialogHooks(hooks());
-    d->setSeismicObject(DBaseRef<DBaseObject>(m_cube));
+    m_host = DBaseRef<DBaseObject>(m_cube);
+    d->seismicDatasetBrowserClicked();
     m_choice = QStringLiteral("SURF");
     d->surfaceDatasetBrowserClicked();
     d->findChildren<QComboBox*>()[0]->setCurrentText(order); // display order
@@ -470,6 +564,415 @@ TEST_F(SurfaceScan, PlayWithoutADatasetSaysSo)
   d.moviePlay();
   EXPECT_EQ(m_messages, QStringList{QStringLiteral("No projects or surface database loaded")});
   EXPECT_FALSE(d.isPlaying());
+}
+
+// The world bounds of what a display shows.
+bool propBounds(KvPropCollection* collection, double out[6])
+{
+  vtkPropCollection* props = collection->props();
+  props->InitTraversal();
+  vtkProp* prop = props->GetNextProp();
+  const double* b = prop ? prop->GetBounds() : nullptr;
+  if (!b)
+    return false;
+  std::copy(b, b + 6, out);
+  return true;
+}
+
+// Shown from the project tree, a stored surface lies where the scan shows it.
+TEST_F(SurfaceScan, AStoredSurfaceShowsFromTheProjectWhereTheScanShowsIt)
+{
+  registerHostProjectDisplay();
+  const DBaseRef<DBaseObject> folder = project().root().create_child(
+      dbase_typename<GenericDBaseCategoryGroup<EmptyDBaseCategoryGeneric>>(), QStringLiteral("Reviewed"));
+  auto d = dialog({m_ids[3]});
+  choose(*d, HuxSurfaceProcessor::SendToProjectManager);
+  d->projectStorage()->select(QStringLiteral("survey"), folder);
+  button(*d, QStringLiteral("Run"))->click();
+  ASSERT_TRUE(m_messages.isEmpty()) << m_messages.join('\n').toStdString();
+  ASSERT_TRUE(KvWorkspace::instance().showProjectObject(QStringLiteral("survey/Reviewed/base")));
+  KvPropCollection* fromProject = handling->GetLastPropCollection();
+  ASSERT_NE(fromProject, nullptr);
+  double projectBounds[6];
+  ASSERT_TRUE(propBounds(fromProject, projectBounds));
+
+  auto scanned = scan(QStringLiteral("Bottom to Top"));
+  scanned->findChildren<QSpinBox*>()[1]->setValue(10000);
+  scanned->moviePlay();
+  scanned->moviePlay();
+  scanned->movieStepForward(); // the deepest: "base"
+  ASSERT_EQ(scanned->loadedSurfaces()[scanned->currentIndex()].id, m_ids[3]);
+  double scanBounds[6];
+  ASSERT_TRUE(propBounds(scanned->displayQueue()->entries().last(), scanBounds));
+  for (int k = 0; k < 6; ++k)
+    EXPECT_NEAR(projectBounds[k], scanBounds[k], 1e-3) << k;
+  KvWorkspace::instance().clear();
+}
+
+// Ids belong to their dataset: tags made in another dataset start a new list.
+TEST_F(SurfaceScan, TagsOfAnotherDatasetGoToANewTagDialog)
+{
+  {
+    HuxDatabase db{HuxSeismicObject(m_cube)};
+    db.open();
+    db.createSurfaceTable(QStringLiteral("OTHER"));
+    db.setParameters(QStringLiteral("OTHER"), QStringLiteral("DATASET_TYPE=SURFACE;DELTA_INLINE=4;DELTA_CROSSLINE=8"));
+    HuxSurface s = surface("deep", 260.0);
+    db.saveSurface(QStringLiteral("OTHER"), s, s.toStructuredPoints(HuxSeismicObject(m_cube)), false, -1);
+  }
+  auto d = scan(QStringLiteral("Top to Bottom"));
+  d->findChildren<QSpinBox*>()[1]->setValue(10000);
+  d->moviePlay();
+  d->moviePlay();
+  d->movieStepForward();
+  d->tagCurrentSurface();
+  QPointer<HuxSurfaceProcessor> first = d->tagDialog();
+  ASSERT_EQ(first->listedIds(), QVector<int>{m_ids[0]});
+
+  m_choice = QStringLiteral("OTHER");
+  d->surfaceDatasetBrowserClicked();
+  d->moviePlay(); // loads OTHER
+  d->moviePlay();
+  d->movieStepForward();
+  d->tagCurrentSurface();
+  ASSERT_NE(d->tagDialog(), nullptr);
+  EXPECT_EQ(d->tagDialog()->dataset(), QStringLiteral("OTHER"));
+  auto* model = qobject_cast<QStandardItemModel*>(d->tagDialog()->findChild<QTreeView*>()->model());
+  ASSERT_EQ(model->rowCount(), 1);
+  EXPECT_EQ(model->item(0)->text(), QStringLiteral("deep"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(first.isNull());
+}
+
+TEST_F(SurfaceScan, SpeedHalvesAndDoublesTheIntervalWithinItsBounds)
+{
+  auto d = scan(QStringLiteral("Top to Bottom"));
+  QSpinBox* interval = d->findChildren<QSpinBox*>()[1];
+  struct Case {
+    int from;
+    bool faster;
+    int to;
+  };
+  for (const Case& c : {Case{1, true, 1}, Case{15, true, 7}, Case{10, false, 20}, Case{6000, false, 10000}}) {
+    interval->setValue(c.from);
+    if (c.faster)
+      d->movieSpeedUp();
+    else
+      d->movieSlowDown();
+    EXPECT_EQ(interval->value(), c.to) << c.from;
+  }
+}
+
+TEST_F(SurfaceScan, SeismicBrowserSetsTheTimeRangeOrRefusesOtherObjects)
+{
+  HuxSurfMovieDlg d;
+  d.setDialogHooks(hooks());
+  auto* start = d.findChildren<QSpinBox*>()[2];
+  auto* end = d.findChildren<QSpinBox*>()[3];
+  auto* seismic = d.findChildren<QLineEdit*>()[0];
+  const DBaseRef<DBaseObject> folder = project().root().create_child(
+      dbase_typename<GenericDBaseCategoryGroup<EmptyDBaseCategoryGeneric>>(), QStringLiteral("Horizons"));
+  struct Case {
+    const char* name;
+    DBaseRef<DBaseObject> ref;
+    bool valid;
+    QString message, text;
+    int low, high;
+  };
+  const QString refused = QStringLiteral("You did not select a seismic dataset\nSelection cancelled");
+  // The cube's samples run from 100 ms by 4 ms, 60 of them.
+  const Case cases[] = {
+      {"cancelled", DBaseRef<DBaseObject>(m_cube), false, QString(), QString(), 0, 100000},
+      {"a folder", folder, true, refused, QString(), 0, 100000},
+      {"the cube", DBaseRef<DBaseObject>(m_cube), true, QString(), QStringLiteral("survey : /cube"), 100, 336},
+      {"a folder after the cube", folder, true, refused, QStringLiteral("survey : /cube"), 100, 336},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_messages.clear();
+    m_host = c.ref;
+    m_hostValid = c.valid;
+    d.seismicDatasetBrowserClicked();
+    EXPECT_EQ(m_browsed.last(), QStringLiteral("Select seismic dataset"));
+    EXPECT_EQ(m_filter, HuxDialogHooks::Seismics);
+    EXPECT_EQ(m_messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    EXPECT_EQ(seismic->text(), c.text);
+    EXPECT_EQ(start->minimum(), c.low);
+    EXPECT_EQ(start->value(), c.low);
+    EXPECT_EQ(end->maximum(), c.high);
+    EXPECT_EQ(end->value(), c.high);
+  }
+  EXPECT_EQ(d.findChild<QSlider*>()->maximum(), 336);
+}
+
+TEST(SurfaceScanAlone, BrowsingWithoutAProjectSaysSo)
+{
+  ASSERT_TRUE(Projects::empty());
+  HuxSurfMovieDlg d;
+  QStringList messages;
+  HuxDialogHooks h;
+  h.message = [&](const HuxMessage& m) { return messages << m.text, 0; };
+  h.browseHost = [](HuxDialogHooks::BrowseFilter, const QString&) -> HuxHostChoice {
+    ADD_FAILURE() << "no browser without a project";
+    return {};
+  };
+  d.setDialogHooks(h);
+  d.seismicDatasetBrowserClicked();
+  EXPECT_EQ(messages, QStringList{QStringLiteral("No projects loaded")});
+}
+
+TEST_F(SurfaceScan, ChangedInputsAskBeforeReloadingAndStartAfterEndLoadsNothing)
+{
+  auto d = scan(QStringLiteral("Top to Bottom"));
+  d->moviePlay();
+  waitWhilePlaying(*d);
+  ASSERT_EQ(d->loadedCount(), 4);
+  EXPECT_TRUE(m_messages.isEmpty());
+  // Every second surface now: the scan says it reloads.
+  d->findChildren<QSpinBox*>()[4]->setValue(2);
+  m_answers = {0};
+  d->moviePlay();
+  ASSERT_EQ(m_titles, QStringList{QStringLiteral("Stop Current Movie")});
+  EXPECT_EQ(m_messages, QStringList{QStringLiteral("Input dataset has been changed, surface movie has to be reloaded.")});
+  EXPECT_EQ(d->loadedCount(), 2);
+  EXPECT_EQ(d->statusBar()->currentMessage(), QStringLiteral("4 Surfs Loaded"));
+  waitWhilePlaying(*d);
+
+  m_messages.clear();
+  d->findChildren<QSpinBox*>()[2]->setValue(300);
+  d->findChildren<QSpinBox*>()[3]->setValue(200);
+  d->moviePlay();
+  EXPECT_FALSE(d->isPlaying());
+  EXPECT_EQ(d->loadedCount(), 0);
+  EXPECT_EQ(m_messages.size(), 2); // the reload question, then the refused times
+}
+
+TEST_F(SurfaceScan, ACancelledLoadDoesNotPlayAndTheNextPlayLoadsAgain)
+{
+  auto d = scan(QStringLiteral("Top to Bottom"));
+  QTimer::singleShot(0, d.get(), [&] {
+    if (auto* progress = d->findChild<QProgressDialog*>()) {
+      EXPECT_EQ(progress->labelText(), QStringLiteral("Surface Loading"));
+      progress->cancel();
+    }
+  });
+  d->moviePlay();
+  EXPECT_FALSE(d->isPlaying());
+  EXPECT_LT(d->loadedCount(), 4);
+  EXPECT_TRUE(d->statusBar()->currentMessage().startsWith(QStringLiteral("Loading cancelled")));
+  d->moviePlay();
+  EXPECT_TRUE(d->isPlaying());
+  EXPECT_EQ(d->loadedCount(), 4);
+}
+
+// The colours of the current surface: the chooser's colour, the host's
+// cycling colours, or an attribute through the chosen colour table.
+TEST_F(SurfaceScan, DisplayTypesColourTheSurfaceAsChosen)
+{
+  auto d = scan(QStringLiteral("Top to Bottom"));
+  auto* type = d->findChildren<QComboBox*>()[1];
+  auto* attribute = d->findChildren<QComboBox*>()[2];
+  auto* tables = d->findChildren<QComboBox*>()[3];
+  ASSERT_EQ(tables->model(), ColorTableModel::instance());
+  EXPECT_EQ(tables->currentText(), QStringLiteral("Default"));
+  EXPECT_EQ(type->currentText(), QStringLiteral("Map"));
+  EXPECT_EQ((QStringList{attribute->itemText(0), attribute->itemText(1)}), (QStringList{"TIME", "AMP"}));
+  d->findChildren<QSpinBox*>()[1]->setValue(10000);
+  d->moviePlay();
+  d->moviePlay(); // paused before the first step
+  ASSERT_FALSE(d->isPlaying());
+  d->findChildren<ColorPaletteWidget*>()[0]->set_color(QColor(255, 0, 0));
+  struct Case {
+    const char* type;
+    const char* attribute;
+    const char* table;
+    bool byTable;
+  };
+  for (const Case& c : {Case{"Monochrome", "AMP", "Default", false}, Case{"Map", "AMP", "Grey", true},
+                        Case{"Map", "TIME", "Default", true}, Case{"Cyclic", "AMP", "Grey", false}}) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.attribute);
+    type->setCurrentText(QString::fromLatin1(c.type));
+    attribute->setCurrentText(QString::fromLatin1(c.attribute));
+    tables->setCurrentText(QString::fromLatin1(c.table));
+    d->movieStepForward();
+    ASSERT_GE(d->displayQueue()->size(), 1);
+    vtkPropCollection* props = d->displayQueue()->entries().last()->props();
+    props->InitTraversal();
+    auto* actor = vtkActor::SafeDownCast(props->GetNextProp());
+    ASSERT_NE(actor, nullptr);
+    vtkMapper* mapper = actor->GetMapper();
+    if (c.byTable) {
+      EXPECT_TRUE(mapper->GetScalarVisibility());
+      EXPECT_EQ(mapper->GetLookupTable(),
+                ColorTableModel::instance()->cTable(ColorTableModel::instance()->indexOf(c.table))->getVtkTable());
+    } else {
+      EXPECT_FALSE(mapper->GetScalarVisibility());
+      double rgb[3];
+      actor->GetProperty()->GetColor(rgb);
+      if (std::string(c.type) == "Monochrome")
+        EXPECT_EQ(QColor::fromRgbF(rgb[0], rgb[1], rgb[2]), QColor(255, 0, 0));
+    }
+    // The surface lies at its own times, not in a flat plane.
+    double bounds[6];
+    mapper->GetInput()->GetBounds(bounds);
+    const HuxScanSurface& current = d->loadedSurfaces()[d->currentIndex()];
+    EXPECT_NEAR(bounds[4], current.startTime, 1e-3);
+    EXPECT_GT(bounds[5], bounds[4]);
+  }
+}
+
+class SurfaceScanOnHost : public SurfaceScan {
+protected:
+  static void SetUpTestSuite() { s_interp = std::make_unique<HostInterp>("test_surface_processor"); }
+  static void TearDownTestSuite() { s_interp.reset(); }
+  static std::unique_ptr<HostInterp> s_interp;
+};
+std::unique_ptr<HostInterp> SurfaceScanOnHost::s_interp;
+
+TEST_F(SurfaceScanOnHost, ContoursAndTheBoundaryFollowTheCurrentSurface)
+{
+  auto d = scan(QStringLiteral("Top to Bottom"));
+  auto* contours = d->findChild<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly);
+  for (QGroupBox* g : d->findChildren<QGroupBox*>())
+    if (g->isCheckable())
+      contours = g;
+  ASSERT_TRUE(contours && contours->isCheckable() && !contours->isChecked());
+  QComboBox* contourType = nullptr;
+  for (QComboBox* c : contours->findChildren<QComboBox*>())
+    if (c->itemText(0) == QStringLiteral("Normal"))
+      contourType = c;
+  ASSERT_NE(contourType, nullptr);
+  QSpinBox* width = contours->findChildren<QSpinBox*>().last();
+  width->setValue(3);
+  d->findChildren<QSpinBox*>()[1]->setValue(10000);
+  d->moviePlay();
+  d->moviePlay();
+  QToolButton* highlight = nullptr;
+  for (QToolButton* b : d->findChildren<QToolButton*>())
+    if (b->toolTip() == QStringLiteral("Highlight boundary"))
+      highlight = b;
+  ASSERT_TRUE(highlight && highlight->isEnabled());
+  highlight->setChecked(true);
+  d->movieStepForward();
+  d->movieStepForward();
+  ASSERT_EQ(d->currentIndex(), 1);
+  ASSERT_TRUE(d->boundaryDisplay());
+  EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join('\n').toStdString();
+  const HuxScanSurface& current = d->loadedSurfaces()[1];
+  double range[2];
+  current.grid->GetPointData()->GetArray("TIME")->GetRange(range);
+  for (int typeIndex : {0, 1}) {
+    SCOPED_TRACE(typeIndex);
+    contourType->setCurrentIndex(typeIndex);
+    if (contours->isChecked())
+      contours->setChecked(false);
+    const int queued = d->displayQueue()->size();
+    contours->setChecked(true); // shows the current surface again, with its contours
+    EXPECT_EQ(d->displayQueue()->size(), queued);
+    ASSERT_TRUE(d->contourDisplay());
+    vtkPropCollection* props = d->contourDisplay()->props();
+    props->InitTraversal();
+    auto* actor = vtkActor::SafeDownCast(props->GetNextProp());
+    ASSERT_NE(actor, nullptr);
+    EXPECT_FLOAT_EQ(actor->GetProperty()->GetLineWidth(), 3.0f);
+    double rgb[3];
+    actor->GetProperty()->GetColor(rgb);
+    EXPECT_EQ(QColor::fromRgbF(rgb[0], rgb[1], rgb[2]), QColor(Qt::black));
+    // The lines lie on the surface's times.
+    auto* lines = vtkPolyData::SafeDownCast(actor->GetMapper()->GetInput());
+    ASSERT_TRUE(lines && lines->GetNumberOfLines() > 0);
+    double bounds[6];
+    lines->GetBounds(bounds);
+    EXPECT_GE(bounds[4], range[0] - 1e-3);
+    EXPECT_LE(bounds[5], range[1] + 1e-3);
+  }
+  contours->setChecked(false);
+  EXPECT_FALSE(d->contourDisplay());
+  d->movieReset();
+  EXPECT_FALSE(d->boundaryDisplay());
+}
+
+TEST_F(SurfaceScan, TheNKeyAndTheCursorStepTheMapAttributeOnlyWhilePausedWithN)
+{
+  // A window that is never drawn, for its interactor's key code.
+  auto window = vtkSmartPointer<vtkGenericOpenGLRenderWindow>::New();
+  window->SetReadyForRendering(false);
+  auto interactor = vtkSmartPointer<vtkRenderWindowInteractor>::New();
+  window->SetInteractor(interactor);
+  window->AddRenderer(renderer);
+  auto d = scan(QStringLiteral("Top to Bottom"));
+  auto* type = d->findChildren<QComboBox*>()[1];
+  auto* attribute = d->findChildren<QComboBox*>()[2];
+  d->findChildren<QSpinBox*>()[1]->setValue(10000);
+  ASSERT_EQ(attribute->currentText(), QStringLiteral("TIME"));
+  d->moviePlay();
+  // Playing: the cursor is not listened to.
+  interactor->SetKeyCode('n');
+  KvCursor::instance().point(0, 0, 0);
+  EXPECT_EQ(attribute->currentText(), QStringLiteral("TIME"));
+  d->moviePlay(); // paused
+  d->movieStepForward();
+  // The dataset's attributes follow "TIME": /AMP/TIME/ABSAMP, so TIME is there twice.
+  ASSERT_EQ(attribute->count(), 4);
+  struct Case {
+    const char* name;
+    char key;
+    const char* type;
+    bool viaDialog;
+    int after;
+  };
+  for (const Case& c : {Case{"y at the cursor", 'y', "Map", false, 0}, Case{"n at the cursor", 'n', "Map", false, 1},
+                        Case{"n again", 'n', "Map", false, 2}, Case{"n on a monochrome scan", 'n', "Monochrome", false, 2},
+                        Case{"N in the dialog", 'x', "Map", true, 3}, Case{"n wraps to the first", 'n', "Map", false, 0}}) {
+    SCOPED_TRACE(c.name);
+    type->setCurrentText(QString::fromLatin1(c.type));
+    interactor->SetKeyCode(c.key);
+    const int queued = d->displayQueue()->size();
+    if (c.viaDialog) {
+      QTest::keyClick(d.get(), Qt::Key_N);
+      EXPECT_EQ(interactor->GetKeyCode(), 'n');
+    } else {
+      KvCursor::instance().point(1, 2, 3);
+    }
+    EXPECT_EQ(attribute->currentIndex(), c.after);
+    EXPECT_EQ(d->displayQueue()->size(), queued); // the newest display replaced, not added
+  }
+  // Stopped: the cursor is no longer listened to.
+  d->movieStop();
+  interactor->SetKeyCode('n');
+  KvCursor::instance().point(0, 0, 0);
+  EXPECT_EQ(attribute->currentIndex(), 0);
+  window->RemoveRenderer(renderer);
+}
+
+TEST_F(SurfaceScan, TheHiddenProcessButtonOpensANewDialogAndTheWindowCloseIsRefused)
+{
+  auto d = scan(QStringLiteral("Top to Bottom"));
+  d->show();
+  auto* process = d->findChild<QToolButton*>(QStringLiteral("processTagedSurfaces"));
+  ASSERT_NE(process, nullptr);
+  EXPECT_FALSE(process->isVisible());
+  process->click(); // nothing tagged: nothing opens
+  EXPECT_EQ(d->processDialog(), nullptr);
+  d->findChildren<QSpinBox*>()[1]->setValue(10000);
+  d->moviePlay();
+  d->moviePlay();
+  d->movieStepForward();
+  d->tagCurrentSurface();
+  d->movieStepForward();
+  d->tagCurrentSurface();
+  process->click();
+  ASSERT_NE(d->processDialog(), nullptr);
+  EXPECT_NE(d->processDialog(), d->tagDialog());
+  EXPECT_TRUE(d->processDialog()->isVisible());
+  EXPECT_EQ(d->processDialog()->listedIds(), (QVector<int>{m_ids[0], m_ids[1]}));
+
+  m_messages.clear();
+  EXPECT_FALSE(d->close());
+  EXPECT_TRUE(d->isVisible());
+  EXPECT_EQ(m_messages, QStringList{QStringLiteral("Please click on the close button to exit this dialog")});
+  button(*d, QStringLiteral("Close"))->click();
+  EXPECT_FALSE(d->isVisible());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // progress bar, used as a user and the dialogs use them.
 
 #include <ColorPaletteWidget.h>
+#include <ColorTableModel.h>
 #include <DataBounds.h>
 #include <DoubleLineEdit.h>
 #include <LocalOrigo.h>
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QProgressDialog>
@@ -22,12 +24,15 @@
 
 #include <vtkFloatArray.h>
 #include <vtkImageData.h>
+#include <vtkLookupTable.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkPointData.h>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace Kalvor;
 
@@ -283,3 +288,36 @@ TEST(ProgressBar, CancelPressedDuringTheLoopIsSeenByTheLoop)
   EXPECT_EQ(stepsDone, 4);
   EXPECT_TRUE(progress.was_canceled());
 }
+
+// The host's colour tables as a combo box offers them: by label, the table
+// behind each row, and tables added later showing up in the open combo.
+TEST(ColorTableModel, CombosListTheTablesByLabelAndReachEachTable)
+{
+  ColorTableModel* model = ColorTableModel::instance();
+  QComboBox combo;
+  combo.setModel(model);
+  const int defaultRow = model->indexOf(QStringLiteral("Default"));
+  ASSERT_GE(defaultRow, 0);
+  combo.setCurrentIndex(defaultRow);
+  EXPECT_EQ(combo.currentText(), QStringLiteral("Default"));
+  ColorTable* table = model->cTable(combo.currentIndex());
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(table->getVtkTable(), nullptr);
+  EXPECT_GT(table->getVtkTable()->GetNumberOfTableValues(), 1);
+  // Each row its own table.
+  EXPECT_NE(model->cTable(model->indexOf(QStringLiteral("Grey"))), table);
+  for (int row : {-1, model->rowCount()})
+    EXPECT_EQ(model->cTable(row), nullptr) << row;
+  EXPECT_EQ(model->indexOf(QStringLiteral("No such table")), -1);
+  EXPECT_FALSE(model->data(model->index(defaultRow), Qt::DecorationRole).isValid());
+
+  const int before = combo.count();
+  auto added = std::make_unique<ColorTable>();
+  ColorTable* raw = added.get();
+  model->addTable(QStringLiteral("Added in test"), std::move(added));
+  ASSERT_EQ(combo.count(), before + 1);
+  EXPECT_EQ(combo.itemText(before), QStringLiteral("Added in test"));
+  EXPECT_EQ(model->cTable(model->indexOf(QStringLiteral("Added in test"))), raw);
+  EXPECT_EQ(combo.currentText(), QStringLiteral("Default"));
+}
+

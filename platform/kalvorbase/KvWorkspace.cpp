@@ -10,6 +10,7 @@
 
 #include <vtkDataSet.h>
 #include <vtkDoubleArray.h>
+#include <vtkFieldData.h>
 #include <vtkImageData.h>
 #include <vtkLookupTable.h>
 #include <vtkActor.h>
@@ -108,7 +109,11 @@ vtkSmartPointer<KvPropCollection> KvWorkspace::showData(vtkDataSet* data, const 
   if (isTimeGrid(data)) {
     vtkDataArray* active = data->GetPointData()->GetScalars();
     const QString colour = active && active->GetName() ? QString::fromUtf8(active->GetName()) : QStringLiteral("TIME");
-    const double angle = frame == GridFrame::Cube ? shownCubeAngle(handling) : 0.0;
+    double angle = frame == GridFrame::Cube ? shownCubeAngle(handling) : 0.0;
+    // A grid that carries its rotation (a module's grid in its cube's frame) is turned by it.
+    if (vtkDataArray* carried = data->GetFieldData()->GetArray("ROTATION_ANGLE_DEGREES");
+        carried && carried->GetNumberOfTuples() > 0)
+      angle = carried->GetComponent(0, 0);
     poly = surfaceForDisplay(vtkImageData::SafeDownCast(data), colour, angle);
   } else if (vtkSmartPointer<vtkPolyData> plain = polyDataForDisplay(data)) {
     vtkSmartPointer<vtkPolyData> timed = colouredByTime(plain);

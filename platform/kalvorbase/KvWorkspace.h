@@ -46,6 +46,8 @@ public:
 
   // The handed-over data set: shown at once, replacing the previous one.
   void treat(vtkDataSet* data, const QString& text);
+  // Takes the treated data set's display off the view; the data set stays treated.
+  void removeTreatedDisplay() { removeDisplay(m_treatedDisplay); }
   vtkDataSet* treatedData() const { return m_treated; }
   const QString& treatedText() const { return m_treatedText; }
 

@@ -143,6 +143,51 @@ const std::map<std::string, std::function<void(QPainter&)>>& icons()
          arrow(p, 16, 4);
          arrow(p, 16, 28);
        }},
+      // The surface scan's buttons.
+      {"ftstop",
+       [](QPainter& p) {
+         p.setPen(Qt::NoPen);
+         p.setBrush(Ink);
+         p.drawRect(QRectF(8, 8, 16, 16));
+       }},
+      {"ftturn",
+       [](QPainter& p) {
+         p.save();
+         p.translate(0, -5);
+         arrow(p, 6, 26);
+         p.restore();
+         p.translate(0, 5);
+         arrow(p, 26, 6);
+       }},
+      {"highlight",
+       [](QPainter& p) {
+         p.setPen(QPen(Accent, 3, Qt::DashLine));
+         p.setBrush(Qt::NoBrush);
+         p.drawRect(QRectF(5, 7, 22, 18));
+       }},
+      {"tag",
+       [](QPainter& p) {
+         p.setPen(QPen(Ink, 1.5));
+         p.setBrush(QColor(250, 215, 110));
+         p.drawPolygon(QPolygonF({QPointF(3, 16), QPointF(11, 7), QPointF(29, 7), QPointF(29, 25), QPointF(11, 25)}));
+         p.setBrush(Qt::white);
+         p.drawEllipse(QPointF(11, 16), 2.5, 2.5);
+       }},
+      {"process_taged_surfaces",
+       [](QPainter& p) {
+         p.setPen(QPen(Ink, 1.5));
+         p.setBrush(QColor(250, 215, 110));
+         p.drawPolygon(QPolygonF({QPointF(2, 12), QPointF(7, 6), QPointF(18, 6), QPointF(18, 18), QPointF(7, 18)}));
+         p.translate(2, 6);
+         arrow(p, 12, 28);
+       }},
+      {"fileopen",
+       [](QPainter& p) {
+         p.setPen(QPen(Ink, 1.5));
+         p.setBrush(Qt::white);
+         p.drawPolygon(QPolygonF({QPointF(7, 3), QPointF(20, 3), QPointF(26, 9), QPointF(26, 29), QPointF(7, 29)}));
+         p.drawPolyline(QPolygonF({QPointF(20, 3), QPointF(20, 9), QPointF(26, 9)}));
+       }},
       {"zuwiggle_min", [](QPainter& p) { wiggleIcon(p, false); }},
       {"zuwiggle_max", [](QPainter& p) { wiggleIcon(p, true); }},
   };
