@@ -346,6 +346,17 @@ inline uint32_t choose(bool condition, uint32_t a, uint32_t b)
 #endif
 }
 
+inline TA* choose(bool condition, TA* a, TA* b)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+  const uint32_t c = condition;
+  asm("testl %2, %2\n\tcmovnzq %1, %0" : "+r"(b) : "r"(a), "r"(c) : "cc");
+  return b;
+#else
+  return condition ? a : b;
+#endif
+}
+
 // The same choice without a search or a branch per extremum, from the lobe
 // keys: they do not fall along the extrema, a new key starts a lobe and -2
 // is none. Among valid minima (negative floats) and among valid maxima
@@ -368,15 +379,15 @@ struct LobeChoice {
     const int key = keys[i];
     const uint32_t strength = uint32_t(e >> 32) & ~uint32_t(key >> 31);
     const bool fresh = key > last;
-    const bool stronger = strength > best;
-    // Short chains from one extremum to the next: best and last each take
-    // one comparison and selection.
-    const int write = int(fresh | stronger);
-    best = choose(fresh, strength, choose(stronger, strength, best));
-    last = int(choose(fresh, uint32_t(key), uint32_t(last)));
+    // A new lobe takes the event whatever its strength; within a lobe the
+    // stronger one replaces the one kept. Short chains from one extremum to
+    // the next: best and last each take one comparison and selection.
+    const bool write = fresh | (strength > best);
+    best = choose(write, strength, best);
+    last = key > last ? key : last;
     kept += int(fresh);
     // Writes that are not kept go to out[count], the spare slot.
-    std::memcpy(static_cast<void*>(out + (count + ((kept - 1 - count) & -write))), &e, sizeof e);
+    std::memcpy(static_cast<void*>(choose(write, out + kept - 1, out + count)), &e, sizeof e);
   }
 };
 
