@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <limits>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 
 #if defined(__SSE2__)
@@ -358,8 +358,8 @@ inline TA* choose(bool condition, TA* a, TA* b)
 }
 
 // The same choice without a search or a branch per extremum, from the lobe
-// keys: they do not fall along the extrema, a new key starts a lobe and -2
-// is none. Among valid minima (negative floats) and among valid maxima
+// keys: they never decrease along the extrema that have a lobe, a new key
+// starts a lobe and -2 is none. Among valid minima (negative floats) and among valid maxima
 // (positive floats) the stronger one has the larger bit pattern. out has a
 // spare slot after count.
 struct LobeChoice {

@@ -133,9 +133,10 @@ private:
   std::vector<TimeAmplitude> m_events[FamilyCount];
   std::vector<int> m_offsets[FamilyCount];
 
-  // Per-trace scratch, kept between traces and grids. The trace is copied
-  // with dead padding so that every block of 64 samples is whole; one bit per
-  // sample says it is live, negative, or lower or higher than the next one.
+  // Per-trace scratch, kept between traces and grids. The trace is read in
+  // blocks of 64 samples, its last blocks from a copy with dead padding
+  // after it; one bit per sample says it is live, negative, or lower or
+  // higher than the next one.
   std::vector<float> m_padded;
   std::vector<uint64_t> m_live, m_negative, m_rising, m_falling;
   // One bit per candidate sample, and per block the zero crossings before it.
@@ -161,6 +162,7 @@ private:
     void resize(size_t n);
   };
   Candidates m_minima, m_maxima, m_zeros;
+  // The trace's zero crossings in order, with -inf before and +inf after.
   std::vector<float> m_zeroPositions;
 };
 
