@@ -162,6 +162,23 @@ void zeroPositions(const Candidate* candidates, int count, float* out)
     out[i] = zeroPosition(candidates[i].index, candidates[i].before, candidates[i].at);
 }
 
+// Writes the crossings to the rising family (from a negative sample) or the
+// falling one, as events with amplitude 0; moves both pointers on.
+void splitCrossings(const float* zeros, const Candidate* candidates, int count, TA*& rising, TA*& falling)
+{
+  for (int i = 0; i < count; ++i) {
+    // The event as one 64-bit word: the position's bits, amplitude 0.
+    uint32_t position;
+    std::memcpy(&position, zeros + i, sizeof position);
+    const uint64_t event = position;
+    std::memcpy(static_cast<void*>(rising), &event, sizeof event);
+    std::memcpy(static_cast<void*>(falling), &event, sizeof event);
+    const bool up = candidates[i].before < 0.0f;
+    rising += up;
+    falling += !up;
+  }
+}
+
 #if defined(__x86_64__) && defined(__GNUC__)
 // Four lanes at a time where the processor has them: the same operations in
 // the same order (no fused multiply-add), so the same bits.
@@ -218,6 +235,56 @@ __attribute__((target("avx2"))) void zeroPositionsWide(const Candidate* candidat
     out[i] = zeroPosition(candidates[i].index, candidates[i].before, candidates[i].at);
 }
 
+
+// For each of the 16 choices of four lanes, the byte shuffle that moves the
+// chosen lanes to the front.
+struct LaneCompress {
+  alignas(16) unsigned char shuffle[16][16] = {};
+  int count[16] = {};
+  constexpr LaneCompress()
+  {
+    for (int m = 0; m < 16; ++m) {
+      int to = 0;
+      for (int lane = 0; lane < 4; ++lane)
+        if ((m >> lane) & 1) {
+          for (int byte = 0; byte < 4; ++byte)
+            shuffle[m][4 * to + byte] = static_cast<unsigned char>(4 * lane + byte);
+          ++to;
+        }
+      for (int byte = 4 * to; byte < 16; ++byte)
+        shuffle[m][byte] = 0x80;
+      count[m] = to;
+    }
+  }
+};
+constexpr LaneCompress laneCompress;
+
+// splitCrossings four at a time: each group of four is written whole to both
+// families (rising and falling have three slots to spare) and the pointers
+// move on by the lanes that belong there.
+__attribute__((target("avx2"))) void splitCrossingsWide(const float* zeros, const Candidate* candidates, int count,
+                                                        TA*& rising, TA*& falling)
+{
+  int i = 0;
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 4 <= count; i += 4) {
+    const __m128i positions = _mm_castps_si128(_mm_loadu_ps(zeros + i));
+    const __m128 before = _mm_setr_ps(candidates[i].before, candidates[i + 1].before, candidates[i + 2].before,
+                                      candidates[i + 3].before);
+    const int up = _mm_movemask_ps(_mm_cmplt_ps(before, _mm_setzero_ps()));
+    const auto write = [zero](TA* to, __m128i chosen) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi32(chosen, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 2), _mm_unpackhi_epi32(chosen, zero));
+    };
+    write(rising, _mm_shuffle_epi8(positions,
+                                   _mm_load_si128(reinterpret_cast<const __m128i*>(laneCompress.shuffle[up]))));
+    write(falling, _mm_shuffle_epi8(positions,
+                                    _mm_load_si128(reinterpret_cast<const __m128i*>(laneCompress.shuffle[up ^ 15]))));
+    rising += laneCompress.count[up];
+    falling += 4 - laneCompress.count[up];
+  }
+  splitCrossings(zeros + i, candidates + i, count - i, rising, falling);
+}
 #endif
 
 // Tests turn the processor's extensions off to see the plain forms give the
@@ -695,9 +762,11 @@ void HuxSeisLookup::addTrace(int trace, const float* samples, int maxPerTrace, f
 #if defined(__x86_64__) && defined(__GNUC__)
   const auto refine = wide ? refineExtremaWide : refineExtrema;
   const auto placeZeros = wide ? zeroPositionsWide : zeroPositions;
+  const auto split = wide ? splitCrossingsWide : splitCrossings;
 #else
   const auto refine = refineExtrema;
   const auto placeZeros = zeroPositions;
+  const auto split = splitCrossings;
 #endif
   float* zeros = m_zeroPositions.data() + 1;
   placeZeros(m_zeros.records.data(), zeroCount, zeros);
@@ -707,17 +776,7 @@ void HuxSeisLookup::addTrace(int trace, const float* samples, int maxPerTrace, f
   TA* falling = room(FallingZeros, trace, zeroCount);
   TA* const risingStart = rising;
   TA* const fallingStart = falling;
-  for (int i = 0; i < zeroCount; ++i) {
-    // The event as one 64-bit word: the position's bits, amplitude 0.
-    uint32_t position;
-    std::memcpy(&position, zeros + i, sizeof position);
-    const uint64_t event = position;
-    std::memcpy(static_cast<void*>(rising), &event, sizeof event);
-    std::memcpy(static_cast<void*>(falling), &event, sizeof event);
-    const bool up = m_zeros.records[size_t(i)].before < 0.0f;
-    rising += up;
-    falling += !up;
-  }
+  split(zeros, m_zeros.records.data(), zeroCount, rising, falling);
 
   TA* const minima = room(Minima, trace, minCount);
   TA* const maxima = room(Maxima, trace, maxCount);
@@ -758,12 +817,12 @@ void HuxSeisLookup::addTrace(int trace, const float* samples, int maxPerTrace, f
 }
 
 // Room for `count` more events of a family after the trace's first one,
-// plus one for the writes that are not kept.
+// plus four for the writes that are not kept.
 HuxSeisLookup::TimeAmplitude* HuxSeisLookup::room(Family family, int trace, int count)
 {
   std::vector<TimeAmplitude>& events = m_events[family];
   const size_t used = size_t(m_offsets[family][size_t(trace)]);
-  const size_t needed = used + size_t(count) + 1;
+  const size_t needed = used + size_t(count) + 4;
   if (events.size() < needed)
     events.resize(std::max(needed, events.size() * 2));
   return events.data() + used;
