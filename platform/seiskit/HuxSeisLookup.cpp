@@ -430,13 +430,10 @@ inline TA* choose(bool condition, TA* a, TA* b)
 // (positive floats) the stronger one has the larger bit pattern. out has a
 // spare slot after count.
 struct LobeChoice {
-  const TA* events;
-  const int* keys;
-  int count;
-  TA* out;
-  int kept = 0, last = -1;
-  uint32_t best = 0;
-
+  LobeChoice(const TA* events, const int* keys, int count, TA* out)
+      : events(events), keys(keys), count(count), end(out), spare(out + count)
+  {
+  }
   void take(int i)
   {
     // The event as one 64-bit word, its amplitude in the high half; an
@@ -452,10 +449,18 @@ struct LobeChoice {
     const bool write = fresh | (strength > best);
     best = choose(write, strength, best);
     last = key > last ? key : last;
-    kept += int(fresh);
-    // Writes that are not kept go to out[count], the spare slot.
-    std::memcpy(static_cast<void*>(choose(write, out + kept - 1, out + count)), &e, sizeof e);
+    end += int(fresh);
+    // Writes that are not kept go to the spare slot after count.
+    std::memcpy(static_cast<void*>(choose(write, end - 1, spare)), &e, sizeof e);
   }
+
+  const TA* events;
+  const int* keys;
+  int count;
+  // The end of the events kept; the spare slot.
+  TA *end, *spare;
+  int last = -1;
+  uint32_t best = 0;
 };
 
 // Minima and maxima side by side: two independent chains.
@@ -802,8 +807,8 @@ void HuxSeisLookup::addTrace(int trace, const float* samples, int maxPerTrace, f
     LobeChoice lows{minima, m_minima.keys.data(), minCount, lobeMinima};
     LobeChoice highs{maxima, m_maxima.keys.data(), maxCount, lobeMaxima};
     lobesByKey(lows, highs);
-    lobeMinimaEnd = lobeMinima + lows.kept;
-    lobeMaximaEnd = lobeMaxima + highs.kept;
+    lobeMinimaEnd = lows.end;
+    lobeMaximaEnd = highs.end;
   } else {
     lobeMinimaEnd = lobeExtrema(minima, minima + minCount, zeros, zeros + zeroCount, true, lobeMinima);
     lobeMaximaEnd = lobeExtrema(maxima, maxima + maxCount, zeros, zeros + zeroCount, false, lobeMaxima);
