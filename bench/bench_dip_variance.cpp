@@ -1,9 +1,11 @@
 // Dip variance of a bricked cube (default 400 x 400 x 1000 samples, window
 // 5 x 5 x 5) through the volume attributes command, beside one streaming
 // read of the cube's bricks: seconds, their ratio and the peak memory of the
-// run; once on 1 thread and once on 8, whose output files must be equal.
+// run, the bricks read and the load average; once on 1 thread and once on 8,
+// whose output files must be equal.
 //   bench_dip_variance [inlines crosslines samples] [folder, default /tmp]
 
+#include "BrickCache.h"
 #include "CommandSeismicVolumeAttributes.h"
 #include "DBase.h"
 #include "DBaseSeismicBrickCube.h"
@@ -32,6 +34,15 @@
 using namespace Kalvor;
 
 namespace {
+
+// The machine's 1-minute load average, printed beside every figure.
+std::string loadAverage()
+{
+  std::ifstream load("/proc/loadavg");
+  std::string one;
+  load >> one;
+  return one.empty() ? std::string("?") : one;
+}
 
 double seconds(std::chrono::steady_clock::time_point since)
 {
@@ -108,7 +119,8 @@ int main(int argc, char** argv)
     std::printf("(checksum %g)\n", sum);
   }
   const double readSeconds = seconds(start);
-  std::printf("streaming read of the bricks: %.2f s, peak %.0f MB\n", readSeconds, statusKb("VmHWM:") / 1024.0);
+  std::printf("streaming read of the bricks: %.2f s, peak %.0f MB (load %s)\n", readSeconds, statusKb("VmHWM:") / 1024.0,
+              loadAverage().c_str());
 
   QString outputs[2];
   const int threads[2] = {1, 8};
@@ -119,16 +131,24 @@ int main(int argc, char** argv)
     command.setOutputName(QStringLiteral("DipVariance%1").arg(threads[k]));
     command.setITDRef(itd);
     command.setCTDRef(ctd);
+    const std::string load = loadAverage();
     resetPeak();
     const long before = statusKb("VmRSS:");
+    const std::size_t readsBefore = BrickCache::readsInProcess();
     start = std::chrono::steady_clock::now();
     auto out = computeVolumeAttributeCube(cube, &command);
     const double s = seconds(start);
     const long peak = statusKb("VmHWM:");
     outputs[k] = out->kvfPath();
     std::printf("dip variance, window 5x5x5, %d thread(s): %.2f s, %.1f x the streaming read; peak memory %.0f MB "
-                "(%.0f MB above the start; the cube is %.0f MB)\n",
-                threads[k], s, s / readSeconds, peak / 1024.0, (peak - before) / 1024.0, cubeMb);
+                "(%.0f MB above the start; the cube is %.0f MB; load %s before, %s after)\n",
+                threads[k], s, s / readSeconds, peak / 1024.0, (peak - before) / 1024.0, cubeMb, load.c_str(),
+                loadAverage().c_str());
+    // Each block's box touches up to 27 bricks of each of the three cubes.
+    const std::size_t bricks = 3 * Streamer3DGridReader(cube->kvfPath().toStdString()).info().bricks.size();
+    const std::size_t reads = BrickCache::readsInProcess() - readsBefore;
+    std::printf("  bricks read: %zu for the %zu bricks of the three cubes (%.1f reads a brick)\n", reads, bricks,
+                double(reads) / double(bricks));
   }
   // The headers differ by the cubes' names: compare the bricks.
   Streamer3DGridReader a(outputs[0].toStdString()), b(outputs[1].toStdString());

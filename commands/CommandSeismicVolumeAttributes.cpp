@@ -14,6 +14,21 @@ CommandSeismicVolumeAttributes::CommandSeismicVolumeAttributes(const QString& na
 
 CommandSeismicVolumeAttributes::~CommandSeismicVolumeAttributes() = default;
 
+QStringList CommandSeismicVolumeAttributes::referenceNames() const
+{
+  return {QStringLiteral("itdRef_"), QStringLiteral("ctdRef_")};
+}
+
+void CommandSeismicVolumeAttributes::setReference(const QString& name, const DBaseRef<DBaseObject>& object)
+{
+  if (name == QLatin1String("itdRef_"))
+    itdRef_ = DBaseRef<DBaseSeismicBrickCube>(object);
+  else if (name == QLatin1String("ctdRef_"))
+    ctdRef_ = DBaseRef<DBaseSeismicBrickCube>(object);
+  else
+    PrestepCmd::setReference(name, object);
+}
+
 QString CommandSeismicVolumeAttributes::documentation() const
 {
   return QStringLiteral("Creates Seismic Volume Attributes from an input Seismic Brick Cube.\n"

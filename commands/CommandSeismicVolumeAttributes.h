@@ -47,6 +47,10 @@ public:
   void setITDRef(const DBaseRef<DBaseSeismicBrickCube>& ref) { itdRef_ = ref; }
   void setCTDRef(const DBaseRef<DBaseSeismicBrickCube>& ref) { ctdRef_ = ref; }
 
+  // "itdRef_" and "ctdRef_": the time-dip cubes, bricked cubes only.
+  QStringList referenceNames() const override;
+  void setReference(const QString& name, const DBaseRef<DBaseObject>& object) override;
+
   QString documentation() const override;
   void set_default_values() override;
 

@@ -1,5 +1,6 @@
 #include "HuxVolumeAttributeRun.h"
 
+#include "BrickCache.h"
 #include "CommandException.h"
 #include "CommandSeismicVolumeAttributes.h"
 #include "CreateUniqueChildname.h"
@@ -30,8 +31,13 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
+#include <exception>
+#include <future>
 #include <limits>
+#include <utility>
+#include <memory>
 #include <stdexcept>
 
 namespace Kalvor {
@@ -93,9 +99,81 @@ std::shared_ptr<Streamer3DGridReader> dipReaderOf(const DBaseRef<DBaseSeismicBri
   return reader;
 }
 
+constexpr std::size_t BlocksPerThread = 4;
+
 bool definedValue(float v, float undefined)
 {
   return v != undefined && !std::isnan(v) && !(v > HuxVolumeUndefinedLevel);
+}
+
+// The four grids of one block, filled from its extracted volumes.
+struct BlockGrids {
+  BlockGrids(int e0, int e1, int e2) : amp(e0, e1, e2), p(e0, e1, e2), q(e0, e1, e2), out(e0, e1, e2) {}
+  Array3D<float> amp, p, q, out;
+};
+
+// Where the amplitude is the input's undefined value, all three grids are
+// undefined (a NaN amplitude is no undefined value).
+void maskUndefined(BlockGrids& grids, float undefined)
+{
+  const std::size_t n = grids.amp.size();
+  for (std::size_t k = 0; k < n; ++k)
+    if (!(grids.amp.data()[k] != undefined))
+      grids.amp.data()[k] = grids.p.data()[k] = grids.q.data()[k] = HuxVolumeUndefined;
+}
+
+std::unique_ptr<BlockGrids> newGrids(const HuxBlockExtraction& box)
+{
+  return std::make_unique<BlockGrids>(int(box.end[0] - box.start[0]), int(box.end[1] - box.start[1]),
+                                      int(box.end[2] - box.start[2]));
+}
+
+// From extracted images of doubles; the dips may be null.
+std::unique_ptr<BlockGrids> blockGrids(vtkImageData* amplitude, vtkImageData* inlineDip, vtkImageData* crosslineDip,
+                                       float undefined, const HuxBlockExtraction& box)
+{
+  std::unique_ptr<BlockGrids> grids = newGrids(box);
+  const std::pair<const double*, Array3D<float>*> inputs[] = {
+      {samplesOf(amplitude), &grids->amp}, {samplesOf(inlineDip), &grids->p}, {samplesOf(crosslineDip), &grids->q}};
+  for (const auto& in : inputs)
+    if (in.first)
+      std::transform(in.first, in.first + in.second->size(), in.second->data(), [](double v) { return float(v); });
+  maskUndefined(*grids, undefined);
+  return grids;
+}
+
+// Straight from the caches, in floats; the dip caches may be null.
+std::unique_ptr<BlockGrids> blockGrids(BrickCache& amplitude, BrickCache* inlineDip, BrickCache* crosslineDip,
+                                       float undefined, const HuxBlockExtraction& box)
+{
+  std::unique_ptr<BlockGrids> grids = newGrids(box);
+  extract_floats(amplitude, box.start, box.end, grids->amp.data());
+  if (inlineDip)
+    extract_floats(*inlineDip, box.start, box.end, grids->p.data());
+  if (crosslineDip)
+    extract_floats(*crosslineDip, box.start, box.end, grids->q.data());
+  maskUndefined(*grids, undefined);
+  return grids;
+}
+
+// The block's samples of the output grid into the volume, defined ones into the range.
+void storeBlock(const Array3D<float>& out, const HuxBlockExtraction& box, float undefined, Volume& volume,
+                float range[2])
+{
+  const InputDataRange& r = volume.range;
+  const unsigned int B0 = r.extent(0), B1 = r.extent(1), B2 = r.extent(2);
+  volume.samples.resize(std::size_t(B0) * B1 * B2);
+  for (unsigned int b2 = 0; b2 < B2; ++b2)
+    for (unsigned int b1 = 0; b1 < B1; ++b1)
+      for (unsigned int b0 = 0; b0 < B0; ++b0) {
+        const float v = out(int(b0 + box.offset[0]), int(b1 + box.offset[1]), int(b2 + box.offset[2]));
+        volume.samples[b0 + std::size_t(B0) * (b1 + std::size_t(B1) * b2)] = v;
+        // The undefined marker is no amplitude.
+        if (definedValue(v, undefined)) {
+          range[0] = std::min(range[0], v);
+          range[1] = std::max(range[1], v);
+        }
+      }
 }
 
 } // namespace
@@ -140,38 +218,9 @@ void computeVolumeAttributeBlock(ISeismicVolumeAttribute& attribute, vtkImageDat
                                  const HuxBlockExtraction& box, int windowX, int windowY, int windowT,
                                  Volume& volume, float range[2])
 {
-  const int E0 = int(box.end[0] - box.start[0]), E1 = int(box.end[1] - box.start[1]),
-            E2 = int(box.end[2] - box.start[2]);
-  Array3D<float> amp(E0, E1, E2), pDip(E0, E1, E2), qDip(E0, E1, E2), out(E0, E1, E2);
-  const double* a = samplesOf(amplitude);
-  const double* p = samplesOf(inlineDip);
-  const double* q = samplesOf(crosslineDip);
-  const std::size_t n = amp.size();
-  for (std::size_t k = 0; k < n; ++k) {
-    if (!(a[k] != double(undefined)))
-      continue;
-    amp.data()[k] = float(a[k]);
-    if (p)
-      pDip.data()[k] = float(p[k]);
-    if (q)
-      qDip.data()[k] = float(q[k]);
-  }
-  attribute.compute(amp, pDip, qDip, windowX, windowY, windowT, out);
-
-  const InputDataRange& r = volume.range;
-  const unsigned int B0 = r.extent(0), B1 = r.extent(1), B2 = r.extent(2);
-  volume.samples.resize(std::size_t(B0) * B1 * B2);
-  for (unsigned int b2 = 0; b2 < B2; ++b2)
-    for (unsigned int b1 = 0; b1 < B1; ++b1)
-      for (unsigned int b0 = 0; b0 < B0; ++b0) {
-        const float v = out(int(b0 + box.offset[0]), int(b1 + box.offset[1]), int(b2 + box.offset[2]));
-        volume.samples[b0 + std::size_t(B0) * (b1 + std::size_t(B1) * b2)] = v;
-        // The undefined marker is no amplitude.
-        if (definedValue(v, undefined)) {
-          range[0] = std::min(range[0], v);
-          range[1] = std::max(range[1], v);
-        }
-      }
+  std::unique_ptr<BlockGrids> grids = blockGrids(amplitude, inlineDip, crosslineDip, undefined, box);
+  attribute.compute(grids->amp, grids->p, grids->q, windowX, windowY, windowT, grids->out);
+  storeBlock(grids->out, box, undefined, volume, range);
 }
 
 DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismicBrickCube> cube,
@@ -225,54 +274,83 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
                                     unsigned(std::max(wX, 0) / 2));
   {
     ProgressReporter progress(QStringLiteral("Seismic Volume Attributes..."), 0, int(blocks.size()));
-    Volume volume;
-    // Blocks are read a batch at a time on several threads (the readers allow
-    // it); the attribute then runs on them one by one in the writer's order.
-    const std::size_t batch = std::size_t(std::max(1, omp_get_max_threads()));
-    struct Inputs {
-      HuxBlockExtraction box;
-      vtkSmartPointer<vtkImageData> amp, p, q;
-    };
-    std::vector<Inputs> inputs(batch);
-    // A reader hands a brick over once: each thread reads through its own.
-    struct Readers {
-      std::unique_ptr<Streamer3DGridReader> amp, p, q;
-    };
-    std::vector<Readers> readers(batch);
-    for (Readers& r : readers) {
-      r.amp = std::make_unique<Streamer3DGridReader>(input->path());
-      if (itd)
-        r.p = std::make_unique<Streamer3DGridReader>(itd->path());
-      if (ctd)
-        r.q = std::make_unique<Streamer3DGridReader>(ctd->path());
+    // A batch of blocks at a time, each block on one thread from its read to
+    // its samples (the attribute's own loops then run on that thread alone),
+    // so a batch waits for its threads once; blocks are written in order
+    // after. Several blocks per thread, so that uneven blocks even out.
+    const std::size_t threads = std::size_t(std::max(1, omp_get_max_threads()));
+    const std::size_t batch = threads * BlocksPerThread;
+    // A block's enlarged box touches a few bricks along each axis; blocks
+    // that follow each other along time share all but their own time bricks.
+    // The cache holds one block's bricks and those of its next time step:
+    // threads at neighbouring blocks share what they read, and memory stays
+    // at a few blocks whatever the threads.
+    std::size_t capacity = 1;
+    for (std::size_t a = 0; a < 3; ++a) {
+      const unsigned int core = grid.core(), span = core + 2 * (grid.border + margin[a]);
+      const std::size_t touched = (span + core - 1) / core + 1;
+      capacity *= a == 0 ? touched + 1 : touched;
     }
+    // A reader per thread, so that threads load bricks side by side.
+    BrickCache amp(input->path(), capacity, threads);
+    std::unique_ptr<BrickCache> p = itd ? std::make_unique<BrickCache>(itd->path(), capacity, threads) : nullptr;
+    std::unique_ptr<BrickCache> q = ctd ? std::make_unique<BrickCache>(ctd->path(), capacity, threads) : nullptr;
+    struct Work {
+      Volume volume;
+      float range[2];
+      std::exception_ptr error;
+    };
+    // Two batches: one is written on its own thread while the next computes.
+    std::vector<Work> work[2] = {std::vector<Work>(batch), std::vector<Work>(batch)};
+    std::future<void> writing;
     bool cancelled = false;
-    for (std::size_t first = 0; first < blocks.size() && !cancelled; first += batch) {
+    int current = 0;
+    for (std::size_t first = 0; first < blocks.size() && !cancelled; first += batch, current ^= 1) {
+      std::vector<Work>& mine = work[current];
       const int n = int(std::min(batch, blocks.size() - first));
 #pragma omp parallel for schedule(dynamic)
       for (int j = 0; j < n; ++j) {
-        Inputs& in = inputs[std::size_t(j)];
-        Readers& r = readers[std::size_t(j)];
-        in.box = blockExtraction(blocks[first + std::size_t(j)], margin, grid.size);
-        in.amp = extract_volume(*r.amp, in.box.start, in.box.end);
-        in.p = r.p ? extract_volume(*r.p, in.box.start, in.box.end) : nullptr;
-        in.q = r.q ? extract_volume(*r.q, in.box.start, in.box.end) : nullptr;
+        Work& w = mine[std::size_t(j)];
+        try {
+          const HuxBlockExtraction box = blockExtraction(blocks[first + std::size_t(j)], margin, grid.size);
+          std::unique_ptr<BlockGrids> grids = blockGrids(amp, p.get(), q.get(), grid.undefValue, box);
+          attribute->compute(grids->amp, grids->p, grids->q, wX, wY, wT, grids->out);
+          w.volume.range = blocks[first + std::size_t(j)];
+          w.range[0] = std::numeric_limits<float>::max();
+          w.range[1] = -std::numeric_limits<float>::max();
+          storeBlock(grids->out, box, grid.undefValue, w.volume, w.range);
+        } catch (...) {
+          w.error = std::current_exception();
+        }
       }
+      int count = n;
       for (int j = 0; j < n; ++j) {
-        const std::size_t i = first + std::size_t(j);
-        progress.setValue(int(i));
+        progress.setValue(int(first) + j);
+        // A cancel leaves the blocks after it unwritten.
         if (progress.wasCanceled()) {
           cancelled = true;
+          count = j;
           break;
         }
-        Inputs& in = inputs[std::size_t(j)];
-        volume.range = blocks[i];
-        computeVolumeAttributeBlock(*attribute, in.amp, in.p, in.q, grid.undefValue, in.box, wX, wY, wT, volume,
-                                    range);
-        writer->set_volume(volume);
-        in = Inputs();
+        Work& w = mine[std::size_t(j)];
+        if (w.error) {
+          if (writing.valid())
+            writing.wait();
+          std::rethrow_exception(std::exchange(w.error, nullptr));
+        }
+        range[0] = std::min(range[0], w.range[0]);
+        range[1] = std::max(range[1], w.range[1]);
       }
+      // The writer takes the blocks in order, one batch after the other.
+      if (writing.valid())
+        writing.get();
+      writing = std::async(std::launch::async, [&writer, &mine, count] {
+        for (int j = 0; j < count; ++j)
+          writer->set_volume(mine[std::size_t(j)].volume);
+      });
     }
+    if (writing.valid())
+      writing.get();
     progress.setValue(int(blocks.size()));
   }
 

@@ -24,6 +24,8 @@ public:
   virtual bool usesWindow() const { return true; }
   // Window sizes in samples: x along inline (axis 2), y along crossline
   // (axis 1), t along time (axis 0). Every grid has the output's extents.
+  // A run computes several blocks at once on its threads: calls on
+  // different grids may overlap.
   virtual void compute(const Array3D<float>& amplitude, const Array3D<float>& inlineDip,
                        const Array3D<float>& crosslineDip, int windowX, int windowY, int windowT,
                        Array3D<float>& output) = 0;

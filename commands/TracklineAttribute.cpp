@@ -7,6 +7,7 @@ namespace Kalvor {
 
 void TracklineAttribute::loadNextBrickHorizons(QList<HuxHorizon>& horizons)
 {
+  const std::lock_guard<std::mutex> lock(loadMutex_);
   const int brick = brickCounter_++;
   if (cube_.null())
     return;

@@ -7,6 +7,8 @@
 
 #include <QList>
 
+#include <mutex>
+
 namespace Kalvor {
 
 class TracklineAttribute : public ISeismicVolumeAttribute {
@@ -22,6 +24,10 @@ protected:
   // The inline horizons of the brick the counter names; empty when the
   // database cannot be opened. Advances the counter.
   void loadNextBrickHorizons(QList<HuxHorizon>& horizons);
+
+private:
+  // Blocks are computed on several threads: one load at a time.
+  std::mutex loadMutex_;
 };
 
 } // namespace Kalvor

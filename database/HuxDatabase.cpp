@@ -130,6 +130,7 @@ bool HuxDatabase::open(bool checkIntegrity)
     }
   }
   exec(QStringLiteral("PRAGMA cache_size=%1").arg(-100000));
+  exec(QStringLiteral("PRAGMA page_size=65536"));
   // A crash (a killed job, a lost machine) may lose the transaction in
   // progress but never what earlier commits stored: a write-ahead log, synced
   // at checkpoints, or a rollback journal where the file system has no

@@ -121,6 +121,9 @@ bool bindModuleCommands(const QString& libraryPath, QString* error)
 bool setCommandProperty(AbstractCommand& command, const QString& name, const QString& value, QString* error)
 {
   const int index = commandPropertyIndex(command, name);
+  const QString reference = index < 0 ? commandReferenceName(command, name) : QString();
+  if (!reference.isEmpty())
+    return setCommandReference(command, reference, value, error);
   if (index < 0) {
     if (error)
       *error = QStringLiteral("\"%1\" has no property \"%2\"").arg(command.commandType(), name);
@@ -131,6 +134,28 @@ bool setCommandProperty(AbstractCommand& command, const QString& name, const QSt
   if (!commandPropertyValue(property, value, v) || !property.write(&command, v)) {
     if (error)
       *error = QStringLiteral("\"%1\" is no value for %2").arg(value, name);
+    return false;
+  }
+  return true;
+}
+
+bool setCommandReference(AbstractCommand& command, const QString& name, const QString& value, QString* error)
+{
+  // An empty path clears the reference.
+  DBaseRef<DBaseObject> object;
+  if (!value.trimmed().isEmpty()) {
+    object = hostObjectFromName(value.trimmed());
+    if (object.null()) {
+      if (error)
+        *error = QStringLiteral("no project object \"%1\" for %2").arg(value, name);
+      return false;
+    }
+  }
+  try {
+    command.setReference(name, object);
+  } catch (const std::exception& e) {
+    if (error)
+      *error = QStringLiteral("\"%1\" is no value for %2: %3").arg(value, name, QString::fromUtf8(e.what()));
     return false;
   }
   return true;

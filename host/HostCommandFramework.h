@@ -9,7 +9,9 @@
 //   command run TYPE OBJECT ?-property value ...?   -> the output object as PROJECT/PATH
 //   command types ?OBJECT?                           -> the command types (that apply to OBJECT)
 // OBJECT is a name as "mhi" takes it ("project/Seismic/Cube"); properties are
-// the command's Qt properties, with or without their trailing "_".
+// the command's Qt properties, with or without their trailing "_", and its
+// references (AbstractCommand::referenceNames), whose value is an object
+// named the same way (an empty value clears the reference).
 
 #include "AbstractCommand.h"
 #include "DBaseRef.h"
@@ -28,6 +30,10 @@ bool bindModuleCommands(const QString& libraryPath, QString* error);
 // Sets a command property from text; false with the reason for an unknown
 // property or a value of the wrong type.
 bool setCommandProperty(AbstractCommand& command, const QString& name, const QString& value, QString* error);
+
+// Sets a command reference to the object of that name; false with the reason
+// when there is no such object or it is of the wrong kind.
+bool setCommandReference(AbstractCommand& command, const QString& name, const QString& value, QString* error);
 
 // The text form of an object for scripts: the project's name and the object's path.
 QString hostObjectPath(const DBaseRefIFace& object);

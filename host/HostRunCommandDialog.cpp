@@ -4,6 +4,8 @@
 #include "CommandPropertyEditor.h"
 #include "CommandRegistry.h"
 #include "DBase.h"
+#include "DBaseSeismicBrickCube.h"
+#include "DBaseSeismicCube.h"
 #include "DBaseVTKDataSet.h"
 #include "HostCommandFramework.h"
 #include "KvWorkspace.h"
@@ -125,10 +127,20 @@ bool HostRunCommandDialog::run()
   if (project) {
     std::vector<DBaseRef<DBaseObject>> created;
     collectNew(project->root(), before, created);
+    std::set<QString> shown;
     for (const DBaseRef<DBaseObject>& object : created) {
-      m_created << hostObjectPath(object);
-      if (object.is_a(dbase_typename<DBaseVTKDataSet>()))
-        KvWorkspace::instance().showProjectObject(hostObjectPath(object));
+      const QString path = hostObjectPath(object);
+      m_created << path;
+      // New data sets and cubes are shown (a cube as its middle inline, without
+      // the outline that comes with it).
+      const bool cube =
+          object.is_a(dbase_typename<DBaseSeismicBrickCube>()) || object.is_a(dbase_typename<DBaseSeismicCube>());
+      if (!cube && !object.is_a(dbase_typename<DBaseVTKDataSet>()))
+        continue;
+      if (shown.count(hostObjectPath(object.parent())))
+        continue;
+      if (KvWorkspace::instance().showProjectObject(path) && cube)
+        shown.insert(path);
     }
   }
   return true;

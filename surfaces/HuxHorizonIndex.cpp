@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace Kalvor {
 
@@ -27,7 +28,8 @@ HuxHorizonIndex::HuxHorizonIndex(int kind, const QList<HuxHorizon>& horizons, co
   m_start.assign(std::size_t(m_nIl) * std::size_t(m_nXl) + 1, 0);
   for (const HuxHorizon& h : horizons)
     for (const HuxPoint& p : h.points())
-      ++m_start[std::size_t(cellOf(p.iline(), p.crossline())) + 1];
+      if (std::isfinite(p.time())) // no time matches one that is not finite
+        ++m_start[std::size_t(cellOf(p.iline(), p.crossline())) + 1];
   for (std::size_t c = 1; c < m_start.size(); ++c)
     m_start[c] += m_start[c - 1];
   m_entries.resize(std::size_t(m_start.back()));
@@ -35,9 +37,18 @@ HuxHorizonIndex::HuxHorizonIndex(int kind, const QList<HuxHorizon>& horizons, co
   for (int id = 0; id < horizons.size(); ++id) {
     const HuxPointList& pts = horizons[id].points();
     for (int i = 0; i < pts.size(); ++i)
-      m_entries[std::size_t(fill[std::size_t(cellOf(pts[i].iline(), pts[i].crossline()))]++)] =
-          Entry{id, i, pts[i].time()};
+      if (std::isfinite(pts[i].time()))
+        m_entries[std::size_t(fill[std::size_t(cellOf(pts[i].iline(), pts[i].crossline()))]++)] =
+            Entry{id, i, pts[i].time()};
   }
+  // By time within a cell, so a lookup costs the points near its time, not every point at the trace.
+  for (std::size_t c = 0; c + 1 < m_start.size(); ++c)
+    std::sort(m_entries.begin() + m_start[c], m_entries.begin() + m_start[c + 1],
+              [](const Entry& a, const Entry& b) {
+                if (a.time != b.time)
+                  return a.time < b.time;
+                return a.id != b.id ? a.id < b.id : a.point < b.point;
+              });
   m_alive.assign(std::size_t(horizons.size()), 1);
   m_tree.assign(std::size_t(horizons.size()) + 1, 0);
 }
@@ -56,6 +67,13 @@ int HuxHorizonIndex::currentIndex(int id) const
   for (int i = id; i > 0; i -= i & -i) // removed ids below id
     removed += m_tree[std::size_t(i)];
   return id - removed;
+}
+
+int HuxHorizonIndex::currentIndexOf(int id) const
+{
+  if (id < 0 || id >= int(m_alive.size()) || !m_alive[std::size_t(id)])
+    return -1;
+  return currentIndex(id);
 }
 
 void HuxHorizonIndex::markRemoved(int id)
@@ -88,32 +106,76 @@ void HuxHorizonIndex::remove(const std::set<int>& indices)
     markRemoved(id);
 }
 
+int HuxHorizonIndex::firstAfter(int begin, int end, double low) const
+{
+  // std::upper_bound's answer. Times at a trace spread fairly evenly, so a
+  // guess from the first and last time lands near it, and a widening search
+  // from there reads few cache lines where a plain halving reads one per step.
+  if (begin == end || low < m_entries[std::size_t(begin)].time)
+    return begin;
+  if (low >= m_entries[std::size_t(end - 1)].time)
+    return end;
+  int lo = begin, hi = end - 1; // times: at lo not above low, at hi above
+  auto above = [this, low](int at) { return m_entries[std::size_t(at)].time > low; };
+  double r = (low - m_entries[std::size_t(lo)].time) / (m_entries[std::size_t(hi)].time - m_entries[std::size_t(lo)].time);
+  if (!(r >= 0.0 && r < 1.0))
+    r = 0.5;
+  const int guess = std::min(hi, lo + 1 + int(r * double(hi - lo - 1)));
+  if (above(guess)) {
+    hi = guess;
+    for (int step = 1; hi - step > lo; step *= 2) {
+      if (!above(hi - step)) {
+        lo = hi - step;
+        break;
+      }
+      hi -= step;
+    }
+  } else {
+    lo = guess;
+    for (int step = 1; lo + step < hi; step *= 2) {
+      if (above(lo + step)) {
+        hi = lo + step;
+        break;
+      }
+      lo += step;
+    }
+  }
+  while (hi - lo > 1) {
+    const int mid = lo + (hi - lo) / 2;
+    (above(mid) ? hi : lo) = mid;
+  }
+  return hi;
+}
+
 int HuxHorizonIndex::find(int iline, int crossline, double time, const QList<HuxHorizon>& horizons,
                           int* horizon) const
 {
-  if (horizons.isEmpty() || horizons.first().size() == 0)
+  if (horizons.isEmpty() || horizons.first().size() == 0 || !std::isfinite(time))
     return -1;
   const int cell = cellOf(iline, crossline);
   if (cell < 0)
     return -1;
-  int firstMatch = -1, firstPoint = -1, matches = 0;
-  int lastId = -1;
-  for (int e = m_start[std::size_t(cell)]; e < m_start[std::size_t(cell) + 1]; ++e) {
-    const Entry& entry = m_entries[std::size_t(e)];
-    if (entry.id == lastId || !m_alive[std::size_t(entry.id)] || !sameHorizonTime(time, entry.time))
+  // The times sameHorizonTime accepts, computed as it computes them.
+  const double low = time - HorizonTimeTolerance, high = time + HorizonTimeTolerance;
+  const auto end = m_entries.begin() + m_start[std::size_t(cell) + 1];
+  auto e = m_entries.begin() + firstAfter(m_start[std::size_t(cell)], m_start[std::size_t(cell) + 1], low);
+  int id = -1, point = -1;
+  for (; e != end && e->time < high; ++e) {
+    if (!m_alive[std::size_t(e->id)])
       continue;
-    lastId = entry.id; // a horizon answers with its first matching point
-    if (matches++ == 0) {
-      firstMatch = entry.id;
-      firstPoint = entry.point;
+    if (id < 0) {
+      id = e->id;
+      point = e->point;
+    } else if (e->id != id) { // which of several the scan meets first depends on where its search lands
+      return findPointInHorizons(m_kind, iline, crossline, time, horizons, horizon, m_grid);
+    } else {
+      point = std::min(point, e->point); // a horizon answers with its first matching point
     }
   }
-  if (matches == 0)
+  if (id < 0)
     return -1;
-  if (matches > 1) // which of several the scan meets first depends on where its search lands
-    return findPointInHorizons(m_kind, iline, crossline, time, horizons, horizon, m_grid);
-  *horizon = currentIndex(firstMatch);
-  return firstPoint;
+  *horizon = currentIndex(id);
+  return point;
 }
 
 } // namespace Kalvor

@@ -25,6 +25,9 @@ public:
   int find(int iline, int crossline, double time, const QList<HuxHorizon>& horizons, int* horizon) const;
   // To be called with the indices removeHorizonsByIndex is given, before it runs.
   void remove(const std::set<int>& indices);
+  // The current index of the horizon that was at index id when the index
+  // was built, or -1 once it is removed.
+  int currentIndexOf(int id) const;
 
 private:
   struct Entry {
@@ -33,6 +36,8 @@ private:
     double time;
   };
   int cellOf(int iline, int crossline) const;
+  // The first entry in [begin, end) with a time above low (entries by time).
+  int firstAfter(int begin, int end, double low) const;
   int currentIndex(int id) const;
   void markRemoved(int id);
 

@@ -8,8 +8,6 @@ namespace Kalvor {
 
 namespace {
 
-constexpr double TimeTolerance = 1e-6;
-
 int lineKey(int kind, const HuxPoint& p, const HuxLineGrid& grid)
 {
   return horizonLineKey(kind, p.iline(), p.crossline(), grid);
@@ -128,7 +126,7 @@ int comparePoints(const HuxPointList& points, const HuxSurface& surface)
 
 } // namespace
 
-bool sameHorizonTime(double a, double b) { return b > a - TimeTolerance && b < a + TimeTolerance; }
+bool sameHorizonTime(double a, double b) { return b > a - HorizonTimeTolerance && b < a + HorizonTimeTolerance; }
 
 int horizonLineKey(int kind, int iline, int crossline, const HuxLineGrid& grid)
 {

@@ -49,7 +49,9 @@ int findPointInHorizons(int kind, int iline, int crossline, double time, const Q
 int compareHorizonWithSurface(const HuxHorizon& horizon, const HuxSurface& surface);
 int compareSurfaces(const HuxSurface& first, const HuxSurface& second);
 
-// Whether b lies strictly within a +- 1e-6.
+constexpr double HorizonTimeTolerance = 1e-6;
+
+// Whether b lies strictly within a +- HorizonTimeTolerance.
 bool sameHorizonTime(double a, double b);
 
 } // namespace Kalvor

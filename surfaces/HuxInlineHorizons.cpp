@@ -6,16 +6,42 @@
 #include "HuxSlice.h"
 #include "Streamer3DGridReader.h"
 
+#include <algorithm>
+#include <climits>
+#include <vector>
+
 namespace Kalvor {
 
 namespace {
 
-void mergeInto(HuxSlice& out, const HuxHorizon& h)
+// The positions a horizon spans. Two horizons merge only where they share a
+// position, so pieces whose boxes miss each other are not tried (a try builds
+// a map of the piece's points).
+struct Box {
+  int il0 = INT_MAX, il1 = INT_MIN, xl0 = INT_MAX, xl1 = INT_MIN;
+  explicit Box(const HuxHorizon& h)
+  {
+    for (const HuxPoint& p : h.points()) {
+      il0 = std::min(il0, p.iline());
+      il1 = std::max(il1, p.iline());
+      xl0 = std::min(xl0, p.crossline());
+      xl1 = std::max(xl1, p.crossline());
+    }
+  }
+  bool meets(const Box& o) const { return il0 <= o.il1 && o.il0 <= il1 && xl0 <= o.xl1 && o.xl0 <= xl1; }
+};
+
+void mergeInto(HuxSlice& out, std::vector<Box>& boxes, const HuxHorizon& h)
 {
-  for (HuxHorizon& existing : out.horizons())
-    if (existing.merge(h))
+  const Box box(h);
+  QList<HuxHorizon>& list = out.horizons();
+  for (int i = 0; i < list.size(); ++i)
+    if (boxes[std::size_t(i)].meets(box) && list[i].merge(h)) {
+      boxes[std::size_t(i)] = Box(list[i]);
       return;
-  out.horizons().append(h);
+    }
+  list.append(h);
+  boxes.push_back(box);
 }
 
 } // namespace
@@ -37,6 +63,7 @@ void collectInlineHorizons(DBaseRef<DBaseSeismicBrickCube> cube, HuxDatabase* da
   const int core = int(grid.core());
   const int kb = k / core, local = k % core;
   const vec<unsigned int, 3> counts = grid.brickCount();
+  std::vector<Box> boxes;
   for (unsigned int i = 0; i < counts[Info3DGrid::DIM_TIME]; ++i)
     for (unsigned int j = 0; j < counts[Info3DGrid::DIM_CROSSLINE]; ++j) {
       vec<unsigned int, 3> pos;
@@ -49,7 +76,7 @@ void collectInlineHorizons(DBaseRef<DBaseSeismicBrickCube> cube, HuxDatabase* da
       if (slice == record.slices().end() || !slice->second)
         continue;
       for (const HuxHorizon& h : slice->second->horizons())
-        mergeInto(out, h);
+        mergeInto(out, boxes, h);
     }
 }
 

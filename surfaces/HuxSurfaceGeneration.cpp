@@ -1,5 +1,6 @@
 #include "HuxSurfaceGeneration.h"
 
+#include "HuxBranchQueue.h"
 #include "HuxHorizonIndex.h"
 #include "HuxHorizonLookup.h"
 
@@ -7,8 +8,8 @@
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <unordered_set>
 
 namespace Kalvor {
 
@@ -17,6 +18,10 @@ namespace {
 // Whether the lookup of kind k finds nothing for a point of this kind (the
 // two diagonal kinds do not step into each other).
 bool diagonalPair(int from, int to) { return (from == 2 && to == 3) || (from == 3 && to == 2); }
+
+// stepToNeighbourHorizon on the two lists it reads.
+void stepBetweenLists(const QList<HuxHorizon>& fromList, const QList<HuxHorizon>& toList, int from, int to,
+                      int stride, int& horizon, int& point, const HuxLineGrid& grid, const HuxHorizonIndex* index);
 
 // Shared settings and the mutable state of one call.
 struct Generation {
@@ -32,11 +37,15 @@ struct Generation {
   QMutex counterMutex;
   // Per kind; empty when the lookups scan the lists instead.
   std::vector<HuxHorizonIndex> index;
+  // The four lists, looked up once (the map's subscript costs more than the work at a point).
+  std::array<QList<HuxHorizon>*, 4> lists{};
+  // Per horizon index, zero between uses: counts of the candidates (lists only shrink).
+  std::vector<int> counts;
 
   // One cycle.
   QMap<int, HuxSurface> surfaces;
-  QMap<int, std::set<int>> visited;
-  QMap<int, std::set<int>> accepted;
+  std::array<std::set<int>, 4> visited;
+  std::array<std::set<int>, 4> accepted;
   int start[4] = {0, -1, -1, -1};
 
   bool onBorder(const HuxPoint& p) const
@@ -61,13 +70,14 @@ struct Generation {
     return (a == il[0] && b == xl[0]) || (a == il[1] && b == xl[1]);
   }
 
+  QList<HuxHorizon>& of(int kind) const { return *lists[std::size_t(kind)]; }
   const HuxHorizonIndex* indexOf(int kind) const
   {
     return index.empty() ? nullptr : &index[std::size_t(kind)];
   }
   int find(int kind, const HuxPoint& p, int* h) const
   {
-    const QList<HuxHorizon>& list = horizons[kind];
+    const QList<HuxHorizon>& list = *lists[std::size_t(kind)];
     if (index.empty())
       return findPointInHorizons(kind, p.iline(), p.crossline(), p.time(), list, h, grid);
     return index[std::size_t(kind)].find(p.iline(), p.crossline(), p.time(), list, h);
@@ -91,43 +101,24 @@ struct Generation {
 
 // State of one kind's pass.
 struct Pass {
-  int kind;
-  int direction;
-  QList<int> queue;
-  std::unordered_set<int> queued;
+  int kind = 0;
+  int direction = 0;
+  HuxBranchQueue queue;
+  std::vector<int> candidates; // of the horizon being visited, reused
   bool branch = false;
   std::set<int> branchVisited;
   HuxSurface pending;
-
-  void enqueue(int h)
-  {
-    if (queued.insert(h).second)
-      queue.append(h);
-  }
-  void dequeue(int h)
-  {
-    const int at = queue.indexOf(h);
-    if (at >= 0) {
-      queue.removeAt(at);
-      if (!queue.contains(h))
-        queued.erase(h);
-    }
-  }
-  void clearQueue()
-  {
-    queue.clear();
-    queued.clear();
-  }
 };
 
 // Step C: the connections of one point and the horizons it leads to.
-void confirmPoint(Generation& g, Pass& pass, int t, int i, QList<int>& candidates)
+void confirmPoint(Generation& g, Pass& pass, int t, int i, std::vector<int>& candidates)
 {
   const int m = pass.kind;
-  HuxPoint& p = g.horizons[m][t].points()[i];
+  HuxPoint& p = g.of(m)[t].points()[i];
   if (p.type() == HuxPoint::Interior || g.endsHere(m, p))
     p.incrConnections();
-  QList<int> found;
+  int found[3];
+  int foundCount = 0;
   for (int k = 0; k < 4; ++k) {
     if (k == m)
       continue;
@@ -141,21 +132,21 @@ void confirmPoint(Generation& g, Pass& pass, int t, int i, QList<int>& candidate
       continue;
     }
     p.incrConnections();
-    if (g.horizons[k][hk].points()[pk].type() == HuxPoint::Interior || g.endsHere(k, p))
+    if (g.of(k)[hk].points()[pk].type() == HuxPoint::Interior || g.endsHere(k, p))
       p.incrConnections();
     int h = hk, q = pk;
-    stepToNeighbourHorizon(g.horizons, k, m, pass.direction, h, q, g.grid, g.indexOf(m));
+    stepBetweenLists(g.of(k), g.of(m), k, m, pass.direction, h, q, g.grid, g.indexOf(m));
     if (q < 0)
       continue;
     const bool fresh = pass.branch ? pass.branchVisited.count(h) == 0
-                                   : pass.queued.count(h) == 0 && g.visited[m].count(h) == 0;
+                                   : !pass.queue.contains(h) && g.visited[std::size_t(m)].count(h) == 0;
     if (fresh)
-      found.append(h);
+      found[foundCount++] = h;
   }
-  if (p.connections() >= g.criteria.minConnectionsP() && !found.isEmpty()) {
-    candidates.append(found);
-    for (int h : found)
-      g.accepted[m].insert(h);
+  if (p.connections() >= g.criteria.minConnectionsP() && foundCount > 0) {
+    candidates.insert(candidates.end(), found, found + foundCount);
+    for (int f = 0; f < foundCount; ++f)
+      g.accepted[std::size_t(m)].insert(found[f]);
   }
 }
 
@@ -169,42 +160,44 @@ void addConnectedPoints(const Generation& g, const HuxHorizon& h, HuxSurface& s)
   }
 }
 
-void visitBranchHorizon(Generation& g, Pass& pass, int t, QList<int>& candidates)
+void visitBranchHorizon(Generation& g, Pass& pass, int t, std::vector<int>& candidates)
 {
   const int m = pass.kind;
   HuxSurface& surface = g.surfaces[m];
-  pass.dequeue(t);
-  if (g.visited[m].count(t)) {
+  pass.queue.remove(t);
+  if (g.visited[std::size_t(m)].count(t)) {
     for (const HuxPoint& p : pass.pending.points())
       if (p.connections() >= g.criteria.minConnectionsP() && surface.indexOf(p) < 0)
         surface.appendPoint(p);
-    g.visited[m].insert(pass.branchVisited.begin(), pass.branchVisited.end());
+    g.visited[std::size_t(m)].insert(pass.branchVisited.begin(), pass.branchVisited.end());
     candidates.clear();
-  } else if (compareHorizonWithSurface(g.horizons[m][t], surface) == 2) {
+  } else if (compareHorizonWithSurface(g.of(m)[t], surface) == 2) {
     candidates.clear();
   } else {
-    addConnectedPoints(g, g.horizons[m][t], pass.pending);
+    addConnectedPoints(g, g.of(m)[t], pass.pending);
   }
 }
 
 // The most frequent candidate (first to reach the top count wins), or -1.
-int nextHorizon(const Generation& g, Pass& pass, const QList<int>& candidates)
+int nextHorizon(Generation& g, Pass& pass, const std::vector<int>& candidates)
 {
-  QHash<int, int> counts;
+  std::vector<int>& counts = g.counts;
   int best = -1, bestCount = 0;
   for (int c : candidates) {
-    const int n = ++counts[c];
+    const int n = ++counts[std::size_t(c)];
     if (n > bestCount) {
       bestCount = n;
       best = c;
     }
   }
+  for (int c : candidates)
+    counts[std::size_t(c)] = 0;
   if (best < 0 || bestCount < g.criteria.minConnectionsH())
     return -1;
   if (!pass.branch || g.criteria.iterations() >= 3)
     for (int c : candidates)
       if (c != best)
-        pass.enqueue(c);
+        pass.queue.enqueue(c);
   return best;
 }
 
@@ -213,7 +206,7 @@ int chainEnded(const Generation& g, Pass& pass)
 {
   const int m = pass.kind;
   if (g.criteria.iterations() < 2) {
-    pass.clearQueue();
+    pass.queue.clear();
   } else {
     pass.pending = HuxSurface();
     pass.branchVisited.clear();
@@ -237,15 +230,16 @@ void runPass(Generation& g, int m, int t)
   pass.kind = m;
   pass.direction = g.stride;
   while (t >= 0) {
-    (pass.branch ? pass.branchVisited : g.visited[m]).insert(t);
-    QList<int> candidates;
-    const int n = g.horizons[m][t].size();
+    (pass.branch ? pass.branchVisited : g.visited[std::size_t(m)]).insert(t);
+    std::vector<int>& candidates = pass.candidates;
+    candidates.clear();
+    const int n = g.of(m)[t].size();
     for (int i = 0; i < n; i += g.stride)
       confirmPoint(g, pass, t, i, candidates);
     if (pass.branch)
       visitBranchHorizon(g, pass, t, candidates);
     else if (!(pass.direction < 0 && t == g.start[m]))
-      addConnectedPoints(g, g.horizons[m][t], g.surfaces[m]);
+      addConnectedPoints(g, g.of(m)[t], g.surfaces[m]);
     const int next = nextHorizon(g, pass, candidates);
     t = next >= 0 ? next : chainEnded(g, pass);
   }
@@ -257,7 +251,7 @@ int startOfKind(Generation& g, int kind)
   const int nI = (g.il[1] - g.il[0]) / g.il[2];
   const int nC = (g.xl[1] - g.xl[0]) / g.xl[2];
   const int limit = kind == 1 ? nC + 1 : std::min(nI, nC) + 1;
-  const QList<HuxHorizon>& list = g.horizons[kind];
+  const QList<HuxHorizon>& list = g.of(kind);
   int best = 0, start = -1;
   for (const HuxPoint& p : g.surfaces[0].points()) {
     int h = 0;
@@ -308,10 +302,10 @@ bool closeCycle(Generation& g)
       main = k;
   HuxSurface r = g.surfaces.value(main);
   for (int k = 0; k < 4; ++k) {
-    g.visited[k].insert(g.accepted[k].begin(), g.accepted[k].end());
+    g.visited[std::size_t(k)].insert(g.accepted[std::size_t(k)].begin(), g.accepted[std::size_t(k)].end());
     if (!g.index.empty())
-      g.index[std::size_t(k)].remove(g.visited[k]);
-    removeHorizonsByIndex(g.visited[k], g.horizons[k]);
+      g.index[std::size_t(k)].remove(g.visited[std::size_t(k)]);
+    removeHorizonsByIndex(g.visited[std::size_t(k)], g.of(k));
     if (k == main || !g.surfaces.contains(k))
       continue;
     HuxSurface t = g.surfaces[k];
@@ -342,8 +336,10 @@ bool closeCycle(Generation& g)
 void runCycle(Generation& g, int seed)
 {
   g.surfaces.clear();
-  g.visited.clear();
-  g.accepted.clear();
+  for (int k = 0; k < 4; ++k) {
+    g.visited[std::size_t(k)].clear();
+    g.accepted[std::size_t(k)].clear();
+  }
   g.start[0] = seed;
   g.start[1] = g.start[2] = g.start[3] = -1;
   runPass(g, 0, seed);
@@ -387,26 +383,53 @@ void generateSurfacesFromHorizons(HuxHorizonsByKind& horizons, const HuxSurfGenC
     horizons[k].detach(); // point references below must stay in the caller's lists
   const HuxLineGrid grid(inlineRange, crosslineRange);
   Generation g{horizons, criteria, inlineRange, crosslineRange, grid, std::max(1, stride), snapMode, output,
-               counter, {}, {}, {}, {}, {}, {}};
+               counter, {}, {}, {}, {}, {}, {}, {}, {}};
+  for (int k = 0; k < 4; ++k) {
+    g.lists[std::size_t(k)] = &horizons[k];
+    g.counts.resize(std::max(g.counts.size(), std::size_t(horizons[k].size())));
+  }
   if (indexed)
     for (int k = 0; k < 4; ++k)
       g.index.emplace_back(k, horizons[k], grid);
   QList<QPair<int, int>> order;
   sortHorizonsBySize(horizons[0], order);
   int made = 0;
-  while (!order.isEmpty() && made < criteria.maxSurfs()) {
-    runCycle(g, order.first().first);
+  if (!indexed) {
+    while (!order.isEmpty() && made < criteria.maxSurfs()) {
+      runCycle(g, order.first().first);
+      made += closeCycle(g) ? 1 : 0;
+      sortHorizonsBySize(horizons[0], order);
+    }
+    return;
+  }
+  // Sizes never change and removal keeps the list's order, so the first
+  // order stays right: the next seed is the first of it not yet removed.
+  int next = 0;
+  while (made < criteria.maxSurfs()) {
+    while (next < order.size() && g.index[0].currentIndexOf(order[next].first) < 0)
+      ++next;
+    if (next == order.size())
+      break;
+    runCycle(g, g.index[0].currentIndexOf(order[next].first));
     made += closeCycle(g) ? 1 : 0;
-    sortHorizonsBySize(horizons[0], order);
   }
 }
 
 void stepToNeighbourHorizon(HuxHorizonsByKind& horizons, int from, int to, int stride, int& horizon, int& point,
                             const HuxLineGrid& grid, const HuxHorizonIndex* index)
 {
+  if (from != to)
+    stepBetweenLists(horizons[from], horizons[to], from, to, stride, horizon, point, grid, index);
+}
+
+namespace {
+
+void stepBetweenLists(const QList<HuxHorizon>& fromList, const QList<HuxHorizon>& toList, int from, int to,
+                      int stride, int& horizon, int& point, const HuxLineGrid& grid, const HuxHorizonIndex* index)
+{
   if (from == to)
     return;
-  const HuxHorizon& h = horizons[from][horizon];
+  const HuxHorizon& h = fromList[horizon];
   const bool reversed = (from == 3 && to == 1) || (from == 1 && to == 2);
   const int j = reversed ? point - stride : point + stride;
   if (j < 0 || j >= h.size()) {
@@ -418,9 +441,11 @@ void stepToNeighbourHorizon(HuxHorizonsByKind& horizons, int from, int to, int s
   point = -1;
   if (diagonalPair(from, to))
     return;
-  point = index ? index->find(p.iline(), p.crossline(), p.time(), horizons[to], &horizon)
-                : findPointInHorizons(to, p.iline(), p.crossline(), p.time(), horizons[to], &horizon, grid);
+  point = index ? index->find(p.iline(), p.crossline(), p.time(), toList, &horizon)
+                : findPointInHorizons(to, p.iline(), p.crossline(), p.time(), toList, &horizon, grid);
 }
+
+} // namespace
 
 void sortHorizonsBySize(const QList<HuxHorizon>& horizons, QList<QPair<int, int>>& order)
 {
@@ -428,15 +453,27 @@ void sortHorizonsBySize(const QList<HuxHorizon>& horizons, QList<QPair<int, int>
   order.reserve(horizons.size());
   for (int i = 0; i < horizons.size(); ++i)
     order.append(qMakePair(i, horizons[i].size()));
-  std::sort(order.begin(), order.end(),
-            [](const QPair<int, int>& a, const QPair<int, int>& b) { return a.second > b.second; });
+  std::sort(order.begin(), order.end(), [](const QPair<int, int>& a, const QPair<int, int>& b) {
+    return a.second != b.second ? a.second > b.second : a.first < b.first;
+  });
 }
 
 void removeHorizonsByIndex(const std::set<int>& indices, QList<HuxHorizon>& horizons)
 {
-  for (auto it = indices.rbegin(); it != indices.rend(); ++it)
-    if (*it >= 0 && *it < horizons.size())
-      horizons.removeAt(*it);
+  // One pass that moves the horizons kept forward (swapping list slots copies
+  // no horizon), then one erase at the end.
+  auto it = indices.lower_bound(0);
+  if (it == indices.end() || *it >= horizons.size())
+    return;
+  int kept = *it;
+  for (int at = kept; at < horizons.size(); ++at) {
+    if (it != indices.end() && *it == at) {
+      ++it;
+      continue;
+    }
+    horizons.swapItemsAt(kept++, at);
+  }
+  horizons.erase(horizons.begin() + kept, horizons.end());
 }
 
 } // namespace Kalvor

@@ -33,8 +33,10 @@ using HuxHorizonsByKind = QMap<int, QList<HuxHorizon>>;
 
 // Ranges are first, last, step in line numbers. The counter numbers the
 // surfaces ("surface%1") and runs on over calls. Points are found through
-// an index by trace position; indexed false scans the lists instead, which
-// gives the same surfaces, slower (a reference for the index).
+// an index by trace position and seeds taken from one size order kept over
+// the cycles; indexed false scans the lists and sorts the inline horizons
+// again every cycle instead, which gives the same surfaces, slower (a
+// reference for the index).
 void generateSurfacesFromHorizons(HuxHorizonsByKind& horizons, const HuxSurfGenCriteria& criteria,
                                   const int inlineRange[3], const int crosslineRange[3], int stride, int snapMode,
                                   std::vector<HuxSurface>& output, unsigned int& counter, bool indexed = true);
@@ -56,7 +58,9 @@ void stepToNeighbourHorizon(HuxHorizonsByKind& horizons, int from, int to, int s
 void mergeConflictingSurface(const HuxSurface& t, HuxSurface& r, const int inlineRange[3],
                              const int crosslineRange[3], double deltaT);
 
-// (index, point count) pairs by descending count; equal counts in no set order.
+// (index, point count) pairs by descending count, equal counts by ascending
+// index. Removing horizons keeps the others' order, so among horizons of
+// equal size the one first in the caller's original list seeds a cycle.
 void sortHorizonsBySize(const QList<HuxHorizon>& horizons, QList<QPair<int, int>>& order);
 
 // Removes the horizons at the indices; indices outside the list are ignored.

@@ -1,7 +1,9 @@
 // Bricked cube files: writing and reading back, brick addressing, batch
 // loading, undefined bricks, slice cuts and damaged files.
 
+#include "BrickCache.h"
 #include "BrickSlices.h"
+#include "ExtractVolume.h"
 #include "Streamer3DGridReader.h"
 #include "Streamer3DGridWriter.h"
 
@@ -9,6 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <vtkDataArray.h>
+#include <vtkDoubleArray.h>
 #include <vtkFieldData.h>
 #include <vtkIntArray.h>
 #include <vtkPointData.h>
@@ -220,6 +223,77 @@ TEST_F(BrickCube, ReaderServesSeveralThreadsAtOnce)
   for (auto& th : threads)
     th.join();
   EXPECT_EQ(wrong, std::vector<int>(4, 0));
+}
+
+TEST_F(BrickCube, CachedBoxesEqualTheGridAndShareTheirBricks)
+{
+  // Core 4 (brick 8, border 2) on sizes that are no multiple of it, and a
+  // hole of dead traces: its bricks are undefined.
+  const TestGrid g(37, 23, 29);
+  std::vector<char> live(std::size_t(23) * 29, 1);
+  for (int il = 8; il < 12; ++il)
+    for (int xl = 0; xl < 4; ++xl)
+      live[std::size_t(il) * 23 + xl] = 0;
+  const std::string file = writeFloat(g, 8, 2, live.data());
+  Streamer3DGridReader direct(file);
+  const float undefined = direct.get_undef_value();
+  using V = vec<unsigned int, 3>;
+  const struct {
+    V start, end;
+  } boxes[] = {
+      {V(0, 0, 0), V(37, 23, 29)}, // the whole grid
+      {V(0, 0, 0), V(1, 1, 1)},    // one sample
+      {V(3, 3, 3), V(9, 10, 5)},   // across brick faces
+      {V(5, 0, 7), V(8, 6, 13)},   // into the hole
+      {V(33, 20, 25), V(37, 23, 29)}, // up to the grid's end, inside the last bricks
+      {V(4, 4, 4), V(8, 8, 8)},    // exactly one core
+  };
+  const auto check = [&](vtkImageData* image, const V& start, const V& end) {
+    auto* a = vtkDoubleArray::SafeDownCast(image->GetPointData()->GetScalars());
+    std::size_t k = 0, wrong = 0;
+    for (unsigned int i = start[2]; i < end[2]; ++i)
+      for (unsigned int c = start[1]; c < end[1]; ++c)
+        for (unsigned int s = start[0]; s < end[0]; ++s, ++k) {
+          const bool dead = i >= 8 && i < 12 && c < 4;
+          if (a->GetValue(vtkIdType(k)) != (dead ? double(undefined) : double(TestGrid::value(s, c, i))))
+            ++wrong;
+        }
+    return wrong;
+  };
+  // Capacities: one brick (every box evicts), a few, and every brick.
+  for (std::size_t capacity : {std::size_t(1), std::size_t(7), direct.info().bricks.size()}) {
+    SCOPED_TRACE(capacity);
+    BrickCache cache(file, capacity);
+    for (const auto& b : boxes) {
+      EXPECT_EQ(check(extract_volume(cache, b.start, b.end), b.start, b.end), 0u);
+      EXPECT_EQ(check(extract_volume(direct, b.start, b.end), b.start, b.end), 0u);
+    }
+    EXPECT_THROW(extract_volume(cache, V(0, 0, 0), V(38, 1, 1)), std::invalid_argument);
+  }
+
+  // Threads extracting overlapping boxes along time at once through three
+  // readers: each brick is read once while the cache holds them all, and
+  // boxes stay right when it holds only a few.
+  for (std::size_t capacity : {direct.info().bricks.size(), std::size_t(9)}) {
+    SCOPED_TRACE(capacity);
+    BrickCache cache(file, capacity, 3);
+    std::vector<std::size_t> wrong(4, 0);
+    std::vector<std::thread> threads;
+    for (unsigned int t = 0; t < 4; ++t)
+      threads.emplace_back([&, t] {
+        for (unsigned int s = t; s + 6 <= 37; s += 4) {
+          const V start(s, 2, 5), end(s + 6, 11, 14);
+          wrong[t] += check(extract_volume(cache, start, end), start, end);
+        }
+      });
+    for (auto& th : threads)
+      th.join();
+    EXPECT_EQ(wrong, std::vector<std::size_t>(4, 0));
+    // Crosslines 2-10 and inlines 5-13 lie in 3 x 3 bricks of every time brick.
+    if (capacity == direct.info().bricks.size()) {
+      EXPECT_EQ(cache.reads(), std::size_t(10 * 3 * 3));
+    }
+  }
 }
 
 TEST_F(BrickCube, BricksWithoutLiveTracesAreUndefined)

@@ -164,7 +164,7 @@ TEST_F(DatabaseTest, DamagedFileIsAnError)
 {
   db.exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, a VCHAR)"));
   db.beginTransaction();
-  for (int i = 0; i < 2000; ++i)
+  for (int i = 0; i < 40000; ++i)
     db.exec(QStringLiteral("INSERT INTO t (a) VALUES (?)"), {QString(40, QChar('a' + i % 26))});
   db.commitTransaction();
   db.setParameters(QStringLiteral("t"), QStringLiteral("DATASET_TYPE=SURFACE;"));
@@ -175,7 +175,11 @@ TEST_F(DatabaseTest, DamagedFileIsAnError)
   {
     QFile damage(file);
     ASSERT_TRUE(damage.open(QIODevice::ReadWrite));
-    const qint64 pageSize = 4096;
+    // The page size from the file's header (big-endian; 1 stands for 65536).
+    damage.seek(16);
+    const QByteArray header = damage.read(2);
+    const int stored = (uchar(header[0]) << 8) | uchar(header[1]);
+    const qint64 pageSize = stored == 1 ? 65536 : stored;
     ASSERT_GT(damage.size(), 8 * pageSize);
     damage.seek(5 * pageSize);
     damage.write(QByteArray(int(pageSize), '\xab'));

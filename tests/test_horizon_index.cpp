@@ -12,20 +12,29 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 
 using namespace Kalvor;
 
 namespace {
 
+// Where horizons break: at scattered traces; nowhere, so every horizon of a
+// kind on lines of one length has the same size; or on one crossline, so
+// every inline horizon breaks into the same two sizes.
+enum class Holes { Scattered, None, Column };
+
 struct Case {
   const char* name;
   PlaneGrid grid;
   int surfaces;
   int stride;
+  Holes holes = Holes::Scattered;
 };
 
-// Cubes where a step, a range end or the middle inline is off the easy grid.
+// Cubes where a step, a range end or the middle inline is off the easy grid;
+// the last ones are full of horizons of equal size, whose order decides
+// which seeds a cycle.
 const Case Cases[] = {
     {"steps 1", {{1, 24, 1}, {1, 24, 1}}, 6, 1},
     {"steps 2", {{3, 41, 2}, {10, 48, 2}}, 6, 1},
@@ -33,15 +42,20 @@ const Case Cases[] = {
     {"unequal steps", {{1, 41, 2}, {5, 53, 3}}, 6, 1},
     {"middle inline off grid", {{1, 25, 4}, {1, 21, 1}}, 5, 1},
     {"stride 2", {{1, 33, 1}, {1, 29, 2}}, 5, 2},
+    {"equal sizes, steps 1", {{1, 24, 1}, {1, 24, 1}}, 6, 1, Holes::None},
+    {"equal sizes, unequal steps", {{1, 41, 2}, {5, 53, 3}}, 6, 1, Holes::None},
+    {"two equal sizes per inline, steps 2", {{3, 41, 2}, {10, 48, 2}}, 6, 1, Holes::Column},
+    {"two equal sizes per inline, stride 2", {{1, 33, 1}, {1, 29, 2}}, 5, 2, Holes::Column},
 };
 
 // Times on a one-sample raster that wander by more than half the spacing of
 // the surfaces, so neighbours cross and share points; holes break horizons.
 std::array<QList<HuxHorizon>, 4> noisyHorizons(const Case& c)
 {
-  return planeHorizons(c.grid, c.surfaces, [](int s, int il, int xl) {
+  const int column = c.grid.xl[0] + ((c.grid.xl[1] - c.grid.xl[0]) / c.grid.xl[2] / 3) * c.grid.xl[2];
+  return planeHorizons(c.grid, c.surfaces, [&c, column](int s, int il, int xl) {
     const unsigned h = unsigned(il) * 73856093u ^ unsigned(xl) * 19349663u ^ unsigned(s) * 83492791u;
-    if (h % 23 == 0)
+    if ((c.holes == Holes::Scattered && h % 23 == 0) || (c.holes == Holes::Column && xl == column))
       return std::nan("");
     return std::round(100.0 + 10.0 * s + 6.0 * std::sin(0.31 * il + 0.7 * s) * std::cos(0.23 * xl));
   });
@@ -108,6 +122,45 @@ TEST(HorizonIndex, AnswersAsTheScanWhileHorizonsAreRemoved)
       }
       EXPECT_GT(shared, 0);
     }
+  }
+}
+
+// Times at one trace spread very unevenly (clustered, huge, infinite, not a
+// number, within the tolerance of each other): every query answers as the
+// scan does, before and after horizons are removed.
+TEST(HorizonIndex, UnevenTimesAtATraceAnswerAsTheScan)
+{
+  std::vector<double> times = {-1e300, -5.0, 0.0, 1e-7, 3e-7, 5.0, 5.0 + 2e-6, 1e6, 1e300,
+                               std::numeric_limits<double>::infinity(), std::nan("")};
+  for (int k = 0; k < 40; ++k)
+    times.push_back(100.0 + k * 1e-3); // a cluster far from where the spread puts it
+  QList<HuxHorizon> list;
+  for (double t : times) {
+    HuxHorizon h(2);
+    h.append(HuxPoint(7, 3, t, 1.0f));
+    h.append(HuxPoint(7, 4, t + 1.0, 1.0f));
+    h.points().first().setType(HuxPoint::First);
+    h.points().last().setType(HuxPoint::Last);
+    list.append(h);
+  }
+  const int il[3] = {7, 7, 1}, xl[3] = {1, 9, 1};
+  const HuxLineGrid grid(il, xl);
+  HuxHorizonIndex index(0, list, grid);
+  std::vector<double> queries = {std::nan(""), std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity(), 1e308, -1e308};
+  for (double t : times)
+    for (double dt : {0.0, 0.6e-6, -0.6e-6, 1.5e-6, -1.5e-6, 0.4e-3, 1.0})
+      queries.push_back(t + dt);
+  for (std::set<int> gone : {std::set<int>{}, std::set<int>{2, 5, 20, 21, 22}, std::set<int>{0, 1, 3, 30}}) {
+    index.remove(gone);
+    removeHorizonsByIndex(gone, list);
+    for (int crossline : {3, 4})
+      for (double t : queries) {
+        int expectedHorizon = -7, horizon = -7;
+        const int expected = findPointInHorizons(0, 7, crossline, t, list, &expectedHorizon, grid);
+        ASSERT_EQ(index.find(7, crossline, t, list, &horizon), expected) << "time " << t;
+        ASSERT_EQ(horizon, expectedHorizon) << "time " << t;
+      }
   }
 }
 

@@ -5,16 +5,20 @@
 #include "RotatedVolume.h"
 #include "SurfaceCubes.h"
 
+#include "Array3D.h"
 #include "CommandPropertyEditor.h"
 #include "CommandRegistry.h"
 #include "CommandSeismicSurfaceAttributes.h"
 #include "DBaseGenericVTKDataSet.h"
 #include "DBaseWell.h"
 #include "EmptyDBaseCategoryGeneric.h"
+#include "EmptyDBaseCategorySeismicData.h"
+#include "ExtractVolume.h"
 #include "GenericDBaseCategoryGroup.h"
 #include "HostInterp.h"
 #include "HostProjectDisplay.h"
 #include "HostRunCommandDialog.h"
+#include "HostTimeDips.h"
 #include "Kv3DView.h"
 #include "KvActorHandling.h"
 #include "KvPropCollection.h"
@@ -22,6 +26,7 @@
 #include "ProjectTreeMenu.h"
 #include "ProjectTreeModel.h"
 #include "StaticWrapper.h"
+#include "Streamer3DGridReader.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,6 +37,8 @@
 #include <QSurfaceFormat>
 #include <QTreeView>
 #include <QVTKOpenGLNativeWidget.h>
+#include <vtkDoubleArray.h>
+#include <vtkPointData.h>
 #include <vtkPolyData.h>
 
 #include <cmath>
@@ -130,6 +137,82 @@ TEST_F(HostCommands, ScriptsRunCommands)
   };
   for (const auto& f : failures)
     EXPECT_TRUE(eval(QString::fromLatin1(f.script), false).contains(QString::fromLatin1(f.message))) << f.script;
+}
+
+TEST_F(HostCommands, ScriptsSetTheTimeDipReferences)
+{
+  // Planar reflectors of constant dips on a rotated survey with inline step 2:
+  // their dip variance is 0 wherever the window has every sample.
+  VolumeShape g{14, 12, 40};
+  g.ilStep = 2;
+  g.tStep = 2.0;
+  g.angleDegrees = 30.0;
+  const DBaseRef<DBaseObject> seismic = project().root().create_child(
+      dbase_typename<GenericDBaseCategoryGroup<EmptyDBaseCategorySeismicData>>(), QStringLiteral("Seismic"));
+  const auto dipping = brickCubeFromVolume(seismic, QStringLiteral("dipping"), rotatedVolume(g, [](int i, int c, int s) {
+    return std::cos(2.0 * M_PI * (s - 0.4 * i + 0.3 * c) / 8.0);
+  }));
+  writeTimeDips(dipping);
+  const QString run = QStringLiteral("command run {Seismic Volume Attributes} survey/Seismic/dipping "
+                                     "-attributeName {Dip Variance} -windowSizeX 5 -windowSizeY 3 -windowSizeT 5 ");
+  const auto samplesOf = [&](const QString& name) {
+    const DBaseRef<DBaseSeismicBrickCube> out(dipping.child(name));
+    EXPECT_FALSE(out.null()) << qPrintable(name);
+    std::vector<double> v;
+    if (out.null())
+      return v;
+    auto reader = out->get_brick_reader();
+    auto image = extract_volume(*reader, vec<unsigned int, 3>(0u, 0u, 0u), reader->info().size);
+    auto* a = vtkDoubleArray::SafeDownCast(image->GetPointData()->GetScalars());
+    v.assign(a->GetPointer(0), a->GetPointer(0) + a->GetNumberOfTuples());
+    return v;
+  };
+  // Without the references the attribute has no dips: nothing is defined.
+  EXPECT_EQ(eval(run + "-outputName none"), QStringLiteral("survey/Seismic/dipping"));
+  for (double v : samplesOf(QStringLiteral("none")))
+    ASSERT_EQ(float(v), HuxVolumeUndefined);
+
+  // With and without the trailing "_", as the properties.
+  eval(run + "-outputName dv -itdRef survey/Seismic/dipping/InlTimeDip -ctdRef_ survey/Seismic/dipping/CrlTimeDip");
+  const std::vector<double> dv = samplesOf(QStringLiteral("dv"));
+  ASSERT_EQ(dv.size(), std::size_t(14 * 12 * 40));
+  int inside = 0;
+  for (int i = 0; i < 14; ++i)
+    for (int c = 0; c < 12; ++c)
+      for (int s = 0; s < 40; ++s) {
+        const double v = dv[std::size_t(s) + 40 * (std::size_t(c) + 12 * std::size_t(i))];
+        // Half windows 2, 1, 2 plus the dips' own smoothing radius of 2.
+        if (i >= 4 && i < 10 && c >= 3 && c < 9 && s >= 4 && s < 36) {
+          ASSERT_LT(v, 1e-4) << i << " " << c << " " << s;
+          ++inside;
+        } else if (i < 2 || i >= 12 || c < 1 || c >= 11 || s < 2 || s >= 38) {
+          ASSERT_EQ(float(v), HuxVolumeUndefined) << i << " " << c << " " << s;
+        }
+      }
+  EXPECT_GT(inside, 1000);
+
+  const struct {
+    const char* arguments;
+    const char* message;
+  } failures[] = {
+      {"-outputName f1 -itdRef survey/Seismic/dipping/NoDips", "no project object \"survey/Seismic/dipping/NoDips\" for itdRef_"},
+      {"-outputName f2 -ctdRef survey/well", "Failed to convert"},
+      {"-outputName f3 -itdRef survey/results", "Failed to convert"},
+  };
+  for (const auto& f : failures) {
+    EXPECT_TRUE(eval(run + QString::fromLatin1(f.arguments), false).contains(QString::fromUtf8(f.message)))
+        << f.arguments;
+    // A refused reference runs nothing.
+    EXPECT_TRUE(dipping.child(QString::fromLatin1(f.arguments).section(QLatin1Char(' '), 1, 1)).null()) << f.arguments;
+  }
+  // Other commands have no references.
+  EXPECT_TRUE(eval("command run {Seismic Extrema} survey/cube -geoTimeRef survey/cube", false)
+                  .contains(QStringLiteral("has no property \"geoTimeRef\"")));
+  // An empty value clears a reference: the run is undefined again.
+  eval(run + "-outputName cleared -itdRef survey/Seismic/dipping/InlTimeDip -ctdRef survey/Seismic/dipping/CrlTimeDip "
+             "-itdRef {} -ctdRef {}");
+  for (double v : samplesOf(QStringLiteral("cleared")))
+    ASSERT_EQ(float(v), HuxVolumeUndefined);
 }
 
 TEST_F(HostCommands, RunCommandFromTheProjectTree)

@@ -80,6 +80,22 @@ TEST_F(InlineHorizons, HorizonsThatContinueAcrossABrickBorderMergeOthersStayApar
   EXPECT_EQ(out.size(), 0);
 }
 
+// A piece that reaches the joined horizon only where an earlier merge
+// extended it joins it too.
+TEST_F(InlineHorizons, APieceJoinsWhereAnEarlierMergeExtendedTheHorizon)
+{
+  storeBrick(0, 2, {horizon(3, 1, 7, 100.0), horizon(3, 2, 4, 300.0)});
+  storeBrick(1, 2, {horizon(3, 6, 8, 100.0), horizon(3, 8, 10, 100.0), horizon(3, 9, 10, 300.0)});
+  HuxSlice out;
+  collectInlineHorizons(cube, db.get(), "BRICKS", 3, out);
+  ASSERT_EQ(out.size(), 3);
+  EXPECT_EQ(out.horizons()[0].size(), 10);
+  EXPECT_EQ(out.horizons()[0].points().first().crossline(), 1);
+  EXPECT_EQ(out.horizons()[0].points().last().crossline(), 10);
+  EXPECT_EQ(out.horizons()[1].size(), 3);
+  EXPECT_EQ(out.horizons()[2].size(), 2);
+}
+
 TEST_F(InlineHorizons, AnInlineOutsideTheCubeGivesAnEmptySliceWithItsIds)
 {
   HuxSlice out(7, 7);

@@ -489,3 +489,23 @@ TEST(HostIcons, EveryIconTheModuleTakesFromTheHostIsDrawn)
 }
 
 } // namespace
+
+TEST(SectionColours, ClipLeavesUndefinedSamplesOut)
+{
+  // An attribute cube's faces hold the undefined marker: the clip is that of
+  // the defined samples alone, whatever marks the rest.
+  const float marks[] = {1.05409e14f, std::numeric_limits<float>::max(), std::numeric_limits<float>::quiet_NaN(),
+                         std::numeric_limits<float>::infinity()};
+  auto defined = vtkSmartPointer<vtkFloatArray>::New();
+  for (int k = 0; k < 900; ++k)
+    defined->InsertNextValue(float(std::sin(0.1 * k)));
+  const double want = amplitudeClip(defined, 99.0);
+  ASSERT_GT(want, 0.9);
+  for (float mark : marks) {
+    auto values = vtkSmartPointer<vtkFloatArray>::New();
+    values->DeepCopy(defined);
+    for (int k = 0; k < 100; ++k)
+      values->InsertNextValue(mark);
+    EXPECT_EQ(amplitudeClip(values, 99.0), want) << mark;
+  }
+}

@@ -3,13 +3,17 @@
 
 #include "PlaneHorizons.h"
 
+#include "HuxBranchQueue.h"
 #include "HuxHorizonLookup.h"
 #include "HuxSurface.h"
 #include "HuxSurfaceGeneration.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <vector>
 
 using namespace Kalvor;
 
@@ -194,6 +198,70 @@ TEST(SurfaceCore, SortsBySizeAndRemovesByIndex)
   removeHorizonsByIndex({0, 2, 7, -1}, list);
   ASSERT_EQ(list.size(), 1);
   EXPECT_EQ(list[0].size(), 9);
+}
+
+// Equal sizes keep the list's order, also past the lengths where a sort
+// switches from insertion to partitioning, and after removals.
+TEST(SurfaceCore, EqualSizesSortByIndex)
+{
+  QList<HuxHorizon> list;
+  for (int i = 0; i < 60; ++i)
+    list.append(inlineHorizon(1 + i / 7, 1, 1 + (i * 7) % 4, double(i)));
+  for (bool removed : {false, true}) {
+    if (removed)
+      removeHorizonsByIndex({0, 5, 6, 13, 40, 59}, list);
+    QList<QPair<int, int>> order;
+    sortHorizonsBySize(list, order);
+    ASSERT_EQ(order.size(), list.size());
+    for (int i = 0; i < order.size(); ++i)
+      EXPECT_EQ(order[i].second, list[order[i].first].size());
+    for (int i = 1; i < order.size(); ++i) {
+      const bool inOrder = order[i - 1].second > order[i].second ||
+                           (order[i - 1].second == order[i].second && order[i - 1].first < order[i].first);
+      EXPECT_TRUE(inOrder) << "at " << i << ", after removal " << removed;
+    }
+  }
+  // Removal keeps the order of the horizons left: their first times are their original numbers.
+  for (int i = 1; i < list.size(); ++i)
+    EXPECT_LT(list[i - 1].points().first().time(), list[i].points().first().time());
+}
+
+// The queue of side branches against a plain list that searches and erases:
+// horizons taken out at the front, in the middle and at the back, queued
+// again after leaving, queued twice, taken out when not queued.
+TEST(SurfaceCore, BranchQueueKeepsTheOrderOfAPlainList)
+{
+  std::mt19937 random(11);
+  HuxBranchQueue queue;
+  std::vector<int> plain;
+  for (int step = 0; step < 20000; ++step) {
+    const int h = int(random() % 12);
+    const unsigned op = random() % 10;
+    if (op < 5) {
+      queue.enqueue(h);
+      if (std::find(plain.begin(), plain.end(), h) == plain.end())
+        plain.push_back(h);
+    } else if (op < 7 && !plain.empty()) {
+      const int front = plain.front();
+      ASSERT_EQ(queue.first(), front) << "step " << step;
+      queue.remove(front);
+      plain.erase(plain.begin());
+    } else if (op < 9) {
+      queue.remove(h);
+      const auto it = std::find(plain.begin(), plain.end(), h);
+      if (it != plain.end())
+        plain.erase(it);
+    } else if (step % 7 == 0) {
+      queue.clear();
+      plain.clear();
+    }
+    ASSERT_EQ(queue.isEmpty(), plain.empty()) << "step " << step;
+    if (!plain.empty()) {
+      ASSERT_EQ(queue.first(), plain.front()) << "step " << step;
+    }
+    for (int k = 0; k < 12; ++k)
+      ASSERT_EQ(queue.contains(k), std::find(plain.begin(), plain.end(), k) != plain.end()) << "step " << step;
+  }
 }
 
 TEST(SurfaceCore, ConnectionsOfInlineHorizonsAlone)

@@ -4,6 +4,7 @@
 #include "SurfaceFixture.h"
 
 #include "HuxPickCubeSurf.h"
+#include "ThreadCount.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,41 @@ TEST_P(SurfaceGeneration, AFaultedReflectorGivesOneSurfacePerFaultBlock)
     EXPECT_TRUE(moved == 0 || moved == s->pointCount()) << "a surface crosses the fault";
     EXPECT_GE(s->pointCount(), 0.95 * blockArea);
     EXPECT_EQ(fit(*s, 0).quarter, s->pointCount());
+  }
+}
+
+// Tracking on 1 and on 8 threads, then surfaces from what it stored: the
+// same surfaces, names, points in the same order and connection counts.
+TEST_P(SurfaceGeneration, OneAndEightThreadsStoreTheSameSurfaces)
+{
+  std::vector<HuxSurface> runs[2];
+  for (int run = 0; run < 2; ++run) {
+    ThreadCount threads(run == 0 ? 1 : 8);
+    SyntheticSeismic model = peaksModel(36, 30, 120);
+    model.snr = 3.0;
+    model.seed = 5;
+    for (double t0 : {60.0, 150.0, 240.0}) {
+      SyntheticReflector r;
+      r.t0 = t0; r.dipInline = 0.4; r.foldAmplitude = 6.0; r.coefficient = 1.0;
+      model.reflectors.push_back(r);
+    }
+    makeCube(model, QStringLiteral("cube%1").arg(run));
+    runs[run] = generate();
+  }
+  ASSERT_GT(runs[0].size(), 1u);
+  ASSERT_EQ(runs[0].size(), runs[1].size());
+  for (std::size_t s = 0; s < runs[0].size(); ++s) {
+    const HuxSurface& a = runs[0][s];
+    const HuxSurface& b = runs[1][s];
+    EXPECT_EQ(a.name(), b.name());
+    ASSERT_EQ(a.pointCount(), b.pointCount()) << a.name();
+    for (int i = 0; i < a.pointCount(); ++i) {
+      const HuxPoint& p = a.points()[i];
+      const HuxPoint& q = b.points()[i];
+      ASSERT_TRUE(p.iline() == q.iline() && p.crossline() == q.crossline() && p.time() == q.time() &&
+                  p.connections() == q.connections())
+          << a.name() << " point " << i;
+    }
   }
 }
 

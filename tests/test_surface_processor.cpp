@@ -809,8 +809,9 @@ TEST_F(SurfaceScan, DisplayTypesColourTheSurfaceAsChosen)
       EXPECT_FALSE(mapper->GetScalarVisibility());
       double rgb[3];
       actor->GetProperty()->GetColor(rgb);
-      if (std::string(c.type) == "Monochrome")
+      if (std::string(c.type) == "Monochrome") {
         EXPECT_EQ(QColor::fromRgbF(rgb[0], rgb[1], rgb[2]), QColor(255, 0, 0));
+      }
     }
     // The surface lies at its own times, not in a flat plane.
     double bounds[6];

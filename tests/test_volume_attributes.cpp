@@ -277,8 +277,11 @@ protected:
     const auto at = [&](const std::vector<float>& f) {
       return [&f, g](int i, int c, int s) { return double(f[std::size_t(s) + std::size_t(g.samples) * (c + std::size_t(g.crosslines) * i)]); };
     };
-    cube = brickCubeFromVolume(folder, QStringLiteral("cube"),
-                               rotatedVolume(g, [](int i, int c, int s) { return 2.0 + std::sin(0.3 * s + 0.1 * i + 0.2 * c); }));
+    // Amplitudes at the cube's undefined value (0) on part of an inline: the
+    // run takes no dips there.
+    cube = brickCubeFromVolume(folder, QStringLiteral("cube"), rotatedVolume(g, [](int i, int c, int s) {
+                                 return i == 4 && s < 12 ? 0.0 : 2.0 + std::sin(0.3 * s + 0.1 * i + 0.2 * c);
+                               }));
     itd = brickCubeFromVolume(cube, QStringLiteral("InlTimeDip"), rotatedVolume(g, at(pField)));
     ctd = brickCubeFromVolume(cube, QStringLiteral("CrlTimeDip"), rotatedVolume(g, at(qField)));
     command.setAttributeName(QStringLiteral("Dip Variance"));
@@ -315,14 +318,25 @@ protected:
 
 TEST_F(VolumeRun, BlockByBlockEqualsTheWholeGridAndTheRangeSkipsUndefined)
 {
-  // A time window of 13 reaches past blocks that start 5 samples into the cube.
-  for (const auto& w : {std::array<int, 3>{5, 5, 5}, std::array<int, 3>{3, 7, 5}, std::array<int, 3>{3, 3, 13}}) {
-    SCOPED_TRACE(w[0] * 100 + w[1] * 10 + w[2]);
+  // A time window of 13 reaches past blocks that start 5 samples into the
+  // cube. One thread runs the 24 blocks in six batches, three threads in
+  // two, each batch written while the next computes: every block lands in
+  // its place.
+  const struct {
+    std::array<int, 3> w;
+    int threads;
+  } runs[] = {{{5, 5, 5}, 1}, {{3, 7, 5}, 3}, {{3, 3, 13}, 1}, {{3, 3, 13}, 3}};
+  for (const auto& run : runs) {
+    const std::array<int, 3>& w = run.w;
+    SCOPED_TRACE(w[0] * 1000 + w[1] * 100 + w[2] * 10 + run.threads);
     command.setWindowSizeX(w[0]);
     command.setWindowSizeY(w[1]);
     command.setWindowSizeT(w[2]);
-    command.setOutputName(QStringLiteral("DipVariance%1").arg(w[1]));
-    execute_item_cmd<DBaseSeismicBrickCube, CommandSeismicVolumeAttributes>(cube, &command);
+    command.setOutputName(QStringLiteral("DipVariance%1_%2_%3").arg(w[1]).arg(w[2]).arg(run.threads));
+    {
+      ThreadCount t(run.threads);
+      execute_item_cmd<DBaseSeismicBrickCube, CommandSeismicVolumeAttributes>(cube, &command);
+    }
     DBaseRef<DBaseSeismicBrickCube> out(cube.child(command.getOutputName()));
     ASSERT_FALSE(out.null());
     EXPECT_TRUE(out.child_exists(QStringLiteral("outline")));
@@ -331,7 +345,12 @@ TEST_F(VolumeRun, BlockByBlockEqualsTheWholeGridAndTheRangeSkipsUndefined)
     const int L0 = shape.samples, L1 = shape.crosslines, L2 = shape.inlines;
     ASSERT_EQ(got.size(), std::size_t(L0) * L1 * L2);
     // Each block sees only half a window around it, which is all a sample needs.
-    Array3D<float> P(L0, L1, L2, pField.data()), Q(L0, L1, L2, qField.data()), A(L0, L1, L2), whole(L0, L1, L2);
+    std::vector<float> p = pField, q = qField;
+    for (int i1 = 0; i1 < L1; ++i1)
+      for (int i0 = 0; i0 < 12; ++i0)
+        p[std::size_t(i0) + std::size_t(L0) * (i1 + std::size_t(L1) * 4)] =
+            q[std::size_t(i0) + std::size_t(L0) * (i1 + std::size_t(L1) * 4)] = U;
+    Array3D<float> P(L0, L1, L2, p.data()), Q(L0, L1, L2, q.data()), A(L0, L1, L2), whole(L0, L1, L2);
     dipVariance()->compute(A, P, Q, w[0], w[1], w[2], whole);
     float lo = 1e30f, hi = -1e30f;
     for (std::size_t k = 0; k < got.size(); ++k) {

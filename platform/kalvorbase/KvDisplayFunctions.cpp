@@ -1,5 +1,7 @@
 #include "KvDisplayFunctions.h"
 
+#include "UndefinedValue.h"
+
 #include <QString>
 #include <QStringList>
 #include <vtkActor.h>
@@ -199,7 +201,8 @@ double amplitudeClip(vtkDataArray* values, double percentile)
   magnitudes.reserve(static_cast<std::size_t>(n / stride + 1));
   for (vtkIdType k = 0; k < n; k += stride) {
     const double v = values->GetComponent(k, 0);
-    if (std::isfinite(v) && std::fabs(v) < std::numeric_limits<float>::max())
+    // Undefined samples (an attribute's faces, say) are no amplitudes.
+    if (std::isfinite(v) && std::fabs(v) < std::numeric_limits<float>::max() && !isUndefined(v))
       magnitudes.push_back(std::fabs(v));
   }
   if (magnitudes.empty())

@@ -42,7 +42,7 @@ QString activeSeismicLookupTableName();
 bool setActiveSeismicLookupTable(const QString& name);
 
 // The amplitude that the given percentile (0..100) of the absolute values
-// stays under; NaN and infinite values are left out. 0 without values.
+// stays under; NaN, infinite and undefined values are left out. 0 without values.
 double amplitudeClip(vtkDataArray* values, double percentile);
 
 // A grid of times (structured points with a "TIME" point array, or the named

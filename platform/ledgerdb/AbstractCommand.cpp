@@ -2,6 +2,8 @@
 
 #include "DBaseNamedOps.h"
 
+#include <stdexcept>
+
 namespace Kalvor {
 
 namespace {
@@ -29,6 +31,16 @@ QString AbstractCommand::output_object_type_name() const { return QString(); }
 CommandEditor* AbstractCommand::createEditor(DBaseRef<DBaseObject> object, QWidget* parent)
 {
   return editorFactory() ? editorFactory()(this, std::move(object), parent) : nullptr;
+}
+
+QStringList AbstractCommand::referenceNames() const
+{
+  return {};
+}
+
+void AbstractCommand::setReference(const QString& name, const DBaseRef<DBaseObject>&)
+{
+  throw std::invalid_argument(QStringLiteral("\"%1\" has no reference \"%2\"").arg(commandType(), name).toStdString());
 }
 
 AbstractCommand::EditorFactory AbstractCommand::setDefaultEditorFactory(EditorFactory factory)

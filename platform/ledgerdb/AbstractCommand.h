@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <boost/shared_ptr.hpp>
 
 #include <functional>
@@ -49,6 +50,13 @@ public:
   // The editor of this command on that object; the host's property form
   // unless a command brings its own.
   virtual CommandEditor* createEditor(DBaseRef<DBaseObject> object, QWidget* parent);
+
+  // References to project objects that scripts may set (members, not Qt
+  // properties: subclone leaves them null). setReference throws
+  // DBaseException for an object of the wrong kind and std::invalid_argument
+  // for a name that is none of referenceNames.
+  virtual QStringList referenceNames() const;
+  virtual void setReference(const QString& name, const DBaseRef<DBaseObject>& object);
 
   // The host's widget library installs the property form here.
   static EditorFactory setDefaultEditorFactory(EditorFactory factory);

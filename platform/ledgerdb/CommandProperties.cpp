@@ -14,6 +14,15 @@ int commandPropertyIndex(const AbstractCommand& command, const QString& name)
   return index >= AbstractCommand::staticMetaObject.propertyCount() ? index : -1;
 }
 
+QString commandReferenceName(const AbstractCommand& command, const QString& name)
+{
+  const QStringList names = command.referenceNames();
+  for (const QString& candidate : {name, name + QLatin1Char('_')})
+    if (names.contains(candidate))
+      return candidate;
+  return QString();
+}
+
 bool commandPropertyValue(const QMetaProperty& property, const QString& text, QVariant& value)
 {
   bool ok = true;

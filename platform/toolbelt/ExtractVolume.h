@@ -10,10 +10,17 @@
 
 namespace Kalvor {
 
+class BrickCache;
 class Streamer3DGridReader;
 
 // Throws std::invalid_argument for an empty box or one beyond the grid.
 vtkSmartPointer<vtkImageData> extract_volume(Streamer3DGridReader& reader, const vec<unsigned int, 3>& start,
                                              const vec<unsigned int, 3>& end);
+// The same through a cache, whose bricks overlapping boxes share.
+vtkSmartPointer<vtkImageData> extract_volume(BrickCache& cache, const vec<unsigned int, 3>& start,
+                                             const vec<unsigned int, 3>& end);
+// The same samples as floats into out (the box's sample count of them, time
+// fastest), without an image: for runs that compute in floats.
+void extract_floats(BrickCache& cache, const vec<unsigned int, 3>& start, const vec<unsigned int, 3>& end, float* out);
 
 } // namespace Kalvor
