@@ -400,24 +400,15 @@ TA* lobeExtrema(const TA* first, const TA* last, const float* zeros, const float
   return out;
 }
 
-// condition ? a : b as a conditional move: the compiler turns the selections
-// below into branches, which miss about one time in five there.
-inline uint32_t choose(bool condition, uint32_t a, uint32_t b)
+// condition ? a : b as a conditional move, for 32-bit words and pointers:
+// the compiler turns the selections below into branches, which miss about
+// one time in five there.
+template <typename T>
+inline T choose(bool condition, T a, T b)
 {
 #if defined(__x86_64__) && defined(__GNUC__)
   const uint32_t c = condition;
-  asm("testl %2, %2\n\tcmovnzl %1, %0" : "+r"(b) : "r"(a), "r"(c) : "cc");
-  return b;
-#else
-  return condition ? a : b;
-#endif
-}
-
-inline TA* choose(bool condition, TA* a, TA* b)
-{
-#if defined(__x86_64__) && defined(__GNUC__)
-  const uint32_t c = condition;
-  asm("testl %2, %2\n\tcmovnzq %1, %0" : "+r"(b) : "r"(a), "r"(c) : "cc");
+  asm("testl %2, %2\n\tcmovnz %1, %0" : "+r"(b) : "r"(a), "r"(c) : "cc");
   return b;
 #else
   return condition ? a : b;
