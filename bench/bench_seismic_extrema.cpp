@@ -1,6 +1,6 @@
 // The extrema command on a 400 x 400 x 1000 bricked cube beside one streaming
 // read of its bricks with the brick reader; the ratio is the figure (target:
-// within 2x of the read). Run by hand: bench_seismic_extrema [inlines crosslines samples]
+// within 2x of the read). Run by hand: bench_seismic_extrema [inlines crosslines samples [runs]]
 
 #include "CommandRegistry.h"
 #include "CommandSeismicExtrema.h"
@@ -17,19 +17,37 @@
 #include "Streamer3DGridWriter.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <vtkPolyData.h>
+
+#include <omp.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
+
+// Under callgrind each part's instructions are dumped on their own
+// (valgrind --tool=callgrind bench_seismic_extrema 200 200 1000 1): counts
+// that a loaded machine does not blur.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define PART_BEGIN() CALLGRIND_ZERO_STATS
+#define PART_END(name) CALLGRIND_DUMP_STATS_AT(name)
+#else
+#define PART_BEGIN()
+#define PART_END(name)
+#endif
 
 using namespace Kalvor;
 
 namespace {
+
+using PolyObject = DBaseGenericVTKDataSet<vtkPolyData, DBaseVTKDataSet>;
 
 double seconds(std::chrono::steady_clock::time_point since)
 {
@@ -67,6 +85,22 @@ double streamBricks(Streamer3DGridReader& reader)
           sum += b.floats()[k];
   }
   return sum;
+}
+
+std::string loadAverage()
+{
+  std::string text;
+  if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+    char buffer[128] = {};
+    if (std::fgets(buffer, sizeof buffer, f))
+      text = buffer;
+    std::fclose(f);
+  }
+  // The first three fields.
+  std::size_t end = 0;
+  for (int k = 0; k < 3 && end != std::string::npos; ++k)
+    end = text.find(' ', end + (k > 0));
+  return text.substr(0, end);
 }
 
 } // namespace
@@ -117,56 +151,76 @@ int main(int argc, char** argv)
       project.root().create_child(dbase_typename<GenericDBaseCategoryGroup<EmptyDBaseCategoryGeneric>>(),
                                   QStringLiteral("results"));
 
-  // A read first so that both timed runs find the file in the page cache.
+  // A read first so that every timed run finds the file in the page cache.
   streamBricks(*cube->get_brick_reader());
-  // The machine is shared: the best of three runs of each.
-  double read = 1e30, sum = 0.0;
-  for (int k = 0; k < 3; ++k) {
-    const auto start = std::chrono::steady_clock::now();
+  const int runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 5;
+  std::printf("cube %d x %d x %d, %d runs; seconds, and each figure over the read of the same run\n", nIl, nXl, nS, runs);
+  std::printf("%-4s %7s %7s %6s %7s %6s %7s %6s %7s %6s  %s\n", "run", "read", "command", "ratio", "pass", "ratio",
+              "scan", "ratio", "store", "ratio", "load average");
+  double sum = 0.0;
+  long long maxima = 0;
+  std::size_t blobBytes = 0;
+  for (int run = 1; run <= runs; ++run) {
+    PART_BEGIN();
+    auto start = std::chrono::steady_clock::now();
     sum = streamBricks(*cube->get_brick_reader());
-    read = std::min(read, seconds(start));
-  }
+    const double read = seconds(start);
+    PART_END("read");
 
-  CommandSeismicExtrema command;
-  command.setResultDir(QStringLiteral("bench/results"));
-  command.setResultName(QStringLiteral("maxima"));
-  command.resultFolderRef_ = folder;
-  auto start = std::chrono::steady_clock::now();
-  command.execute(cube);
-  const double run = seconds(start);
-
-  // The same pass without the host storing its result in the project file.
-  double pass = 1e30;
-  vtkSmartPointer<vtkPolyData> poly;
-  for (int k = 0; k < 3; ++k) {
+    // The whole command as the host runs it: the pass, the new object and its row.
+    CommandSeismicExtrema command;
+    command.setResultDir(QStringLiteral("bench/results"));
+    command.setResultName(QStringLiteral("maxima"));
+    command.resultFolderRef_ = folder;
+    PART_BEGIN();
     start = std::chrono::steady_clock::now();
-    poly = seismicExtremaPolyData(cube, DBaseRef<DBaseObject>());
-    pass = std::min(pass, seconds(start));
-  }
+    command.execute(cube);
+    const double whole = seconds(start);
+    PART_END("command");
+    const DBaseRef<DBaseObject> result = folder.child(QStringLiteral("maxima"));
 
-  // Its parts: the traces with their maxima, no poly data.
-  double scan = 1e30;
-  std::size_t found = 0;
-  for (int k = 0; k < 3; ++k) {
+    // Its parts: the pass alone, the traces with their maxima and no poly
+    // data, and the stored form of the result.
+    PART_BEGIN();
+    start = std::chrono::steady_clock::now();
+    const vtkSmartPointer<vtkPolyData> poly = seismicExtremaPolyData(cube, DBaseRef<DBaseObject>());
+    const double pass = seconds(start);
+    PART_END("pass");
+    maxima = poly->GetNumberOfPoints();
+
+    PART_BEGIN();
     start = std::chrono::steady_clock::now();
     SeismicBrickCubeTraceIterator traces(cube->get_brick_reader(), nS);
     std::vector<SeismicBrickCubeTraceIterator::Trace> pillar;
-    std::vector<HuxTraceMaximum> maxima;
-    found = 0;
+    std::vector<HuxTraceMaximum> found;
     while (traces.nextPillar(pillar))
-      for (const auto& trace : pillar) {
-        findTraceMaxima(trace.samples.data(), static_cast<int>(trace.samples.size()), 0.0, 4.0, maxima);
-        found += maxima.size();
-      }
-    scan = std::min(scan, seconds(start));
+      for (const auto& trace : pillar)
+        findTraceMaxima(trace.samples.data(), static_cast<int>(trace.samples.size()), 0.0, 4.0, found);
+    const double scan = seconds(start);
+    PART_END("scan");
+
+    // What the host does with the pass's result: a new object holding it, its row and file written.
+    PART_BEGIN();
+    start = std::chrono::steady_clock::now();
+    const DBaseRef<PolyObject> stored(
+        folder.create_child(dbase_typename<PolyObject>(), QStringLiteral("stored"), QString(), true));
+    stored->adoptVtkData(poly);
+    const double store = seconds(start);
+    PART_END("store");
+    blobBytes = static_cast<std::size_t>(QFileInfo(stored->dataFile()).size());
+    project.remove(stored);
+
+    std::printf("%-4d %7.3f %7.3f %6.2f %7.3f %6.2f %7.3f %6.2f %7.3f %6.2f  %s\n", run, read, whole, whole / read, pass,
+                pass / read, scan, scan / read, store, store / read, loadAverage().c_str());
+    // The next run makes its object anew.
+    project.remove(result);
   }
-  std::printf("cube %d x %d x %d (checksum %g), %lld maxima\n", nIl, nXl, nS, sum,
-              static_cast<long long>(poly->GetNumberOfPoints()));
-  std::printf("streaming read of the bricks:       %.3f s\n", read);
-  std::printf("extrema command:                    %.3f s  ratio %.2f\n", run, run / read);
-  std::printf("the pass alone (no store):          %.3f s  ratio %.2f\n", pass, pass / read);
-  std::printf("  traces and maxima, no poly data:  %.3f s  ratio %.2f (%zu maxima)\n", scan, scan / read, found);
-  std::printf("so the host stores the result in:   about %.3f s\n", run - pass);
+  std::printf("%lld maxima (checksum of the bricks %g), stored in a file of %.1f MB beside the project; "
+              "the pass on %d threads\n",
+              maxima, sum, static_cast<double>(blobBytes) / 1e6, std::min(omp_get_max_threads(), 8));
+  std::printf("command: the whole command as the host runs it (the pass, the new object, its data stored);\n"
+              "pass: the threaded pass building the poly data; scan: one thread walking the traces for their maxima\n"
+              "without poly data; store: a new object taking the pass's result, its row and file written and synced\n");
   Projects::closeAll();
   return 0;
 }

@@ -5,6 +5,7 @@
 #include "ProjectFixture.h"
 #include "RotatedVolume.h"
 #include "SurfaceCubes.h"
+#include "ThreadCount.h"
 
 #include "CommandException.h"
 #include "CommandSeismicExtrema.h"
@@ -14,6 +15,8 @@
 #include "EmptyDBaseCategoryGeneric.h"
 #include "GenericDBaseCategoryGroup.h"
 #include "HuxSeismicExtrema.h"
+#include "Ma.h"
+#include "SeismicBrickCubeTraceIterator.h"
 #include "gen_dbase_named_op_arg.h"
 
 #include <vtkCellArray.h>
@@ -24,7 +27,9 @@
 #include <vtkPolyData.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
+#include <random>
 
 using namespace Kalvor;
 
@@ -100,6 +105,63 @@ TEST(TraceMaxima, EdgeCases)
     if (c.position != 0.0) {
       EXPECT_NEAR(found[0].position, c.position, 1e-12);
       EXPECT_FLOAT_EQ(found[0].time, static_cast<float>(100.0 + 4.0 * c.position));
+    }
+  }
+}
+
+// The scan as the run describes it, sample by sample, with the same parabola.
+std::vector<HuxTraceMaximum> stepByStep(const std::vector<float>& s, double tStart, double tStep)
+{
+  std::vector<HuxTraceMaximum> out;
+  const int n = static_cast<int>(s.size());
+  if (n <= 2)
+    return out;
+  double a = s[0], b = s[1];
+  for (int i = 2; i < n; ++i) {
+    const double c = s[static_cast<std::size_t>(i)];
+    if (b - 1e-6 < c && c < b + 1e-6)
+      continue;
+    if (a < b && b > c) {
+      HuxTraceMaximum m;
+      m.position = Ma::extreme_pos(i - 2, a, i - 1, b, i, c);
+      m.time = static_cast<float>(tStep * m.position + tStart);
+      m.amplitude = static_cast<float>(b);
+      out.push_back(m);
+    }
+    a = b;
+    b = c;
+  }
+  return out;
+}
+
+TEST(TraceMaxima, SameAsTheStepByStepScanOnAwkwardTraces)
+{
+  std::mt19937 random(11);
+  // Coarse levels make plateaus of every length; tiny steps sit on either
+  // side of the 1e-6 plateau bound; large values, infinities and NaNs too.
+  const std::vector<float> special = {0.0f, 1.0f, 1.0000005f, 1.000001f, 1.0000015f, 1.000002f, -0.0f, 5e-7f,
+                                      -5e-7f, 1.5e-6f, 3e9f, 3e9f + 256.0f, std::numeric_limits<float>::infinity(),
+                                      -std::numeric_limits<float>::infinity(), std::nanf("")};
+  std::uniform_int_distribution<int> length(0, 1400), level(0, 3), pick(0, static_cast<int>(special.size()) - 1),
+      kind(0, 3);
+  std::normal_distribution<float> noise(0.0f, 1.0f);
+  for (int trace = 0; trace < 400; ++trace) {
+    std::vector<float> s(static_cast<std::size_t>(length(random)));
+    const int k = kind(random);
+    for (std::size_t j = 0; j < s.size(); ++j)
+      s[j] = k == 0   ? static_cast<float>(level(random))
+             : k == 1 ? special[static_cast<std::size_t>(pick(random))]
+             : k == 2 ? noise(random)
+                      : static_cast<float>(std::cos(0.3 * static_cast<double>(j))) + (j % 97 < 20 ? 0.0f : noise(random) * 1e-7f);
+    std::vector<HuxTraceMaximum> found;
+    findTraceMaxima(s.data(), static_cast<int>(s.size()), 8.0, 2.0, found);
+    const std::vector<HuxTraceMaximum> expected = stepByStep(s, 8.0, 2.0);
+    ASSERT_EQ(found.size(), expected.size()) << "trace " << trace << " kind " << k;
+    for (std::size_t m = 0; m < found.size(); ++m) {
+      const auto same = [](double x, double y) { return std::isnan(x) ? std::isnan(y) : x == y; };
+      ASSERT_TRUE(same(found[m].position, expected[m].position)) << trace << "/" << m;
+      ASSERT_TRUE(same(found[m].time, expected[m].time)) << trace << "/" << m;
+      ASSERT_TRUE(same(found[m].amplitude, expected[m].amplitude)) << trace << "/" << m;
     }
   }
 }
@@ -272,4 +334,62 @@ TEST_F(ExtremaRun, HorizonsOnADataSetRunOnItsChildrenAndCreateNothing)
   odd->GetFieldData()->RemoveArray("nCrl");
   oddObject->setVtkData(odd);
   EXPECT_NO_THROW(horizons.execute(oddObject));
+}
+
+TEST_F(ExtremaRun, CellsInTheOrderOfOneWalkOverThePillarsWhateverTheThreads)
+{
+  // 3 x 3 pillars of bricks with 6 own traces a side, the last ones partly filled.
+  const VolumeShape g{13, 17, 30, 10, 2, 200, 3, 33.0, 250.0, 2.0};
+  const SeismicVolumeData volume = wavyVolume(g);
+  const DBaseRef<DBaseSeismicBrickCube> cube = brickCubeFromVolume(project().root(), QStringLiteral("cube"), volume);
+
+  // Per cell, as one walk delivers the traces: its point count and map position.
+  struct Cell {
+    vtkIdType points;
+    double x, y;
+  };
+  std::vector<Cell> expected;
+  SeismicBrickCubeTraceIterator traces(cube->get_brick_reader(), g.samples);
+  std::vector<SeismicBrickCubeTraceIterator::Trace> pillar;
+  while (traces.nextPillar(pillar))
+    for (const auto& t : pillar) {
+      const double il = g.il0 + t.inlineIndex * g.ilStep, xl = g.xl0 + t.crosslineIndex * g.xlStep;
+      expected.push_back({static_cast<vtkIdType>(plainMaxima(t.samples.data(), g.samples, g.tStart, g.tStep).size()),
+                          volume.transX[0] * il + volume.transX[1] * xl + volume.transX[2],
+                          volume.transY[0] * il + volume.transY[1] * xl + volume.transY[2]});
+    }
+  ASSERT_EQ(traces.pillarCount(), 9);
+
+  vtkSmartPointer<vtkPolyData> single;
+  for (int threads : {1, 2, 5, 9}) {
+    SCOPED_TRACE(threads);
+    const ThreadCount count(threads);
+    const vtkSmartPointer<vtkPolyData> poly = seismicExtremaPolyData(cube, DBaseRef<DBaseObject>());
+    ASSERT_EQ(poly->GetNumberOfCells(), static_cast<vtkIdType>(expected.size()));
+    auto ids = vtkSmartPointer<vtkIdList>::New();
+    vtkIdType next = 0;
+    for (vtkIdType cell = 0; cell < poly->GetNumberOfCells(); ++cell) {
+      poly->GetCellPoints(cell, ids);
+      ASSERT_EQ(ids->GetNumberOfIds(), expected[static_cast<std::size_t>(cell)].points) << cell;
+      for (vtkIdType k = 0; k < ids->GetNumberOfIds(); ++k) {
+        // Points follow each other cell by cell.
+        ASSERT_EQ(ids->GetId(k), next++);
+        EXPECT_DOUBLE_EQ(poly->GetPoint(ids->GetId(k))[0], expected[static_cast<std::size_t>(cell)].x);
+        EXPECT_DOUBLE_EQ(poly->GetPoint(ids->GetId(k))[1], expected[static_cast<std::size_t>(cell)].y);
+      }
+    }
+    EXPECT_EQ(next, poly->GetNumberOfPoints());
+    // The same values whatever the number of threads.
+    if (!single) {
+      single = poly;
+      continue;
+    }
+    ASSERT_EQ(poly->GetNumberOfPoints(), single->GetNumberOfPoints());
+    for (const char* field : {"AMPLITUDE", "GeoTime"})
+      for (vtkIdType k = 0; k < poly->GetNumberOfPoints(); ++k)
+        ASSERT_EQ(poly->GetPointData()->GetArray(field)->GetTuple1(k), single->GetPointData()->GetArray(field)->GetTuple1(k));
+    for (vtkIdType k = 0; k < poly->GetNumberOfPoints(); ++k)
+      ASSERT_EQ(poly->GetPoint(k)[2], single->GetPoint(k)[2]);
+    EXPECT_STREQ(poly->GetPointData()->GetScalars()->GetName(), "AMPLITUDE");
+  }
 }

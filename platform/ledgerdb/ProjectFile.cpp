@@ -29,12 +29,14 @@ QString textColumn(sqlite3_stmt* s, int i)
   return text ? QString(static_cast<const QChar*>(text), bytes / 2) : QString();
 }
 
+// Bound in place: the row outlives the statement, and a data blob can be
+// hundreds of megabytes.
 void bindBlob(sqlite3_stmt* s, int i, const QByteArray& blob)
 {
   if (blob.isNull())
     sqlite3_bind_null(s, i);
   else
-    sqlite3_bind_blob(s, i, blob.constData(), blob.size(), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(s, i, blob.constData(), blob.size(), SQLITE_STATIC);
 }
 
 QByteArray columnBlob(sqlite3_stmt* s, int i)

@@ -7,14 +7,28 @@ namespace Kalvor {
 
 SeismicBrickCubeTraceIterator::SeismicBrickCubeTraceIterator(std::shared_ptr<Streamer3DGridReader> reader,
                                                              int nSamples)
-    : m_reader(std::move(reader)), m_nSamples(std::max(0, nSamples))
+    : SeismicBrickCubeTraceIterator(std::move(reader), nSamples, nullptr)
+{}
+
+SeismicBrickCubeTraceIterator::SeismicBrickCubeTraceIterator(std::shared_ptr<Streamer3DGridReader> reader,
+                                                             int nSamples, std::function<int()> nextIndex)
+    : m_reader(std::move(reader)), m_nSamples(std::max(0, nSamples)), m_nextIndex(std::move(nextIndex))
 {
   if (!m_reader)
     throw std::invalid_argument("The bricked cube has no brick reader");
   const vec<unsigned int, 3> counts = m_reader->info().brickCount();
   m_pillarCount = static_cast<int>(counts[Info3DGrid::DIM_CROSSLINE] * counts[Info3DGrid::DIM_INLINE]);
-  if (m_pillarCount > 0)
-    m_reader->request_bricks(pillarKeys(0));
+  if (!m_nextIndex)
+    m_nextIndex = [k = 0]() mutable { return k++; };
+  fetchNext();
+}
+
+void SeismicBrickCubeTraceIterator::fetchNext()
+{
+  const int next = m_nextIndex();
+  m_next = next >= 0 && next < m_pillarCount ? next : -1;
+  if (m_next >= 0)
+    m_reader->request_bricks(pillarKeys(m_next));
 }
 
 std::vector<BrickKey> SeismicBrickCubeTraceIterator::pillarKeys(int pillar) const
@@ -31,58 +45,92 @@ std::vector<BrickKey> SeismicBrickCubeTraceIterator::pillarKeys(int pillar) cons
   return keys;
 }
 
-bool SeismicBrickCubeTraceIterator::nextPillar(std::vector<Trace>& traces)
+// The next pillar's bricks and where its own traces lie in them.
+struct SeismicBrickCubeTraceIterator::Pillar {
+  std::vector<Brick> bricks;
+  std::vector<unsigned int> firstSample; // per brick
+  unsigned int i0 = 0, c0 = 0, ni = 0, nc = 0;
+};
+
+bool SeismicBrickCubeTraceIterator::loadPillar(Pillar& p)
 {
-  if (m_next >= m_pillarCount)
+  if (m_next < 0)
     return false;
   const Info3DGrid& g = m_reader->info();
   const std::vector<BrickKey> keys = pillarKeys(m_next);
-  std::vector<Brick> bricks;
-  m_reader->get_bricks(keys, bricks);
-  ++m_next;
-  if (m_next < m_pillarCount)
-    m_reader->request_bricks(pillarKeys(m_next));
+  m_reader->get_bricks(keys, p.bricks);
+  m_current = m_next;
+  fetchNext();
 
-  const unsigned int core = g.core(), border = g.border;
+  const unsigned int core = g.core();
   const vec<unsigned int, 3> pos = m_reader->id2pos(keys.front());
-  const unsigned int c0 = pos[Info3DGrid::DIM_CROSSLINE] * core, i0 = pos[Info3DGrid::DIM_INLINE] * core;
-  const unsigned int nc = std::min(core, g.size[Info3DGrid::DIM_CROSSLINE] - c0);
-  const unsigned int ni = std::min(core, g.size[Info3DGrid::DIM_INLINE] - i0);
+  p.c0 = pos[Info3DGrid::DIM_CROSSLINE] * core;
+  p.i0 = pos[Info3DGrid::DIM_INLINE] * core;
+  p.nc = std::min(core, g.size[Info3DGrid::DIM_CROSSLINE] - p.c0);
+  p.ni = std::min(core, g.size[Info3DGrid::DIM_INLINE] - p.i0);
+  p.firstSample.resize(p.bricks.size());
+  for (std::size_t b = 0; b < p.bricks.size(); ++b)
+    p.firstSample[b] = m_reader->id2pos(p.bricks[b].key)[Info3DGrid::DIM_TIME] * core;
+  return true;
+}
+
+void SeismicBrickCubeTraceIterator::fillTrace(const Pillar& p, unsigned int i, unsigned int c, float* samples) const
+{
+  const Info3DGrid& g = m_reader->info();
+  const unsigned int core = g.core(), border = g.border;
   const unsigned int ns = static_cast<unsigned int>(m_nSamples);
   const unsigned int cubeSamples = std::min(ns, g.size[Info3DGrid::DIM_TIME]);
-  std::vector<unsigned int> firstSample(bricks.size());
-  for (std::size_t b = 0; b < bricks.size(); ++b)
-    firstSample[b] = m_reader->id2pos(bricks[b].key)[Info3DGrid::DIM_TIME] * core;
-  traces.resize(static_cast<std::size_t>(nc) * ni);
-  for (unsigned int i = 0; i < ni; ++i)
-    for (unsigned int c = 0; c < nc; ++c) {
-      Trace& trace = traces[static_cast<std::size_t>(i) * nc + c];
-      trace.inlineIndex = static_cast<int>(i0 + i);
-      trace.crosslineIndex = static_cast<int>(c0 + c);
-      trace.samples.resize(ns);
-      float* samples = trace.samples.data();
-      // Samples beyond the cube's own stay undefined.
-      std::fill(samples + cubeSamples, samples + ns, g.undefValue);
-      for (std::size_t b = 0; b < bricks.size(); ++b) {
-        const Brick& brick = bricks[b];
-        const unsigned int s0 = firstSample[b];
-        if (s0 >= cubeSamples)
-          continue;
-        const unsigned int n = std::min(core, cubeSamples - s0);
-        if (brick.undefined) {
-          std::fill_n(samples + s0, n, g.undefValue);
-          continue;
-        }
-        const std::size_t at = brick.index(border, c + border, i + border);
-        float* out = samples + s0;
-        if (brick.sampleType == Info3DGrid::SAMPLE_FLOAT) {
-          std::copy_n(brick.floats() + at, n, out);
-        } else {
-          const signed char* in = brick.int8s() + at;
-          for (unsigned int k = 0; k < n; ++k)
-            out[k] = static_cast<float>(in[k]);
-        }
-      }
+  // Samples beyond the cube's own stay undefined.
+  std::fill(samples + cubeSamples, samples + ns, g.undefValue);
+  for (std::size_t b = 0; b < p.bricks.size(); ++b) {
+    const Brick& brick = p.bricks[b];
+    const unsigned int s0 = p.firstSample[b];
+    if (s0 >= cubeSamples)
+      continue;
+    const unsigned int n = std::min(core, cubeSamples - s0);
+    if (brick.undefined) {
+      std::fill_n(samples + s0, n, g.undefValue);
+      continue;
+    }
+    const std::size_t at = brick.index(border, c + border, i + border);
+    float* out = samples + s0;
+    if (brick.sampleType == Info3DGrid::SAMPLE_FLOAT) {
+      std::copy_n(brick.floats() + at, n, out);
+    } else {
+      const signed char* in = brick.int8s() + at;
+      for (unsigned int k = 0; k < n; ++k)
+        out[k] = static_cast<float>(in[k]);
+    }
+  }
+}
+
+bool SeismicBrickCubeTraceIterator::nextPillar(std::vector<Trace>& traces)
+{
+  Pillar p;
+  if (!loadPillar(p))
+    return false;
+  traces.resize(static_cast<std::size_t>(p.nc) * p.ni);
+  for (unsigned int i = 0; i < p.ni; ++i)
+    for (unsigned int c = 0; c < p.nc; ++c) {
+      Trace& trace = traces[static_cast<std::size_t>(i) * p.nc + c];
+      trace.inlineIndex = static_cast<int>(p.i0 + i);
+      trace.crosslineIndex = static_cast<int>(p.c0 + c);
+      trace.samples.resize(static_cast<std::size_t>(m_nSamples));
+      fillTrace(p, i, c, trace.samples.data());
+    }
+  return true;
+}
+
+bool SeismicBrickCubeTraceIterator::visitNextPillar(const TraceVisitor& visit)
+{
+  Pillar p;
+  if (!loadPillar(p))
+    return false;
+  std::vector<float> samples(static_cast<std::size_t>(m_nSamples));
+  for (unsigned int i = 0; i < p.ni; ++i)
+    for (unsigned int c = 0; c < p.nc; ++c) {
+      fillTrace(p, i, c, samples.data());
+      visit(static_cast<int>(p.i0 + i), static_cast<int>(p.c0 + c), samples.data());
     }
   return true;
 }
