@@ -3,6 +3,9 @@
 // and the extremum lookup alone. Each case runs about half a second.
 // lookupRate and plainRead give bytes per second on one block of 2000 noisy
 // traces of 1000 samples: the lookup beside one plain read of its samples.
+// lookupCube and plainReadCube do the same over a 200 x 200 x 1000 cube, one
+// lookup per inline as the section tracker builds it (the cube does not fit
+// in the caches, so the plain read runs at memory speed).
 
 #include "HuxSeisLookup.h"
 #include "HuxSnapMode.h"
@@ -109,6 +112,60 @@ void plainRead(benchmark::State& state)
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(a.size() * sizeof(float)));
 }
 
+// 200 inlines of 200 traces: the block's clean traces ten times over, each
+// copy with its own noise.
+const std::vector<std::vector<float>>& cube()
+{
+  static const std::vector<std::vector<float>> sections = [] {
+    const SyntheticSection clean(layered(1000, 60), SyntheticSection::Inline, 0, 0, 2000);
+    std::vector<std::vector<float>> out;
+    for (unsigned copy = 0; copy < 20; ++copy) {
+      SyntheticSection noisy = clean;
+      noisy.addNoise(5.0, 100u + copy);
+      for (int line = 0; line < 10; ++line) {
+        const auto first = noisy.amplitudes().begin() + ptrdiff_t(line) * 200 * 1000;
+        out.emplace_back(first, first + 200 * 1000);
+      }
+    }
+    return out;
+  }();
+  return sections;
+}
+
+int64_t cubeBytes()
+{
+  return int64_t(cube().size() * cube().front().size() * sizeof(float));
+}
+
+void lookupCube(benchmark::State& state)
+{
+  const auto& sections = cube();
+  HuxSeisLookup lookup;
+  for (auto _ : state) {
+    for (const std::vector<float>& section : sections) {
+      lookup.setAmpGrid(section, 1000, 200, INT_MAX, DBL_MAX, -DBL_MAX);
+      benchmark::DoNotOptimize(lookup);
+    }
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * cubeBytes());
+}
+
+void plainReadCube(benchmark::State& state)
+{
+  const auto& sections = cube();
+  for (auto _ : state) {
+    float lanes[8] = {};
+    for (const std::vector<float>& a : sections) {
+      const size_t n = a.size() / 8 * 8;
+      for (size_t i = 0; i < n; i += 8)
+        for (int l = 0; l < 8; ++l)
+          lanes[l] += a[i + size_t(l)];
+    }
+    benchmark::DoNotOptimize(lanes);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * cubeBytes());
+}
+
 } // namespace
 
 BENCHMARK(trackSection)
@@ -122,5 +179,7 @@ BENCHMARK(trackSection)
 BENCHMARK(lookupOnly)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(lookupRate)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(plainRead)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(lookupCube)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(plainReadCube)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 BENCHMARK_MAIN();

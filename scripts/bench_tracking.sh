@@ -11,12 +11,13 @@ bin=${HUX_BUILD_DIR:-$root/build}/bin
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 echo "== extremum lookup (one core)"
-"$bin/bench_tracking" --benchmark_filter='lookupRate|plainRead' --benchmark_format=json 2>/dev/null |
+"$bin/bench_tracking" --benchmark_filter='lookupRate|plainRead|lookupCube|plainReadCube' --benchmark_format=json 2>/dev/null |
   python3 -c '
 import json, sys
 rates = {b["name"].split("/")[0]: b["bytes_per_second"] for b in json.load(sys.stdin)["benchmarks"]}
-lookup, plain = rates["lookupRate"], rates["plainRead"]
-print(f"lookup {lookup / 1e9:.2f} GB/s, plain read {plain / 1e9:.2f} GB/s, plain read / lookup = {plain / lookup:.1f}")'
+for what, lookup, plain in (("2000 traces", "lookupRate", "plainRead"), ("200 x 200 x 1000 cube", "lookupCube", "plainReadCube")):
+    print(f"{what}: lookup {rates[lookup] / 1e9:.2f} GB/s, plain read {rates[plain] / 1e9:.2f} GB/s, plain read / lookup = {rates[plain] / rates[lookup]:.1f}")'
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 echo "== storing and reading back slices"
 "$bin/bench_tracking_store" "${SLICES:-2000}"

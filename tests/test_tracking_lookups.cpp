@@ -9,9 +9,11 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
+#include <string>
 
 using namespace Kalvor;
 
@@ -217,40 +219,85 @@ TEST(HuxSeisLookup, MatchesThePlainRulesOnAwkwardTraces)
       {"short traces", 3, 5, INT_MAX, DBL_MAX, -DBL_MAX,
        [](std::mt19937& g, int, int) { return float(int(g() % 3) - 1); }},
       {"two samples", 2, 3, INT_MAX, DBL_MAX, -DBL_MAX, [](std::mt19937&, int k, int) { return k ? 1.0f : -1.0f; }},
+      // Traces are read 64 samples at a time, in place except near their end:
+      // lengths around those blocks, with runs and events across them.
+      {"block edges", 67, 6, INT_MAX, DBL_MAX, -DBL_MAX,
+       [](std::mt19937& g, int k, int t) { return k % 64 > 60 - t ? 1.0f : float(int(g() % 7) - 3); }},
+      {"one block and a bit", 129, 4, INT_MAX, DBL_MAX, -DBL_MAX,
+       [](std::mt19937& g, int k, int) { return k >= 60 && k < 70 ? -0.5f : float(int(g() % 2001) - 1000) / 311.0f; }},
+      {"runs to the end of the grid", 66, 3, INT_MAX, DBL_MAX, -DBL_MAX,
+       [](std::mt19937& g, int k, int) { return k > 50 ? 4.0f : float(int(g() % 9) - 4); }},
+      {"one block", 64, 3, INT_MAX, DBL_MAX, -DBL_MAX,
+       [](std::mt19937& g, int k, int t) { return k == 63 - t ? 9.0f : float(int(g() % 5) - 2); }},
+      // Signed zeros (-0 is not negative), subnormals, and limits between
+      // two floats (0.1f lies above 0.1).
+      {"signed zeros and tiny values", 240, 4, INT_MAX, 0.1, -0.1,
+       [](std::mt19937& g, int, int) {
+         const unsigned r = g() % 6;
+         return r == 0 ? -0.0f : r == 1 ? 0.0f : r == 2 ? 0.1f : r == 3 ? -1e-40f : float(int(g() % 21) - 10) / 100.0f;
+       }},
+      // Neighbours far apart put the parabola's vertex past the linear zero
+      // crossing, in the next lobe.
+      {"vertices past the zero crossing", 300, 5, INT_MAX, DBL_MAX, -DBL_MAX,
+       [](std::mt19937& g, int k, int) {
+         const unsigned r = g() % 4;
+         const float size = r == 0 ? 1000.0f : r == 1 ? 1.0f : r == 2 ? 2.0f : 30.0f;
+         return (k % 2 ? -size : size) * float(1 + g() % 3);
+       }},
+      {"unbounded limits", 200, 3, INT_MAX, std::numeric_limits<double>::infinity(),
+       -std::numeric_limits<double>::infinity(),
+       [](std::mt19937& g, int, int) { return float(int(g() % 4001) - 2000) / 113.0f; }},
+      {"long trace", 20000, 1, 500, DBL_MAX, -DBL_MAX,
+       [](std::mt19937& g, int k, int) {
+         return std::sin(0.13f * float(k)) + 0.3f * float(int(g() % 1001) - 500) / 500.0f;
+       }},
+      {"after a long one", 70, 2, INT_MAX, DBL_MAX, -DBL_MAX,
+       [](std::mt19937& g, int, int) { return float(int(g() % 3) - 1); }},
   };
+  // Bit for bit: -0 and 0 differ.
+  const auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  // With the processor's wide lanes and bit instructions (where it has
+  // them) and without: the same bits either way.
+  struct Restore {
+    ~Restore() { HuxSeisLookup::useProcessorExtensions(true); }
+  } restore;
   HuxSeisLookup lookup; // reused: nothing may carry over from one grid to the next
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::mt19937 generator(11);
-    std::vector<float> grid;
-    for (int t = 0; t < c.traces; ++t)
-      for (int k = 0; k < c.samples; ++k)
-        grid.push_back(c.sample(generator, k, t));
-    lookup.setAmpGrid(grid, c.samples, c.traces, c.maxPerTrace, c.highest, c.lowest);
-    for (int t = 0; t < c.traces; ++t) {
-      const ReferenceEvents expected =
-          referenceEvents(grid.data() + size_t(t) * size_t(c.samples), c.samples, c.maxPerTrace, c.highest, c.lowest);
-      for (int f = 0; f < HuxSeisLookup::FamilyCount; ++f) {
-        const auto family = HuxSeisLookup::Family(f);
-        ASSERT_EQ(lookup.count(family, t), int(expected.family[f].size())) << "trace " << t << " family " << f;
-        const auto& events = expected.family[f];
-        for (int i = 0; i < lookup.count(family, t); ++i) {
-          EXPECT_EQ(lookup.point(family, t, i).first, events[size_t(i)].first);
-          EXPECT_EQ(lookup.point(family, t, i).second, events[size_t(i)].second);
-        }
-        // The nearest by a plain scan, the earlier one on a tie, on and between the events.
-        for (float probe = -1.0f; probe < float(c.samples) + 1.0f; probe += 0.37f) {
-          size_t best = 0;
-          for (size_t i = 1; i < events.size(); ++i)
-            if (std::fabs(events[i].first - probe) < std::fabs(events[best].first - probe))
-              best = i;
-          const auto found = lookup.near(family, t, probe);
-          if (events.empty()) {
-            EXPECT_TRUE(HuxSeisLookup::invalidTimeAmplitude(found));
-            continue;
+  for (const bool extensions : {true, false}) {
+    for (const Case& c : cases) {
+      HuxSeisLookup::useProcessorExtensions(extensions);
+      SCOPED_TRACE(std::string(c.name) + (extensions ? "" : ", plain instructions"));
+      std::mt19937 generator(11);
+      std::vector<float> grid;
+      for (int t = 0; t < c.traces; ++t)
+        for (int k = 0; k < c.samples; ++k)
+          grid.push_back(c.sample(generator, k, t));
+      lookup.setAmpGrid(grid, c.samples, c.traces, c.maxPerTrace, c.highest, c.lowest);
+      for (int t = 0; t < c.traces; ++t) {
+        const ReferenceEvents expected =
+            referenceEvents(grid.data() + size_t(t) * size_t(c.samples), c.samples, c.maxPerTrace, c.highest, c.lowest);
+        for (int f = 0; f < HuxSeisLookup::FamilyCount; ++f) {
+          const auto family = HuxSeisLookup::Family(f);
+          ASSERT_EQ(lookup.count(family, t), int(expected.family[f].size())) << "trace " << t << " family " << f;
+          const auto& events = expected.family[f];
+          for (int i = 0; i < lookup.count(family, t); ++i) {
+            EXPECT_TRUE(same(lookup.point(family, t, i).first, events[size_t(i)].first)) << "trace " << t << " family " << f << " event " << i;
+            EXPECT_TRUE(same(lookup.point(family, t, i).second, events[size_t(i)].second)) << "trace " << t << " family " << f << " event " << i;
           }
-          ASSERT_EQ(found.first, events[best].first) << "probe " << probe;
-          EXPECT_EQ(lookup.near(family, t, events[best].first).first, events[best].first);
+          // The nearest by a plain scan, the earlier one on a tie, on and between the events.
+          const float step = c.samples > 1000 ? 7.37f : 0.37f;
+          for (float probe = -1.0f; probe < float(c.samples) + 1.0f; probe += step) {
+            size_t best = 0;
+            for (size_t i = 1; i < events.size(); ++i)
+              if (std::fabs(events[i].first - probe) < std::fabs(events[best].first - probe))
+                best = i;
+            const auto found = lookup.near(family, t, probe);
+            if (events.empty()) {
+              EXPECT_TRUE(HuxSeisLookup::invalidTimeAmplitude(found));
+              continue;
+            }
+            ASSERT_EQ(found.first, events[best].first) << "probe " << probe;
+            EXPECT_EQ(lookup.near(family, t, events[best].first).first, events[best].first);
+          }
         }
       }
     }

@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <limits>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
   void setAmpGrid(const std::vector<float>& amplitudes, int samples, int traces, int maxPerTrace,
                   double highest, double lowest);
   void clear();
+  // Where the processor has them, wide vector lanes and bit instructions
+  // (the default); the results are the same bit for bit without.
+  static void useProcessorExtensions(bool use);
 
   int samples() const { return m_samples; }
   int traces() const { return m_traces; }
@@ -111,7 +115,7 @@ public:
   }
 
 private:
-  void addTrace(int trace, const float* s, int maxPerTrace, double highest, double lowest);
+  void addTrace(int trace, const float* s, int maxPerTrace, float top, float bottom);
   TimeAmplitude* room(Family family, int trace, int count);
   const TimeAmplitude* begin(Family family, int trace) const
   {
@@ -128,10 +132,38 @@ private:
   // entries. The arrays are longer than their events: they are reused.
   std::vector<TimeAmplitude> m_events[FamilyCount];
   std::vector<int> m_offsets[FamilyCount];
-  // Per-trace scratch, kept between traces.
-  std::vector<unsigned char> m_live;
-  std::vector<float> m_zeros;
-  std::vector<int> m_extremumStart, m_extremumEnd, m_crossings;
+
+  // Per-trace scratch, kept between traces and grids. The trace is read in
+  // blocks of 64 samples, its last blocks from a copy with dead padding
+  // after it; one bit per sample says it is live, negative, or lower or
+  // higher than the next one.
+  std::vector<float> m_padded;
+  std::vector<uint64_t> m_live, m_negative, m_rising, m_falling;
+  // One bit per candidate sample, and per block the zero crossings before it.
+  std::vector<uint64_t> m_lowMarks, m_highMarks, m_zeroMarks;
+  std::vector<int> m_zerosBefore;
+public:
+  // A candidate: the samples before, at and after it (a zero crossing: the
+  // two around it and one unused) and its sample index, in one 16-byte block.
+  struct Candidate {
+    float before, at, after;
+    int index;
+  };
+
+private:
+  struct Candidates {
+    std::vector<Candidate> records;
+    // Extrema only: the zero crossings before each, and the key by which
+    // the lobes are chosen.
+    std::vector<int> crossingsBefore, keys;
+    // Flat runs are no parabolas: their events replace the refined ones.
+    std::vector<int> flat;
+    std::vector<TimeAmplitude> flatEvent;
+    void resize(size_t n);
+  };
+  Candidates m_minima, m_maxima, m_zeros;
+  // The trace's zero crossings in order, with -inf before and +inf after.
+  std::vector<float> m_zeroPositions;
 };
 
 } // namespace Kalvor
