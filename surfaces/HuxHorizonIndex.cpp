@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 
 namespace Kalvor {
 
@@ -51,6 +52,12 @@ HuxHorizonIndex::HuxHorizonIndex(int kind, const QList<HuxHorizon>& horizons, co
               });
   m_alive.assign(std::size_t(horizons.size()), 1);
   m_tree.assign(std::size_t(horizons.size()) + 1, 0);
+  for (int i = 1; i < int(m_tree.size()); ++i) { // every horizon counts once
+    ++m_tree[std::size_t(i)];
+    const int up = i + (i & -i);
+    if (up < int(m_tree.size()))
+      m_tree[std::size_t(up)] += m_tree[std::size_t(i)];
+  }
 }
 
 int HuxHorizonIndex::cellOf(int iline, int crossline) const
@@ -61,49 +68,33 @@ int HuxHorizonIndex::cellOf(int iline, int crossline) const
   return a * m_nXl + b;
 }
 
-int HuxHorizonIndex::currentIndex(int id) const
+int HuxHorizonIndex::idOfRank(int rank) const
 {
-  int removed = 0;
-  for (int i = id; i > 0; i -= i & -i) // removed ids below id
-    removed += m_tree[std::size_t(i)];
-  return id - removed;
-}
-
-int HuxHorizonIndex::currentIndexOf(int id) const
-{
-  if (id < 0 || id >= int(m_alive.size()) || !m_alive[std::size_t(id)])
-    return -1;
-  return currentIndex(id);
-}
-
-void HuxHorizonIndex::markRemoved(int id)
-{
-  m_alive[std::size_t(id)] = 0;
-  for (int i = id + 1; i < int(m_tree.size()); i += i & -i)
-    ++m_tree[std::size_t(i)];
-  --m_size;
-}
-
-void HuxHorizonIndex::remove(const std::set<int>& indices)
-{
-  // Current indices, resolved before any of them is marked.
-  std::vector<int> ids;
-  for (int index : indices) {
-    if (index < 0 || index >= m_size)
-      continue;
-    // The id whose current index is index: the smallest alive id with that rank.
-    int lo = index, hi = int(m_alive.size()) - 1;
-    while (lo < hi) {
-      const int mid = lo + (hi - lo) / 2;
-      if (currentIndex(mid) + m_alive[std::size_t(mid)] > index)
-        hi = mid;
-      else
-        lo = mid + 1;
+  // Descends the tree: the largest prefix of ids holding at most rank horizons ends just before it.
+  int at = 0;
+  int step = 1;
+  while (step * 2 < int(m_tree.size()))
+    step *= 2;
+  for (; step > 0; step /= 2)
+    if (at + step < int(m_tree.size()) && m_tree[std::size_t(at + step)] <= rank) {
+      at += step;
+      rank -= m_tree[std::size_t(at)];
     }
-    ids.push_back(lo);
+  return at;
+}
+
+void HuxHorizonIndex::remove(const std::set<int>& ids)
+{
+  for (int id : ids) {
+    if (!contains(id))
+      continue;
+    m_alive[std::size_t(id)] = 0;
+    for (int i = id + 1; i < int(m_tree.size()); i += i & -i)
+      --m_tree[std::size_t(i)];
+    --m_size;
   }
-  for (int id : ids)
-    markRemoved(id);
+  while (m_first < int(m_alive.size()) && !m_alive[std::size_t(m_first)])
+    ++m_first;
 }
 
 int HuxHorizonIndex::firstAfter(int begin, int end, double low) const
@@ -150,7 +141,7 @@ int HuxHorizonIndex::firstAfter(int begin, int end, double low) const
 int HuxHorizonIndex::find(int iline, int crossline, double time, const QList<HuxHorizon>& horizons,
                           int* horizon) const
 {
-  if (horizons.isEmpty() || horizons.first().size() == 0 || !std::isfinite(time))
+  if (m_size == 0 || horizons[m_first].size() == 0 || !std::isfinite(time))
     return -1;
   const int cell = cellOf(iline, crossline);
   if (cell < 0)
@@ -167,14 +158,19 @@ int HuxHorizonIndex::find(int iline, int crossline, double time, const QList<Hux
       id = e->id;
       point = e->point;
     } else if (e->id != id) { // which of several the scan meets first depends on where its search lands
-      return findPointInHorizons(m_kind, iline, crossline, time, horizons, horizon, m_grid);
+      const std::function<int(int)> at = [this](int rank) { return idOfRank(rank); };
+      int rank = 0;
+      const int found = findPointInSelectedHorizons(m_kind, iline, crossline, time, horizons, m_size, at, &rank, m_grid);
+      if (found >= 0)
+        *horizon = idOfRank(rank);
+      return found;
     } else {
       point = std::min(point, e->point); // a horizon answers with its first matching point
     }
   }
   if (id < 0)
     return -1;
-  *horizon = currentIndex(id);
+  *horizon = id;
   return point;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // The points of one kind's horizon list indexed by trace position, so that
 // finding a point costs the few points tracked at its trace, not a scan of
-// every horizon on its line. The index keeps answering as findPointInHorizons
-// (HuxHorizonLookup.h) would on the list after horizons are removed from it,
-// as long as each removal is told to it; the points' positions and times must
-// not change while it is in use.
+// every horizon on its line. Horizons are taken out of the index, not out of
+// the list: the list stays as it was built and horizons keep their numbers
+// in it, so nothing has to be renumbered while horizons go. The index answers
+// as findPointInHorizons (HuxHorizonLookup.h) would on the list of the
+// horizons still in it; the points' positions and times must not change
+// while it is in use.
 
 #include "HuxHorizon.h"
 #include "HuxLineGrid.h"
@@ -21,13 +23,14 @@ public:
   HuxHorizonIndex() = default;
   HuxHorizonIndex(int kind, const QList<HuxHorizon>& horizons, const HuxLineGrid& grid);
 
-  // findPointInHorizons(kind, ...) on the list as it now stands.
+  // findPointInHorizons(kind, ...) on the horizons of the list (the one the
+  // index was built from) still in the index; *horizon receives the
+  // horizon's number in the whole list.
   int find(int iline, int crossline, double time, const QList<HuxHorizon>& horizons, int* horizon) const;
-  // To be called with the indices removeHorizonsByIndex is given, before it runs.
-  void remove(const std::set<int>& indices);
-  // The current index of the horizon that was at index id when the index
-  // was built, or -1 once it is removed.
-  int currentIndexOf(int id) const;
+  // Takes the horizons with these numbers out; numbers outside the list or
+  // out already are ignored.
+  void remove(const std::set<int>& ids);
+  bool contains(int id) const { return id >= 0 && id < int(m_alive.size()) && m_alive[std::size_t(id)] != 0; }
 
 private:
   struct Entry {
@@ -38,8 +41,8 @@ private:
   int cellOf(int iline, int crossline) const;
   // The first entry in [begin, end) with a time above low (entries by time).
   int firstAfter(int begin, int end, double low) const;
-  int currentIndex(int id) const;
-  void markRemoved(int id);
+  // The number of the rank-th horizon still in the index.
+  int idOfRank(int rank) const;
 
   int m_kind = 0;
   HuxLineGrid m_grid;
@@ -47,8 +50,9 @@ private:
   std::vector<int> m_start;    // per cell, into m_entries; one more at the end
   std::vector<Entry> m_entries; // per cell by horizon, then point
   std::vector<unsigned char> m_alive;
-  std::vector<int> m_tree; // counts of removed ids (Fenwick)
+  std::vector<int> m_tree; // counts of horizons left (Fenwick), for the ambiguous lookups
   int m_size = 0;          // horizons left
+  int m_first = 0;         // the first horizon left
 };
 
 } // namespace Kalvor

@@ -3,6 +3,7 @@
 #include "HuxSurface.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace Kalvor {
 
@@ -13,7 +14,22 @@ int lineKey(int kind, const HuxPoint& p, const HuxLineGrid& grid)
   return horizonLineKey(kind, p.iline(), p.crossline(), grid);
 }
 
-int searchByKey(int kind, const QList<HuxHorizon>& horizons, int key, int lo, int hi, const HuxLineGrid& grid)
+// The list as the lookups see it: every horizon, or those a view selects.
+struct WholeList {
+  const QList<HuxHorizon>& list;
+  int size() const { return list.size(); }
+  const HuxHorizon& operator[](int i) const { return list[i]; }
+};
+struct SelectedHorizons {
+  const QList<HuxHorizon>& list;
+  int count;
+  const std::function<int(int)>& at;
+  int size() const { return count; }
+  const HuxHorizon& operator[](int i) const { return list[at(i)]; }
+};
+
+template <typename List>
+int searchByKey(int kind, const List& horizons, int key, int lo, int hi, const HuxLineGrid& grid)
 {
   while (hi >= lo) {
     const int mid = lo + (hi - lo) / 2;
@@ -74,13 +90,13 @@ int scanHorizon(int kind, const HuxHorizon& horizon, int key, int a, int b, doub
   return findOnHorizon(kind, horizon, a, b, t);
 }
 
-int findPoint(int kind, int a, int b, double t, const QList<HuxHorizon>& horizons, int* horizon,
-              const HuxLineGrid& grid)
+template <typename List>
+int findPoint(int kind, int a, int b, double t, const List& horizons, int* horizon, const HuxLineGrid& grid)
 {
-  if (horizons.isEmpty() || horizons.first().size() == 0)
+  if (horizons.size() == 0 || horizons[0].size() == 0)
     return -1;
   const int key = horizonLineKey(kind, a, b, grid);
-  const int firstKey = lineKey(kind, horizons.first().points().first(), grid);
+  const int firstKey = lineKey(kind, horizons[0].points().first(), grid);
   if (key < firstKey)
     return -1;
   int n = 0;
@@ -144,47 +160,47 @@ int horizonLineKey(int kind, int iline, int crossline, const HuxLineGrid& grid)
 
 int searchHorizonsByInline(const QList<HuxHorizon>& horizons, int key, int lo, int hi)
 {
-  return searchByKey(0, horizons, key, lo, hi, HuxLineGrid());
+  return searchByKey(0, WholeList{horizons}, key, lo, hi, HuxLineGrid());
 }
 
 int searchHorizonsByCrossline(const QList<HuxHorizon>& horizons, int key, int lo, int hi)
 {
-  return searchByKey(1, horizons, key, lo, hi, HuxLineGrid());
+  return searchByKey(1, WholeList{horizons}, key, lo, hi, HuxLineGrid());
 }
 
 int searchHorizonsByLineDifference(const QList<HuxHorizon>& horizons, int key, int lo, int hi,
                                    const HuxLineGrid& grid)
 {
-  return searchByKey(2, horizons, key, lo, hi, grid);
+  return searchByKey(2, WholeList{horizons}, key, lo, hi, grid);
 }
 
 int searchHorizonsByLineSum(const QList<HuxHorizon>& horizons, int key, int lo, int hi, const HuxLineGrid& grid)
 {
-  return searchByKey(3, horizons, key, lo, hi, grid);
+  return searchByKey(3, WholeList{horizons}, key, lo, hi, grid);
 }
 
 int findPointInInlineHorizons(int iline, int crossline, double time, const QList<HuxHorizon>& horizons,
                               int* horizon)
 {
-  return findPoint(0, iline, crossline, time, horizons, horizon, HuxLineGrid());
+  return findPoint(0, iline, crossline, time, WholeList{horizons}, horizon, HuxLineGrid());
 }
 
 int findPointInCrosslineHorizons(int iline, int crossline, double time, const QList<HuxHorizon>& horizons,
                                  int* horizon)
 {
-  return findPoint(1, iline, crossline, time, horizons, horizon, HuxLineGrid());
+  return findPoint(1, iline, crossline, time, WholeList{horizons}, horizon, HuxLineGrid());
 }
 
 int findPointInInlineDiagonalHorizons(int iline, int crossline, double time, const QList<HuxHorizon>& horizons,
                                       int* horizon, const HuxLineGrid& grid)
 {
-  return findPoint(2, iline, crossline, time, horizons, horizon, grid);
+  return findPoint(2, iline, crossline, time, WholeList{horizons}, horizon, grid);
 }
 
 int findPointInCrosslineDiagonalHorizons(int iline, int crossline, double time,
                                          const QList<HuxHorizon>& horizons, int* horizon, const HuxLineGrid& grid)
 {
-  return findPoint(3, iline, crossline, time, horizons, horizon, grid);
+  return findPoint(3, iline, crossline, time, WholeList{horizons}, horizon, grid);
 }
 
 int findPointInHorizons(int kind, int iline, int crossline, double time, const QList<HuxHorizon>& horizons,
@@ -192,7 +208,15 @@ int findPointInHorizons(int kind, int iline, int crossline, double time, const Q
 {
   if (kind < 0 || kind > 3)
     return -1;
-  return findPoint(kind, iline, crossline, time, horizons, horizon, grid);
+  return findPoint(kind, iline, crossline, time, WholeList{horizons}, horizon, grid);
+}
+
+int findPointInSelectedHorizons(int kind, int iline, int crossline, double time, const QList<HuxHorizon>& horizons,
+                                int count, const std::function<int(int)>& at, int* horizon, const HuxLineGrid& grid)
+{
+  if (kind < 0 || kind > 3)
+    return -1;
+  return findPoint(kind, iline, crossline, time, SelectedHorizons{horizons, count, at}, horizon, grid);
 }
 
 int compareHorizonWithSurface(const HuxHorizon& horizon, const HuxSurface& surface)

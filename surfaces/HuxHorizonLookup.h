@@ -15,6 +15,8 @@
 
 #include <QList>
 
+#include <functional>
+
 namespace Kalvor {
 
 class HuxSurface;
@@ -43,6 +45,11 @@ int findPointInCrosslineDiagonalHorizons(int iline, int crossline, double time,
 // The lookup of the given kind (0 to 3); -1 for any other kind.
 int findPointInHorizons(int kind, int iline, int crossline, double time, const QList<HuxHorizon>& horizons,
                         int* horizon, const HuxLineGrid& grid);
+
+// findPointInHorizons on the list of the count horizons at(0), at(1), ...
+// of horizons (ascending indices); *horizon receives the position in that list.
+int findPointInSelectedHorizons(int kind, int iline, int crossline, double time, const QList<HuxHorizon>& horizons,
+                                int count, const std::function<int(int)>& at, int* horizon, const HuxLineGrid& grid);
 
 // 0 no shared position, 1 shared positions agree in time, 2 a shared
 // position has another time.

@@ -303,9 +303,10 @@ bool closeCycle(Generation& g)
   HuxSurface r = g.surfaces.value(main);
   for (int k = 0; k < 4; ++k) {
     g.visited[std::size_t(k)].insert(g.accepted[std::size_t(k)].begin(), g.accepted[std::size_t(k)].end());
-    if (!g.index.empty())
+    if (g.index.empty())
+      removeHorizonsByIndex(g.visited[std::size_t(k)], g.of(k));
+    else // the lists are compacted once at the end
       g.index[std::size_t(k)].remove(g.visited[std::size_t(k)]);
-    removeHorizonsByIndex(g.visited[std::size_t(k)], g.of(k));
     if (k == main || !g.surfaces.contains(k))
       continue;
     HuxSurface t = g.surfaces[k];
@@ -402,16 +403,26 @@ void generateSurfacesFromHorizons(HuxHorizonsByKind& horizons, const HuxSurfGenC
     }
     return;
   }
-  // Sizes never change and removal keeps the list's order, so the first
-  // order stays right: the next seed is the first of it not yet removed.
+  // Horizons keep their numbers in the lists until the end and sizes never
+  // change, so the first order stays right: the next seed is the first of it
+  // not yet removed. Numbers and ranks among the horizons left agree in
+  // order, so every choice falls as in the reference.
   int next = 0;
   while (made < criteria.maxSurfs()) {
-    while (next < order.size() && g.index[0].currentIndexOf(order[next].first) < 0)
+    while (next < order.size() && !g.index[0].contains(order[next].first))
       ++next;
     if (next == order.size())
       break;
-    runCycle(g, g.index[0].currentIndexOf(order[next].first));
+    runCycle(g, order[next].first);
     made += closeCycle(g) ? 1 : 0;
+  }
+  for (int k = 0; k < 4; ++k) {
+    QList<HuxHorizon>& list = g.of(k);
+    int kept = 0;
+    for (int at = 0; at < list.size(); ++at)
+      if (g.index[std::size_t(k)].contains(at))
+        list.swapItemsAt(kept++, at);
+    list.erase(list.begin() + kept, list.end());
   }
 }
 

@@ -45,7 +45,8 @@ void generateSurfacesFromHorizons(HuxHorizonsByKind& horizons, const HuxSurfGenC
 // signed stride further on: h and p become that horizon and its point, or p
 // becomes -1 (h unchanged when the step leaves the horizon, 0 otherwise).
 // The grid keys the diagonal lookups (HuxLineGrid.h); index, when given,
-// is that of kind to's list.
+// is that of kind to's list, and h is then a number in the whole list
+// (HuxHorizonIndex.h).
 void stepToNeighbourHorizon(HuxHorizonsByKind& horizons, int from, int to, int stride, int& horizon, int& point,
                             const HuxLineGrid& grid = HuxLineGrid(), const HuxHorizonIndex* index = nullptr);
 

@@ -93,8 +93,12 @@ TEST(HorizonIndex, AnswersAsTheScanWhileHorizonsAreRemoved)
     for (int kind = 0; kind < 4; ++kind) {
       QList<HuxHorizon> list = kinds[std::size_t(kind)];
       const QList<HuxHorizon> all = list;
-      HuxHorizonIndex index(kind, list, grid);
+      std::vector<int> numbers(std::size_t(all.size())); // in all, of the horizons in list
+      for (int i = 0; i < all.size(); ++i)
+        numbers[std::size_t(i)] = i;
+      HuxHorizonIndex index(kind, all, grid);
       int shared = 0;
+      std::set<int> previous; // out already: ignored
       while (!list.isEmpty()) {
         for (const HuxHorizon& h : all)
           for (const HuxPoint& p : h.points())
@@ -102,23 +106,33 @@ TEST(HorizonIndex, AnswersAsTheScanWhileHorizonsAreRemoved)
               int expectedHorizon = -7, horizon = -7;
               const int expected =
                   findPointInHorizons(kind, p.iline(), p.crossline(), p.time() + dt, list, &expectedHorizon, grid);
-              const int got = index.find(p.iline(), p.crossline(), p.time() + dt, list, &horizon);
+              const int got = index.find(p.iline(), p.crossline(), p.time() + dt, all, &horizon);
               ASSERT_EQ(got, expected) << c.name << ", kind " << kind << " at " << p.iline() << "/" << p.crossline();
-              ASSERT_EQ(horizon, expectedHorizon) << c.name << ", kind " << kind;
+              ASSERT_EQ(horizon, expected < 0 ? -7 : numbers[std::size_t(expectedHorizon)])
+                  << c.name << ", kind " << kind;
             }
         for (int off : {-1, 1}) {
           int h = -7;
-          ASSERT_EQ(index.find(c.grid.il[0] + off * 1000, c.grid.xl[0], 100.0, list, &h), -1);
+          ASSERT_EQ(index.find(c.grid.il[0] + off * 1000, c.grid.xl[0], 100.0, all, &h), -1);
           ASSERT_EQ(h, -7);
         }
-        std::set<int> gone;
+        std::set<int> gone, goneNumbers;
         const int batch = 1 + int(random() % unsigned(std::max(1, list.size() / 4)));
         for (int i = 0; i < batch; ++i)
           gone.insert(int(random() % unsigned(list.size())));
-        gone.insert(list.size() + 3); // ignored, as by removeHorizonsByIndex
-        index.remove(gone);
+        for (int i : gone)
+          goneNumbers.insert(numbers[std::size_t(i)]);
+        const std::set<int> fresh = goneNumbers;
+        goneNumbers.insert(previous.begin(), previous.end());
+        goneNumbers.insert(all.size() + 3); // outside the list: ignored
+        index.remove(goneNumbers);
+        previous = fresh;
         removeHorizonsByIndex(gone, list);
+        for (auto it = gone.rbegin(); it != gone.rend(); ++it)
+          numbers.erase(numbers.begin() + *it);
         shared += batch;
+        for (int n : fresh)
+          ASSERT_FALSE(index.contains(n));
       }
       EXPECT_GT(shared, 0);
     }
@@ -145,21 +159,30 @@ TEST(HorizonIndex, UnevenTimesAtATraceAnswerAsTheScan)
   }
   const int il[3] = {7, 7, 1}, xl[3] = {1, 9, 1};
   const HuxLineGrid grid(il, xl);
-  HuxHorizonIndex index(0, list, grid);
+  const QList<HuxHorizon> all = list;
+  std::vector<int> numbers(std::size_t(all.size()));
+  for (int i = 0; i < all.size(); ++i)
+    numbers[std::size_t(i)] = i;
+  HuxHorizonIndex index(0, all, grid);
   std::vector<double> queries = {std::nan(""), std::numeric_limits<double>::infinity(),
                                  -std::numeric_limits<double>::infinity(), 1e308, -1e308};
   for (double t : times)
     for (double dt : {0.0, 0.6e-6, -0.6e-6, 1.5e-6, -1.5e-6, 0.4e-3, 1.0})
       queries.push_back(t + dt);
   for (std::set<int> gone : {std::set<int>{}, std::set<int>{2, 5, 20, 21, 22}, std::set<int>{0, 1, 3, 30}}) {
-    index.remove(gone);
+    std::set<int> goneNumbers;
+    for (int i : gone)
+      goneNumbers.insert(numbers[std::size_t(i)]);
+    index.remove(goneNumbers);
     removeHorizonsByIndex(gone, list);
+    for (auto it = gone.rbegin(); it != gone.rend(); ++it)
+      numbers.erase(numbers.begin() + *it);
     for (int crossline : {3, 4})
       for (double t : queries) {
         int expectedHorizon = -7, horizon = -7;
         const int expected = findPointInHorizons(0, 7, crossline, t, list, &expectedHorizon, grid);
-        ASSERT_EQ(index.find(7, crossline, t, list, &horizon), expected) << "time " << t;
-        ASSERT_EQ(horizon, expectedHorizon) << "time " << t;
+        ASSERT_EQ(index.find(7, crossline, t, all, &horizon), expected) << "time " << t;
+        ASSERT_EQ(horizon, expected < 0 ? -7 : numbers[std::size_t(expectedHorizon)]) << "time " << t;
       }
   }
 }
