@@ -26,15 +26,15 @@ HuxHorizonIndex::HuxHorizonIndex(int kind, const QList<HuxHorizon>& horizons, co
     m_nIl = il1 - il0 + 1;
     m_nXl = xl1 - xl0 + 1;
   }
-  m_start.assign(std::size_t(m_nIl) * std::size_t(m_nXl) + 1, 0);
+  std::vector<int> start(std::size_t(m_nIl) * std::size_t(m_nXl) + 1, 0); // per cell, one more at the end
   for (const HuxHorizon& h : horizons)
     for (const HuxPoint& p : h.points())
       if (std::isfinite(p.time())) // no time matches one that is not finite
-        ++m_start[std::size_t(cellOf(p.iline(), p.crossline())) + 1];
-  for (std::size_t c = 1; c < m_start.size(); ++c)
-    m_start[c] += m_start[c - 1];
-  m_entries.resize(std::size_t(m_start.back()));
-  std::vector<int> fill(m_start.begin(), m_start.end() - 1);
+        ++start[std::size_t(cellOf(p.iline(), p.crossline())) + 1];
+  for (std::size_t c = 1; c < start.size(); ++c)
+    start[c] += start[c - 1];
+  m_entries.resize(std::size_t(start.back()));
+  std::vector<int> fill(start.begin(), start.end() - 1);
   for (int id = 0; id < horizons.size(); ++id) {
     const HuxPointList& pts = horizons[id].points();
     for (int i = 0; i < pts.size(); ++i)
@@ -43,13 +43,23 @@ HuxHorizonIndex::HuxHorizonIndex(int kind, const QList<HuxHorizon>& horizons, co
             Entry{id, i, pts[i].time()};
   }
   // By time within a cell, so a lookup costs the points near its time, not every point at the trace.
-  for (std::size_t c = 0; c + 1 < m_start.size(); ++c)
-    std::sort(m_entries.begin() + m_start[c], m_entries.begin() + m_start[c + 1],
+  for (std::size_t c = 0; c + 1 < start.size(); ++c)
+    std::sort(m_entries.begin() + start[c], m_entries.begin() + start[c + 1],
               [](const Entry& a, const Entry& b) {
                 if (a.time != b.time)
                   return a.time < b.time;
                 return a.id != b.id ? a.id < b.id : a.point < b.point;
               });
+  m_cells.resize(start.size() - 1);
+  for (std::size_t c = 0; c < m_cells.size(); ++c) {
+    Cell& cell = m_cells[c];
+    cell.begin = start[c];
+    cell.end = start[c + 1];
+    if (cell.begin < cell.end) {
+      cell.first = m_entries[std::size_t(cell.begin)].time;
+      cell.last = m_entries[std::size_t(cell.end - 1)].time;
+    }
+  }
   m_alive.assign(std::size_t(horizons.size()), 1);
   m_tree.assign(std::size_t(horizons.size()) + 1, 0);
   for (int i = 1; i < int(m_tree.size()); ++i) { // every horizon counts once
@@ -97,18 +107,19 @@ void HuxHorizonIndex::remove(const std::set<int>& ids)
     ++m_first;
 }
 
-int HuxHorizonIndex::firstAfter(int begin, int end, double low) const
+int HuxHorizonIndex::firstAfter(const Cell& cell, double low) const
 {
+  const int begin = cell.begin, end = cell.end;
   // std::upper_bound's answer. Times at a trace spread fairly evenly, so a
   // guess from the first and last time lands near it, and a widening search
   // from there reads few cache lines where a plain halving reads one per step.
-  if (begin == end || low < m_entries[std::size_t(begin)].time)
+  if (begin == end || low < cell.first)
     return begin;
-  if (low >= m_entries[std::size_t(end - 1)].time)
+  if (low >= cell.last)
     return end;
   int lo = begin, hi = end - 1; // times: at lo not above low, at hi above
   auto above = [this, low](int at) { return m_entries[std::size_t(at)].time > low; };
-  double r = (low - m_entries[std::size_t(lo)].time) / (m_entries[std::size_t(hi)].time - m_entries[std::size_t(lo)].time);
+  double r = (low - cell.first) / (cell.last - cell.first);
   if (!(r >= 0.0 && r < 1.0))
     r = 0.5;
   const int guess = std::min(hi, lo + 1 + int(r * double(hi - lo - 1)));
@@ -148,8 +159,9 @@ int HuxHorizonIndex::find(int iline, int crossline, double time, const QList<Hux
     return -1;
   // The times sameHorizonTime accepts, computed as it computes them.
   const double low = time - HorizonTimeTolerance, high = time + HorizonTimeTolerance;
-  const auto end = m_entries.begin() + m_start[std::size_t(cell) + 1];
-  auto e = m_entries.begin() + firstAfter(m_start[std::size_t(cell)], m_start[std::size_t(cell) + 1], low);
+  const Cell& at = m_cells[std::size_t(cell)];
+  const auto end = m_entries.begin() + at.end;
+  auto e = m_entries.begin() + firstAfter(at, low);
   int id = -1, point = -1;
   for (; e != end && e->time < high; ++e) {
     if (!m_alive[std::size_t(e->id)])

@@ -39,15 +39,21 @@ private:
     double time;
   };
   int cellOf(int iline, int crossline) const;
-  // The first entry in [begin, end) with a time above low (entries by time).
-  int firstAfter(int begin, int end, double low) const;
+  // A trace's entries and their first and last times side by side: a lookup
+  // starts from one cache line, not from three far apart.
+  struct alignas(32) Cell {
+    int begin = 0, end = 0; // into m_entries
+    double first = 0.0, last = 0.0;
+  };
+  // The first entry of the cell with a time above low (entries by time).
+  int firstAfter(const Cell& cell, double low) const;
   // The number of the rank-th horizon still in the index.
   int idOfRank(int rank) const;
 
   int m_kind = 0;
   HuxLineGrid m_grid;
   int m_il0 = 0, m_xl0 = 0, m_nIl = 0, m_nXl = 0;
-  std::vector<int> m_start;    // per cell, into m_entries; one more at the end
+  std::vector<Cell> m_cells;
   std::vector<Entry> m_entries; // per cell by horizon, then point
   std::vector<unsigned char> m_alive;
   std::vector<int> m_tree; // counts of horizons left (Fenwick), for the ambiguous lookups
