@@ -3,8 +3,9 @@
 // windows touch, with the ratios. Three dipping surfaces cover every trace.
 // The job's figures include loading the surface records and grids and
 // writing the grids back, for an attribute's first run on the dataset (the
-// dataset is restored before it) and for a run that stores over it; the
-// parts are the loading, the sweep (section reads and RMS) and the storing.
+// dataset is restored before it) and for a run that stores over it; then a
+// first run's steps one by one (opening, loading, sweep, storing, closing,
+// listing the name), wall and processor time.
 // Under valgrind --tool=callgrind the instruction counts of plainRead,
 // loadAttributeTargets, rmsSweep and storeAttributeTargets repeat exactly.
 
@@ -33,6 +34,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace Kalvor;
@@ -77,6 +79,30 @@ SeismicVolumeData volume()
   return v;
 }
 
+// One step's wall and thread processor seconds.
+struct Timed {
+  std::chrono::steady_clock::time_point start;
+  double cpuStart = 0.0;
+  double wall = 0.0;
+  double cpu = 0.0;
+  void begin()
+  {
+    start = std::chrono::steady_clock::now();
+    cpuStart = cpuNow();
+  }
+  void end()
+  {
+    wall = seconds(start);
+    cpu = cpuNow() - cpuStart;
+  }
+  std::string text() const
+  {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.4f/%.4f", wall, cpu);
+    return buffer;
+  }
+};
+
 // The windows' samples summed straight from memory, point by point.
 double plainRead(const SeismicVolumeData& v, int top, int bottom, double& checksum)
 {
@@ -107,6 +133,9 @@ void restoreDataset(const DBaseRef<DBaseSeismicCube>& cube)
   db.exec(QStringLiteral("DROP TABLE IF EXISTS \"SURF\""));
   db.exec(QString(schema).replace(QStringLiteral("\"SURF0\""), QStringLiteral("\"SURF\"")));
   db.exec(QStringLiteral("INSERT INTO \"SURF\" SELECT * FROM \"SURF0\""));
+  // Opening gives the new table its key index, as every earlier opening of
+  // the dataset did: the job's own opening then writes nothing.
+  db.open(false);
 }
 
 } // namespace
@@ -148,10 +177,12 @@ int main(int argc, char** argv)
   std::printf("%d x %d traces, %d samples, 3 surfaces of %d points, 20 ms window\n", N, N, Samples, N * N);
   std::printf("wall and thread processor seconds; ratios to the plain read of the same run. \"new\": the\n"
               "attribute's first run on the dataset (its array and columns are added), \"again\": stored over\n"
-              "itself; the parts (processor time) are those of a first run\n");
-  std::printf("run load1 | read wall  cpu | new wall  cpu | again wall | load  sweep  store |"
-              " sweep/read new/read wall cpu again/read\n");
+              "itself; the steps are those of a first run\n");
+  std::printf("run load1 | read wall  cpu | new wall  cpu | again wall | sweep/read new/read wall cpu again/read\n");
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  // "separate": the steps list the name on a connection of its own after
+  // closing, as the job once did.
+  const bool separateNames = argc > 2 && std::string(argv[2]) == "separate";
   for (int run = 0; run < runs; ++run) {
     double load[3] = {0.0, 0.0, 0.0};
     getloadavg(load, 3);
@@ -175,29 +206,54 @@ int main(int argc, char** argv)
     }
     const double again = seconds(start);
 
-    // A first run's parts one by one: loading the surfaces, the sweep on
-    // surfaces in memory (every inline read once for all surfaces, the RMS
-    // of every point), storing the grids and MIN_/MAX_/AVG_.
+    // A first run's steps one by one, as the job takes them: opening the
+    // module database, loading the surfaces, the sweep on surfaces in memory
+    // (every inline read once for all surfaces, the RMS of every point),
+    // storing the grids and MIN_/MAX_/AVG_ (one commit), closing (the
+    // checkpoint that syncs the log into the file), listing the name.
     restoreDataset(cube);
-    double loading = 0.0, sweep = 0.0, storing = 0.0;
+    Timed opening, loading, sweep, storing, closing, naming;
     {
       HuxScopedDatabase db(cube);
+      opening.begin();
       db.open(false);
-      double t = cpuNow();
+      opening.end();
+      loading.begin();
       std::vector<HuxAttributeTarget> targets =
           loadAttributeTargets(db, "SURF", "WHERE MIN_TIME BETWEEN 0 AND 1000", "RMS", nullptr);
-      loading = cpuNow() - t;
+      loading.end();
       const HuxCubeRanges r = cubeRanges(cube);
-      t = cpuNow();
+      sweep.begin();
       rmsSweep(cube, false, r, r.flipY, targets, settings, nullptr);
-      sweep = cpuNow() - t;
-      t = cpuNow();
+      sweep.end();
+      storing.begin();
       storeAttributeTargets(db, "SURF", targets);
-      storing = cpuNow() - t;
+      storing.end();
+      if (separateNames) {
+        closing.begin();
+        db.close();
+        closing.end();
+        naming.begin();
+        HuxScopedDatabase names(cube);
+        names.open(false);
+        names.addAttributeNames("SURF", {"RMS"});
+        names.close();
+        naming.end();
+      } else {
+        naming.begin();
+        db.addAttributeNames("SURF", {"RMS"});
+        naming.end();
+        closing.begin();
+        db.close();
+        closing.end();
+      }
     }
-    std::printf("%3d %5.1f | %7.4f %7.4f | %7.4f %7.4f | %7.4f | %6.4f %6.4f %6.4f | %6.2f %6.2f %6.2f %6.2f\n",
-                run + 1, load[0], plain, plainCpu, fresh, freshCpu, again, loading, sweep, storing, sweep / plainCpu,
-                fresh / plain, freshCpu / plainCpu, again / plain);
+    std::printf("%3d %5.1f | %7.4f %7.4f | %7.4f %7.4f | %7.4f | %6.2f %6.2f %6.2f %6.2f\n", run + 1, load[0], plain,
+                plainCpu, fresh, freshCpu, again, sweep.cpu / plainCpu, fresh / plain, freshCpu / plainCpu,
+                again / plain);
+    std::printf("    steps wall/cpu: open %s load %s sweep %s store %s close %s names %s\n", opening.text().c_str(),
+                loading.text().c_str(), sweep.text().c_str(), storing.text().c_str(), closing.text().c_str(),
+                naming.text().c_str());
   }
   std::printf("checksum %.1f\n", checksum);
   Projects::closeAll();
