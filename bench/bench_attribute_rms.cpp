@@ -3,9 +3,10 @@
 // windows touch, with the ratios. Three dipping surfaces cover every trace.
 // The job's figures include loading the surface records and grids and
 // writing the grids back, for an attribute's first run on the dataset (the
-// dataset is restored before it) and for a run that stores over it; then a
-// first run's steps one by one (opening, loading, sweep, storing, closing,
-// listing the name), wall and processor time.
+// dataset is restored before it) and for a run that stores over it; then
+// both runs' steps one by one (opening, loading, sweep, storing, listing the
+// name, closing), wall and processor time. "separate" as the second argument
+// lists the name on a connection of its own after closing.
 // Under valgrind --tool=callgrind the instruction counts of plainRead,
 // loadAttributeTargets, rmsSweep and storeAttributeTargets repeat exactly.
 
@@ -138,6 +139,56 @@ void restoreDataset(const DBaseRef<DBaseSeismicCube>& cube)
   db.open(false);
 }
 
+// The job's steps one by one, as it takes them: opening the module
+// database, loading the surfaces, the sweep on surfaces in memory (every
+// inline read once for all surfaces, the RMS of every point), storing the
+// grids and MIN_/MAX_/AVG_ (one commit), listing the name, closing (the
+// checkpoint that syncs the log into the file). "separate": the name listed
+// on a connection of its own after closing, as the job once did.
+double sweepCpu = 0.0;
+
+std::string steps(const DBaseRef<DBaseSeismicCube>& cube, const HuxAttributeJobSettings& settings,
+                  bool separateNames)
+{
+  Timed opening, loading, sweep, storing, closing, naming;
+  HuxScopedDatabase db(cube);
+  opening.begin();
+  db.open(false);
+  opening.end();
+  loading.begin();
+  std::vector<HuxAttributeTarget> targets =
+      loadAttributeTargets(db, "SURF", "WHERE MIN_TIME BETWEEN 0 AND 1000", "RMS", nullptr);
+  loading.end();
+  const HuxCubeRanges r = cubeRanges(cube);
+  sweep.begin();
+  rmsSweep(cube, false, r, r.flipY, targets, settings, nullptr);
+  sweep.end();
+  sweepCpu = sweep.cpu;
+  storing.begin();
+  storeAttributeTargets(db, "SURF", targets);
+  storing.end();
+  if (separateNames) {
+    closing.begin();
+    db.close();
+    closing.end();
+    naming.begin();
+    HuxScopedDatabase names(cube);
+    names.open(false);
+    names.addAttributeNames("SURF", {"RMS"});
+    names.close();
+    naming.end();
+  } else {
+    naming.begin();
+    db.addAttributeNames("SURF", {"RMS"});
+    naming.end();
+    closing.begin();
+    db.close();
+    closing.end();
+  }
+  return "open " + opening.text() + " load " + loading.text() + " sweep " + sweep.text() + " store " +
+         storing.text() + " names " + naming.text() + " close " + closing.text();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -177,7 +228,7 @@ int main(int argc, char** argv)
   std::printf("%d x %d traces, %d samples, 3 surfaces of %d points, 20 ms window\n", N, N, Samples, N * N);
   std::printf("wall and thread processor seconds; ratios to the plain read of the same run. \"new\": the\n"
               "attribute's first run on the dataset (its array and columns are added), \"again\": stored over\n"
-              "itself; the steps are those of a first run\n");
+              "itself; then both runs step by step\n");
   std::printf("run load1 | read wall  cpu | new wall  cpu | again wall | sweep/read new/read wall cpu again/read\n");
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   // "separate": the steps list the name on a connection of its own after
@@ -197,7 +248,7 @@ int main(int argc, char** argv)
       HuxAttributeCalJob job(nullptr);
       job.runSettings(settings);
     }
-    const double fresh = seconds(start);
+    const double freshWall = seconds(start);
     const double freshCpu = cpuNow() - cpu;
     start = std::chrono::steady_clock::now();
     {
@@ -206,54 +257,14 @@ int main(int argc, char** argv)
     }
     const double again = seconds(start);
 
-    // A first run's steps one by one, as the job takes them: opening the
-    // module database, loading the surfaces, the sweep on surfaces in memory
-    // (every inline read once for all surfaces, the RMS of every point),
-    // storing the grids and MIN_/MAX_/AVG_ (one commit), closing (the
-    // checkpoint that syncs the log into the file), listing the name.
+    // The steps of a first run, then of a run over the stored attribute.
     restoreDataset(cube);
-    Timed opening, loading, sweep, storing, closing, naming;
-    {
-      HuxScopedDatabase db(cube);
-      opening.begin();
-      db.open(false);
-      opening.end();
-      loading.begin();
-      std::vector<HuxAttributeTarget> targets =
-          loadAttributeTargets(db, "SURF", "WHERE MIN_TIME BETWEEN 0 AND 1000", "RMS", nullptr);
-      loading.end();
-      const HuxCubeRanges r = cubeRanges(cube);
-      sweep.begin();
-      rmsSweep(cube, false, r, r.flipY, targets, settings, nullptr);
-      sweep.end();
-      storing.begin();
-      storeAttributeTargets(db, "SURF", targets);
-      storing.end();
-      if (separateNames) {
-        closing.begin();
-        db.close();
-        closing.end();
-        naming.begin();
-        HuxScopedDatabase names(cube);
-        names.open(false);
-        names.addAttributeNames("SURF", {"RMS"});
-        names.close();
-        naming.end();
-      } else {
-        naming.begin();
-        db.addAttributeNames("SURF", {"RMS"});
-        naming.end();
-        closing.begin();
-        db.close();
-        closing.end();
-      }
-    }
+    const std::string fresh = steps(cube, settings, separateNames);
+    const std::string over = steps(cube, settings, separateNames);
     std::printf("%3d %5.1f | %7.4f %7.4f | %7.4f %7.4f | %7.4f | %6.2f %6.2f %6.2f %6.2f\n", run + 1, load[0], plain,
-                plainCpu, fresh, freshCpu, again, sweep.cpu / plainCpu, fresh / plain, freshCpu / plainCpu,
+                plainCpu, freshWall, freshCpu, again, sweepCpu / plainCpu, freshWall / plain, freshCpu / plainCpu,
                 again / plain);
-    std::printf("    steps wall/cpu: open %s load %s sweep %s store %s close %s names %s\n", opening.text().c_str(),
-                loading.text().c_str(), sweep.text().c_str(), storing.text().c_str(), closing.text().c_str(),
-                naming.text().c_str());
+    std::printf("    new   wall/cpu: %s\n    again wall/cpu: %s\n", fresh.c_str(), over.c_str());
   }
   std::printf("checksum %.1f\n", checksum);
   Projects::closeAll();
