@@ -3,8 +3,10 @@
 // threads beside the run's I/O floor (one read of the cube's samples plus one
 // streaming write of the bytes the run stores), for the default criteria and
 // for "MinMax, delete shorter than 10, dT 8 ms + 1.5 ms/s, dA/A 30%".
-// Usage: bench_tracking_job [inlines crosslines samples [threads]]
-// (default 100 100 250 8). Leaves its project in the temporary folder it names.
+// Usage: bench_tracking_job [inlines crosslines samples [threads [four]]]
+// (default 100 100 250 8); "four" runs only the four directions together (the
+// single directions on one thread take long on large cubes). Leaves its
+// project in the temporary folder it names.
 
 #include "HuxJobMonitor.h"
 #include "HuxTrackingJob.h"
@@ -27,6 +29,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <vector>
 
@@ -153,6 +156,7 @@ int main(int argc, char** argv)
   const int crosslines = argc > 3 ? std::atoi(argv[2]) : 100;
   const int samples = argc > 3 ? std::atoi(argv[3]) : 250;
   const int threads = argc > 4 ? std::atoi(argv[4]) : 8;
+  const bool fourOnly = argc > 5 && std::strcmp(argv[5], "four") == 0;
   QTemporaryDir dir;
   dir.setAutoRemove(false);
   DBase& project = Projects::create(QDir(dir.path()).filePath("bench.db")).project();
@@ -181,7 +185,7 @@ int main(int argc, char** argv)
     std::printf("\n%s\n%-20s %10s %10s %9s   %s\n", c.name, "direction", "1 thread", "N threads", "speed-up",
                 "storing on N threads");
     StoreMonitor monitor;
-    for (int type = 0; type < 4; ++type) {
+    for (int type = 0; type < 4 && !fourOnly; ++type) {
       bool enabled[4] = {false, false, false, false};
       enabled[type] = true;
       const double one = runJob(reference, c, enabled, 1, monitor);
