@@ -210,8 +210,9 @@ void HuxAttributeCalJob::runSettings(const HuxAttributeJobSettings& s)
   const DBaseRef<DBaseObject> seismic = resolveCube(s.seismicReference, "seismic dataset");
   switch (s.attributeType) {
   case HuxSeismicAttributeType::RMS:
+    // Lists the name on its own connection: no second opening and closing.
     calculateRms(seismic, s.surfaceDataset, clause, s);
-    break;
+    return;
   case HuxSeismicAttributeType::Facies:
     calculateFacies(seismic, s.surfaceDataset, clause, s);
     break;
@@ -257,6 +258,7 @@ void HuxAttributeCalJob::calculateRms(DBaseRef<DBaseObject> seismic, const QStri
     updateRunningProgress(inlineProgress(k, r.inlines, true), JobProgressInStep);
   });
   storeTargets(db, table, targets);
+  db.addAttributeNames(table, {s.attributeName});
 }
 
 void HuxAttributeCalJob::calculateFacies(DBaseRef<DBaseObject> seismic, const QString& table, const QString& clause,

@@ -60,10 +60,44 @@ private:
   std::unique_ptr<HuxStatement> m_update;
 };
 
+// A grown row leaves its old record's pages free. Zeroing them (the
+// library's default here) would send every one through the log and the
+// checkpoint a second time; "fast" still clears deleted content on the
+// table's own pages at no extra writing. The caller's setting comes back.
+class FastSecureDelete {
+public:
+  explicit FastSecureDelete(HuxDatabase& db) : m_db(db)
+  {
+    const HuxTablePtr mode = db.query(QStringLiteral("PRAGMA secure_delete"));
+    if (!mode || mode->rowCount != 1)
+      return;
+    m_previous = mode->cell(0);
+    db.exec(QStringLiteral("PRAGMA secure_delete=FAST"));
+  }
+  ~FastSecureDelete()
+  {
+    bool number = false;
+    const int previous = m_previous.toInt(&number);
+    if (!number)
+      return;
+    try {
+      m_db.exec(QStringLiteral("PRAGMA secure_delete=%1").arg(previous));
+    } catch (...) {
+    }
+  }
+  FastSecureDelete(const FastSecureDelete&) = delete;
+  FastSecureDelete& operator=(const FastSecureDelete&) = delete;
+
+private:
+  HuxDatabase& m_db;
+  QString m_previous;
+};
+
 void storeAll(HuxDatabase& db, const QString& table, const HuxAttributeTarget* const* targets, std::size_t count)
 {
   if (count == 0)
     return;
+  const FastSecureDelete fast(db);
   // A savepoint nests in a transaction the caller may hold.
   db.exec(QStringLiteral("SAVEPOINT hux_attribute_store"));
   try {

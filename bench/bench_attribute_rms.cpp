@@ -3,8 +3,10 @@
 // windows touch, with the ratios. Three dipping surfaces cover every trace.
 // The job's figures include loading the surface records and grids and
 // writing the grids back, for an attribute's first run on the dataset (the
-// dataset is restored before it) and for a run that stores over it; the
-// parts are the loading, the sweep (section reads and RMS) and the storing.
+// dataset is restored before it) and for a run that stores over it; then
+// both runs' steps one by one (opening, loading, sweep, storing, listing the
+// name, closing), wall and processor time. "separate" as the second argument
+// lists the name on a connection of its own after closing.
 // Under valgrind --tool=callgrind the instruction counts of plainRead,
 // loadAttributeTargets, rmsSweep and storeAttributeTargets repeat exactly.
 
@@ -33,6 +35,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace Kalvor;
@@ -77,6 +80,30 @@ SeismicVolumeData volume()
   return v;
 }
 
+// One step's wall and thread processor seconds.
+struct Timed {
+  std::chrono::steady_clock::time_point start;
+  double cpuStart = 0.0;
+  double wall = 0.0;
+  double cpu = 0.0;
+  void begin()
+  {
+    start = std::chrono::steady_clock::now();
+    cpuStart = cpuNow();
+  }
+  void end()
+  {
+    wall = seconds(start);
+    cpu = cpuNow() - cpuStart;
+  }
+  std::string text() const
+  {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.4f/%.4f", wall, cpu);
+    return buffer;
+  }
+};
+
 // The windows' samples summed straight from memory, point by point.
 double plainRead(const SeismicVolumeData& v, int top, int bottom, double& checksum)
 {
@@ -107,6 +134,59 @@ void restoreDataset(const DBaseRef<DBaseSeismicCube>& cube)
   db.exec(QStringLiteral("DROP TABLE IF EXISTS \"SURF\""));
   db.exec(QString(schema).replace(QStringLiteral("\"SURF0\""), QStringLiteral("\"SURF\"")));
   db.exec(QStringLiteral("INSERT INTO \"SURF\" SELECT * FROM \"SURF0\""));
+  // Opening gives the new table its key index, as every earlier opening of
+  // the dataset did: the job's own opening then writes nothing.
+  db.open(false);
+}
+
+// The job's steps one by one, as it takes them: opening the module
+// database, loading the surfaces, the sweep on surfaces in memory (every
+// inline read once for all surfaces, the RMS of every point), storing the
+// grids and MIN_/MAX_/AVG_ (one commit), listing the name, closing (the
+// checkpoint that syncs the log into the file). "separate": the name listed
+// on a connection of its own after closing, as the job once did.
+double sweepCpu = 0.0;
+
+std::string steps(const DBaseRef<DBaseSeismicCube>& cube, const HuxAttributeJobSettings& settings,
+                  bool separateNames)
+{
+  Timed opening, loading, sweep, storing, closing, naming;
+  HuxScopedDatabase db(cube);
+  opening.begin();
+  db.open(false);
+  opening.end();
+  loading.begin();
+  std::vector<HuxAttributeTarget> targets =
+      loadAttributeTargets(db, "SURF", "WHERE MIN_TIME BETWEEN 0 AND 1000", "RMS", nullptr);
+  loading.end();
+  const HuxCubeRanges r = cubeRanges(cube);
+  sweep.begin();
+  rmsSweep(cube, false, r, r.flipY, targets, settings, nullptr);
+  sweep.end();
+  sweepCpu = sweep.cpu;
+  storing.begin();
+  storeAttributeTargets(db, "SURF", targets);
+  storing.end();
+  if (separateNames) {
+    closing.begin();
+    db.close();
+    closing.end();
+    naming.begin();
+    HuxScopedDatabase names(cube);
+    names.open(false);
+    names.addAttributeNames("SURF", {"RMS"});
+    names.close();
+    naming.end();
+  } else {
+    naming.begin();
+    db.addAttributeNames("SURF", {"RMS"});
+    naming.end();
+    closing.begin();
+    db.close();
+    closing.end();
+  }
+  return "open " + opening.text() + " load " + loading.text() + " sweep " + sweep.text() + " store " +
+         storing.text() + " names " + naming.text() + " close " + closing.text();
 }
 
 } // namespace
@@ -148,10 +228,12 @@ int main(int argc, char** argv)
   std::printf("%d x %d traces, %d samples, 3 surfaces of %d points, 20 ms window\n", N, N, Samples, N * N);
   std::printf("wall and thread processor seconds; ratios to the plain read of the same run. \"new\": the\n"
               "attribute's first run on the dataset (its array and columns are added), \"again\": stored over\n"
-              "itself; the parts (processor time) are those of a first run\n");
-  std::printf("run load1 | read wall  cpu | new wall  cpu | again wall | load  sweep  store |"
-              " sweep/read new/read wall cpu again/read\n");
+              "itself; then both runs step by step\n");
+  std::printf("run load1 | read wall  cpu | new wall  cpu | again wall | sweep/read new/read wall cpu again/read\n");
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  // "separate": the steps list the name on a connection of its own after
+  // closing, as the job once did.
+  const bool separateNames = argc > 2 && std::string(argv[2]) == "separate";
   for (int run = 0; run < runs; ++run) {
     double load[3] = {0.0, 0.0, 0.0};
     getloadavg(load, 3);
@@ -166,7 +248,7 @@ int main(int argc, char** argv)
       HuxAttributeCalJob job(nullptr);
       job.runSettings(settings);
     }
-    const double fresh = seconds(start);
+    const double freshWall = seconds(start);
     const double freshCpu = cpuNow() - cpu;
     start = std::chrono::steady_clock::now();
     {
@@ -175,29 +257,14 @@ int main(int argc, char** argv)
     }
     const double again = seconds(start);
 
-    // A first run's parts one by one: loading the surfaces, the sweep on
-    // surfaces in memory (every inline read once for all surfaces, the RMS
-    // of every point), storing the grids and MIN_/MAX_/AVG_.
+    // The steps of a first run, then of a run over the stored attribute.
     restoreDataset(cube);
-    double loading = 0.0, sweep = 0.0, storing = 0.0;
-    {
-      HuxScopedDatabase db(cube);
-      db.open(false);
-      double t = cpuNow();
-      std::vector<HuxAttributeTarget> targets =
-          loadAttributeTargets(db, "SURF", "WHERE MIN_TIME BETWEEN 0 AND 1000", "RMS", nullptr);
-      loading = cpuNow() - t;
-      const HuxCubeRanges r = cubeRanges(cube);
-      t = cpuNow();
-      rmsSweep(cube, false, r, r.flipY, targets, settings, nullptr);
-      sweep = cpuNow() - t;
-      t = cpuNow();
-      storeAttributeTargets(db, "SURF", targets);
-      storing = cpuNow() - t;
-    }
-    std::printf("%3d %5.1f | %7.4f %7.4f | %7.4f %7.4f | %7.4f | %6.4f %6.4f %6.4f | %6.2f %6.2f %6.2f %6.2f\n",
-                run + 1, load[0], plain, plainCpu, fresh, freshCpu, again, loading, sweep, storing, sweep / plainCpu,
-                fresh / plain, freshCpu / plainCpu, again / plain);
+    const std::string fresh = steps(cube, settings, separateNames);
+    const std::string over = steps(cube, settings, separateNames);
+    std::printf("%3d %5.1f | %7.4f %7.4f | %7.4f %7.4f | %7.4f | %6.2f %6.2f %6.2f %6.2f\n", run + 1, load[0], plain,
+                plainCpu, freshWall, freshCpu, again, sweepCpu / plainCpu, freshWall / plain, freshCpu / plainCpu,
+                again / plain);
+    std::printf("    new   wall/cpu: %s\n    again wall/cpu: %s\n", fresh.c_str(), over.c_str());
   }
   std::printf("checksum %.1f\n", checksum);
   Projects::closeAll();

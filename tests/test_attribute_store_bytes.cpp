@@ -266,13 +266,20 @@ TEST_F(AttributeStoreBytes, AFailedStoreLeavesEveryRowAsItWas)
   db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON \"NEW\" WHEN new.id = %1 "
                          "BEGIN SELECT RAISE(ABORT, 'refused'); END")
               .arg(targets[2].row));
+  // The store eases the connection's secure deletion while it writes and
+  // gives the caller's setting back, whichever way it ends.
+  auto secureDelete = [&db] { return db.query(QStringLiteral("PRAGMA secure_delete"))->cell(0); };
+  db.exec(QStringLiteral("PRAGMA secure_delete=1"));
   EXPECT_THROW(storeAttributeTargets(db, New, targets), std::runtime_error);
+  EXPECT_EQ(secureDelete(), QStringLiteral("1"));
   db.exec(QStringLiteral("DROP TRIGGER refuse"));
   // The columns it added went too.
   const QStringList after = rows(db, New);
   EXPECT_TRUE(after == before);
   // And a store that can go through still does.
+  db.exec(QStringLiteral("PRAGMA secure_delete=0"));
   storeAttributeTargets(db, New, targets);
+  EXPECT_EQ(secureDelete(), QStringLiteral("0"));
   EXPECT_TRUE(loadAttributeTargets(db, New, QString(), c.attribute, nullptr).size() == 3u);
   EXPECT_NE(rows(db, New), after);
 }
