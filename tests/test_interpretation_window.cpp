@@ -2,6 +2,7 @@
 // surfaces picked with the host's cursor in the 3D view or sent from the
 // dataset table, cut, merged and removed as edits, each undone and redone
 // byte for byte; sessions saved and opened again; the exports read back.
+#include "AnsweringMessages.h"
 #include "ChooseInBrowser.h"
 #include "IrapBinaryReader.h"
 #include "ProjectFixture.h"
@@ -165,14 +166,7 @@ public:
   HuxDialogHooks hooks()
   {
     HuxDialogHooks h;
-    h.message = [this](const HuxMessage& m) {
-      m_messages << m.text;
-      if (m_answers.empty())
-        return m.buttons.size() > 1 && m.buttons.last() == QLatin1String("Cancel") ? 0 : 0;
-      const int a = m_answers.front();
-      m_answers.pop_front();
-      return a;
-    };
+    h.message = answeringMessages(m_messages, nullptr, m_answers, 0);
     h.askText = [this](const QString&, const QString&, QString& answer) {
       answer = m_text;
       return true;

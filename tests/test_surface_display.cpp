@@ -5,6 +5,7 @@
 // multi display; tags; trial attributes that leave the stored surface unless
 // kept. Then the whole path on generated surfaces from the module's menu.
 
+#include "AnsweringMessages.h"
 #include "AttributeFixture.h"
 #include "RotatedVolume.h"
 #include "SurfaceCubes.h"
@@ -190,15 +191,7 @@ protected:
   HuxDialogHooks hooks()
   {
     HuxDialogHooks h;
-    h.message = [this](const HuxMessage& m) {
-      m_messages << m.text;
-      m_titles << m.title;
-      if (m_answers.empty())
-        return -1;
-      const int a = m_answers.front();
-      m_answers.pop_front();
-      return a;
-    };
+    h.message = answeringMessages(m_messages, &m_titles, m_answers);
     h.browseHost = choosing(m_seismic);
     h.chooseDataset = [this](const DBaseRef<DBaseObject>&, int type, QString& name) {
       m_chosenType = type;

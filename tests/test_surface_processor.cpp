@@ -3,6 +3,7 @@
 // the export of the listed grids.
 
 #include "ActiveView.h"
+#include "AnsweringMessages.h"
 #include "ProjectFixture.h"
 
 #include "ColorPaletteWidget.h"
@@ -150,15 +151,7 @@ protected:
   HuxDialogHooks hooks()
   {
     HuxDialogHooks h;
-    h.message = [this](const HuxMessage& m) {
-      m_messages << m.text;
-      m_titles << m.title;
-      if (m_answers.empty())
-        return -1;
-      const int a = m_answers.front();
-      m_answers.pop_front();
-      return a;
-    };
+    h.message = answeringMessages(m_messages, &m_titles, m_answers);
     h.browseHost = [this](HuxDialogHooks::BrowseFilter filter, const QString& prompt) {
       m_browsed << prompt;
       m_filter = filter;
