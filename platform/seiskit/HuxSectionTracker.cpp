@@ -33,6 +33,13 @@ Family allFamily(int mode)
 
 constexpr double Tiny = 1e-6;
 
+void setWalked(HuxPoint& point, const HuxPointWindow::Point& q)
+{
+  point.setCrossline(q.trace);
+  point.setAmplitude(q.amp);
+  point.setTime(q.t);
+}
+
 } // namespace
 
 HuxSectionTracker::HuxSectionTracker(HuxSeisLookup& lookup, HuxTraceTimeLookup& claimed,
@@ -47,12 +54,13 @@ HuxSectionTracker::HuxSectionTracker(HuxSeisLookup& lookup, HuxTraceTimeLookup& 
 void HuxSectionTracker::load(const std::vector<float>& amplitudes, int samples, int traces)
 {
   m_lookup.setAmpGrid(amplitudes, samples, traces, INT_MAX, DBL_MAX, -DBL_MAX);
-  m_claimed.setNTraces(traces);
+  resetClaims();
 }
 
 void HuxSectionTracker::resetClaims()
 {
-  m_claimed.setNTraces(m_lookup.traces());
+  // Claimed times are event times: one slot per sample holds them.
+  m_claimed.setSampling(m_lookup.traces(), m_lookup.samples(), m_timeOffset, m_interval);
 }
 
 void HuxSectionTracker::trackPass(QList<HuxHorizon>& out)
@@ -74,85 +82,104 @@ void HuxSectionTracker::seedTrace(int trace, int traceCount, QList<HuxHorizon>& 
     const HuxSeisLookup::TimeAmplitude e = m_lookup.point(m_family, trace, i);
     if (HuxSeisLookup::invalidTimeAmplitude(e))
       continue;
-    HuxHorizon horizon(m_mode);
-    horizon.append(HuxPoint(HuxPoint().iline(), trace, timeOf(e.first), e.second));
-    if (!trackHorizon(trace, traceCount, horizon))
+    const HuxPoint seed(HuxPoint().iline(), trace, timeOf(e.first), e.second);
+    m_out.clear();
+    m_out.push_back(pointOf(seed));
+    if (!walk(trace, traceCount))
       continue;
-    horizon.points().first().setType(HuxPoint::First);
-    horizon.points().last().setType(HuxPoint::Last);
-    out.append(horizon);
+    out.append(HuxHorizon(m_mode));
+    HuxPointList& points = out.last().points();
+    points = walkedPoints(seed, nullptr);
+    points.first().setType(HuxPoint::First);
+    points.last().setType(HuxPoint::Last);
   }
 }
 
 bool HuxSectionTracker::trackHorizon(int seedTrace, int traceCount, HuxHorizon& horizon)
 {
-  const HuxPoint seed = horizon.points().first();
-  if (m_track.met(m_mode, seed.amplitude()) || m_stop.met(m_mode, seed.amplitude()) ||
-      claimed(seedTrace, seed.time()))
+  HuxPointList& points = horizon.points();
+  if (points.isEmpty())
     return false;
-  claim(seedTrace, seed.time());
-  // One walk serves every seed: its window keeps its storage.
-  Walk& walk = m_walk;
-  fillWindow(walk, horizon, false);
+  m_out.clear();
+  for (const HuxPoint& p : points)
+    m_out.push_back(pointOf(p));
+  const bool kept = walk(seedTrace, traceCount);
+  if (!m_before.empty() || m_out.size() > size_t(points.size()))
+    points = walkedPoints(points.first(), &points);
+  return kept;
+}
+
+HuxPointList HuxSectionTracker::walkedPoints(const HuxPoint& seed, const HuxPointList* original) const
+{
+  const int kept = original ? original->size() : 0;
+  HuxPointList points;
+  points.reserve(int(m_before.size() + m_out.size()));
+  HuxPoint p = seed;
+  const auto add = [&](const Point& q) {
+    setWalked(p, q);
+    points.append(p);
+  };
+  for (auto it = m_before.rbegin(); it != m_before.rend(); ++it)
+    add(*it);
+  if (original)
+    points += *original;
+  for (size_t k = size_t(kept); k < m_out.size(); ++k)
+    add(m_out[k]);
+  return points;
+}
+
+bool HuxSectionTracker::walk(int seedTrace, int traceCount)
+{
+  m_before.clear();
+  const Point seed = m_out.front();
+  if (m_track.met(m_mode, seed.amp) || m_stop.met(m_mode, seed.amp) || claimed(seedTrace, seed.t))
+    return false;
+  claim(seedTrace, seed.t);
+  // The window for the way out holds copies of the seed; for the way back of
+  // direction 2 the seed and the points after it, padded with the last one.
+  const int size = std::max(2, m_stop.averageSamples);
+  m_window.fill(size, seed);
+  m_remaining = m_stop.lookAheadTraces;
+  m_back = false;
   const unsigned direction = m_track.direction;
   if (direction == 0 || direction == 2) {
     for (int i = seedTrace + 1; i < traceCount; ++i)
-      if (!step(i, walk, horizon))
+      if (!step(i))
         break;
   } else if (direction == 1) {
-    walk.back = true;
+    m_back = true;
     for (int i = seedTrace - 1; i >= 0; --i)
-      if (!step(i, walk, horizon))
+      if (!step(i))
         break;
   }
   if (direction == 2 && seedTrace > 0) {
-    fillWindow(walk, horizon, true);
-    walk.before.clear();
+    m_window.fillFrom(size, m_out, int(m_out.size()));
+    m_remaining = m_stop.lookAheadTraces;
+    m_back = true;
     for (int i = seedTrace - 1; i >= 0; --i)
-      if (!step(i, walk, horizon))
+      if (!step(i))
         break;
-    // The points of the way back go before the others at once.
-    if (!walk.before.empty()) {
-      HuxPointList& points = horizon.points();
-      HuxPointList joined;
-      joined.reserve(int(walk.before.size()) + points.size());
-      for (auto it = walk.before.rbegin(); it != walk.before.rend(); ++it)
-        joined.append(*it);
-      joined += points;
-      points = std::move(joined);
-    }
   }
-  return keep(horizon);
-}
-
-// The window for the way out holds copies of the seed; for the way back of
-// direction 2 the seed and the points after it, padded with the last one.
-void HuxSectionTracker::fillWindow(Walk& walk, const HuxHorizon& horizon, bool back) const
-{
-  const int size = std::max(2, m_stop.averageSamples);
-  const HuxPointList& points = horizon.points();
-  walk.window.clear();
-  for (int k = 0; k < size; ++k)
-    walk.window.push_back(back ? points[std::min(k, points.size() - 1)] : points.first());
-  walk.remaining = m_stop.lookAheadTraces;
-  walk.back = back;
+  return keep();
 }
 
 // End rule: one point is no horizon; deletion drops by length.
-bool HuxSectionTracker::keep(HuxHorizon& horizon)
+bool HuxSectionTracker::keep()
 {
-  const int k = horizon.size();
+  const int k = int(m_before.size() + m_out.size());
   if (k == 0)
     return false;
   if (k == 1) {
-    release(horizon.points().first().crossline(), horizon.points().first().time());
+    release(m_out.front().trace, m_out.front().t);
     return false;
   }
   if (!m_track.deletion)
     return true;
   if (m_track.deleteLonger == 0 && k < m_track.deletionLimit) {
-    for (const HuxPoint& p : horizon.points())
-      release(p.crossline(), p.time());
+    for (const Point& p : m_before)
+      release(p.trace, p.t);
+    for (const Point& p : m_out)
+      release(p.trace, p.t);
     return false;
   }
   if (m_track.deleteLonger == 1 && k > m_track.deletionLimit)
@@ -160,52 +187,51 @@ bool HuxSectionTracker::keep(HuxHorizon& horizon)
   return true;
 }
 
-bool HuxSectionTracker::search(int trace, HuxPoint& best, HuxPoint& second) const
+bool HuxSectionTracker::search(int trace, Point& best, Point& second) const
 {
-  return m_stop.useDT2 ? nearestTwoExtrema(trace, best, second) : nearestExtremum(trace, best);
+  return m_stop.useDT2 ? nearestTwo(trace, best, second) : nearest(trace, best);
 }
 
-double HuxSectionTracker::slope(const Walk& walk) const
+double HuxSectionTracker::slope() const
 {
   if (m_guide) {
-    const HuxPoint& front = walk.window.front();
-    const double dip = m_guide(front.crossline(), front.time());
-    return walk.back ? -dip : dip;
+    const Point& front = m_window.front();
+    const double dip = m_guide(front.trace, front.t);
+    return m_back ? -dip : dip;
   }
-  if (!m_track.gradient || walk.window.size() < 2)
+  if (!m_track.gradient || m_window.size() < 2)
     return 0.0;
-  return (walk.window.front().time() - walk.window.back().time()) / double(walk.window.size() - 1);
+  return (m_window.front().t - m_window.back().t) / double(m_window.size() - 1);
 }
 
-int HuxSectionTracker::previousTrace(int trace, const Walk& walk) const
+int HuxSectionTracker::previousTrace(int trace) const
 {
-  const int skipped = m_stop.useLookAhead ? m_stop.lookAheadTraces - walk.remaining : 0;
-  return walk.back ? trace + 1 + skipped : trace - 1 - skipped;
+  const int skipped = m_stop.useLookAhead ? m_stop.lookAheadTraces - m_remaining : 0;
+  return m_back ? trace + 1 + skipped : trace - 1 - skipped;
 }
 
 // One step onto trace i; false ends the horizon.
-bool HuxSectionTracker::step(int i, Walk& walk, HuxHorizon& horizon)
+bool HuxSectionTracker::step(int i)
 {
-  const int p = previousTrace(i, walk);
-  const HuxPoint oldest = walk.window.back();
-  HuxPoint cand = walk.window.front();
-  cand.setCrossline(i);
-  HuxPoint second = cand, proj = cand;
+  const int p = previousTrace(i);
+  Point cand = m_window.front();
+  cand.trace = i;
+  Point second = cand, proj = cand;
   bool found = search(i, cand, second);
 
-  const double s = slope(walk);
+  const double s = slope();
   double value = s;
   if (std::fabs(s) >= Tiny) {
-    value = proj.time() + s;
-    proj.setTime(value);
-    HuxPoint proj2 = proj;
+    value = proj.t + s;
+    proj.t = value;
+    Point proj2 = proj;
     found = search(i, proj, proj2);
-    if (found && std::fabs(proj.time() - cand.time()) >= Tiny) {
-      if (claimed(i, cand.time())) {
+    if (found && std::fabs(proj.t - cand.t) >= Tiny) {
+      if (claimed(i, cand.t)) {
         found = false;
       } else {
-        claim(i, cand.time());
-        found = claimBetween(i, cand, proj);
+        claim(i, cand.t);
+        found = claimRange(i, cand.t, proj.t);
         if (found) {
           cand = proj;
           second = proj2;
@@ -214,66 +240,59 @@ bool HuxSectionTracker::step(int i, Walk& walk, HuxHorizon& horizon)
     }
   }
 
-  const bool mayLookAhead = m_stop.useLookAhead && walk.remaining >= 1;
+  const bool mayLookAhead = m_stop.useLookAhead && m_remaining >= 1;
   if (!found) {
     if (!mayLookAhead)
       return false;
-    --walk.remaining;
+    --m_remaining;
     return true;
   }
-  walk.window.pop_back();
-  walk.window.push_front(cand);
-  if (claimed(i, cand.time()))
+  m_window.pushFront(cand);
+  if (claimed(i, cand.t))
     return false;
   if (m_track.backtrack) {
-    HuxPoint back = cand;
-    if (!nearestExtremum(p, back) || std::fabs(back.time() - walk.window[1].time()) >= Tiny)
+    Point back = cand;
+    if (!nearest(p, back) || std::fabs(back.t - m_window[1].t) >= Tiny)
       return false;
   }
-  if (refused(walk, cand, value, second)) {
+  if (m_track.met(m_mode, cand.amp) || m_stop.met(m_mode, m_window, value, second.t)) {
     if (!mayLookAhead)
       return false;
-    walk.window.pop_front();
-    walk.window.push_back(oldest);
-    --walk.remaining;
+    m_window.undoPush();
+    --m_remaining;
     return true;
   }
-  accept(i, walk, horizon, cand);
+  accept(i, cand);
   return true;
 }
 
-bool HuxSectionTracker::refused(const Walk& walk, const HuxPoint& cand, double value, const HuxPoint& second) const
+void HuxSectionTracker::accept(int trace, const Point& cand)
 {
-  return m_track.met(m_mode, cand.amplitude()) || m_stop.met(m_mode, walk.window, value, second);
-}
-
-void HuxSectionTracker::accept(int trace, Walk& walk, HuxHorizon& horizon, const HuxPoint& cand)
-{
-  walk.remaining = m_stop.lookAheadTraces;
-  if (walk.back && m_track.direction == 2)
-    walk.before.push_back(cand);
+  m_remaining = m_stop.lookAheadTraces;
+  if (m_back && m_track.direction == 2)
+    m_before.push_back(cand);
   else
-    horizon.append(cand);
-  claim(trace, cand.time());
+    m_out.push_back(cand);
+  claim(trace, cand.t);
 }
 
-bool HuxSectionTracker::nearestExtremum(int trace, HuxPoint& point) const
+bool HuxSectionTracker::nearest(int trace, Point& point) const
 {
-  const HuxSeisLookup::TimeAmplitude e = m_lookup.near(m_family, trace, positionOf(point.time()));
+  const HuxSeisLookup::TimeAmplitude e = m_lookup.near(m_family, trace, positionOf(point.t));
   if (HuxSeisLookup::invalidTimeAmplitude(e))
     return false;
-  point.setCrossline(trace);
-  point.setAmplitude(e.second);
-  point.setTime(timeOf(e.first));
+  point.trace = trace;
+  point.amp = e.second;
+  point.t = timeOf(e.first);
   return true;
 }
 
 // With no second choice the second is the best itself.
-bool HuxSectionTracker::nearestTwoExtrema(int trace, HuxPoint& best, HuxPoint& second) const
+bool HuxSectionTracker::nearestTwo(int trace, Point& best, Point& second) const
 {
   if (m_family == HuxSeisLookup::FamilyCount)
     return false;
-  const float position = positionOf(best.time());
+  const float position = positionOf(best.t);
   const auto all = m_lookup.twoNear(m_allFamily, trace, position);
   HuxSeisLookup::TimeAmplitude b = all.first, c = all.second;
   if (m_family != m_allFamily) {
@@ -284,26 +303,46 @@ bool HuxSectionTracker::nearestTwoExtrema(int trace, HuxPoint& best, HuxPoint& s
     return false;
   if (HuxSeisLookup::invalidTimeAmplitude(c) || std::fabs(c.first - b.first) < Tiny)
     c = b;
-  best.setCrossline(trace);
-  best.setAmplitude(b.second);
-  best.setTime(timeOf(b.first));
-  second.setCrossline(trace);
-  second.setAmplitude(c.second);
-  second.setTime(timeOf(c.first));
+  best = Point{timeOf(b.first), b.second, trace};
+  second = Point{timeOf(c.first), c.second, trace};
   return true;
 }
 
-bool HuxSectionTracker::claimBetween(int trace, const HuxPoint& a, const HuxPoint& b)
+bool HuxSectionTracker::claimRange(int trace, double from, double to)
 {
   if (m_family == HuxSeisLookup::FamilyCount)
     return false;
-  const auto events = m_lookup.range(m_family, trace, positionOf(a.time()), positionOf(b.time()));
+  const auto events = m_lookup.range(m_family, trace, positionOf(from), positionOf(to));
   for (auto e = events.first; e != events.second; ++e)
     if (claimed(trace, timeOf(e->first)))
       return false;
   for (auto e = events.first; e != events.second; ++e)
     claim(trace, timeOf(e->first));
   return true;
+}
+
+bool HuxSectionTracker::nearestExtremum(int trace, HuxPoint& point) const
+{
+  Point q = pointOf(point);
+  if (!nearest(trace, q))
+    return false;
+  setWalked(point, q);
+  return true;
+}
+
+bool HuxSectionTracker::nearestTwoExtrema(int trace, HuxPoint& best, HuxPoint& second) const
+{
+  Point b = pointOf(best), c = pointOf(second);
+  if (!nearestTwo(trace, b, c))
+    return false;
+  setWalked(best, b);
+  setWalked(second, c);
+  return true;
+}
+
+bool HuxSectionTracker::claimBetween(int trace, const HuxPoint& a, const HuxPoint& b)
+{
+  return claimRange(trace, a.time(), b.time());
 }
 
 } // namespace Kalvor

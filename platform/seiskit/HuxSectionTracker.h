@@ -14,6 +14,7 @@
 // tracker serves one thread.
 
 #include "HuxHorizon.h"
+#include "HuxPointWindow.h"
 #include "HuxSeisLookup.h"
 #include "HuxStopCriteria.h"
 #include "HuxTraceTimeLookup.h"
@@ -21,7 +22,6 @@
 
 #include <QList>
 
-#include <deque>
 #include <vector>
 #include <functional>
 
@@ -57,26 +57,27 @@ public:
   double timeOf(float position) const { return m_timeOffset + double(position) * m_interval; }
 
 private:
-  using Window = std::deque<HuxPoint>;
-  struct Walk {
-    Window window;
-    int remaining = 0;
-    bool back = false;
-    // The points of direction 2's way back, nearest the seed first.
-    std::vector<HuxPoint> before;
-  };
+  using Point = HuxPointWindow::Point;
 
-  bool step(int trace, Walk& walk, HuxHorizon& horizon);
-  bool search(int trace, HuxPoint& best, HuxPoint& second) const;
-  double slope(const Walk& walk) const;
-  int previousTrace(int trace, const Walk& walk) const;
-  bool refused(const Walk& walk, const HuxPoint& cand, double value, const HuxPoint& second) const;
-  void accept(int trace, Walk& walk, HuxHorizon& horizon, const HuxPoint& cand);
-  void fillWindow(Walk& walk, const HuxHorizon& horizon, bool back) const;
-  bool keep(HuxHorizon& horizon);
+  // Walks from the first point of m_out (after any points it holds) and
+  // applies the end rule; the way back of direction 2 goes into m_before.
+  bool walk(int seedTrace, int traceCount);
+  bool keep();
+  // The walked points, the way back first; the parts a walk does not change
+  // are the seed's. original, when given, stands for the first points of m_out.
+  HuxPointList walkedPoints(const HuxPoint& seed, const HuxPointList* original) const;
+  bool step(int trace);
+  bool nearest(int trace, Point& point) const;
+  bool nearestTwo(int trace, Point& best, Point& second) const;
+  bool search(int trace, Point& best, Point& second) const;
+  bool claimRange(int trace, double from, double to);
+  double slope() const;
+  int previousTrace(int trace) const;
+  void accept(int trace, const Point& cand);
   void claim(int trace, double time) { m_claimed.addTime(trace, float(time)); }
   bool claimed(int trace, double time) const { return m_claimed.hasTime(trace, float(time)); }
   void release(int trace, double time) { m_claimed.delTime(trace, float(time)); }
+  static Point pointOf(const HuxPoint& p) { return Point{p.time(), p.amplitude(), p.crossline()}; }
 
   HuxSeisLookup& m_lookup;
   HuxTraceTimeLookup& m_claimed;
@@ -90,7 +91,14 @@ private:
   HuxSeisLookup::Family m_family;
   HuxSeisLookup::Family m_allFamily;
   DipGuide m_guide;
-  Walk m_walk;
+  // The walk: kept from seed to seed so that it allocates nothing per point.
+  HuxPointWindow m_window;
+  int m_remaining = 0;
+  bool m_back = false;
+  // The points from the seed on, in walking order, and those of direction 2's
+  // way back, nearest the seed first.
+  std::vector<Point> m_out;
+  std::vector<Point> m_before;
 };
 
 } // namespace Kalvor

@@ -19,12 +19,14 @@ bool troughMode(int snapMode, float amplitude)
   return snapMode == 1 || (snapMode == 3 && amplitude < 0.0f);
 }
 
-double meanAmplitude(const std::deque<HuxPoint>& window, size_t first)
+template <class Window>
+double meanAmplitude(const Window& window, size_t first)
 {
+  const size_t size = size_t(window.size());
   double sum = 0.0;
-  for (size_t i = first; i < window.size(); ++i)
+  for (size_t i = first; i < size; ++i)
     sum += window[i].amplitude();
-  return window.size() > first ? sum / double(window.size() - first) : 0.0;
+  return size > first ? sum / double(size - first) : 0.0;
 }
 
 // Keys: none may contain the keys of the data set parameters they are stored with.
@@ -84,7 +86,8 @@ bool HuxStopCriteria::amplitudeRefused(int snapMode, float amplitude) const
   return false;
 }
 
-bool HuxStopCriteria::relativeAmplitudeRefused(const std::deque<HuxPoint>& window) const
+template <class Window>
+bool HuxStopCriteria::relativeAmplitudeRefused(const Window& window) const
 {
   if (!useRelativeAmplitude || window.size() < 2)
     return false;
@@ -95,7 +98,8 @@ bool HuxStopCriteria::relativeAmplitudeRefused(const std::deque<HuxPoint>& windo
   return change > relativeAmplitudeLimit;
 }
 
-bool HuxStopCriteria::timeRefused(const std::deque<HuxPoint>& window, double value, const HuxPoint& second) const
+template <class Window>
+bool HuxStopCriteria::timeRefused(const Window& window, double value, double secondTime) const
 {
   const double now = window.front().time();
   const double previous = window.size() >= 2 ? window[1].time() : now;
@@ -103,7 +107,7 @@ bool HuxStopCriteria::timeRefused(const std::deque<HuxPoint>& window, double val
   const double dT = std::fabs(now - reference);
   if (useDT && dT > dTLimit(now))
     return true;
-  if (useDT2 && std::fabs(second.time() - now) >= 1e-6 && std::fabs(second.time() - reference) - dT < minDT2)
+  if (useDT2 && std::fabs(secondTime - now) >= 1e-6 && std::fabs(secondTime - reference) - dT < minDT2)
     return true;
   if (useDDT && window.size() >= 3) {
     const double before = window[1].time() - window[2].time();
@@ -111,6 +115,17 @@ bool HuxStopCriteria::timeRefused(const std::deque<HuxPoint>& window, double val
       return true;
   }
   return false;
+}
+
+template <class Window>
+bool HuxStopCriteria::windowMet(int snapMode, const Window& window, double value, double secondTime) const
+{
+  if (window.size() == 0)
+    return true;
+  const float amplitude = useAverage ? float(meanAmplitude(window, 0)) : window.front().amplitude();
+  if (!zeroCrossingMode(snapMode) && (amplitudeRefused(snapMode, amplitude) || relativeAmplitudeRefused(window)))
+    return true;
+  return timeRefused(window, value, secondTime);
 }
 
 bool HuxStopCriteria::met(int snapMode, float amplitude) const
@@ -121,12 +136,12 @@ bool HuxStopCriteria::met(int snapMode, float amplitude) const
 bool HuxStopCriteria::met(int snapMode, const std::deque<HuxPoint>& window, double value,
                           const HuxPoint& second) const
 {
-  if (window.empty())
-    return true;
-  const float amplitude = useAverage ? float(meanAmplitude(window, 0)) : window.front().amplitude();
-  if (!zeroCrossingMode(snapMode) && (amplitudeRefused(snapMode, amplitude) || relativeAmplitudeRefused(window)))
-    return true;
-  return timeRefused(window, value, second);
+  return windowMet(snapMode, window, value, second.time());
+}
+
+bool HuxStopCriteria::met(int snapMode, const HuxPointWindow& window, double value, double secondTime) const
+{
+  return windowMet(snapMode, window, value, secondTime);
 }
 
 std::string HuxStopCriteria::asString(int /*snapMode*/) const

@@ -20,6 +20,7 @@
 // useLookAhead and lookAheadTraces steer the tracker itself.
 
 #include "HuxPoint.h"
+#include "HuxPointWindow.h"
 
 #include <deque>
 #include <string>
@@ -68,6 +69,9 @@ public:
   // previous point is then the reference); second is the second best event
   // (its time equals the front's when there is none).
   bool met(int snapMode, const std::deque<HuxPoint>& window, double value, const HuxPoint& second) const;
+  // The same test on the section tracker's window, with the second best
+  // event's time.
+  bool met(int snapMode, const HuxPointWindow& window, double value, double secondTime) const;
 
   // Every field, the start time and the amplitude range as "KEY=value;"
   // entries that fromString reads back. The snap mode is the run's; every
@@ -78,8 +82,12 @@ public:
 
 private:
   bool amplitudeRefused(int snapMode, float amplitude) const;
-  bool relativeAmplitudeRefused(const std::deque<HuxPoint>& window) const;
-  bool timeRefused(const std::deque<HuxPoint>& window, double value, const HuxPoint& second) const;
+  template <class Window>
+  bool windowMet(int snapMode, const Window& window, double value, double secondTime) const;
+  template <class Window>
+  bool relativeAmplitudeRefused(const Window& window) const;
+  template <class Window>
+  bool timeRefused(const Window& window, double value, double secondTime) const;
 
   double m_startTime;
   float m_ampMin = 0.0f;

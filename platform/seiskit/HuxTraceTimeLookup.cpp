@@ -1,48 +1,110 @@
 #include "HuxTraceTimeLookup.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace Kalvor {
 
+namespace {
+const float FreeSlot = std::numeric_limits<float>::quiet_NaN();
+}
+
+void HuxTraceTimeLookup::reset(int n)
+{
+  for (uint32_t slot : m_written)
+    m_slots[slot] = FreeSlot;
+  m_written.clear();
+  if (m_listed != 0)
+    for (std::vector<float>& times : m_lists)
+      times.clear();
+  m_listed = 0;
+  m_traces = std::max(n, 0);
+  // Each trace keeps its storage for the next section.
+  if (m_lists.size() < size_t(m_traces))
+    m_lists.resize(size_t(m_traces));
+}
+
 void HuxTraceTimeLookup::setNTraces(int n)
 {
-  // Each trace keeps its storage for the next section.
-  m_times.resize(size_t(std::max(n, 0)));
-  for (std::vector<float>& times : m_times)
-    times.clear();
+  reset(n);
+  m_samples = 0;
+  m_samplesD = 0.0;
+  m_timeOffset = 0.0;
+  m_perInterval = 1.0;
+}
+
+void HuxTraceTimeLookup::setSampling(int n, int samples, double timeOffset, double sampleInterval)
+{
+  reset(n);
+  const size_t slots = size_t(m_traces) * size_t(std::max(samples, 0));
+  // Slot numbers are 32 bits; a section too large for them keeps lists only.
+  const bool sampled = samples > 0 && slots <= std::numeric_limits<uint32_t>::max() && sampleInterval > 0.0 &&
+                       std::isfinite(sampleInterval) && std::isfinite(timeOffset);
+  m_samples = sampled ? samples : 0;
+  m_samplesD = double(m_samples);
+  m_timeOffset = sampled ? timeOffset : 0.0;
+  m_perInterval = sampled ? 1.0 / sampleInterval : 1.0;
+  if (sampled && m_slots.size() < slots)
+    m_slots.resize(slots, FreeSlot);
+}
+
+bool HuxTraceTimeLookup::listed(int trace, float time) const
+{
+  const std::vector<float>& times = m_lists[size_t(trace)];
+  return std::binary_search(times.begin(), times.end(), time);
 }
 
 void HuxTraceTimeLookup::addTime(int trace, float time)
 {
-  if (trace < 0 || trace >= nTraces())
+  if (unsigned(trace) >= unsigned(m_traces) || std::isnan(time))
     return;
-  std::vector<float>& times = m_times[size_t(trace)];
+  const long slot = slotOf(trace, time);
+  if (slot >= 0 && m_slots[size_t(slot)] == time)
+    return;
+  if (slot >= 0 && std::isnan(m_slots[size_t(slot)]) && !(m_listed != 0 && listed(trace, time))) {
+    m_slots[size_t(slot)] = time;
+    m_written.push_back(uint32_t(slot));
+    return;
+  }
+  std::vector<float>& times = m_lists[size_t(trace)];
   const auto it = std::lower_bound(times.begin(), times.end(), time);
-  if (it == times.end() || *it != time)
+  if (it == times.end() || *it != time) {
     times.insert(it, time);
-}
-
-bool HuxTraceTimeLookup::hasTime(int trace, float time) const
-{
-  if (trace < 0 || trace >= nTraces())
-    return false;
-  const std::vector<float>& times = m_times[size_t(trace)];
-  return std::binary_search(times.begin(), times.end(), time);
+    ++m_listed;
+  }
 }
 
 void HuxTraceTimeLookup::delTime(int trace, float time)
 {
-  if (trace < 0 || trace >= nTraces())
+  if (unsigned(trace) >= unsigned(m_traces) || std::isnan(time))
     return;
-  std::vector<float>& times = m_times[size_t(trace)];
+  const long slot = slotOf(trace, time);
+  if (slot >= 0 && m_slots[size_t(slot)] == time) {
+    // A time is kept once: in its slot or in the list, never both.
+    m_slots[size_t(slot)] = FreeSlot;
+    return;
+  }
+  if (m_listed == 0)
+    return;
+  std::vector<float>& times = m_lists[size_t(trace)];
   const auto it = std::lower_bound(times.begin(), times.end(), time);
-  if (it != times.end() && *it == time)
+  if (it != times.end() && *it == time) {
     times.erase(it);
+    --m_listed;
+  }
 }
 
 void HuxTraceTimeLookup::clear()
 {
-  m_times.clear();
+  m_traces = m_samples = 0;
+  m_samplesD = 0.0;
+  m_timeOffset = 0.0;
+  m_perInterval = 1.0;
+  m_slots = {};
+  m_written = {};
+  m_lists = {};
+  m_listed = 0;
 }
 
 } // namespace Kalvor
