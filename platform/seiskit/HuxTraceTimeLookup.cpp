@@ -6,15 +6,8 @@
 
 namespace Kalvor {
 
-namespace {
-const float FreeSlot = std::numeric_limits<float>::quiet_NaN();
-}
-
 void HuxTraceTimeLookup::reset(int n)
 {
-  for (uint32_t slot : m_written)
-    m_slots[slot] = FreeSlot;
-  m_written.clear();
   if (m_listed != 0)
     for (std::vector<float>& times : m_lists)
       times.clear();
@@ -32,21 +25,23 @@ void HuxTraceTimeLookup::setNTraces(int n)
   m_samplesD = 0.0;
   m_timeOffset = 0.0;
   m_perInterval = 1.0;
+  m_taken.clear();
 }
 
 void HuxTraceTimeLookup::setSampling(int n, int samples, double timeOffset, double sampleInterval)
 {
   reset(n);
   const size_t slots = size_t(m_traces) * size_t(std::max(samples, 0));
-  // Slot numbers are 32 bits; a section too large for them keeps lists only.
-  const bool sampled = samples > 0 && slots <= std::numeric_limits<uint32_t>::max() && sampleInterval > 0.0 &&
-                       std::isfinite(sampleInterval) && std::isfinite(timeOffset);
+  const bool sampled = samples > 0 && sampleInterval > 0.0 && std::isfinite(sampleInterval) &&
+                       std::isfinite(timeOffset);
   m_samples = sampled ? samples : 0;
   m_samplesD = double(m_samples);
   m_timeOffset = sampled ? timeOffset : 0.0;
   m_perInterval = sampled ? 1.0 / sampleInterval : 1.0;
-  if (sampled && m_slots.size() < slots)
-    m_slots.resize(slots, FreeSlot);
+  const size_t words = sampled ? (slots + 63) / 64 : 0;
+  if (m_slots.size() < slots && sampled)
+    m_slots.resize(slots);
+  m_taken.assign(words, uint64_t(0));
 }
 
 bool HuxTraceTimeLookup::listed(int trace, float time) const
@@ -60,11 +55,11 @@ void HuxTraceTimeLookup::addTime(int trace, float time)
   if (unsigned(trace) >= unsigned(m_traces) || std::isnan(time))
     return;
   const long slot = slotOf(trace, time);
-  if (slot >= 0 && m_slots[size_t(slot)] == time)
+  if (slot >= 0 && taken(slot) && m_slots[size_t(slot)] == time)
     return;
-  if (slot >= 0 && std::isnan(m_slots[size_t(slot)]) && !(m_listed != 0 && listed(trace, time))) {
+  if (slot >= 0 && !taken(slot) && !(m_listed != 0 && listed(trace, time))) {
     m_slots[size_t(slot)] = time;
-    m_written.push_back(uint32_t(slot));
+    setTaken(slot, true);
     return;
   }
   std::vector<float>& times = m_lists[size_t(trace)];
@@ -80,9 +75,9 @@ void HuxTraceTimeLookup::delTime(int trace, float time)
   if (unsigned(trace) >= unsigned(m_traces) || std::isnan(time))
     return;
   const long slot = slotOf(trace, time);
-  if (slot >= 0 && m_slots[size_t(slot)] == time) {
+  if (slot >= 0 && taken(slot) && m_slots[size_t(slot)] == time) {
     // A time is kept once: in its slot or in the list, never both.
-    m_slots[size_t(slot)] = FreeSlot;
+    setTaken(slot, false);
     return;
   }
   if (m_listed == 0)
@@ -102,7 +97,7 @@ void HuxTraceTimeLookup::clear()
   m_timeOffset = 0.0;
   m_perInterval = 1.0;
   m_slots = {};
-  m_written = {};
+  m_taken = {};
   m_lists = {};
   m_listed = 0;
 }

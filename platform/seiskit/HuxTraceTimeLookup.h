@@ -31,7 +31,7 @@ public:
     if (unsigned(trace) >= unsigned(m_traces))
       return false;
     const long slot = slotOf(trace, time);
-    if (slot >= 0 && m_slots[size_t(slot)] == time)
+    if (slot >= 0 && taken(slot) && m_slots[size_t(slot)] == time)
       return true;
     return m_listed != 0 && listed(trace, time);
   }
@@ -48,6 +48,12 @@ private:
       return -1;
     return long(trace) * m_samples + long(sample);
   }
+  bool taken(long slot) const { return (m_taken[size_t(slot) >> 6] >> (slot & 63)) & 1u; }
+  void setTaken(long slot, bool on)
+  {
+    const uint64_t bit = uint64_t(1) << (slot & 63);
+    m_taken[size_t(slot) >> 6] = on ? m_taken[size_t(slot) >> 6] | bit : m_taken[size_t(slot) >> 6] & ~bit;
+  }
   bool listed(int trace, float time) const;
   void reset(int n);
 
@@ -56,10 +62,10 @@ private:
   double m_samplesD = 0.0;
   double m_timeOffset = 0.0;
   double m_perInterval = 1.0;
-  // NaN marks a free slot (it equals no time).
+  // The time of each slot, valid where its bit in m_taken is set: the bits
+  // are few enough to stay in the cache and to clear at once.
   std::vector<float> m_slots;
-  // Slots written since the last reset: clearing touches only these.
-  std::vector<uint32_t> m_written;
+  std::vector<uint64_t> m_taken;
   // The sorted lists of the times without a free slot, and how many they hold.
   std::vector<std::vector<float>> m_lists;
   size_t m_listed = 0;
