@@ -82,14 +82,14 @@ void HuxSectionTracker::seedTrace(int trace, int traceCount, QList<HuxHorizon>& 
     const HuxSeisLookup::TimeAmplitude e = m_lookup.point(m_family, trace, i);
     if (HuxSeisLookup::invalidTimeAmplitude(e))
       continue;
-    const HuxPoint seed(HuxPoint().iline(), trace, timeOf(e.first), e.second);
     m_out.clear();
-    m_out.push_back(pointOf(seed));
+    m_out.push_back(Point{timeOf(e.first), e.second, trace});
     if (!walk(trace, traceCount))
       continue;
     out.append(HuxHorizon(m_mode));
     HuxPointList& points = out.last().points();
-    points = walkedPoints(seed, nullptr);
+    // The walk sets every point's trace, time and amplitude.
+    points = walkedPoints(HuxPoint(HuxPoint().iline(), trace), nullptr);
     points.first().setType(HuxPoint::First);
     points.last().setType(HuxPoint::Last);
   }
@@ -132,7 +132,8 @@ bool HuxSectionTracker::walk(int seedTrace, int traceCount)
 {
   m_before.clear();
   const Point seed = m_out.front();
-  if (m_track.met(m_mode, seed.amp) || m_stop.met(m_mode, seed.amp) || claimed(seedTrace, seed.t))
+  // Most seeds are taken already: that test first (all three are pure).
+  if (claimed(seedTrace, seed.t) || m_track.met(m_mode, seed.amp) || m_stop.met(m_mode, seed.amp))
     return false;
   claim(seedTrace, seed.t);
   // The window for the way out holds copies of the seed; for the way back of
@@ -164,7 +165,7 @@ bool HuxSectionTracker::walk(int seedTrace, int traceCount)
 }
 
 // End rule: one point is no horizon; deletion drops by length.
-bool HuxSectionTracker::keep()
+inline bool HuxSectionTracker::keep()
 {
   const int k = int(m_before.size() + m_out.size());
   if (k == 0)
@@ -187,12 +188,12 @@ bool HuxSectionTracker::keep()
   return true;
 }
 
-bool HuxSectionTracker::search(int trace, Point& best, Point& second) const
+inline bool HuxSectionTracker::search(int trace, Point& best, Point& second) const
 {
   return m_stop.useDT2 ? nearestTwo(trace, best, second) : nearest(trace, best);
 }
 
-double HuxSectionTracker::slope() const
+inline double HuxSectionTracker::slope() const
 {
   if (m_guide) {
     const Point& front = m_window.front();
@@ -204,7 +205,7 @@ double HuxSectionTracker::slope() const
   return (m_window.front().t - m_window.back().t) / double(m_window.size() - 1);
 }
 
-int HuxSectionTracker::previousTrace(int trace) const
+inline int HuxSectionTracker::previousTrace(int trace) const
 {
   const int skipped = m_stop.useLookAhead ? m_stop.lookAheadTraces - m_remaining : 0;
   return m_back ? trace + 1 + skipped : trace - 1 - skipped;
@@ -266,7 +267,7 @@ bool HuxSectionTracker::step(int i)
   return true;
 }
 
-void HuxSectionTracker::accept(int trace, const Point& cand)
+inline void HuxSectionTracker::accept(int trace, const Point& cand)
 {
   m_remaining = m_stop.lookAheadTraces;
   if (m_back && m_track.direction == 2)
@@ -276,7 +277,7 @@ void HuxSectionTracker::accept(int trace, const Point& cand)
   claim(trace, cand.t);
 }
 
-bool HuxSectionTracker::nearest(int trace, Point& point) const
+inline bool HuxSectionTracker::nearest(int trace, Point& point) const
 {
   const HuxSeisLookup::TimeAmplitude e = m_lookup.near(m_family, trace, positionOf(point.t));
   if (HuxSeisLookup::invalidTimeAmplitude(e))
@@ -288,7 +289,7 @@ bool HuxSectionTracker::nearest(int trace, Point& point) const
 }
 
 // With no second choice the second is the best itself.
-bool HuxSectionTracker::nearestTwo(int trace, Point& best, Point& second) const
+inline bool HuxSectionTracker::nearestTwo(int trace, Point& best, Point& second) const
 {
   if (m_family == HuxSeisLookup::FamilyCount)
     return false;
@@ -308,7 +309,7 @@ bool HuxSectionTracker::nearestTwo(int trace, Point& best, Point& second) const
   return true;
 }
 
-bool HuxSectionTracker::claimRange(int trace, double from, double to)
+inline bool HuxSectionTracker::claimRange(int trace, double from, double to)
 {
   if (m_family == HuxSeisLookup::FamilyCount)
     return false;

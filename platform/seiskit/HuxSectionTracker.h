@@ -58,6 +58,8 @@ public:
 
 private:
   using Point = HuxPointWindow::Point;
+  // The small steps below are defined inline in the source, so that the
+  // walk inlines them although the library exports its symbols.
 
   // Walks from the first point of m_out (after any points it holds) and
   // applies the end rule; the way back of direction 2 goes into m_before.

@@ -62,12 +62,7 @@ void HuxStopCriteria::setAmplitudeRange(float minimum, float maximum)
   m_ampMax = maximum;
 }
 
-double HuxStopCriteria::dTLimit(double time) const
-{
-  return maxDT + dTIncrease * std::max(0.0, time - m_startTime);
-}
-
-bool HuxStopCriteria::amplitudeRefused(int snapMode, float amplitude) const
+inline bool HuxStopCriteria::amplitudeRefused(int snapMode, float amplitude) const
 {
   if (zeroCrossingMode(snapMode))
     return false;

@@ -22,6 +22,7 @@
 #include "HuxPoint.h"
 #include "HuxPointWindow.h"
 
+#include <algorithm>
 #include <deque>
 #include <string>
 
@@ -60,7 +61,7 @@ public:
   float amplitudeMaximum() const { return m_ampMax; }
 
   // The dT limit at a time.
-  double dTLimit(double time) const;
+  double dTLimit(double time) const { return maxDT + dTIncrease * std::max(0.0, time - m_startTime); }
 
   // A seed of this amplitude may not start a horizon.
   bool met(int snapMode, float amplitude) const;

@@ -50,11 +50,10 @@ bool HuxTraceTimeLookup::listed(int trace, float time) const
   return std::binary_search(times.begin(), times.end(), time);
 }
 
-void HuxTraceTimeLookup::addTime(int trace, float time)
+void HuxTraceTimeLookup::add(int trace, float time, long slot)
 {
-  if (unsigned(trace) >= unsigned(m_traces) || std::isnan(time))
+  if (std::isnan(time))
     return;
-  const long slot = slotOf(trace, time);
   if (slot >= 0 && taken(slot) && m_slots[size_t(slot)] == time)
     return;
   if (slot >= 0 && !taken(slot) && !(m_listed != 0 && listed(trace, time))) {
@@ -70,18 +69,8 @@ void HuxTraceTimeLookup::addTime(int trace, float time)
   }
 }
 
-void HuxTraceTimeLookup::delTime(int trace, float time)
+void HuxTraceTimeLookup::unlist(int trace, float time)
 {
-  if (unsigned(trace) >= unsigned(m_traces) || std::isnan(time))
-    return;
-  const long slot = slotOf(trace, time);
-  if (slot >= 0 && taken(slot) && m_slots[size_t(slot)] == time) {
-    // A time is kept once: in its slot or in the list, never both.
-    setTaken(slot, false);
-    return;
-  }
-  if (m_listed == 0)
-    return;
   std::vector<float>& times = m_lists[size_t(trace)];
   const auto it = std::lower_bound(times.begin(), times.end(), time);
   if (it != times.end() && *it == time) {

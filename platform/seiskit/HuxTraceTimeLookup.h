@@ -25,7 +25,19 @@ public:
   int nTraces() const { return m_traces; }
 
   // Times on traces outside 0 .. nTraces - 1 are neither kept nor found.
-  void addTime(int trace, float time);
+  void addTime(int trace, float time)
+  {
+    if (unsigned(trace) >= unsigned(m_traces))
+      return;
+    const long slot = slotOf(trace, time);
+    // Without listed times a free slot cannot hide the time elsewhere.
+    if (slot >= 0 && m_listed == 0 && !taken(slot)) {
+      m_slots[size_t(slot)] = time;
+      setTaken(slot, true);
+      return;
+    }
+    add(trace, time, slot);
+  }
   bool hasTime(int trace, float time) const
   {
     if (unsigned(trace) >= unsigned(m_traces))
@@ -35,7 +47,17 @@ public:
       return true;
     return m_listed != 0 && listed(trace, time);
   }
-  void delTime(int trace, float time);
+  void delTime(int trace, float time)
+  {
+    if (unsigned(trace) >= unsigned(m_traces))
+      return;
+    const long slot = slotOf(trace, time);
+    // A time is kept once: in its slot or in the list, never both.
+    if (slot >= 0 && taken(slot) && m_slots[size_t(slot)] == time)
+      setTaken(slot, false);
+    else if (m_listed != 0)
+      unlist(trace, time);
+  }
   // Forgets every trace and its storage.
   void clear();
 
@@ -55,6 +77,8 @@ private:
     m_taken[size_t(slot) >> 6] = on ? m_taken[size_t(slot) >> 6] | bit : m_taken[size_t(slot) >> 6] & ~bit;
   }
   bool listed(int trace, float time) const;
+  void add(int trace, float time, long slot);
+  void unlist(int trace, float time);
   void reset(int n);
 
   int m_traces = 0;

@@ -14,17 +14,6 @@ const char* const KeyDeleteLonger = "TRACK_DELETE_LONGER";
 const char* const KeyDeletionLimit = "TRACK_DELETION_LIMIT";
 } // namespace
 
-bool HuxTrackCriteria::met(int snapMode, float amplitude) const
-{
-  if (camels)
-    return false;
-  if (snapMode == 1)
-    return amplitude >= 0.0f;
-  if (snapMode == 2)
-    return amplitude <= 0.0f;
-  return false;
-}
-
 std::string HuxTrackCriteria::asString() const
 {
   std::string text;

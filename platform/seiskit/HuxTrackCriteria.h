@@ -18,7 +18,16 @@ public:
   int deletionLimit = 10;     // points (one per trace)
 
   // True when an event of this amplitude may not be taken in this snap mode.
-  bool met(int snapMode, float amplitude) const;
+  bool met(int snapMode, float amplitude) const
+  {
+    if (camels)
+      return false;
+    if (snapMode == 1)
+      return amplitude >= 0.0f;
+    if (snapMode == 2)
+      return amplitude <= 0.0f;
+    return false;
+  }
 
   // Every field as "KEY=value;" entries that fromString reads back.
   std::string asString() const;
