@@ -112,19 +112,16 @@ bool HuxSectionTracker::trackHorizon(int seedTrace, int traceCount, HuxHorizon& 
 HuxPointList HuxSectionTracker::walkedPoints(const HuxPoint& seed, const HuxPointList* original) const
 {
   const int kept = original ? original->size() : 0;
-  HuxPointList points;
-  points.reserve(int(m_before.size() + m_out.size()));
-  HuxPoint p = seed;
-  const auto add = [&](const Point& q) {
-    setWalked(p, q);
-    points.append(p);
-  };
+  const size_t walked = m_out.size() - size_t(kept);
+  // One block of copies of the seed, then each point's own parts.
+  HuxPointList points(int(m_before.size() + size_t(kept) + walked), seed);
+  HuxPoint* p = points.data();
   for (auto it = m_before.rbegin(); it != m_before.rend(); ++it)
-    add(*it);
-  if (original)
-    points += *original;
+    setWalked(*p++, *it);
+  for (int k = 0; k < kept; ++k)
+    *p++ = (*original)[k];
   for (size_t k = size_t(kept); k < m_out.size(); ++k)
-    add(m_out[k]);
+    setWalked(*p++, m_out[k]);
   return points;
 }
 
