@@ -82,8 +82,12 @@ void HuxSectionTracker::seedTrace(int trace, int traceCount, QList<HuxHorizon>& 
     const HuxSeisLookup::TimeAmplitude e = m_lookup.point(m_family, trace, i);
     if (HuxSeisLookup::invalidTimeAmplitude(e))
       continue;
+    const double time = timeOf(e.first);
+    // Most events are taken by then: walk would refuse them first thing.
+    if (claimed(trace, time))
+      continue;
     m_out.clear();
-    m_out.push_back(Point{timeOf(e.first), e.second, trace});
+    m_out.push_back(Point{time, e.second, trace});
     if (!walk(trace, traceCount))
       continue;
     out.append(HuxHorizon(m_mode));
