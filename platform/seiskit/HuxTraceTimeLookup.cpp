@@ -32,7 +32,9 @@ void HuxTraceTimeLookup::setSampling(int n, int samples, double timeOffset, doub
 {
   reset(n);
   const size_t slots = size_t(m_traces) * size_t(std::max(samples, 0));
-  const bool sampled = samples > 0 && sampleInterval > 0.0 && std::isfinite(sampleInterval) &&
+  // Slots cost as much as the section's samples; beyond this the lists serve.
+  constexpr size_t MaxSlots = size_t(1) << 27;
+  const bool sampled = samples > 0 && slots <= MaxSlots && sampleInterval > 0.0 && std::isfinite(sampleInterval) &&
                        std::isfinite(timeOffset);
   m_samples = sampled ? samples : 0;
   m_samplesD = double(m_samples);

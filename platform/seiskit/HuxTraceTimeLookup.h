@@ -7,7 +7,8 @@
 // lives in the slot of the sample it falls in, and a second time in a taken
 // slot, or a time outside the trace, goes to a sorted list of the trace. The
 // events of one kind lie on distinct samples, so the lists stay empty and a
-// test reads one slot. Without a sampling every time goes to the lists.
+// test reads one slot. Without a sampling (or on a section too large for
+// the slots) every time goes to the lists.
 
 #include <cstddef>
 #include <cstdint>
