@@ -107,6 +107,33 @@ void HuxHorizonIndex::remove(const std::set<int>& ids)
     ++m_first;
 }
 
+int HuxHorizonIndex::guess(const Cell& cell, double low)
+{
+  const int lo = cell.begin, hi = cell.end - 1;
+  double r = (low - cell.first) / (cell.last - cell.first);
+  if (!(r >= 0.0 && r < 1.0))
+    r = 0.5;
+  return std::min(hi, lo + 1 + int(r * double(hi - lo - 1)));
+}
+
+void HuxHorizonIndex::prefetch(int iline, int crossline, double time) const
+{
+  const int c = cellOf(iline, crossline);
+  if (c < 0 || !std::isfinite(time))
+    return;
+  const Cell& cell = m_cells[std::size_t(c)];
+  const double low = time - HorizonTimeTolerance;
+  if (cell.begin == cell.end || low >= cell.last)
+    return;
+  // The line a find reads first and, as the search around it widens, the ones beside it.
+  const int at = low < cell.first ? cell.begin : guess(cell, low);
+  __builtin_prefetch(&m_entries[std::size_t(at)]);
+  if (at > cell.begin)
+    __builtin_prefetch(&m_entries[std::size_t(at - 1)]);
+  if (at + 1 < cell.end)
+    __builtin_prefetch(&m_entries[std::size_t(at + 1)]);
+}
+
 int HuxHorizonIndex::firstAfter(const Cell& cell, double low) const
 {
   const int begin = cell.begin, end = cell.end;
@@ -119,12 +146,9 @@ int HuxHorizonIndex::firstAfter(const Cell& cell, double low) const
     return end;
   int lo = begin, hi = end - 1; // times: at lo not above low, at hi above
   auto above = [this, low](int at) { return m_entries[std::size_t(at)].time > low; };
-  double r = (low - cell.first) / (cell.last - cell.first);
-  if (!(r >= 0.0 && r < 1.0))
-    r = 0.5;
-  const int guess = std::min(hi, lo + 1 + int(r * double(hi - lo - 1)));
-  if (above(guess)) {
-    hi = guess;
+  const int start = guess(cell, low);
+  if (above(start)) {
+    hi = start;
     for (int step = 1; hi - step > lo; step *= 2) {
       if (!above(hi - step)) {
         lo = hi - step;
@@ -133,7 +157,7 @@ int HuxHorizonIndex::firstAfter(const Cell& cell, double low) const
       hi -= step;
     }
   } else {
-    lo = guess;
+    lo = start;
     for (int step = 1; lo + step < hi; step *= 2) {
       if (above(lo + step)) {
         hi = lo + step;
