@@ -51,12 +51,19 @@ private:
     int point;
     double time;
   };
-  int cellOf(int iline, int crossline) const;
+  int cellOf(int iline, int crossline) const
+  {
+    const int a = iline - m_il0, b = crossline - m_xl0;
+    if (a < 0 || a >= m_nIl || b < 0 || b >= m_nXl)
+      return -1;
+    return a * m_nXl + b;
+  }
   // A trace's entries and their first and last times side by side: a lookup
   // starts from one cache line, not from three far apart.
   struct alignas(32) Cell {
     int begin = 0, end = 0; // into m_entries
     double first = 0.0, last = 0.0;
+    double scale = 0.0; // entries per unit of time between the second and the last, for the guess
   };
   // The first entry of the cell with a time above low (entries by time).
   int firstAfter(const Cell& cell, double low) const;

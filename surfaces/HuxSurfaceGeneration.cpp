@@ -185,6 +185,7 @@ void lookUp(const Generation& g, int m, int direction, const HuxPoint& p, Lookup
     out.p[k] = g.find(k, p, &out.h[k]);
     if (out.p[k] < 0 || g.index.empty())
       continue;
+    __builtin_prefetch(&g.pointOf(k, out.h[k], out.p[k])); // its type is read
     const int j = stepTarget(k, m, out.p[k], direction);
     if (j >= 0 && j < g.sizeOf[std::size_t(k)][std::size_t(out.h[k])]) {
       out.j[k] = j;
@@ -347,8 +348,13 @@ void runPass(Generation& g, int m, int t)
       // their steps start from), the steps' entries, then the point itself.
       constexpr int Depth = 4;
       Lookups ahead[Depth];
+      // The first points' cells all at once: their reads overlap, where one
+      // stage after the other they would wait in turn at the start of every
+      // horizon (horizons broken by holes are short).
+      for (int u = 0; u < std::min(n, Depth); ++u)
+        g.prefetchCells(m, walked[u * g.stride]);
       for (int u = -Depth; u < n; ++u) {
-        if (u + 4 < n)
+        if (u >= 0 && u + 4 < n)
           g.prefetchCells(m, walked[(u + 4) * g.stride]);
         if (u + 3 >= 0 && u + 3 < n)
           g.prefetchEntries(m, walked[(u + 3) * g.stride]);
