@@ -3,6 +3,8 @@
 // lies at i0 + L0 * (i1 + L1 * i2). The extents are kept slowest first. A grid
 // made with its own buffer starts undefined everywhere.
 
+#include "HuxNumericHelpers.h"
+
 #include <cstddef>
 #include <utility>
 
@@ -11,7 +13,7 @@ namespace Kalvor {
 // The value that marks an undefined sample, and the level above which an
 // input sample counts as undefined.
 constexpr float HuxVolumeUndefined = 1.05409e14f;
-constexpr float HuxVolumeUndefinedLevel = 1.05409e13f;
+constexpr float HuxVolumeUndefinedLevel = float(HuxUndefinedThreshold);
 
 template <typename T>
 class Array3D {

@@ -4,6 +4,7 @@
 
 #include "CreateUniqueChildname.h"
 #include "HuxExtremaPainting.h"
+#include "HuxNumericHelpers.h"
 #include "HuxVtkDownCast.h"
 
 #include "DBase.h"
@@ -45,7 +46,8 @@ void getExtrema(Subcommand which, const DBaseRef<DBaseObject>& object)
   unsigned first = 0, second = 0;
   line->getSamples(samples, first, second, QString());
   HuxSeisLookup lookup;
-  lookup.setAmpGrid(samples, int(first), int(second), std::max<int>(int(first), 1), 1.05409e13, -1.05409e13);
+  lookup.setAmpGrid(samples, int(first), int(second), std::max<int>(int(first), 1), HuxUndefinedThreshold,
+                    -HuxUndefinedThreshold);
   vtkPolyData* outline = vtkDownCast<vtkPolyData>(line->outline()->getVtkData());
   const double step = line->sampleInterval() / 1000.0;
   const double start = line->zMin();

@@ -1,5 +1,6 @@
 #include "HuxExtremaPainting.h"
 
+#include "HuxNumericHelpers.h"
 #include "HuxVtkDownCast.h"
 
 #include "HuxSeisLookup.h"
@@ -18,8 +19,6 @@
 namespace Kalvor {
 
 namespace {
-
-constexpr double kUndefinedAbove = 1.05409e13;
 
 // A bump's value at each written output sample.
 template <class Write>
@@ -284,7 +283,7 @@ vtkSmartPointer<vtkImageData> paintExtremaFromSection(vtkSmartPointer<vtkImageDa
         samples[static_cast<std::size_t>(i)] = static_cast<float>(s->GetTuple1(i));
   }
   HuxSeisLookup lookup;
-  lookup.setAmpGrid(samples, n, T, std::max(n, 1), kUndefinedAbove, -kUndefinedAbove);
+  lookup.setAmpGrid(samples, n, T, std::max(n, 1), HuxUndefinedThreshold, -HuxUndefinedThreshold);
   const int c = extremaOutputSamples(n, f);
   auto out = newOutput(c, T);
   char* o = outputSamples(out);

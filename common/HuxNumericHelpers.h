@@ -1,13 +1,15 @@
 #pragma once
 // Small numeric tools shared by the attribute and fault code.
 
+#include "UndefinedValue.h"
+
 #include <vtkDataArray.h>
 #include <vtkSmartPointer.h>
 
 namespace Kalvor {
 
 // Values above this mark undefined grid nodes and are left out of ranges.
-constexpr double HuxUndefinedThreshold = 1.05409e13;
+constexpr double HuxUndefinedThreshold = UndefinedThreshold;
 
 // Least-squares straight line y = slope * x + intercept through n points.
 void fitLine(int n, const double* x, const double* y, double* slope, double* intercept);
