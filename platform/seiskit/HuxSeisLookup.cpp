@@ -850,10 +850,10 @@ void HuxSeisLookup::addTrace(int trace, const float* samples, int maxPerTrace, f
   }
 }
 
-// Entry j > 0 becomes the first event in block j or after: written from
-// the last event to the first (the first of a block writes last), then
-// blocks without events take the entry of the block after them. No entry
-// is read before it is written, so no chain of stores and loads.
+// Entry j > 0 becomes the first event in block j or after: each event that
+// starts a block writes its number there (the others write to the spare
+// last entry, so that no store waits on a comparison), then blocks without
+// events take the entry of the block after them.
 void HuxSeisLookup::indexTrace(Family family, int trace)
 {
   uint16_t* const index = m_index[family].data() + size_t(trace) * size_t(m_blocks + 1);
@@ -863,14 +863,49 @@ void HuxSeisLookup::indexTrace(Family family, int trace)
   const float lastStart = m_lastBlockStart;
   std::fill(index, index + blocks, uint16_t(0xffff));
   // Out of order (or NaN) anywhere: one flag for the trace.
-  int disorder = 0;
-  for (int i = count - 1; i >= 0; --i) {
+  bool disorder = false;
+  float previousPosition = -std::numeric_limits<float>::infinity();
+  int previousBlock = -1;
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128 zero = _mm_setzero_ps(), last = _mm_set1_ps(lastStart);
+  const __m128i spare = _mm_set1_epi32(blocks);
+  __m128 unordered = _mm_setzero_ps();
+  __m128 previous = _mm_set1_ps(previousPosition);
+  __m128i previousBlocks = _mm_set1_epi32(previousBlock);
+  // [x3, y0, y1, y2]: each lane's predecessor.
+  const auto shifted = [](__m128 x, __m128 y) {
+    const __m128 t = _mm_shuffle_ps(x, y, _MM_SHUFFLE(0, 0, 3, 3));
+    return _mm_shuffle_ps(t, y, _MM_SHUFFLE(2, 1, 2, 0));
+  };
+  for (; i + 4 <= count; i += 4) {
+    const __m128 positions = _mm_shuffle_ps(_mm_loadu_ps(&first[i].first), _mm_loadu_ps(&first[i + 2].first),
+                                            _MM_SHUFFLE(2, 0, 2, 0));
+    unordered = _mm_or_ps(unordered, _mm_cmpnle_ps(shifted(previous, positions), positions));
+    // Clamped as blockOf does: NaN and negatives to 0.
+    const __m128i block =
+        _mm_srai_epi32(_mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(positions, zero), last)), BlockShift);
+    const __m128i before =
+        _mm_castps_si128(shifted(_mm_castsi128_ps(previousBlocks), _mm_castsi128_ps(block)));
+    const __m128i same = _mm_cmpeq_epi32(block, before);
+    alignas(16) int to[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(to), _mm_or_si128(_mm_and_si128(same, spare), _mm_andnot_si128(same, block)));
+    for (int k = 0; k < 4; ++k)
+      index[to[k]] = uint16_t(i + k);
+    previous = positions;
+    previousBlocks = block;
+  }
+  disorder = _mm_movemask_ps(unordered) != 0;
+  previousPosition = _mm_cvtss_f32(_mm_shuffle_ps(previous, previous, _MM_SHUFFLE(3, 3, 3, 3)));
+  previousBlock = _mm_cvtsi128_si32(_mm_shuffle_epi32(previousBlocks, _MM_SHUFFLE(3, 3, 3, 3)));
+#endif
+  for (; i < count; ++i) {
     const float position = first[i].first;
-    disorder |= int(!(first[i > 0 ? i - 1 : 0].first <= position));
-    // Clamped as blockOf does, without branches.
-    float q = position > 0.0f ? position : 0.0f;
-    q = q < lastStart ? q : lastStart;
-    index[int(q) >> BlockShift] = uint16_t(i);
+    disorder |= !(previousPosition <= position);
+    const int block = blockOf(position);
+    index[block != previousBlock ? block : blocks] = uint16_t(i);
+    previousPosition = position;
+    previousBlock = block;
   }
   uint16_t next = uint16_t(count);
   index[blocks] = next;
