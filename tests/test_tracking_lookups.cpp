@@ -178,7 +178,9 @@ std::vector<GridCase> awkwardGrids()
          const float pattern[8] = {2, 1, 0, -1, -2, -1, 0, 1};
          return pattern[(k + t) % 8];
        }},
-      {"too long for 16-bit counts", 70000, 1, 300, DBL_MAX, -DBL_MAX,
+      {"longest trace with a block index", 32767, 1, INT_MAX, DBL_MAX, -DBL_MAX,
+       [](std::mt19937& g, int k, int) { return std::sin(0.16f * float(k)) + 0.01f * float(int(g() % 101) - 50); }},
+      {"too long for a block index", 70000, 1, 300, DBL_MAX, -DBL_MAX,
        [](std::mt19937& g, int, int) { return float(int(g() % 2001) - 1000) / 77.0f; }},
   };
 }

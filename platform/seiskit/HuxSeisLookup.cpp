@@ -685,9 +685,9 @@ void HuxSeisLookup::setAmpGrid(const std::vector<float>& amplitudes, int samples
   // A family not built keeps every trace empty.
   for (int f = 0; f < FamilyCount; ++f)
     m_offsets[f].assign(size_t(traces) + 1, 0);
-  // Counts of events per block fit in 16 bits: a trace has fewer events of
-  // a family than samples.
-  m_indexed = samples <= 65535;
+  // Event numbers fit in 15 bits: a trace has fewer events of a family than
+  // samples.
+  m_indexed = samples <= NoEvent;
   m_blocks = (samples >> BlockShift) + 1;
   m_lastBlockStart = float((m_blocks - 1) << BlockShift);
   if (m_indexed)
@@ -861,7 +861,7 @@ void HuxSeisLookup::indexTrace(Family family, int trace)
   const int count = int(end(family, trace) - first);
   const int blocks = m_blocks;
   const float lastStart = m_lastBlockStart;
-  std::fill(index, index + blocks, uint16_t(0xffff));
+  std::fill(index, index + blocks, uint16_t(NoEvent));
   // Out of order (or NaN) anywhere: one flag for the trace.
   bool disorder = false;
   float previousPosition = -std::numeric_limits<float>::infinity();
@@ -909,7 +909,25 @@ void HuxSeisLookup::indexTrace(Family family, int trace)
   }
   uint16_t next = uint16_t(count);
   index[blocks] = next;
-  for (int j = blocks - 1; j > 0; --j) {
+  int j = blocks - 1;
+#if defined(__SSE2__)
+  // Eight entries at a time, from the last: the smallest of each entry and
+  // those after it (signed lanes: every entry is at most NoEvent).
+  const __m128i none1 = _mm_setr_epi16(0, 0, 0, 0, 0, 0, 0, NoEvent);
+  const __m128i none2 = _mm_setr_epi16(0, 0, 0, 0, 0, 0, NoEvent, NoEvent);
+  const __m128i none4 = _mm_setr_epi16(0, 0, 0, 0, NoEvent, NoEvent, NoEvent, NoEvent);
+  for (; j >= 8; j -= 8) {
+    __m128i* const at = reinterpret_cast<__m128i*>(index + j - 7);
+    __m128i v = _mm_loadu_si128(at);
+    v = _mm_min_epi16(v, _mm_or_si128(_mm_srli_si128(v, 2), none1));
+    v = _mm_min_epi16(v, _mm_or_si128(_mm_srli_si128(v, 4), none2));
+    v = _mm_min_epi16(v, _mm_or_si128(_mm_srli_si128(v, 8), none4));
+    v = _mm_min_epi16(v, _mm_set1_epi16(short(next)));
+    _mm_storeu_si128(at, v);
+    next = uint16_t(_mm_cvtsi128_si32(v));
+  }
+#endif
+  for (; j > 0; --j) {
     next = std::min(index[j], next);
     index[j] = next;
   }

@@ -159,8 +159,9 @@ private:
   // Per family and trace, blocks + 1 entries: entry j > 0 counts the
   // trace's events before sample j * 2^BlockShift; entry 0 is 0, or 1 when
   // the trace's positions are not in order (NaN), which the binary search
-  // serves as before. Only for traces short enough for 16-bit counts.
+  // serves as before. Only for traces short enough for 15-bit counts.
   static constexpr int BlockShift = 3;
+  static constexpr uint16_t NoEvent = 0x7fff;
   bool m_indexed = false;
   int m_blocks = 0;
   float m_lastBlockStart = 0.0f;
