@@ -969,7 +969,15 @@ const HuxSeisLookup::TimeAmplitude* HuxSeisLookup::firstNotBefore(Family family,
   const uint16_t* index = blockIndex(family, trace);
   if (!index || index[0] != 0)
     return binaryNotBefore(it, last, position);
-  it += index[blockOf(position)];
+  const int block = blockOf(position);
+  it += index[block];
+  // The walk's next search is on a neighbouring trace near the same
+  // position: its events are fetched meanwhile.
+  const size_t entries = size_t(m_blocks + 1);
+  if (trace + 1 < m_traces)
+    __builtin_prefetch(last + index[entries + size_t(block)]);
+  if (trace > 0)
+    __builtin_prefetch(begin(family, trace - 1) + index[ptrdiff_t(block) - ptrdiff_t(entries)]);
   // Four events at a time, counted without a branch per event (the walk's
   // positions fall anywhere in a block): reads up to three past the trace
   // (the family's array has room for them), which the count leaves out.
