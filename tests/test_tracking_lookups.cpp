@@ -178,11 +178,26 @@ std::vector<GridCase> awkwardGrids()
          const float pattern[8] = {2, 1, 0, -1, -2, -1, 0, 1};
          return pattern[(k + t) % 8];
        }},
+  };
+}
+
+// The longest traces that the searches index, and one too long for that.
+std::vector<GridCase> longGrids()
+{
+  return {
       {"longest trace with a block index", 32767, 1, INT_MAX, DBL_MAX, -DBL_MAX,
        [](std::mt19937& g, int k, int) { return std::sin(0.16f * float(k)) + 0.01f * float(int(g() % 101) - 50); }},
       {"too long for a block index", 70000, 1, 300, DBL_MAX, -DBL_MAX,
        [](std::mt19937& g, int, int) { return float(int(g() % 2001) - 1000) / 77.0f; }},
   };
+}
+
+std::vector<GridCase> awkwardAndLongGrids()
+{
+  std::vector<GridCase> out = awkwardGrids();
+  for (const GridCase& c : longGrids())
+    out.push_back(c);
+  return out;
 }
 
 // The searches as they were before the block index: a binary search over
@@ -447,7 +462,7 @@ TEST(HuxSeisLookup, MatchesThePlainRulesOnAwkwardTraces)
 
 TEST(HuxSeisLookup, SearchesMatchTheBinarySearchOnAwkwardGrids)
 {
-  std::vector<GridCase> cases = awkwardGrids();
+  std::vector<GridCase> cases = awkwardAndLongGrids();
   // Live infinities give NaN positions: such traces are out of order and
   // keep the binary search.
   const float inf = std::numeric_limits<float>::infinity();
@@ -493,7 +508,7 @@ TEST(HuxSeisLookup, SearchesMatchTheBinarySearchOnAwkwardGrids)
 
 TEST(HuxSeisLookup, BuildsOnlyTheFamiliesAskedFor)
 {
-  const std::vector<GridCase> cases = awkwardGrids();
+  const std::vector<GridCase> cases = awkwardAndLongGrids();
   HuxSeisLookup all, some;
   using TA = HuxSeisLookup::TimeAmplitude;
   for (const GridCase& c : cases) {

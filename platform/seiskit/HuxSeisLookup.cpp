@@ -962,7 +962,9 @@ HuxSeisLookup::TimeAmplitude HuxSeisLookup::point(Family family, int trace, int 
   return begin(family, trace)[n];
 }
 
-const HuxSeisLookup::TimeAmplitude* HuxSeisLookup::firstNotBefore(Family family, int trace, float position) const
+// Inside near and twoNear: the walk calls them once a step.
+__attribute__((always_inline)) inline const HuxSeisLookup::TimeAmplitude*
+HuxSeisLookup::firstNotBefore(Family family, int trace, float position) const
 {
   const TimeAmplitude* it = begin(family, trace);
   const TimeAmplitude* last = end(family, trace);
