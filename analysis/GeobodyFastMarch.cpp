@@ -3,6 +3,7 @@
 #include "CubeCoord.h"
 #include "GeobodyBand.h"
 #include "GeobodyBuckets.h"
+#include "HuxHugePageAllocator.h"
 #include "RandomBrickReader.h"
 #include "RandomBrickWriter.h"
 #include "UndefinedValue.h"
@@ -15,8 +16,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
-
-#include <sys/mman.h>
+#include <vector>
 
 namespace Kalvor {
 
@@ -63,41 +63,10 @@ struct Weights {
   }
 };
 
-// A fixed array of the sub-volume's size on large pages where the system
-// gives them: the march reads it at random, and with small pages nearly
-// every read also misses the address translation cache.
+// The march reads its arrays at random: large pages where the system gives
+// them, or nearly every read also misses the address translation cache.
 template <class T>
-class VoxelArray {
-public:
-  VoxelArray(std::size_t count, T fill)
-  {
-    constexpr std::size_t kPage = std::size_t(2) << 20;
-    const std::size_t bytes = std::max<std::size_t>(count * sizeof(T), 1);
-    void* memory = nullptr;
-    if (bytes >= kPage) {
-      memory = std::aligned_alloc(kPage, (bytes + kPage - 1) / kPage * kPage);
-      if (memory)
-        madvise(memory, (bytes + kPage - 1) / kPage * kPage, MADV_HUGEPAGE);
-    } else {
-      memory = std::malloc(bytes);
-    }
-    if (!memory)
-      throw std::bad_alloc();
-    m_data = static_cast<T*>(memory);
-    std::fill(m_data, m_data + count, fill);
-  }
-  ~VoxelArray() { std::free(m_data); }
-  VoxelArray(const VoxelArray&) = delete;
-  VoxelArray& operator=(const VoxelArray&) = delete;
-
-  T* data() { return m_data; }
-  const T* data() const { return m_data; }
-  T& operator[](std::size_t i) { return m_data[i]; }
-  const T& operator[](std::size_t i) const { return m_data[i]; }
-
-private:
-  T* m_data = nullptr;
-};
+using VoxelArray = std::vector<T, HuxHugePageAllocator<T>>;
 
 // The cost of a voxel: (int)(value * 1000 / maximum), or one of these.
 constexpr std::uint32_t kBarrier = 0xFFFFFFFFu;     // undefined: written, never expanded

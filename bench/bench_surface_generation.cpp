@@ -6,8 +6,8 @@
 //  - points per trace: a 60 x 60 cube with 14 to 114 noisy surfaces a
 //    trace, which break, cross and share points as loose criteria leave
 //    them, through the index by trace position and through the plain scan.
-// HUX_BENCH_MAX caps the cube size, HUX_BENCH_TRACE_MAX the surfaces a
-// trace (counting the instructions of each size alone); HUX_BENCH_RUNS sets the run count;
+// HUX_BENCH_MAX caps the cube size, HUX_BENCH_TRACE_MIN and _MAX bound the
+// surfaces a trace (counting the instructions or cache misses of each size alone); HUX_BENCH_RUNS sets the run count;
 // HUX_BENCH_SERIES=size or trace runs one series alone; HUX_BENCH_SCAN=0
 // leaves out the plain scan (the slowest part, only a reference);
 // HUX_BENCH_DUMP=file writes one line per surface made (name, deltas, snap
@@ -242,6 +242,8 @@ int main()
     for (int perTrace : {14, 28, 57, 114}) {
       if (std::getenv("HUX_BENCH_TRACE_MAX") && perTrace > std::atoi(std::getenv("HUX_BENCH_TRACE_MAX")))
         break;
+      if (std::getenv("HUX_BENCH_TRACE_MIN") && perTrace < std::atoi(std::getenv("HUX_BENCH_TRACE_MIN")))
+        continue;
       indexed.push_back(noisyCube(perTrace, true));
       const Run& r = indexed.back();
       keepFastest(traceFastest, indexed.size() - 1, r);

@@ -58,6 +58,8 @@ HuxHorizonIndex::HuxHorizonIndex(int kind, const QList<HuxHorizon>& horizons, co
     if (cell.begin < cell.end) {
       cell.first = m_entries[std::size_t(cell.begin)].time;
       cell.last = m_entries[std::size_t(cell.end - 1)].time;
+      const double span = cell.last - cell.first;
+      cell.scale = span > 0.0 && std::isfinite(span) ? double(cell.end - cell.begin - 2) / span : 0.0;
     }
   }
   m_alive.assign(std::size_t(horizons.size()), 1);
@@ -68,14 +70,6 @@ HuxHorizonIndex::HuxHorizonIndex(int kind, const QList<HuxHorizon>& horizons, co
     if (up < int(m_tree.size()))
       m_tree[std::size_t(up)] += m_tree[std::size_t(i)];
   }
-}
-
-int HuxHorizonIndex::cellOf(int iline, int crossline) const
-{
-  const int a = iline - m_il0, b = crossline - m_xl0;
-  if (a < 0 || a >= m_nIl || b < 0 || b >= m_nXl)
-    return -1;
-  return a * m_nXl + b;
 }
 
 int HuxHorizonIndex::idOfRank(int rank) const
@@ -107,7 +101,36 @@ void HuxHorizonIndex::remove(const std::set<int>& ids)
     ++m_first;
 }
 
-int HuxHorizonIndex::firstAfter(const Cell& cell, double low) const
+inline int HuxHorizonIndex::guess(const Cell& cell, double low)
+{
+  // Any entry of the cell would do (the search after it is exact); this one
+  // is where the time would lie were the times spread evenly.
+  const int lo = cell.begin, hi = cell.end - 1;
+  double at = (low - cell.first) * cell.scale;
+  if (!(at >= 0.0 && at < double(hi - lo - 1)))
+    at = 0.5 * double(hi - lo - 1);
+  return std::min(hi, lo + 1 + int(at));
+}
+
+void HuxHorizonIndex::prefetch(int iline, int crossline, double time) const
+{
+  const int c = cellOf(iline, crossline);
+  if (c < 0 || !std::isfinite(time))
+    return;
+  const Cell& cell = m_cells[std::size_t(c)];
+  const double low = time - HorizonTimeTolerance;
+  if (cell.begin == cell.end || low >= cell.last)
+    return;
+  // The line a find reads first and, as the search around it widens, the ones beside it.
+  const int at = low < cell.first ? cell.begin : guess(cell, low);
+  __builtin_prefetch(&m_entries[std::size_t(at)]);
+  if (at > cell.begin)
+    __builtin_prefetch(&m_entries[std::size_t(at - 1)]);
+  if (at + 1 < cell.end)
+    __builtin_prefetch(&m_entries[std::size_t(at + 1)]);
+}
+
+inline int HuxHorizonIndex::firstAfter(const Cell& cell, double low) const
 {
   const int begin = cell.begin, end = cell.end;
   // std::upper_bound's answer. Times at a trace spread fairly evenly, so a
@@ -119,12 +142,9 @@ int HuxHorizonIndex::firstAfter(const Cell& cell, double low) const
     return end;
   int lo = begin, hi = end - 1; // times: at lo not above low, at hi above
   auto above = [this, low](int at) { return m_entries[std::size_t(at)].time > low; };
-  double r = (low - cell.first) / (cell.last - cell.first);
-  if (!(r >= 0.0 && r < 1.0))
-    r = 0.5;
-  const int guess = std::min(hi, lo + 1 + int(r * double(hi - lo - 1)));
-  if (above(guess)) {
-    hi = guess;
+  const int start = guess(cell, low);
+  if (above(start)) {
+    hi = start;
     for (int step = 1; hi - step > lo; step *= 2) {
       if (!above(hi - step)) {
         lo = hi - step;
@@ -133,7 +153,7 @@ int HuxHorizonIndex::firstAfter(const Cell& cell, double low) const
       hi -= step;
     }
   } else {
-    lo = guess;
+    lo = start;
     for (int step = 1; lo + step < hi; step *= 2) {
       if (above(lo + step)) {
         hi = lo + step;

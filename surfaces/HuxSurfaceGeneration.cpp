@@ -19,6 +19,14 @@ namespace {
 // two diagonal kinds do not step into each other).
 bool diagonalPair(int from, int to) { return (from == 2 && to == 3) || (from == 3 && to == 2); }
 
+// Where a step from point i of a horizon of kind from towards kind to
+// lands on the same horizon (maybe outside it).
+int stepTarget(int from, int to, int i, int stride)
+{
+  const bool reversed = (from == 3 && to == 1) || (from == 1 && to == 2);
+  return reversed ? i - stride : i + stride;
+}
+
 // stepToNeighbourHorizon on the two lists it reads.
 void stepBetweenLists(const QList<HuxHorizon>& fromList, const QList<HuxHorizon>& toList, int from, int to,
                       int stride, int& horizon, int& point, const HuxLineGrid& grid, const HuxHorizonIndex* index);
@@ -41,6 +49,11 @@ struct Generation {
   std::array<QList<HuxHorizon>*, 4> lists{};
   // Per horizon index, zero between uses: counts of the candidates (lists only shrink).
   std::vector<int> counts;
+  // With the index, per kind and horizon number: where the horizon's points
+  // lie and how many. One read finds a point where the list's takes three
+  // dependent ones (list node, horizon, point block), each a likely miss.
+  std::array<std::vector<const HuxPoint*>, 4> pointsOf;
+  std::array<std::vector<int>, 4> sizeOf;
 
   // One cycle.
   QMap<int, HuxSurface> surfaces;
@@ -83,6 +96,32 @@ struct Generation {
     return index[std::size_t(kind)].find(p.iline(), p.crossline(), p.time(), list, h);
   }
 
+  // With the index, the point of horizon h of the kind, through the tables above.
+  const HuxPoint& pointOf(int kind, int h, int i) const { return pointsOf[std::size_t(kind)][std::size_t(h)][i]; }
+
+  // With the index, asks memory for the cells a kind-m pass reads at point
+  // p: the other kinds' at p, and kind m's one stride along the lines around
+  // p, where steps from the other kinds land.
+  void prefetchCells(int m, const HuxPoint& p) const
+  {
+    for (int k = 0; k < 4; ++k)
+      if (k != m)
+        index[std::size_t(k)].prefetch(p.iline(), p.crossline());
+    const int dI = stride * il[2], dX = stride * xl[2];
+    const HuxHorizonIndex& own = index[std::size_t(m)];
+    for (int a = p.iline() - dI; a <= p.iline() + dI; a += std::max(1, dI)) {
+      own.prefetch(a, p.crossline() - dX);
+      own.prefetch(a, p.crossline() + dX);
+    }
+  }
+  // The entries the other kinds' lookups at p read (their cells asked for before).
+  void prefetchEntries(int m, const HuxPoint& p) const
+  {
+    for (int k = 0; k < 4; ++k)
+      if (k != m)
+        index[std::size_t(k)].prefetch(p.iline(), p.crossline(), p.time());
+  }
+
   unsigned int takeNumber()
   {
     QMutexLocker lock(&counterMutex);
@@ -110,20 +149,77 @@ struct Pass {
   HuxSurface pending;
 };
 
+// stepBetweenLists through the index and the point tables (from != to).
+void stepIndexed(const Generation& g, int from, int to, int stride, int& horizon, int& point)
+{
+  const int j = stepTarget(from, to, point, stride);
+  if (j < 0 || j >= g.sizeOf[std::size_t(from)][std::size_t(horizon)]) {
+    point = -1;
+    return;
+  }
+  const HuxPoint& p = g.pointOf(from, horizon, j);
+  horizon = 0;
+  point = -1;
+  if (diagonalPair(from, to))
+    return;
+  point = g.index[std::size_t(to)].find(p.iline(), p.crossline(), p.time(), g.of(to), &horizon);
+}
+
+// What a point of a kind-m pass finds in the other kinds: per kind the
+// horizon and point (-1 none), and where the step back to kind m starts
+// on that horizon (-1 outside it). None of it changes within a cycle but
+// with the index, so a pass looks it up a few points ahead.
+struct Lookups {
+  int h[4];
+  int p[4];
+  int j[4];
+};
+
+void lookUp(const Generation& g, int m, int direction, const HuxPoint& p, Lookups& out)
+{
+  for (int k = 0; k < 4; ++k) {
+    out.h[k] = 0;
+    out.p[k] = out.j[k] = -1;
+    if (k == m)
+      continue;
+    out.p[k] = g.find(k, p, &out.h[k]);
+    if (out.p[k] < 0 || g.index.empty())
+      continue;
+    __builtin_prefetch(&g.pointOf(k, out.h[k], out.p[k])); // its type is read
+    const int j = stepTarget(k, m, out.p[k], direction);
+    if (j >= 0 && j < g.sizeOf[std::size_t(k)][std::size_t(out.h[k])]) {
+      out.j[k] = j;
+      __builtin_prefetch(&g.pointOf(k, out.h[k], j));
+    }
+  }
+}
+
+// With the index: asks for the entries of kind m that the steps of a point looked up read.
+void prefetchSteps(const Generation& g, int m, const Lookups& found)
+{
+  for (int k = 0; k < 4; ++k)
+    if (found.j[k] >= 0 && !diagonalPair(k, m)) {
+      const HuxPoint& q = g.pointOf(k, found.h[k], found.j[k]);
+      g.index[std::size_t(m)].prefetch(q.iline(), q.crossline(), q.time());
+    }
+}
+
 // Step C: the connections of one point and the horizons it leads to.
-void confirmPoint(Generation& g, Pass& pass, int t, int i, std::vector<int>& candidates)
+void confirmPoint(Generation& g, Pass& pass, int t, int i, const Lookups& lookups, std::vector<int>& candidates)
 {
   const int m = pass.kind;
   HuxPoint& p = g.of(m)[t].points()[i];
   if (p.type() == HuxPoint::Interior || g.endsHere(m, p))
     p.incrConnections();
+  const bool indexed = !g.index.empty();
+  const int* hks = lookups.h;
+  const int* pks = lookups.p;
   int found[3];
   int foundCount = 0;
   for (int k = 0; k < 4; ++k) {
     if (k == m)
       continue;
-    int hk = 0;
-    const int pk = g.find(k, p, &hk);
+    const int hk = hks[k], pk = pks[k];
     if (pk < 0) {
       if ((k == 2 || k == 3) && g.singleTraceCorner(k, p)) {
         p.incrConnections();
@@ -132,10 +228,14 @@ void confirmPoint(Generation& g, Pass& pass, int t, int i, std::vector<int>& can
       continue;
     }
     p.incrConnections();
-    if (g.of(k)[hk].points()[pk].type() == HuxPoint::Interior || g.endsHere(k, p))
+    const HuxPoint& atK = indexed ? g.pointOf(k, hk, pk) : g.of(k)[hk].points()[pk];
+    if (atK.type() == HuxPoint::Interior || g.endsHere(k, p))
       p.incrConnections();
     int h = hk, q = pk;
-    stepBetweenLists(g.of(k), g.of(m), k, m, pass.direction, h, q, g.grid, g.indexOf(m));
+    if (indexed)
+      stepIndexed(g, k, m, pass.direction, h, q);
+    else
+      stepBetweenLists(g.of(k), g.of(m), k, m, pass.direction, h, q, g.grid, nullptr);
     if (q < 0)
       continue;
     const bool fresh = pass.branch ? pass.branchVisited.count(h) == 0
@@ -233,9 +333,39 @@ void runPass(Generation& g, int m, int t)
     (pass.branch ? pass.branchVisited : g.visited[std::size_t(m)]).insert(t);
     std::vector<int>& candidates = pass.candidates;
     candidates.clear();
-    const int n = g.of(m)[t].size();
-    for (int i = 0; i < n; i += g.stride)
-      confirmPoint(g, pass, t, i, candidates);
+    const HuxPointList& walked = g.of(m)[t].points();
+    const int n = (walked.size() + g.stride - 1) / g.stride; // points confirmed, every stride-th
+    if (g.index.empty()) {
+      Lookups found;
+      for (int u = 0; u < n; ++u) {
+        lookUp(g, m, pass.direction, walked[u * g.stride], found);
+        confirmPoint(g, pass, t, u * g.stride, found, candidates);
+      }
+    } else {
+      // A pipeline over the points, each stage a few points ahead of the
+      // next, so that what a stage asks memory for has arrived when the
+      // next stage reads it: cells, entries, the lookups (and the points
+      // their steps start from), the steps' entries, then the point itself.
+      constexpr int Depth = 4;
+      Lookups ahead[Depth];
+      // The first points' cells all at once: their reads overlap, where one
+      // stage after the other they would wait in turn at the start of every
+      // horizon (horizons broken by holes are short).
+      for (int u = 0; u < std::min(n, Depth); ++u)
+        g.prefetchCells(m, walked[u * g.stride]);
+      for (int u = -Depth; u < n; ++u) {
+        if (u >= 0 && u + 4 < n)
+          g.prefetchCells(m, walked[(u + 4) * g.stride]);
+        if (u + 3 >= 0 && u + 3 < n)
+          g.prefetchEntries(m, walked[(u + 3) * g.stride]);
+        if (u + 2 >= 0 && u + 2 < n)
+          lookUp(g, m, pass.direction, walked[(u + 2) * g.stride], ahead[(u + 2) % Depth]);
+        if (u + 1 >= 0 && u + 1 < n)
+          prefetchSteps(g, m, ahead[(u + 1) % Depth]);
+        if (u >= 0)
+          confirmPoint(g, pass, t, u * g.stride, ahead[u % Depth], candidates);
+      }
+    }
     if (pass.branch)
       visitBranchHorizon(g, pass, t, candidates);
     else if (!(pass.direction < 0 && t == g.start[m]))
@@ -253,10 +383,19 @@ int startOfKind(Generation& g, int kind)
   const int limit = kind == 1 ? nC + 1 : std::min(nI, nC) + 1;
   const QList<HuxHorizon>& list = g.of(kind);
   int best = 0, start = -1;
-  for (const HuxPoint& p : g.surfaces[0].points()) {
+  const HuxPointList& points = g.surfaces[0].points();
+  const HuxHorizonIndex* index = g.indexOf(kind);
+  for (int i = 0; i < points.size(); ++i) {
+    const HuxPoint& p = points[i];
+    if (index) { // the cells four points on, the entries two on (see runPass)
+      if (i + 4 < points.size())
+        index->prefetch(points[i + 4].iline(), points[i + 4].crossline());
+      if (i + 2 < points.size())
+        index->prefetch(points[i + 2].iline(), points[i + 2].crossline(), points[i + 2].time());
+    }
     int h = 0;
     const int at = g.find(kind, p, &h);
-    const int size = at >= 0 ? list[h].size() : 0;
+    const int size = at < 0 ? 0 : index ? g.sizeOf[std::size_t(kind)][std::size_t(h)] : list[h].size();
     if (size > best) {
       best = size;
       start = h;
@@ -384,14 +523,22 @@ void generateSurfacesFromHorizons(HuxHorizonsByKind& horizons, const HuxSurfGenC
     horizons[k].detach(); // point references below must stay in the caller's lists
   const HuxLineGrid grid(inlineRange, crosslineRange);
   Generation g{horizons, criteria, inlineRange, crosslineRange, grid, std::max(1, stride), snapMode, output,
-               counter, {}, {}, {}, {}, {}, {}, {}, {}};
+               counter, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
   for (int k = 0; k < 4; ++k) {
     g.lists[std::size_t(k)] = &horizons[k];
     g.counts.resize(std::max(g.counts.size(), std::size_t(horizons[k].size())));
   }
   if (indexed)
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < 4; ++k) {
+      // Each horizon's points get a block of their own now (later writes
+      // would detach shared ones and move them), so the tables stay right.
+      for (HuxHorizon& h : horizons[k]) {
+        h.points().detach();
+        g.pointsOf[std::size_t(k)].push_back(h.points().constData());
+        g.sizeOf[std::size_t(k)].push_back(h.size());
+      }
       g.index.emplace_back(k, horizons[k], grid);
+    }
   QList<QPair<int, int>> order;
   sortHorizonsBySize(horizons[0], order);
   int made = 0;
@@ -441,8 +588,7 @@ void stepBetweenLists(const QList<HuxHorizon>& fromList, const QList<HuxHorizon>
   if (from == to)
     return;
   const HuxHorizon& h = fromList[horizon];
-  const bool reversed = (from == 3 && to == 1) || (from == 1 && to == 2);
-  const int j = reversed ? point - stride : point + stride;
+  const int j = stepTarget(from, to, point, stride);
   if (j < 0 || j >= h.size()) {
     point = -1;
     return;

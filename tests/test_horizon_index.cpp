@@ -5,6 +5,7 @@
 #include "PlaneHorizons.h"
 
 #include "HuxHorizonIndex.h"
+#include "HuxHugePageAllocator.h"
 #include "HuxHorizonLookup.h"
 #include "HuxPickCubeSurf.h"
 #include "HuxSurfaceGeneration.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 
@@ -42,6 +44,9 @@ const Case Cases[] = {
     {"unequal steps", {{1, 41, 2}, {5, 53, 3}}, 6, 1},
     {"middle inline off grid", {{1, 25, 4}, {1, 21, 1}}, 5, 1},
     {"stride 2", {{1, 33, 1}, {1, 29, 2}}, 5, 2},
+    {"stride 2, unequal steps", {{1, 41, 2}, {5, 53, 3}}, 6, 2},
+    {"three crosslines", {{1, 40, 1}, {7, 9, 1}}, 6, 1},
+    {"two inlines, steps 3", {{4, 7, 3}, {1, 88, 3}}, 5, 1},
     {"equal sizes, steps 1", {{1, 24, 1}, {1, 24, 1}}, 6, 1, Holes::None},
     {"equal sizes, unequal steps", {{1, 41, 2}, {5, 53, 3}}, 6, 1, Holes::None},
     {"two equal sizes per inline, steps 2", {{3, 41, 2}, {10, 48, 2}}, 6, 1, Holes::Column},
@@ -243,5 +248,24 @@ TEST(HorizonIndex, GrowingStepsLandWhereTheScanLands)
                 ASSERT_EQ(a->time(), b->time()) << c.name;
               }
             }
+  }
+}
+
+// Arrays on the huge-page allocator, below and above the size that takes
+// whole pages, keep an over-aligned element type's alignment and hold what
+// is written to every element while they grow.
+TEST(HorizonIndex, HugePageArraysAreAlignedAndHoldTheirElements)
+{
+  struct alignas(32) Wide {
+    std::int64_t a, b, c, d;
+  };
+  for (std::size_t count : {std::size_t(1), std::size_t(3), std::size_t(70000), std::size_t(200001)}) {
+    std::vector<Wide, HuxHugePageAllocator<Wide>> v;
+    for (std::size_t i = 0; i < count; ++i) {
+      v.push_back(Wide{std::int64_t(i), -std::int64_t(i), 3, 4});
+      ASSERT_EQ(reinterpret_cast<std::uintptr_t>(v.data()) % alignof(Wide), 0u) << count;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+      ASSERT_TRUE(v[i].a == std::int64_t(i) && v[i].b == -std::int64_t(i)) << count << " at " << i;
   }
 }
