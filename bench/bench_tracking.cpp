@@ -5,8 +5,11 @@
 // traces of 1000 samples: the lookup beside one plain read of its samples.
 // lookupCube and plainReadCube do the same over a 200 x 200 x 1000 cube, one
 // lookup per inline as the section tracker builds it (the cube does not fit
-// in the caches, so the plain read runs at memory speed).
+// in the caches, so the plain read runs at memory speed). lookupCube builds
+// all six families (mode 0) or those a tracking pass of the snap mode reads,
+// with and without camels, as the picks build them.
 
+#include "HuxSectionTracker.h"
 #include "HuxSeisLookup.h"
 #include "HuxSnapMode.h"
 #include "SectionPick.h"
@@ -140,10 +143,15 @@ int64_t cubeBytes()
 void lookupCube(benchmark::State& state)
 {
   const auto& sections = cube();
+  const int mode = int(state.range(0));
+  const bool camels = state.range(1) != 0;
+  HuxSeisLookup::Families families = mode == 0 ? HuxSeisLookup::AllFamilies : 0;
+  for (int pass : snapPasses(mode))
+    families |= HuxSectionTracker::families(pass, camels);
   HuxSeisLookup lookup;
   for (auto _ : state) {
     for (const std::vector<float>& section : sections) {
-      lookup.setAmpGrid(section, 1000, 200, INT_MAX, DBL_MAX, -DBL_MAX);
+      lookup.setAmpGrid(section, 1000, 200, INT_MAX, DBL_MAX, -DBL_MAX, families);
       benchmark::DoNotOptimize(lookup);
     }
   }
@@ -179,7 +187,17 @@ BENCHMARK(trackSection)
 BENCHMARK(lookupOnly)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(lookupRate)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(plainRead)->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(lookupCube)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(lookupCube)
+    ->ArgNames({"mode", "camels"})
+    ->Args({0, 0})
+    ->Args({SnapMin, 1})
+    ->Args({SnapMin, 0})
+    ->Args({SnapMax, 0})
+    ->Args({SnapMinMax, 1})
+    ->Args({SnapMinMax, 0})
+    ->Args({SnapMinToZero, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 BENCHMARK(plainReadCube)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 BENCHMARK_MAIN();

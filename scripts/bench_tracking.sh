@@ -14,8 +14,10 @@ echo "== extremum lookup (one core)"
 "$bin/bench_tracking" --benchmark_filter='lookupRate|plainRead|lookupCube|plainReadCube' --benchmark_format=json 2>/dev/null |
   python3 -c '
 import json, sys
-rates = {b["name"].split("/")[0]: b["bytes_per_second"] for b in json.load(sys.stdin)["benchmarks"]}
-for what, lookup, plain in (("2000 traces", "lookupRate", "plainRead"), ("200 x 200 x 1000 cube", "lookupCube", "plainReadCube")):
+runs = [(b["name"].split("/min_time")[0], b["bytes_per_second"]) for b in json.load(sys.stdin)["benchmarks"]]
+rates = dict(runs)
+for what, lookup, plain in [("2000 traces", "lookupRate", "plainRead")] + [
+        ("200 x 200 x 1000 cube, " + name.split("/", 1)[1], name, "plainReadCube") for name, _ in runs if name.startswith("lookupCube/")]:
     print(f"{what}: lookup {rates[lookup] / 1e9:.2f} GB/s, plain read {rates[plain] / 1e9:.2f} GB/s, plain read / lookup = {rates[plain] / rates[lookup]:.1f}")'
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo

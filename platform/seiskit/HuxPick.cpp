@@ -134,13 +134,17 @@ void HuxPick::trackPasses(const std::vector<float>& amplitudes, unsigned nx, uns
   thread_local HuxSeisLookup lookup;
   thread_local HuxTraceTimeLookup claimed;
   bool loaded = false;
+  // The lookup builds only the families that the passes read.
+  HuxSeisLookup::Families families = 0;
+  for (int mode : snapPasses(m_snapMode))
+    families |= HuxSectionTracker::families(mode, m_trackCriteria.camels);
   for (int mode : snapPasses(m_snapMode)) {
     HuxSectionTracker tracker(lookup, claimed, m_trackCriteria, m_stopCriteria, mode, timeOffset, step);
     tracker.setDipGuide(guide);
     if (loaded)
       tracker.resetClaims();
     else
-      tracker.load(amplitudes, int(nx), int(ny));
+      tracker.load(amplitudes, int(nx), int(ny), families);
     loaded = true;
     QList<HuxHorizon> pass;
     tracker.trackPass(pass);

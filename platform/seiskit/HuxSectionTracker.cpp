@@ -51,9 +51,16 @@ HuxSectionTracker::HuxSectionTracker(HuxSeisLookup& lookup, HuxTraceTimeLookup& 
 {
 }
 
-void HuxSectionTracker::load(const std::vector<float>& amplitudes, int samples, int traces)
+HuxSeisLookup::Families HuxSectionTracker::families(int snapMode, bool camels)
 {
-  m_lookup.setAmpGrid(amplitudes, samples, traces, INT_MAX, DBL_MAX, -DBL_MAX);
+  return (HuxSeisLookup::familyBit(followedFamily(snapMode, camels)) | HuxSeisLookup::familyBit(allFamily(snapMode))) &
+         HuxSeisLookup::AllFamilies;
+}
+
+void HuxSectionTracker::load(const std::vector<float>& amplitudes, int samples, int traces,
+                             HuxSeisLookup::Families families)
+{
+  m_lookup.setAmpGrid(amplitudes, samples, traces, INT_MAX, DBL_MAX, -DBL_MAX, families);
   resetClaims();
 }
 

@@ -39,7 +39,10 @@ public:
   void setDipGuide(DipGuide guide) { m_guide = std::move(guide); }
 
   // Loads the lookup with the section (samples fastest) and clears the claims.
-  void load(const std::vector<float>& amplitudes, int samples, int traces);
+  void load(const std::vector<float>& amplitudes, int samples, int traces,
+            HuxSeisLookup::Families families = HuxSeisLookup::AllFamilies);
+  // The lookup's families a pass of the mode reads.
+  static HuxSeisLookup::Families families(int snapMode, bool camels);
   // Clears the claims for another pass over the section already loaded.
   void resetClaims();
   // Seeds every trace in the direction's order; appends the kept horizons.

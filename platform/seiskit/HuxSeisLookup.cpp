@@ -480,9 +480,9 @@ TA* keepStrongest(TA* first, TA* last, int maxPerTrace)
   return last;
 }
 
-// std::lower_bound by position without a branch per step: the walk's
-// searches land anywhere, so a predicted branch would miss half the time.
-const TA* firstNotBefore(const TA* first, const TA* last, float position)
+// std::lower_bound by position without a branch per step, for traces
+// without a block index.
+const TA* binaryNotBefore(const TA* first, const TA* last, float position)
 {
   size_t n = size_t(last - first);
   if (n == 0)
@@ -521,6 +521,8 @@ struct CandidateWalk {
   int* zerosBefore;
   float top, bottom;
   CandidateOut minima, maxima, zeroCrossings;
+  // Which kinds of candidate are wanted; the others are left empty.
+  bool takeLows, takeHighs, takeCrossings;
 };
 
 __attribute__((always_inline)) inline int bitsBelow(uint64_t bits, int bit)
@@ -623,9 +625,9 @@ __attribute__((always_inline)) inline int takeCandidates(const CandidateWalk& w,
 __attribute__((always_inline)) inline void walkCandidates(CandidateWalk& w)
 {
   markCandidates(w);
-  w.minima.count = takeCandidates<true>(w, w.lows, w.minima);
-  w.maxima.count = takeCandidates<true>(w, w.highs, w.maxima);
-  w.zeroCrossings.count = takeCandidates<false>(w, w.zeros, w.zeroCrossings);
+  w.minima.count = w.takeLows ? takeCandidates<true>(w, w.lows, w.minima) : 0;
+  w.maxima.count = w.takeHighs ? takeCandidates<true>(w, w.highs, w.maxima) : 0;
+  w.zeroCrossings.count = w.takeCrossings ? takeCandidates<false>(w, w.zeros, w.zeroCrossings) : 0;
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -672,17 +674,26 @@ void HuxSeisLookup::Candidates::resize(size_t n)
 }
 
 void HuxSeisLookup::setAmpGrid(const std::vector<float>& amplitudes, int samples, int traces, int maxPerTrace,
-                               double highest, double lowest)
+                               double highest, double lowest, Families families)
 {
   clear();
   if (samples < 0 || traces < 0 || amplitudes.size() < size_t(samples) * size_t(traces))
     throw std::invalid_argument("Amplitude grid is smaller than its samples times traces");
   m_samples = samples;
   m_traces = traces;
-  for (int f = 0; f < FamilyCount; ++f) {
-    m_offsets[f].resize(size_t(traces) + 1);
-    m_offsets[f][0] = 0;
-  }
+  m_built = families & AllFamilies;
+  // A family not built keeps every trace empty.
+  for (int f = 0; f < FamilyCount; ++f)
+    m_offsets[f].assign(size_t(traces) + 1, 0);
+  // Event numbers fit in 15 bits: a trace has fewer events of a family than
+  // samples.
+  m_indexed = samples <= NoEvent;
+  m_blocks = (samples >> BlockShift) + 1;
+  m_lastBlockStart = float((m_blocks - 1) << BlockShift);
+  if (m_indexed)
+    for (int f = 0; f < FamilyCount; ++f)
+      if (m_built & familyBit(Family(f)))
+        m_index[f].resize(size_t(traces) * size_t(m_blocks + 1));
   // Whole blocks of 64 bits with at least one dead sample after the trace;
   // one extra word of zeros lets each block read its next one.
   const size_t words = size_t(samples) / 64 + 1;
@@ -705,9 +716,18 @@ void HuxSeisLookup::setAmpGrid(const std::vector<float>& amplitudes, int samples
 // Compares neighbours 64 samples at a time into bit masks and takes the
 // candidates from their set bits; the refinement then runs over the
 // candidate arrays, and the lobes come from each extremum's stretch. Every
-// array keeps its capacity from trace to trace.
+// array keeps its capacity from trace to trace. Only what the families
+// built need is done: a lobe family needs its extrema and the zero
+// crossings, which are then written where a family not built keeps its
+// scratch (its offsets stay 0).
 void HuxSeisLookup::addTrace(int trace, const float* samples, int maxPerTrace, float top, float bottom)
 {
+  const Families built = m_built;
+  const bool lobeMinima = built & familyBit(LobeMinima), lobeMaxima = built & familyBit(LobeMaxima);
+  const bool wantMinima = lobeMinima || (built & familyBit(Minima));
+  const bool wantMaxima = lobeMaxima || (built & familyBit(Maxima));
+  const bool wantSplit = built & (familyBit(RisingZeros) | familyBit(FallingZeros));
+  const bool wantZeros = wantSplit || lobeMinima || lobeMaxima;
   const int n = m_samples;
   const int words = int(m_live.size()) - 1;
   // Blocks up to direct read at most 67 samples on from their first; the
@@ -751,7 +771,10 @@ void HuxSeisLookup::addTrace(int trace, const float* samples, int maxPerTrace, f
                      bottom,
                      out(m_minima),
                      out(m_maxima),
-                     out(m_zeros)};
+                     out(m_zeros),
+                     wantMinima,
+                     wantMaxima,
+                     wantZeros};
   walkCandidatesBest(walk);
   const int minCount = walk.minima.count, maxCount = walk.maxima.count, zeroCount = walk.zeroCrossings.count;
 
@@ -764,15 +787,21 @@ void HuxSeisLookup::addTrace(int trace, const float* samples, int maxPerTrace, f
   const auto placeZeros = zeroPositions;
   const auto split = splitCrossings;
 #endif
+  // Without zero crossings the lobe keys are not used, but the crossings
+  // before each extremum still index this array, which then holds stale
+  // positions.
   float* zeros = m_zeroPositions.data() + 1;
-  placeZeros(m_zeros.records.data(), zeroCount, zeros);
-  zeros[-1] = -std::numeric_limits<float>::infinity();
-  zeros[zeroCount] = zeros[zeroCount + 1] = std::numeric_limits<float>::infinity();
   TA* rising = room(RisingZeros, trace, zeroCount);
   TA* falling = room(FallingZeros, trace, zeroCount);
   TA* const risingStart = rising;
   TA* const fallingStart = falling;
-  split(zeros, m_zeros.records.data(), zeroCount, rising, falling);
+  if (wantZeros) {
+    placeZeros(m_zeros.records.data(), zeroCount, zeros);
+    zeros[-1] = -std::numeric_limits<float>::infinity();
+    zeros[zeroCount] = zeros[zeroCount + 1] = std::numeric_limits<float>::infinity();
+    if (wantSplit)
+      split(zeros, m_zeros.records.data(), zeroCount, rising, falling);
+  }
 
   TA* const minima = room(Minima, trace, minCount);
   TA* const maxima = room(Maxima, trace, maxCount);
@@ -784,36 +813,130 @@ void HuxSeisLookup::addTrace(int trace, const float* samples, int maxPerTrace, f
       c.keys[size_t(at)] = lobeKey(events[at], c.crossingsBefore[size_t(at)], zeros, lows);
     }
   };
-  extrema(m_minima, walk.minima, true, minima);
-  extrema(m_maxima, walk.maxima, false, maxima);
+  if (wantMinima)
+    extrema(m_minima, walk.minima, true, minima);
+  if (wantMaxima)
+    extrema(m_maxima, walk.maxima, false, maxima);
 
   // Infinite live samples can give NaN positions, which only the walk over
   // sorted lists places as it always has; so do traces too long for float
   // positions to keep half a sample apart.
   const bool byKey = std::isfinite(top) && std::isfinite(bottom) && n < (1 << 22);
-  TA* const lobeMinima = room(LobeMinima, trace, minCount);
-  TA* const lobeMaxima = room(LobeMaxima, trace, maxCount);
-  TA* lobeMinimaEnd, *lobeMaximaEnd;
+  TA* const lobeMinimaStart = room(LobeMinima, trace, minCount);
+  TA* const lobeMaximaStart = room(LobeMaxima, trace, maxCount);
+  TA* lobeMinimaEnd = lobeMinimaStart;
+  TA* lobeMaximaEnd = lobeMaximaStart;
   if (byKey) {
-    LobeChoice lows{minima, m_minima.keys.data(), minCount, lobeMinima};
-    LobeChoice highs{maxima, m_maxima.keys.data(), maxCount, lobeMaxima};
+    LobeChoice lows{minima, m_minima.keys.data(), lobeMinima ? minCount : 0, lobeMinimaStart};
+    LobeChoice highs{maxima, m_maxima.keys.data(), lobeMaxima ? maxCount : 0, lobeMaximaStart};
     lobesByKey(lows, highs);
     lobeMinimaEnd = lows.end;
     lobeMaximaEnd = highs.end;
   } else {
-    lobeMinimaEnd = lobeExtrema(minima, minima + minCount, zeros, zeros + zeroCount, true, lobeMinima);
-    lobeMaximaEnd = lobeExtrema(maxima, maxima + maxCount, zeros, zeros + zeroCount, false, lobeMaxima);
+    if (lobeMinima)
+      lobeMinimaEnd = lobeExtrema(minima, minima + minCount, zeros, zeros + zeroCount, true, lobeMinimaStart);
+    if (lobeMaxima)
+      lobeMaximaEnd = lobeExtrema(maxima, maxima + maxCount, zeros, zeros + zeroCount, false, lobeMaximaStart);
   }
-  TA* starts[FamilyCount] = {minima, maxima, lobeMinima, lobeMaxima, risingStart, fallingStart};
+  TA* starts[FamilyCount] = {minima, maxima, lobeMinimaStart, lobeMaximaStart, risingStart, fallingStart};
   TA* ends[FamilyCount] = {minima + minCount, maxima + maxCount, lobeMinimaEnd, lobeMaximaEnd, rising, falling};
   for (int f = 0; f < FamilyCount; ++f) {
+    if (!(built & familyBit(Family(f))))
+      continue;
     ends[f] = keepStrongest(starts[f], ends[f], maxPerTrace);
     m_offsets[f][size_t(trace) + 1] = m_offsets[f][size_t(trace)] + int(ends[f] - starts[f]);
+    if (m_indexed)
+      indexTrace(Family(f), trace);
   }
 }
 
+// Entry j > 0 becomes the first event in block j or after: each event that
+// starts a block writes its number there (the others write to the spare
+// last entry, so that no store waits on a comparison), then blocks without
+// events take the entry of the block after them.
+void HuxSeisLookup::indexTrace(Family family, int trace)
+{
+  uint16_t* const index = m_index[family].data() + size_t(trace) * size_t(m_blocks + 1);
+  const TA* const first = begin(family, trace);
+  const int count = int(end(family, trace) - first);
+  const int blocks = m_blocks;
+  const float lastStart = m_lastBlockStart;
+  std::fill(index, index + blocks, uint16_t(NoEvent));
+  // Out of order (or NaN) anywhere: one flag for the trace.
+  bool disorder = false;
+  float previousPosition = -std::numeric_limits<float>::infinity();
+  int previousBlock = -1;
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128 zero = _mm_setzero_ps(), last = _mm_set1_ps(lastStart);
+  const __m128i spare = _mm_set1_epi32(blocks);
+  __m128 unordered = _mm_setzero_ps();
+  __m128 previous = _mm_set1_ps(previousPosition);
+  __m128i previousBlocks = _mm_set1_epi32(previousBlock);
+  // [x3, y0, y1, y2]: each lane's predecessor.
+  const auto shifted = [](__m128 x, __m128 y) {
+    const __m128 t = _mm_shuffle_ps(x, y, _MM_SHUFFLE(0, 0, 3, 3));
+    return _mm_shuffle_ps(t, y, _MM_SHUFFLE(2, 1, 2, 0));
+  };
+  for (; i + 4 <= count; i += 4) {
+    const __m128 positions = _mm_shuffle_ps(_mm_loadu_ps(&first[i].first), _mm_loadu_ps(&first[i + 2].first),
+                                            _MM_SHUFFLE(2, 0, 2, 0));
+    unordered = _mm_or_ps(unordered, _mm_cmpnle_ps(shifted(previous, positions), positions));
+    // Clamped as blockOf does: NaN and negatives to 0.
+    const __m128i block =
+        _mm_srai_epi32(_mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(positions, zero), last)), BlockShift);
+    const __m128i before =
+        _mm_castps_si128(shifted(_mm_castsi128_ps(previousBlocks), _mm_castsi128_ps(block)));
+    const __m128i same = _mm_cmpeq_epi32(block, before);
+    alignas(16) int to[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(to), _mm_or_si128(_mm_and_si128(same, spare), _mm_andnot_si128(same, block)));
+    for (int k = 0; k < 4; ++k)
+      index[to[k]] = uint16_t(i + k);
+    previous = positions;
+    previousBlocks = block;
+  }
+  disorder = _mm_movemask_ps(unordered) != 0;
+  previousPosition = _mm_cvtss_f32(_mm_shuffle_ps(previous, previous, _MM_SHUFFLE(3, 3, 3, 3)));
+  previousBlock = _mm_cvtsi128_si32(_mm_shuffle_epi32(previousBlocks, _MM_SHUFFLE(3, 3, 3, 3)));
+#endif
+  for (; i < count; ++i) {
+    const float position = first[i].first;
+    disorder |= !(previousPosition <= position);
+    const int block = blockOf(position);
+    index[block != previousBlock ? block : blocks] = uint16_t(i);
+    previousPosition = position;
+    previousBlock = block;
+  }
+  uint16_t next = uint16_t(count);
+  index[blocks] = next;
+  int j = blocks - 1;
+#if defined(__SSE2__)
+  // Eight entries at a time, from the last: the smallest of each entry and
+  // those after it (signed lanes: every entry is at most NoEvent).
+  const __m128i none1 = _mm_setr_epi16(0, 0, 0, 0, 0, 0, 0, NoEvent);
+  const __m128i none2 = _mm_setr_epi16(0, 0, 0, 0, 0, 0, NoEvent, NoEvent);
+  const __m128i none4 = _mm_setr_epi16(0, 0, 0, 0, NoEvent, NoEvent, NoEvent, NoEvent);
+  for (; j >= 8; j -= 8) {
+    __m128i* const at = reinterpret_cast<__m128i*>(index + j - 7);
+    __m128i v = _mm_loadu_si128(at);
+    v = _mm_min_epi16(v, _mm_or_si128(_mm_srli_si128(v, 2), none1));
+    v = _mm_min_epi16(v, _mm_or_si128(_mm_srli_si128(v, 4), none2));
+    v = _mm_min_epi16(v, _mm_or_si128(_mm_srli_si128(v, 8), none4));
+    v = _mm_min_epi16(v, _mm_set1_epi16(short(next)));
+    _mm_storeu_si128(at, v);
+    next = uint16_t(_mm_cvtsi128_si32(v));
+  }
+#endif
+  for (; j > 0; --j) {
+    next = std::min(index[j], next);
+    index[j] = next;
+  }
+  index[0] = uint16_t(disorder);
+}
+
 // Room for `count` more events of a family after the trace's first one,
-// plus four for the writes that are not kept.
+// plus four for the writes that are not kept and the searches' reads past a
+// trace.
 HuxSeisLookup::TimeAmplitude* HuxSeisLookup::room(Family family, int trace, int count)
 {
   std::vector<TimeAmplitude>& events = m_events[family];
@@ -839,13 +962,62 @@ HuxSeisLookup::TimeAmplitude HuxSeisLookup::point(Family family, int trace, int 
   return begin(family, trace)[n];
 }
 
+// Inside near and twoNear: the walk calls them once a step.
+__attribute__((always_inline)) inline const HuxSeisLookup::TimeAmplitude*
+HuxSeisLookup::firstNotBefore(Family family, int trace, float position) const
+{
+  const TimeAmplitude* it = begin(family, trace);
+  const TimeAmplitude* last = end(family, trace);
+  const uint16_t* index = blockIndex(family, trace);
+  if (!index || index[0] != 0)
+    return binaryNotBefore(it, last, position);
+  const int block = blockOf(position);
+  it += index[block];
+  // The walk's next search is on a neighbouring trace near the same
+  // position: its events are fetched meanwhile.
+  const size_t entries = size_t(m_blocks + 1);
+  if (trace + 1 < m_traces)
+    __builtin_prefetch(last + index[entries + size_t(block)]);
+  if (trace > 0)
+    __builtin_prefetch(begin(family, trace - 1) + index[ptrdiff_t(block) - ptrdiff_t(entries)]);
+  // Four events at a time, counted without a branch per event (the walk's
+  // positions fall anywhere in a block): reads up to three past the trace
+  // (the family's array has room for them), which the count leaves out.
+  for (;;) {
+    const ptrdiff_t left = last - it;
+    const int before = int((left > 0) & (it[0].first < position)) + int((left > 1) & (it[1].first < position)) +
+                       int((left > 2) & (it[2].first < position)) + int((left > 3) & (it[3].first < position));
+    it += before;
+    if (before < 4)
+      return it;
+  }
+}
+
+const HuxSeisLookup::TimeAmplitude* HuxSeisLookup::firstAfter(Family family, int trace, float position) const
+{
+  const TimeAmplitude* it = begin(family, trace);
+  const TimeAmplitude* last = end(family, trace);
+  const uint16_t* index = blockIndex(family, trace);
+  if (!index || index[0] != 0)
+    return std::upper_bound(it, last, position, [](float p, const TimeAmplitude& e) { return p < e.first; });
+  it += index[blockOf(position)];
+  for (;;) {
+    const ptrdiff_t left = last - it;
+    const int notAfter = int((left > 0) & !(position < it[0].first)) + int((left > 1) & !(position < it[1].first)) +
+                         int((left > 2) & !(position < it[2].first)) + int((left > 3) & !(position < it[3].first));
+    it += notAfter;
+    if (notAfter < 4)
+      return it;
+  }
+}
+
 HuxSeisLookup::TimeAmplitude HuxSeisLookup::near(Family family, int trace, float position) const
 {
   if (count(family, trace) == 0 || std::isnan(position))
     return invalid();
   const TimeAmplitude* first = begin(family, trace);
   const TimeAmplitude* last = end(family, trace);
-  const TimeAmplitude* it = firstNotBefore(first, last, position);
+  const TimeAmplitude* it = firstNotBefore(family, trace, position);
   if (it == last)
     return *(it - 1);
   if (it == first)
@@ -862,7 +1034,7 @@ HuxSeisLookup::twoNear(Family family, int trace, float position) const
     return result;
   const TimeAmplitude* first = begin(family, trace);
   const TimeAmplitude* last = end(family, trace);
-  const TimeAmplitude* it = firstNotBefore(first, last, position);
+  const TimeAmplitude* it = firstNotBefore(family, trace, position);
   // The two nearest lie among the two on either side of the position; on a
   // tie the earlier one wins.
   const TimeAmplitude* candidates[4] = {it - 2 >= first ? it - 2 : nullptr, it - 1 >= first ? it - 1 : nullptr,
@@ -900,8 +1072,7 @@ HuxSeisLookup::range(Family family, int trace, float from, float to) const
   if (from > to)
     std::swap(from, to);
   const TimeAmplitude* last = end(family, trace);
-  const TimeAmplitude* first = std::upper_bound(begin(family, trace), last, from,
-                                                [](float p, const TimeAmplitude& e) { return p < e.first; });
+  const TimeAmplitude* first = firstAfter(family, trace, from);
   const TimeAmplitude* stop = first;
   while (stop < last && stop->first < to)
     ++stop;

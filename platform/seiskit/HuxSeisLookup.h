@@ -21,7 +21,14 @@
 // kept on a trace, the strongest ones. Searches that find nothing return an
 // answer for which invalidTimeAmplitude holds. Between-searches exclude both
 // end positions. The lookup is not shared between threads.
+//
+// setAmpGrid can be told to build only some families (a tracking pass needs
+// two); a family not built answers as on a trace without events. The
+// searches start from a per-trace table of the first event at or after each
+// block of samples, so a search near the last one costs one table read and
+// a short scan.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <cstdint>
@@ -38,9 +45,14 @@ public:
   // (position in samples, amplitude)
   using TimeAmplitude = std::pair<float, float>;
   enum Family { Minima, Maxima, LobeMinima, LobeMaxima, RisingZeros, FallingZeros, FamilyCount };
+  // A set of families, one bit each.
+  using Families = unsigned;
+  static constexpr Families familyBit(Family family) { return Families(1) << unsigned(family); }
+  static constexpr Families AllFamilies = (Families(1) << FamilyCount) - 1;
 
   void setAmpGrid(const std::vector<float>& amplitudes, int samples, int traces, int maxPerTrace,
-                  double highest, double lowest);
+                  double highest, double lowest, Families families = AllFamilies);
+  Families builtFamilies() const { return m_built; }
   void clear();
   // Where the processor has them, wide vector lanes and bit instructions
   // (the default); the results are the same bit for bit without.
@@ -125,9 +137,35 @@ private:
   {
     return m_events[family].data() + m_offsets[family][size_t(trace) + 1];
   }
+  // The first event of a trace not before (lower) or after (upper) the
+  // position; the trace has events.
+  const TimeAmplitude* firstNotBefore(Family family, int trace, float position) const;
+  const TimeAmplitude* firstAfter(Family family, int trace, float position) const;
+  const uint16_t* blockIndex(Family family, int trace) const
+  {
+    return m_indexed ? m_index[family].data() + size_t(trace) * size_t(m_blocks + 1) : nullptr;
+  }
+  int blockOf(float position) const
+  {
+    // NaN and everything before the second block start in the first.
+    const float q = position > 0.0f ? std::min(position, m_lastBlockStart) : 0.0f;
+    return int(q) >> BlockShift;
+  }
+  void indexTrace(Family family, int trace);
 
   int m_samples = 0;
   int m_traces = 0;
+  Families m_built = 0;
+  // Per family and trace, blocks + 1 entries: entry j > 0 counts the
+  // trace's events before sample j * 2^BlockShift; entry 0 is 0, or 1 when
+  // the trace's positions are not in order (NaN), which the binary search
+  // serves as before. Only for traces short enough for 15-bit counts.
+  static constexpr int BlockShift = 3;
+  static constexpr uint16_t NoEvent = 0x7fff;
+  bool m_indexed = false;
+  int m_blocks = 0;
+  float m_lastBlockStart = 0.0f;
+  std::vector<uint16_t> m_index[FamilyCount];
   // Per family all traces' events one after the other; offsets has traces + 1
   // entries. The arrays are longer than their events: they are reused.
   std::vector<TimeAmplitude> m_events[FamilyCount];
