@@ -31,6 +31,7 @@ public:
   template <class List>
   void fillFrom(int size, const List& points, int count)
   {
+    assert(count >= 1);
     resize(size);
     for (int k = 0; k < size; ++k)
       m_slots[size_t(k)] = points[k < count ? k : count - 1];
