@@ -68,8 +68,22 @@ struct Criteria {
 const char* const Datasets[] = {"INL", "XL", "ILDIA", "XLDIA"};
 const char* const Names[] = {"inline", "crossline", "inline diagonal", "crossline diagonal"};
 
-double runJob(const QString& reference, const Criteria& c, const bool enabled[4], int threads, StoreMonitor& monitor)
+// Drops the tracking datasets and their pages, so that every timed run starts
+// as a first run and does not also replace an earlier run's datasets.
+void dropDatasets(const HuxSeismicObject& object)
 {
+  HuxDatabase db(object);
+  db.open();
+  for (const char* dataset : Datasets)
+    if (db.hasTable(dataset))
+      db.removeDataset(dataset);
+  db.vacuum();
+}
+
+double runJob(const QString& reference, const HuxSeismicObject& object, const Criteria& c, const bool enabled[4],
+              int threads, StoreMonitor& monitor)
+{
+  dropDatasets(object);
   omp_set_num_threads(threads);
   HuxTrackingJob job(nullptr, nullptr);
   job.setMonitor(&monitor);
@@ -188,13 +202,13 @@ int main(int argc, char** argv)
     for (int type = 0; type < 4 && !fourOnly; ++type) {
       bool enabled[4] = {false, false, false, false};
       enabled[type] = true;
-      const double one = runJob(reference, c, enabled, 1, monitor);
-      const double many = runJob(reference, c, enabled, threads, monitor);
+      const double one = runJob(reference, object, c, enabled, 1, monitor);
+      const double many = runJob(reference, object, c, enabled, threads, monitor);
       std::printf("%-20s %9.2fs %9.2fs %8.2fx  %s\n", Names[type], one, many, one / many,
                   qPrintable(monitor.last().trimmed()));
     }
     const bool all[4] = {true, true, true, true};
-    const double seconds = runJob(reference, c, all, threads, monitor);
+    const double seconds = runJob(reference, object, c, all, threads, monitor);
     const double stored = storedBytes(object);
     double cubeBytes = 0.0;
     // The cube's samples in inline order: the project's data file of the cube.
