@@ -253,6 +253,8 @@ bool HuxDatabase::commitTransaction()
   return exec(QStringLiteral("COMMIT TRANSACTION")) == SQLITE_OK;
 }
 
+bool HuxDatabase::inTransaction() const { return m_connection && !sqlite3_get_autocommit(m_connection); }
+
 std::string HuxDatabase::errorText() const { return m_connection ? sqlite3_errmsg(m_connection) : std::string(); }
 
 HuxTablePtr HuxDatabase::query(const QString& sql, const HuxSqlValues& values)

@@ -58,6 +58,8 @@ public:
   int exec(const QString& sql, const HuxSqlValues& values = {});
   bool beginTransaction();
   bool commitTransaction();
+  // A transaction begun and not yet committed.
+  bool inTransaction() const;
   std::string errorText() const;
   HuxTablePtr query(const QString& sql, const HuxSqlValues& values = {});
   QStringList select(const QString& table, const QStringList& columns, const QString& condition);

@@ -10,8 +10,8 @@
 
 namespace Kalvor {
 
-HuxSliceWriter::HuxSliceWriter(HuxDatabase& db, const QString& table, int window)
-    : m_db(db), m_insert(db.prepareSliceInsert(table)), m_window(window < 1 ? 1 : window)
+HuxSliceWriter::HuxSliceWriter(HuxDatabase& db, const QString& table, int window, double commitBytes)
+    : m_db(db), m_insert(db.prepareSliceInsert(table)), m_window(window < 1 ? 1 : window), m_commitBytes(commitBytes)
 {
   m_thread = std::thread([this] { run(); });
 }
@@ -72,8 +72,15 @@ void HuxSliceWriter::store(const HuxSliceRow& row)
   } catch (const std::exception& e) {
     m_error = e.what();
   }
+  const double bytes = double(row.raw.size()) + double(row.display.size());
+  m_bytes += bytes;
+  m_uncommitted += bytes;
+  if (m_error.empty() && m_commitBytes > 0.0 && m_uncommitted >= m_commitBytes && m_db.inTransaction()) {
+    m_uncommitted = 0.0;
+    if (!m_db.commitTransaction() || !m_db.beginTransaction())
+      m_error = m_db.errorText();
+  }
   m_writeSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  m_bytes += double(row.raw.size()) + double(row.display.size());
 }
 
 } // namespace Kalvor

@@ -5,7 +5,10 @@
 // statement serves every row. Workers hand over each sequence number from 0
 // up exactly once (an empty row for a slice that stores nothing); a worker
 // waits only when its row is `window` numbers ahead of the next one due.
-// The caller holds the transaction around the writer's life.
+// The caller holds the transaction around the writer's life. With a commit
+// size the writer commits that transaction and begins the next one after
+// each so many bytes: the log is copied into the file (a checkpoint) by the
+// writer's own thread while the workers go on, instead of all at the end.
 
 #include "HuxSliceRow.h"
 
@@ -26,7 +29,7 @@ class HuxStatement;
 class HuxSliceWriter {
 public:
   // Throws std::runtime_error when the insert cannot be prepared.
-  HuxSliceWriter(HuxDatabase& db, const QString& table, int window);
+  HuxSliceWriter(HuxDatabase& db, const QString& table, int window, double commitBytes = 0.0);
   ~HuxSliceWriter();
   HuxSliceWriter(const HuxSliceWriter&) = delete;
   HuxSliceWriter& operator=(const HuxSliceWriter&) = delete;
@@ -47,6 +50,8 @@ private:
   HuxDatabase& m_db;
   std::unique_ptr<HuxStatement> m_insert;
   int m_window;
+  double m_commitBytes;
+  double m_uncommitted = 0.0;
   std::mutex m_mutex;
   std::condition_variable m_ready;
   std::condition_variable m_room;

@@ -207,6 +207,46 @@ TEST_F(DatabaseTest, TheWriterStoresRowsInSequenceOrderWhateverOrderTheyCome)
   EXPECT_EQ(stored->rows[0][1], QString::fromLatin1(row.display.toHex().toUpper()));
 }
 
+// Gigabytes of rows are committed in parts: the log stays small and what is
+// stored is seen by others before the end; the caller's transaction is open
+// again after the writer. Without a transaction the writer commits nothing.
+TEST_F(DatabaseTest, TheWriterCommitsInPartsInsideTheCallersTransaction)
+{
+  db.createTrackingTable(Table);
+  HuxDatabase reader(object());
+  ASSERT_TRUE(reader.open(false));
+  const auto storedForOthers = [&] {
+    return reader.query(QStringLiteral("SELECT COUNT(*) FROM \"inline tracking\""))->cell(0).toInt();
+  };
+  const auto rowOf = [this](int sequence) {
+    HuxSlice slice = trackedSlice(sequence, -1, 3, 40);
+    return db.sliceRow(slice);
+  };
+  const double rowBytes = double(rowOf(0).raw.size() + rowOf(0).display.size());
+
+  ASSERT_TRUE(db.beginTransaction());
+  {
+    HuxSliceWriter writer(db, Table, 4, 3 * rowBytes);
+    for (int sequence = 0; sequence < 10; ++sequence)
+      writer.submit(sequence, rowOf(sequence));
+    EXPECT_EQ(writer.finish(), "");
+  }
+  // Three parts of three rows are committed; the tenth waits for the caller.
+  EXPECT_EQ(storedForOthers(), 9);
+  EXPECT_TRUE(db.inTransaction());
+  ASSERT_TRUE(db.commitTransaction());
+  EXPECT_EQ(storedForOthers(), 10);
+
+  {
+    HuxSliceWriter writer(db, Table, 4, 1.0);
+    for (int sequence = 0; sequence < 3; ++sequence)
+      writer.submit(sequence, rowOf(100 + sequence));
+    EXPECT_EQ(writer.finish(), "");
+  }
+  EXPECT_FALSE(db.inTransaction());
+  EXPECT_EQ(storedForOthers(), 13);
+}
+
 TEST_F(DatabaseTest, AFailedInsertIsReportedAndTheWorkersAreNotHeldBack)
 {
   db.createTrackingTable(Table);

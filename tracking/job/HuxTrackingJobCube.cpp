@@ -69,6 +69,10 @@ bool crosslineAccess(const DBaseRef<DBaseSeismicCube>& cube, const Ranges& r)
   return cube->optimized() || (cube->optimizedCrl(r.CF) && cube->optimizedCrl(r.CL));
 }
 
+// A direction stores gigabytes: committed in parts, its log is copied into
+// the file while the workers track instead of after them, and stays small.
+constexpr double CommitBytes = 256e6;
+
 // One direction's slices: tracked on the workers, stored by one writer in
 // the order of the list, inside the direction's transaction.
 class DirectionRun {
@@ -76,7 +80,7 @@ public:
   DirectionRun(const HuxTrackingJob& job, const DBaseRef<DBaseObject>& object, HuxDatabase& db, int type,
                const QString& dataset, int total, int window)
       : m_job(job), m_object(object), m_db(db), m_type(type), m_total(std::max(1, total)),
-        m_writer(db, dataset, window)
+        m_writer(db, dataset, window, CommitBytes)
   {
   }
 
