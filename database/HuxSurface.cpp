@@ -5,15 +5,15 @@
 #include "HuxUtf8.h"
 #include "StreamChecks.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Kalvor {
 
 namespace {
 
-// One key per position. Qt hashes a 64-bit key by folding its halves with an
-// xor, which sends the positions of a grid to a few hundred buckets; an odd
-// multiplier keeps the keys distinct and spreads them.
+// One key per position; an odd multiplier keeps the keys distinct and spreads
+// the positions of a grid over the top bits, which pick the index's slot.
 quint64 positionKey(int iline, int crossline)
 {
   return ((quint64(quint32(iline)) << 32) | quint32(crossline)) * 0x9E3779B97F4A7C15ull;
@@ -53,7 +53,7 @@ void HuxSurface::setPoint(int index, const HuxPoint& point)
 
 int HuxSurface::findPoint(int iline, int crossline, bool /*fromStart*/) const
 {
-  return m_firstIndex.value(positionKey(iline, crossline), -1);
+  return m_firstIndex.value(positionKey(iline, crossline));
 }
 
 int HuxSurface::addPoint(const HuxPoint& p)
@@ -191,15 +191,65 @@ void HuxSurface::rebuildIndex()
   m_firstIndex.reserve(m_points.size());
   // Backwards, so that the first of several points at one position wins.
   for (int i = m_points.size() - 1; i >= 0; --i)
-    m_firstIndex[positionKey(m_points[i])] = i;
+    m_firstIndex.insert(positionKey(m_points[i]), i, true);
 }
 
 void HuxSurface::indexAppended()
 {
   const int last = m_points.size() - 1;
-  const quint64 key = positionKey(m_points[last]);
-  if (!m_firstIndex.contains(key))
-    m_firstIndex.insert(key, last);
+  m_firstIndex.insert(positionKey(m_points[last]), last, false);
+}
+
+// The keys are spread by their multiplier: their top bits pick the slot.
+void HuxSurface::PositionIndex::reserve(int n)
+{
+  int bits = 4;
+  while ((std::size_t(1) << bits) < 2 * std::size_t(std::max(n, 1)))
+    ++bits;
+  if ((std::size_t(1) << bits) <= m_slots.size())
+    return;
+  std::vector<Slot> old(std::size_t(1) << bits, Slot{0, -1});
+  old.swap(m_slots);
+  m_shift = 64 - bits;
+  m_count = 0;
+  for (const Slot& slot : old)
+    if (slot.index >= 0)
+      insert(slot.key, slot.index, true);
+}
+
+int HuxSurface::PositionIndex::value(quint64 key) const
+{
+  if (m_slots.empty())
+    return -1;
+  const std::size_t mask = m_slots.size() - 1;
+  for (std::size_t i = std::size_t(key >> m_shift);; i = (i + 1) & mask) {
+    const Slot& slot = m_slots[i];
+    if (slot.index < 0)
+      return -1;
+    if (slot.key == key)
+      return slot.index;
+  }
+}
+
+void HuxSurface::PositionIndex::insert(quint64 key, int index, bool replace)
+{
+  // At most half full, so that a search ends on an empty slot soon.
+  if (2 * std::size_t(m_count + 1) > m_slots.size())
+    reserve(2 * (m_count + 1));
+  const std::size_t mask = m_slots.size() - 1;
+  for (std::size_t i = std::size_t(key >> m_shift);; i = (i + 1) & mask) {
+    Slot& slot = m_slots[i];
+    if (slot.index < 0) {
+      slot = Slot{key, index};
+      ++m_count;
+      return;
+    }
+    if (slot.key == key) {
+      if (replace)
+        slot.index = index;
+      return;
+    }
+  }
 }
 
 QDataStream& operator<<(QDataStream& stream, const HuxSurface& surface)

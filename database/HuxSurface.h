@@ -10,7 +10,6 @@
 #include "HuxPoint.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QMap>
 
@@ -81,8 +80,28 @@ private:
   void rebuildIndex();
   void indexAppended();
 
+  // Position -> index of its first point: open addressing in one block, so
+  // that a search on a surface of many points reads one slot, not a node.
+  class PositionIndex {
+  public:
+    void clear() { m_slots.clear(); m_count = 0; }
+    void reserve(int n);
+    int value(quint64 key) const;
+    // Keeps an index already there unless replace.
+    void insert(quint64 key, int index, bool replace);
+
+  private:
+    struct Slot {
+      quint64 key;
+      int index; // -1: empty
+    };
+    std::vector<Slot> m_slots;
+    int m_count = 0;
+    int m_shift = 64;
+  };
+
   HuxPointList m_points;
-  QHash<quint64, int> m_firstIndex; // position -> first index
+  PositionIndex m_firstIndex;
 };
 
 QDataStream& operator<<(QDataStream& stream, const HuxSurface& surface);

@@ -61,6 +61,43 @@ TEST(HuxSurfaceRecord, UpdateRemoveAndIndexStayInStep)
   EXPECT_TRUE(gridSurface(10).isLargerThanNine());
 }
 
+// The index against a plain search for the first point at a position, over
+// random edits: repeated positions, extreme and negative lines, moves,
+// removals and copies, on a surface growing past every resize of the index.
+TEST(HuxSurfaceRecord, TheIndexFindsWhatAPlainSearchFindsOverRandomEdits)
+{
+  std::mt19937 random(11);
+  const int lines[] = {INT_MIN, -7, -1, 0, 1, 2, 3, 64, 65, INT_MAX};
+  const auto position = [&] {
+    return HuxPoint(lines[random() % 10], random() % 3 == 0 ? lines[random() % 10] : int(random() % 50));
+  };
+  const auto plainFind = [](const HuxSurface& s, int iline, int crossline) {
+    for (int i = 0; i < s.pointCount(); ++i)
+      if (s.points()[i].iline() == iline && s.points()[i].crossline() == crossline)
+        return i;
+    return -1;
+  };
+  HuxSurface s;
+  for (int step = 0; step < 6000; ++step) {
+    const HuxPoint p = position();
+    switch (random() % 8) {
+    case 0: s.updatePoint(p, 1 + int(random() % 3)); break;
+    case 1: s.addPoint(p); break;
+    case 2: s.removePoint(int(random() % std::max(1, s.pointCount()))); break;
+    case 3: s.setPoint(int(random() % std::max(1, s.pointCount())), p); break;
+    case 4: if (step % 500 == 0) s = HuxSurface(s); break;
+    default: s.appendPoint(p); break;
+    }
+    const HuxPoint q = position();
+    ASSERT_EQ(s.findPoint(q.iline(), q.crossline(), true), plainFind(s, q.iline(), q.crossline())) << step;
+    if (s.pointCount() > 0) {
+      const HuxPoint& last = s.points().last();
+      ASSERT_EQ(s.indexOf(last), plainFind(s, last.iline(), last.crossline())) << step;
+    }
+  }
+  EXPECT_GT(s.pointCount(), 1000);
+}
+
 TEST(HuxSurfaceRecord, BoundsCountMinusOneAsUnset)
 {
   HuxSurface empty;
