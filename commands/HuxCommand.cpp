@@ -45,19 +45,16 @@ void getExtrema(Subcommand which, const DBaseRef<DBaseObject>& object)
   std::vector<float> samples;
   unsigned first = 0, second = 0;
   line->getSamples(samples, first, second, QString());
+  const HuxSeisLookup::Family family = which == GetMax       ? HuxSeisLookup::Maxima
+                                      : which == GetMin     ? HuxSeisLookup::Minima
+                                      : which == GetMaxZero ? HuxSeisLookup::LobeMaxima
+                                                            : HuxSeisLookup::LobeMinima;
   HuxSeisLookup lookup;
   lookup.setAmpGrid(samples, int(first), int(second), std::max<int>(int(first), 1), HuxUndefinedThreshold,
-                    -HuxUndefinedThreshold);
+                    -HuxUndefinedThreshold, HuxSeisLookup::familyBit(family));
   vtkPolyData* outline = vtkDownCast<vtkPolyData>(line->outline()->getVtkData());
-  const double step = line->sampleInterval() / 1000.0;
-  const double start = line->zMin();
-  vtkSmartPointer<vtkPolyData> data;
-  switch (which) {
-  case GetMax: data = lookup.getMaxAsVtkData(outline, step, start); break;
-  case GetMin: data = lookup.getMinAsVtkData(outline, step, start); break;
-  case GetMaxZero: data = lookup.getMaxZeroAsVtkData(outline, step, start); break;
-  default: data = lookup.getMinZeroAsVtkData(outline, step, start); break;
-  }
+  const vtkSmartPointer<vtkPolyData> data =
+      lookup.familyAsVtkData(family, outline, line->sampleInterval() / 1000.0, line->zMin());
   setActiveDataSet(data);
   TreatData(QStringLiteral("hux data"));
 }

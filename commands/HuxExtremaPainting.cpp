@@ -283,7 +283,9 @@ vtkSmartPointer<vtkImageData> paintExtremaFromSection(vtkSmartPointer<vtkImageDa
         samples[static_cast<std::size_t>(i)] = static_cast<float>(s->GetTuple1(i));
   }
   HuxSeisLookup lookup;
-  lookup.setAmpGrid(samples, n, T, std::max(n, 1), HuxUndefinedThreshold, -HuxUndefinedThreshold);
+  // Only the peaks and troughs are painted.
+  lookup.setAmpGrid(samples, n, T, std::max(n, 1), HuxUndefinedThreshold, -HuxUndefinedThreshold,
+                    HuxSeisLookup::familyBit(HuxSeisLookup::Maxima) | HuxSeisLookup::familyBit(HuxSeisLookup::Minima));
   const int c = extremaOutputSamples(n, f);
   auto out = newOutput(c, T);
   char* o = outputSamples(out);
