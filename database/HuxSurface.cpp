@@ -187,8 +187,7 @@ void HuxSurface::fromByteArray(QByteArray bytes)
 
 void HuxSurface::rebuildIndex()
 {
-  m_firstIndex.clear();
-  m_firstIndex.reserve(m_points.size());
+  m_firstIndex.clear(m_points.size());
   // Backwards, so that the first of several points at one position wins.
   for (int i = m_points.size() - 1; i >= 0; --i)
     m_firstIndex.insert(positionKey(m_points[i]), i, true);
@@ -200,17 +199,35 @@ void HuxSurface::indexAppended()
   m_firstIndex.insert(positionKey(m_points[last]), last, false);
 }
 
-// The keys are spread by their multiplier: their top bits pick the slot.
+// At least 16 slots and twice n, a power of two; the keys are spread by their
+// multiplier, so that their top bits pick the slot.
+std::size_t HuxSurface::PositionIndex::slotsFor(int n)
+{
+  std::size_t size = 16;
+  while (size < 2 * std::size_t(std::max(n, 1)))
+    size *= 2;
+  return size;
+}
+
+void HuxSurface::PositionIndex::clear(int n)
+{
+  const std::size_t size = slotsFor(n);
+  if (m_slots.size() == size)
+    std::fill(m_slots.begin(), m_slots.end(), Slot{0, -1});
+  else
+    m_slots.assign(size, Slot{0, -1});
+  m_shift = 64 - __builtin_ctzll(size);
+  m_count = 0;
+}
+
 void HuxSurface::PositionIndex::reserve(int n)
 {
-  int bits = 4;
-  while ((std::size_t(1) << bits) < 2 * std::size_t(std::max(n, 1)))
-    ++bits;
-  if ((std::size_t(1) << bits) <= m_slots.size())
+  const std::size_t size = slotsFor(n);
+  if (size <= m_slots.size())
     return;
-  std::vector<Slot> old(std::size_t(1) << bits, Slot{0, -1});
+  std::vector<Slot> old(size, Slot{0, -1});
   old.swap(m_slots);
-  m_shift = 64 - bits;
+  m_shift = 64 - __builtin_ctzll(size);
   m_count = 0;
   for (const Slot& slot : old)
     if (slot.index >= 0)

@@ -84,7 +84,9 @@ private:
   // that a search on a surface of many points reads one slot, not a node.
   class PositionIndex {
   public:
-    void clear() { m_slots.clear(); m_count = 0; }
+    // Empty, with room for n; a block of the right size is kept (a rebuild
+    // after each removal would otherwise allocate and fault in a new one).
+    void clear(int n);
     void reserve(int n);
     int value(quint64 key) const;
     // Keeps an index already there unless replace.
@@ -95,6 +97,7 @@ private:
       quint64 key;
       int index; // -1: empty
     };
+    static std::size_t slotsFor(int n);
     std::vector<Slot> m_slots;
     int m_count = 0;
     int m_shift = 64;
