@@ -109,7 +109,12 @@ void computeSurfaceAttributeGrids(DBaseRef<DBaseSeismicBrickCube> cube, SeismicB
     vtkFloatArray* values;
     vtkImageData* image;
     int nx, ny;
+    double tolColumn, tolRow; // half a cube trace spacing, in the grid's nodes
   };
+  // A trace sets the node it is nearer to than to any other trace: within
+  // half a trace spacing, a rule that holds on any survey's size and angle.
+  const double traceColumn = std::hypot(lattice.transX[0], lattice.transY[0]) * lattice.inlineRange[2];
+  const double traceRow = std::hypot(lattice.transX[1], lattice.transY[1]) * lattice.crosslineRange[2];
   std::vector<Target> targets;
   for (const auto& grid : grids) {
     vtkImageData* image = grid->getVtkImageData();
@@ -122,7 +127,11 @@ void computeSurfaceAttributeGrids(DBaseRef<DBaseSeismicBrickCube> cube, SeismicB
     values->Fill(static_cast<float>(image->GetScalarTypeMax()));
     // The surface's TIME stays the active scalars the interpolation reads.
     image->GetPointData()->AddArray(values);
-    targets.push_back({grid.get(), values, image, nx, ny});
+    double spacing[3];
+    image->GetSpacing(spacing);
+    const double tolColumn = spacing[0] > 0.0 ? 0.5 * traceColumn / spacing[0] : 0.0;
+    const double tolRow = spacing[1] > 0.0 ? 0.5 * traceRow / spacing[1] : 0.0;
+    targets.push_back({grid.get(), values, image, nx, ny, tolColumn, tolRow});
   }
 
   const int type = command->getAttributeType();
@@ -142,15 +151,16 @@ void computeSurfaceAttributeGrids(DBaseRef<DBaseSeismicBrickCube> cube, SeismicB
         double column = 0.0, row = 0.0;
         target.grid->x_y_to_col_row(x, y, column, row);
         // A trace between nodes (a grid coarser than the cube) would overwrite
-        // the node before it with its own value: only a trace on a node sets it.
+        // the node before it with its own value: only the trace on a node sets it.
         const double nearCol = std::round(column), nearRow = std::round(row);
-        if (std::fabs(column - nearCol) > 1e-3 || std::fabs(row - nearRow) > 1e-3)
+        if (std::fabs(column - nearCol) >= target.tolColumn || std::fabs(row - nearRow) >= target.tolRow)
           continue;
         const int col = static_cast<int>(nearCol), r = static_cast<int>(nearRow);
         if (col < 0 || col >= target.nx || r < 0 || r >= target.ny)
           continue;
+        // The node's own time: the trace stands for it.
         bool valid = false;
-        const float t = static_cast<float>(target.grid->getBiLinearInterpolatedValue(x, y, valid));
+        const float t = static_cast<float>(target.grid->getValue(col, r, &valid, QString()));
         if (!valid)
           continue;
         float m = 0.0f;
@@ -214,7 +224,7 @@ void executeSeismicSurfaceAttribute(DBaseRef<DBaseSeismicBrickCube> cube, Comman
       throw CommandException(QStringLiteral("The grid of surface \"%1\" cannot be read.").arg(name));
     }
     grids.push_back(std::make_unique<GridData>(grid));
-    grids.back()->setRotationAngle(angle * 3.14159 / 180.0);
+    grids.back()->setRotationAngleDegrees(angle);
   }
   computeSurfaceAttributeGrids(cube, traces, command, grids);
   const QStringList names{command->getAttributeName()};

@@ -595,22 +595,9 @@ namespace {
 // The case's cube: 30 samples from 8 ms by 4 ms of fixed pseudo-random values.
 SeismicVolumeData surveyVolume(const SurveyCase& c, unsigned seed)
 {
-  SeismicVolumeData v;
-  v.inlineRange[0] = c.firstIl; v.inlineRange[1] = c.lastIl(); v.inlineRange[2] = c.ilStep;
-  v.crosslineRange[0] = c.firstXl; v.crosslineRange[1] = c.lastXl(); v.crosslineRange[2] = c.xlStep;
-  v.firstSample = 8.0;
-  v.sampleInterval = 4.0;
-  v.nSamples = 30;
-  const HuxCubeGeometry g = c.geometry();
-  std::copy(g.transX, g.transX + 3, v.transX);
-  std::copy(g.transY, g.transY + 3, v.transY);
   std::mt19937 random(seed);
   std::uniform_real_distribution<float> amplitude(-1000.0f, 1000.0f);
-  v.samples.resize(std::size_t(v.nInlines()) * v.nCrosslines() * v.nSamples);
-  for (float& sample : v.samples)
-    sample = amplitude(random);
-  v.live.assign(std::size_t(v.nInlines() * v.nCrosslines()), 1);
-  return v;
+  return surveyVolume(c, 30, 8.0, 4.0, [&](int, int, int) { return amplitude(random); });
 }
 
 // The surface lattice with a hole at its second inline and crossline; on a
@@ -633,10 +620,10 @@ HuxPointList surveyPoints(const SurveyCase& c)
 
 TEST_F(AttributeJob, EveryValueLandsOnItsPointsNodeOnEverySurveyGeometry)
 {
+  int n = 0;
   for (const SurveyCase& c : surveyCases()) {
     SCOPED_TRACE(c.label());
-    TearDown();
-    SetUp();
+    freshProject(++n);
     const SeismicVolumeData volume = surveyVolume(c, 41);
     cube = makeCube(QStringLiteral("cube"), volume, false);
     const HuxPointList pts = surveyPoints(c);

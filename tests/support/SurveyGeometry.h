@@ -9,7 +9,12 @@
 #include "HuxCubeGeometry.h"
 #endif
 
+#if __has_include("SeismicVolumeData.h")
+#include "SeismicVolumeData.h"
+#endif
+
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -126,3 +131,30 @@ inline SurveyCase utmSurvey()
   c.deltaFactor = 1;
   return c;
 }
+
+#if __has_include("SeismicVolumeData.h") && __has_include("HuxCubeGeometry.h")
+// The case's cube: samples from t0 by dt, each the function's value of the
+// trace's line numbers and the sample's index.
+inline Kalvor::SeismicVolumeData surveyVolume(const SurveyCase& c, int samples, double t0, double dt,
+                                              const std::function<float(int il, int xl, int s)>& sample)
+{
+  Kalvor::SeismicVolumeData v;
+  v.inlineRange[0] = c.firstIl; v.inlineRange[1] = c.lastIl(); v.inlineRange[2] = c.ilStep;
+  v.crosslineRange[0] = c.firstXl; v.crosslineRange[1] = c.lastXl(); v.crosslineRange[2] = c.xlStep;
+  v.firstSample = t0;
+  v.sampleInterval = dt;
+  v.nSamples = samples;
+  const Kalvor::HuxCubeGeometry g = c.geometry();
+  for (int k = 0; k < 3; ++k) {
+    v.transX[k] = g.transX[k];
+    v.transY[k] = g.transY[k];
+  }
+  v.samples.reserve(std::size_t(c.nIl) * c.nXl * samples);
+  for (int il = c.firstIl; il <= c.lastIl(); il += c.ilStep)
+    for (int xl = c.firstXl; xl <= c.lastXl(); xl += c.xlStep)
+      for (int s = 0; s < samples; ++s)
+        v.samples.push_back(sample(il, xl, s));
+  v.live.assign(std::size_t(c.nIl) * c.nXl, 1);
+  return v;
+}
+#endif
