@@ -3,7 +3,9 @@
 #include "GridData.h"
 #include "GridExportDlg.h"
 #include "HuxCubeRotationAngle.h"
+#include "HuxDatasetType.h"
 #include "HuxExportFileName.h"
+#include "HuxJobOutput.h"
 #include "HuxSeismicObject.h"
 #include "HuxSessionGrids.h"
 #include "HuxSurfaceElement.h"
@@ -494,9 +496,13 @@ void HuxInterpretationCenter::openSession(const QString& name)
   KvVtkDisplay::resetRandomColor();
   if (!m_db.isOpen())
     return;
-  if (!m_db.hasTable(name)) {
+  if (m_db.datasetType(name) != InterpretationSession) {
+    // Names are looked up without case: a new session never takes another dataset's table.
+    huxRequireOutputName(m_db, name, InterpretationSession);
+    HuxTransaction transaction(m_db);
     m_db.setParameters(name, SessionParameters);
     m_db.createInterpretationSession(name);
+    transaction.commit();
   }
   boost::shared_ptr<HuxSurfacePool> pool(new HuxSurfacePool);
   QString storage, dataset;
@@ -543,10 +549,14 @@ void HuxInterpretationCenter::saveCurrentSession()
   if (!m_db.isOpen() || m_session.isEmpty())
     return;
   guarded([this] {
+    huxRequireOutputName(m_db, m_session, InterpretationSession);
+    // The session's tables are replaced together or not at all.
+    HuxTransaction transaction(m_db);
     m_db.setParameters(m_session, SessionParameters);
     m_db.createInterpretationSession(m_session);
     saveSessionInfo(m_db, m_session, surfaceStorage(), surfaceDataset(), m_poolModel->pool());
     saveSurfacePool(m_db, m_session, mapGrids());
+    transaction.commit();
   });
 }
 

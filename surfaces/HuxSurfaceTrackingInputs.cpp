@@ -1,5 +1,11 @@
 #include "HuxSurfaceTrackingInputs.h"
 
+#include "HuxDatabase.h"
+#include "HuxDatasetType.h"
+#include "HuxJobOutput.h"
+
+#include <stdexcept>
+
 namespace Kalvor {
 
 QString surfaceOutputParameters(const HuxTrackingNames& tracking, int deltaInline, int deltaCrossline,
@@ -24,6 +30,28 @@ QString missingTrackingDataset(const HuxTrackingNames& tracking, const QStringLi
 QString missingTrackingMessage(const QString& name)
 {
   return QStringLiteral("Tracking dataset \"%1\" does not exist: no surface is generated.").arg(name);
+}
+
+QString surfaceOutputClash(HuxDatabase& db, const QString& output, const HuxTrackingNames& tracking)
+{
+  QStringList inputs;
+  for (const QString& name : tracking)
+    if (!name.isEmpty())
+      inputs.append(name);
+  const QString clash = huxOutputNameClash(db, output, SurfaceDataset, inputs);
+  return clash.isEmpty() ? clash : clash + QStringLiteral(" No surface is generated.");
+}
+
+void beginSurfaceOutput(HuxDatabase& db)
+{
+  if (!db.beginTransaction())
+    throw std::runtime_error(db.errorText());
+}
+
+void commitSurfaceOutput(HuxDatabase& db)
+{
+  if (db.inTransaction() && !db.commitTransaction())
+    throw std::runtime_error(db.errorText());
 }
 
 } // namespace Kalvor
