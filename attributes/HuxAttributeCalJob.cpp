@@ -9,6 +9,7 @@
 #include "DBaseSeismicBrickCube.h"
 #include "DBaseSeismicCube.h"
 #include "DBaseTypeName.h"
+#include "HuxAttributeNames.h"
 #include "HuxDatabase.h"
 #include "HuxDatasetParameters.h"
 #include "HuxScopedDatabase.h"
@@ -167,7 +168,7 @@ bool addAmplitudeAnomaly(vtkStructuredPoints* grid, const QString& attribute)
   double a[3], t[3];
   scalarRange(absAmp, a);
   scalarRange(time, t);
-  const QByteArray name = attribute.toLatin1();
+  const QByteArray name = huxArrayName(attribute);
   auto calculator = vtkSmartPointer<vtkArrayCalculator>::New();
   calculator->SetInputData(grid);
   calculator->AddScalarArrayName("ABSAMP", 0);

@@ -3,6 +3,7 @@
 #include "CommandException.h"
 #include "CommandSeismicSurfaceAttributes.h"
 #include "DBase.h"
+#include "HuxAttributeNames.h"
 #include "HuxReferenceText.h"
 #include "HuxScopedDatabase.h"
 #include "HuxTraceLattice.h"
@@ -102,7 +103,7 @@ void computeSurfaceAttributeGrids(DBaseRef<DBaseSeismicBrickCube> cube, SeismicB
 {
   const HuxTraceLattice lattice(cube);
   const double* timeRange = lattice.timeRange;
-  const QByteArray name = command->getAttributeName().toLatin1();
+  const QByteArray name = huxArrayName(command->getAttributeName());
 
   struct Target {
     GridData* grid;
