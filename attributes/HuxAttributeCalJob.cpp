@@ -193,6 +193,15 @@ bool addAmplitudeAnomaly(vtkStructuredPoints* grid, const QString& attribute)
   return true;
 }
 
+// A name the dataset cannot hold: refused before anything is computed, so
+// that no surface is left half written.
+QString storedNameRefusal(const DBaseRef<DBaseObject>& seismic, const HuxAttributeJobSettings& s)
+{
+  HuxScopedDatabase db(seismic);
+  db.open(false);
+  return huxAttributeStoreRefusal(db, s.surfaceDataset, s.attributeName);
+}
+
 } // namespace
 
 HuxAttributeCalJob::HuxAttributeCalJob(JobWizard* wizard) : JobWorker(wizard), m_wizard(wizard) {}
@@ -209,6 +218,11 @@ void HuxAttributeCalJob::runSettings(const HuxAttributeJobSettings& s)
 {
   const QString clause = QStringLiteral("WHERE MIN_TIME BETWEEN %1 AND %2").arg(s.startTime).arg(s.endTime);
   const DBaseRef<DBaseObject> seismic = resolveCube(s.seismicReference, "seismic dataset");
+  const QString refused = storedNameRefusal(seismic, s);
+  if (!refused.isEmpty()) {
+    updateRunningInfo(refused + tr(" Nothing was stored."));
+    return;
+  }
   switch (s.attributeType) {
   case HuxSeismicAttributeType::RMS:
     // Lists the name on its own connection: no second opening and closing.

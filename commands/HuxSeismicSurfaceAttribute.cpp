@@ -204,6 +204,10 @@ void executeSeismicSurfaceAttribute(DBaseRef<DBaseSeismicBrickCube> cube, Comman
   HuxScopedDatabase db(seismic);
   db.open(false);
   const QString dataset = command->getSurfaceDataset();
+  // Refused before any grid is read: nothing is left half written.
+  const QString refused = huxAttributeStoreRefusal(db, dataset, command->getAttributeName());
+  if (!refused.isEmpty())
+    throw CommandException(refused);
   // Row by row: rows that share a surface name keep their own grids.
   const QList<int> rows = db.surfaceIds(dataset, QString());
   std::vector<std::unique_ptr<GridData>> grids;

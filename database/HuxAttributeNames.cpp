@@ -1,7 +1,10 @@
 #include "HuxAttributeNames.h"
 
 #include "HuxDatabase.h"
+#include "HuxScopedDatabase.h"
 #include "HuxUtf8.h"
+
+#include <QFileInfo>
 
 #include <vtkDataArray.h>
 #include <vtkDataSet.h>
@@ -88,6 +91,18 @@ void huxNormaliseArrayNames(vtkDataSet* data)
 
 QString huxAttributeNameRefusal(const QString& name)
 {
+  const QString refused = huxAttributeNameFormRefusal(name);
+  if (!refused.isEmpty())
+    return refused;
+  // Arrays that every surface grid holds.
+  for (const char* reserved : {"TIME", "AMP", "ABSAMP"})
+    if (sameIdentifier(name, QLatin1String(reserved)))
+      return QStringLiteral("The name %1 is reserved: please choose another one.").arg(name);
+  return QString();
+}
+
+QString huxAttributeNameFormRefusal(const QString& name)
+{
   if (name.trimmed().isEmpty())
     return QStringLiteral("Please give the attribute a name.");
   if (name.trimmed() != name || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char(';')) ||
@@ -101,16 +116,16 @@ QString huxAttributeNameRefusal(const QString& name)
                           "where a space, \" or %% counts 3 and a character outside ASCII 6 to 12.")
         .arg(name)
         .arg(MaxStoredNameLength);
-  // Arrays that every surface grid holds.
-  for (const char* reserved : {"TIME", "AMP", "ABSAMP"})
-    if (sameIdentifier(name, QLatin1String(reserved)))
-      return QStringLiteral("The name %1 is reserved: please choose another one.").arg(name);
   return QString();
 }
 
 QString huxAttributeColumnClash(HuxDatabase& db, const QString& table, const QString& name)
 {
-  const QStringList columns = db.tableColumns(table);
+  return huxAttributeColumnClash(db.tableColumns(table), table, name);
+}
+
+QString huxAttributeColumnClash(const QStringList& columns, const QString& table, const QString& name)
+{
   int exact = 0;
   QString exactColumn, other;
   for (const char* prefix : {"MIN_", "MAX_", "AVG_"}) {
@@ -132,6 +147,34 @@ QString huxAttributeColumnClash(HuxDatabase& db, const QString& table, const QSt
   return QStringLiteral("The name %1 would share the column %2 of the surface dataset %3 (column names ignore "
                         "case): please choose another name.")
       .arg(name, other.isEmpty() ? exactColumn : other, table);
+}
+
+QString huxAttributeStoreRefusal(HuxDatabase& db, const QString& table, const QString& name)
+{
+  const QString refused = huxAttributeNameFormRefusal(name);
+  return refused.isEmpty() ? huxAttributeColumnClash(db, table, name) : refused;
+}
+
+QString huxAttributePageRefusal(HuxDatabase& db, const QString& table, const QString& name)
+{
+  const QString refused = huxAttributeNameRefusal(name);
+  return refused.isEmpty() ? huxAttributeColumnClash(db, table, name) : refused;
+}
+
+QString huxAttributePageRefusal(const HuxSeismicObject& seismic, const QString& table, const QString& name)
+{
+  const QString refused = huxAttributeNameRefusal(name);
+  // A page looks without making a file: no file, no columns.
+  if (!refused.isEmpty() || table.isEmpty() || seismic.isNull() || !QFileInfo::exists(HuxDatabase::fileName(seismic)))
+    return refused;
+  try {
+    HuxScopedDatabase db(seismic);
+    db.open(false);
+    return huxAttributeColumnClash(db, table, name);
+  } catch (const std::exception&) {
+    // The run reports what keeps it from the file.
+    return QString();
+  }
 }
 
 QString huxDatasetNameRefusal(const QString& name)

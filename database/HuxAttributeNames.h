@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class vtkDataArray;
 class vtkDataSet;
@@ -14,6 +15,7 @@ class vtkFieldData;
 namespace Kalvor {
 
 class HuxDatabase;
+class HuxSeismicObject;
 
 // The bytes a grid array of that name carries.
 QByteArray huxArrayName(const QString& name);
@@ -29,11 +31,23 @@ void huxNormaliseArrayNames(vtkDataSet* data);
 // Why a name cannot name an attribute of a surface dataset; empty when it
 // can. The name is taken as it stands (pages trim where their Part says so).
 QString huxAttributeNameRefusal(const QString& name);
+// The part of that rule that keeps the stored lists and grids sound (the
+// reserved names aside): what every writer of an attribute refuses.
+QString huxAttributeNameFormRefusal(const QString& name);
 // Why a name cannot be stored beside the attributes of a surface table: its
 // MIN_, MAX_ or AVG_ column would be, ignoring case as SQLite does, a column
 // the table holds for something else. Empty when the name is new or an
 // exact repeat of an attribute of the table.
 QString huxAttributeColumnClash(HuxDatabase& db, const QString& table, const QString& name);
+// The same on the table's columns as read.
+QString huxAttributeColumnClash(const QStringList& columns, const QString& table, const QString& name);
+// Why a writer cannot store an attribute of that name in the surface table:
+// its form, then its columns. Empty when it can.
+QString huxAttributeStoreRefusal(HuxDatabase& db, const QString& table, const QString& name);
+// What a page that names an attribute of the surface table says: the name
+// rule, then its columns in the table (when the database can be opened).
+QString huxAttributePageRefusal(HuxDatabase& db, const QString& table, const QString& name);
+QString huxAttributePageRefusal(const HuxSeismicObject& seismic, const QString& table, const QString& name);
 // Why a name cannot name a dataset whose name other datasets' parameters
 // hold (";" ends an entry, "=" starts its value); empty when it can.
 QString huxDatasetNameRefusal(const QString& name);

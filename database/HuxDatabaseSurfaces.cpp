@@ -128,6 +128,10 @@ QStringList HuxDatabase::attributeColumns(const QString& table, QStringList& col
 {
   const char* const prefixes[3] = {"MIN_", "MAX_", "AVG_"};
   QStringList out;
+  // SQLite takes MIN_rms for MIN_RMS, and MIN_INLINE is the table's own.
+  const QString clash = huxAttributeColumnClash(columns, table, name);
+  if (!clash.isEmpty())
+    throw std::runtime_error(clash.toStdString());
   for (const char* prefix : prefixes) {
     // Attribute names are typed by users: the column is a quoted identifier too.
     const QString column = QLatin1String(prefix) + name;

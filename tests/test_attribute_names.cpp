@@ -221,4 +221,59 @@ TEST_F(AttributeNames, ArraysStoredUnderLatin1NamesAreStillFound)
     ASSERT_EQ(array->GetComponent(k, 0), g->GetPointData()->GetArray("REF")->GetComponent(k, 0)) << k;
 }
 
+// SQLite's column names ignore the case of ASCII letters: a name whose
+// MIN_, MAX_ or AVG_ column would be another's (an attribute's, or the
+// table's own MIN_INLINE) is refused before anything is stored, and the job
+// says so instead of failing half way. Letters outside ASCII keep their case.
+TEST_F(AttributeNames, NamesThatDifferOnlyInCaseFromAColumnAreRefused)
+{
+  runJob(HuxSeismicAttributeType::RMS, QStringLiteral("RMS"));
+  runJob(HuxSeismicAttributeType::RMS, utf8("Åmp"));
+  const QString listed = utf8("/TIME/AMP/ABSAMP/RMS/Åmp");
+  ASSERT_EQ(attributes(), listed);
+  const std::string before = arrayNames(grid("A"));
+  const QStringList rmsBefore = columns("A", QStringLiteral("RMS"));
+  ASSERT_EQ(rmsBefore.size(), 3);
+
+  const struct {
+    const char* name;
+    const char* column; // the column named in the refusal
+  } refused[] = {{"rms", "MIN_RMS"},     {"Rms", "MIN_RMS"},         {"time", "MIN_TIME"},
+                 {"Absamp", "MIN_ABSAMP"}, {"INLINE", "MIN_INLINE"}, {"crossline", "MIN_CROSSLINE"}};
+  for (const auto& c : refused)
+    for (HuxSeismicAttributeType type : {HuxSeismicAttributeType::RMS, HuxSeismicAttributeType::AmplitudeAnomaly}) {
+      SCOPED_TRACE(testing::Message() << c.name << " type " << int(type));
+      recorder.infos.clear();
+      runJob(type, QLatin1String(c.name));
+      ASSERT_FALSE(recorder.infos.isEmpty());
+      EXPECT_EQ(recorder.infos.last(),
+                QStringLiteral("The name %1 would share the column %2 of the surface dataset SURF (column names "
+                               "ignore case): please choose another name. Nothing was stored.")
+                    .arg(QLatin1String(c.name), QLatin1String(c.column)));
+      EXPECT_EQ(attributes(), listed);
+      EXPECT_EQ(arrayNames(grid("A")), before);
+      EXPECT_EQ(columns("A", QStringLiteral("RMS")), rmsBefore);
+      EXPECT_TRUE(columns("A", QLatin1String(c.name)).isEmpty());
+    }
+  // The surface's own inline and crossline bounds, by plain loops over its points.
+  int minInline = 1 << 30, maxInline = -(1 << 30);
+  for (const HuxPoint& p : lattice(40.0)) {
+    minInline = std::min(minInline, p.iline());
+    maxInline = std::max(maxInline, p.iline());
+  }
+  HuxScopedDatabase db(cube);
+  ASSERT_TRUE(db.open(false));
+  EXPECT_EQ(db.select(Table, {"MIN_INLINE", "MAX_INLINE"}, "SURFACE='A'"),
+            (QStringList{QString::number(minInline), QString::number(maxInline)}));
+  db.close();
+
+  // An exact repeat writes the attribute again; a case outside ASCII is another name.
+  runJob(HuxSeismicAttributeType::RMS, QStringLiteral("RMS"));
+  runJob(HuxSeismicAttributeType::RMS, utf8("åmp"));
+  EXPECT_EQ(attributes(), listed + utf8("/åmp"));
+  EXPECT_EQ(columns("A", QStringLiteral("RMS")), rmsBefore);
+  EXPECT_EQ(columns("A", utf8("åmp")), columns("A", utf8("Åmp")));
+  EXPECT_EQ(arrayNames(grid("A")), before + "|" + utf8("åmp").toStdString());
+}
+
 } // namespace
