@@ -9,6 +9,7 @@
 #include "DBaseSeismicBrickCube.h"
 #include "DBaseSeismicCube.h"
 #include "DBaseTypeName.h"
+#include "HuxAttributeNames.h"
 #include "HuxDatabase.h"
 #include "HuxDatasetParameters.h"
 #include "HuxJobOutput.h"
@@ -168,7 +169,7 @@ bool addAmplitudeAnomaly(vtkStructuredPoints* grid, const QString& attribute)
   double a[3], t[3];
   scalarRange(absAmp, a);
   scalarRange(time, t);
-  const QByteArray name = attribute.toLatin1();
+  const QByteArray name = huxArrayName(attribute);
   auto calculator = vtkSmartPointer<vtkArrayCalculator>::New();
   calculator->SetInputData(grid);
   calculator->AddScalarArrayName("ABSAMP", 0);
@@ -193,6 +194,15 @@ bool addAmplitudeAnomaly(vtkStructuredPoints* grid, const QString& attribute)
   return true;
 }
 
+// A name the dataset cannot hold: refused before anything is computed, so
+// that no surface is left half written.
+QString storedNameRefusal(const DBaseRef<DBaseObject>& seismic, const HuxAttributeJobSettings& s)
+{
+  HuxScopedDatabase db(seismic);
+  db.open(false);
+  return huxAttributeStoreRefusal(db, s.surfaceDataset, s.attributeName);
+}
+
 } // namespace
 
 HuxAttributeCalJob::HuxAttributeCalJob(JobWizard* wizard) : JobWorker(wizard), m_wizard(wizard) {}
@@ -209,6 +219,11 @@ void HuxAttributeCalJob::runSettings(const HuxAttributeJobSettings& s)
 {
   const QString clause = QStringLiteral("WHERE MIN_TIME BETWEEN %1 AND %2").arg(s.startTime).arg(s.endTime);
   const DBaseRef<DBaseObject> seismic = resolveCube(s.seismicReference, "seismic dataset");
+  const QString refused = storedNameRefusal(seismic, s);
+  if (!refused.isEmpty()) {
+    updateRunningInfo(refused + tr(" Nothing was stored."));
+    return;
+  }
   switch (s.attributeType) {
   case HuxSeismicAttributeType::RMS:
     // Lists the name on its own connection: no second opening and closing.

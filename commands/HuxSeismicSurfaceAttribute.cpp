@@ -3,6 +3,7 @@
 #include "CommandException.h"
 #include "CommandSeismicSurfaceAttributes.h"
 #include "DBase.h"
+#include "HuxAttributeNames.h"
 #include "HuxReferenceText.h"
 #include "HuxScopedDatabase.h"
 #include "HuxTraceLattice.h"
@@ -102,7 +103,7 @@ void computeSurfaceAttributeGrids(DBaseRef<DBaseSeismicBrickCube> cube, SeismicB
 {
   const HuxTraceLattice lattice(cube);
   const double* timeRange = lattice.timeRange;
-  const QByteArray name = command->getAttributeName().toLatin1();
+  const QByteArray name = huxArrayName(command->getAttributeName());
 
   struct Target {
     GridData* grid;
@@ -213,6 +214,10 @@ void executeSeismicSurfaceAttribute(DBaseRef<DBaseSeismicBrickCube> cube, Comman
   HuxScopedDatabase db(seismic);
   db.open(false);
   const QString dataset = command->getSurfaceDataset();
+  // Refused before any grid is read: nothing is left half written.
+  const QString refused = huxAttributeStoreRefusal(db, dataset, command->getAttributeName());
+  if (!refused.isEmpty())
+    throw CommandException(refused);
   // Row by row: rows that share a surface name keep their own grids.
   const QList<int> rows = db.surfaceIds(dataset, QString());
   std::vector<std::unique_ptr<GridData>> grids;

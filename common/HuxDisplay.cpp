@@ -63,7 +63,8 @@ void show(KvVtkDisplay& display, vtkPolyData* poly, PropHolder& holder)
 vtkDataArray* attributeScalars(vtkPolyData* poly, const QString& attribute)
 {
   vtkPointData* points = poly->GetPointData();
-  const QByteArray name = attribute.toLatin1();
+  // Grid arrays are named in UTF-8 (the module database's form).
+  const QByteArray name = attribute.toUtf8();
   vtkDataArray* array = points->GetArray(name.constData());
   if (!array) {
     errstream << QStringLiteral("Array %1 not found, use current active scalar instead.").arg(attribute) << endl;

@@ -8,6 +8,7 @@
 #include "HuxSurface.h"
 #include "HuxNumericHelpers.h"
 #include "HuxUtf8.h"
+#include "HuxAttributeNames.h"
 
 #include "VtkByteArray.h"
 
@@ -115,7 +116,7 @@ void HuxDatabase::updateAttributesWhere(const QString& table, const QString& whe
       continue;
     double range[3] = {0.0, 0.0, 0.0};
     if (grid)
-      scalarRange(grid->GetPointData()->GetArray(name.toUtf8().constData()), range);
+      scalarRange(huxFindArray(grid->GetPointData(), name), range);
     const QStringList added = attributeColumns(table, columns, name);
     for (int p = 0; p < 3; ++p)
       runOrThrow(QStringLiteral("UPDATE %1 SET %2=? WHERE %3").arg(quoted, huxQuoteIdentifier(added[p]), where),
@@ -127,6 +128,10 @@ QStringList HuxDatabase::attributeColumns(const QString& table, QStringList& col
 {
   const char* const prefixes[3] = {"MIN_", "MAX_", "AVG_"};
   QStringList out;
+  // SQLite takes MIN_rms for MIN_RMS, and MIN_INLINE is the table's own.
+  const QString clash = huxAttributeColumnClash(columns, table, name);
+  if (!clash.isEmpty())
+    throw std::runtime_error(clash.toStdString());
   for (const char* prefix : prefixes) {
     // Attribute names are typed by users: the column is a quoted identifier too.
     const QString column = QLatin1String(prefix) + name;
@@ -241,7 +246,9 @@ vtkSmartPointer<vtkStructuredPoints> HuxDatabase::gridFromRow(const QString& tab
                bytes, size, key);
   if (rc != SQLITE_OK || bytes.isEmpty())
     return nullptr;
-  return vtkStructuredPoints::SafeDownCast(QByteArrayToVTKDataSet(bytes));
+  vtkSmartPointer<vtkStructuredPoints> grid = vtkStructuredPoints::SafeDownCast(QByteArrayToVTKDataSet(bytes));
+  huxNormaliseArrayNames(grid);
+  return grid;
 }
 
 vtkSmartPointer<vtkStructuredPoints> HuxDatabase::loadSurfaceVtkData(const QString& table, const QString& surface)

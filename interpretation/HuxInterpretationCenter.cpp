@@ -1,5 +1,6 @@
 #include "HuxInterpretationCenter.h"
 
+#include "HuxAttributeNames.h"
 #include "GridData.h"
 #include "GridExportDlg.h"
 #include "HuxCubeRotationAngle.h"
@@ -1129,7 +1130,7 @@ void HuxInterpretationCenter::updateAttributeList(const QModelIndex& index)
   for (int i = 0; i < data->GetNumberOfArrays(); ++i) {
     const char* array = data->GetArrayName(i);
     if (array && QLatin1String(array) != QLatin1String("scalars"))
-      m_mapAttribute->addItem(QString::fromLatin1(array));
+      m_mapAttribute->addItem(huxArrayNameText(array));
   }
   const int found = m_mapAttribute->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive);
   if (!remembered.isEmpty() && found >= 0)

@@ -1,5 +1,7 @@
 #include "HuxSurfaceDisplayDlg.h"
 
+#include "HuxAttributeNames.h"
+
 #include "HuxAttributeCalJob.h"
 #include "HuxSeismicAttributesParaPage.h"
 #include "HuxSurfaceProcessor.h"
@@ -495,7 +497,9 @@ void HuxSurfaceDisplayDlg::storeTrialAttribute()
   if (m_trialId < 0 || !m_trialGrid || !m_database.isOpen())
     return;
   const QString name = m_storeName->text();
-  const QString refused = HuxTrialAttribute::refusal(name);
+  QString refused = HuxTrialAttribute::refusal(name);
+  if (refused.isEmpty())
+    refused = huxAttributeColumnClash(m_database, m_trialDataset, name);
   if (!refused.isEmpty()) {
     HuxMessage m;
     m.kind = HuxMessage::Warning;

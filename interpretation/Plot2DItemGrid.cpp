@@ -1,5 +1,6 @@
 #include "Plot2DItemGrid.h"
 
+#include "HuxAttributeNames.h"
 #include "Plot2D.h"
 #include "Plot2DGridLegend.h"
 #include "Plot2DLegend.h"
@@ -89,7 +90,7 @@ QStringList gridAttributeNames(const GridData* grid)
   vtkPointData* pd = image->GetPointData();
   for (int a = 0; a < pd->GetNumberOfArrays(); ++a) {
     const char* name = pd->GetArrayName(a);
-    const QString text = QString::fromLatin1(name ? name : "");
+    const QString text = huxArrayNameText(name);
     if (text != QLatin1String("scalars") && text != QLatin1String("Rotation Angle"))
       names << text;
   }

@@ -136,7 +136,7 @@ protected:
     if (!grid)
       return defined;
     vtkDataArray* amp = grid->GetPointData()->GetArray("AMP");
-    vtkDataArray* values = grid->GetPointData()->GetArray(attribute.toLatin1().constData());
+    vtkDataArray* values = grid->GetPointData()->GetArray(attribute.toUtf8().constData());
     EXPECT_TRUE(values) << qPrintable(attribute);
     if (!values)
       return defined;

@@ -180,7 +180,7 @@ TEST_P(AttributeStoreBytes, SameTargetsAndStoredBytesAsTheVtkPath)
     }
     QByteArray written;
     const bool direct = now[t].gridBytes() &&
-                        now[t].gridBytes()->withArray(c.attribute.toLatin1(), now[t].array->GetPointer(0), written);
+                        now[t].gridBytes()->withArray(c.attribute.toUtf8(), now[t].array->GetPointer(0), written);
     EXPECT_EQ(direct, c.bytesWritten);
   }
   for (const HuxAttributeTarget& target : old)

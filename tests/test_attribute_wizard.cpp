@@ -19,6 +19,7 @@
 #include "JobWizardRunningPage.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMutex>
 #include <QPlainTextEdit>
@@ -166,12 +167,54 @@ TEST_F(AttributeWizard, AttributeNamesAreTrimmedAndReservedOnesRefused)
     bool accepted;
     const char* kept;
   } cases[] = {{"  RMS  ", true, "RMS"}, {"TIME", false, "TIME"},   {"AMP", false, "AMP"},
-               {"ABSAMP", false, "ABSAMP"}, {"time", true, "time"}, {"my rms", true, "my rms"},
-               {"   ", false, ""}};
+               {"ABSAMP", false, "ABSAMP"}, {"time", false, "time"}, {"Amp", false, "Amp"},
+               {"my rms", true, "my rms"}, {"   ", false, ""}};
   for (const auto& c : cases) {
     output->attributeEdit()->setText(c.typed);
     EXPECT_EQ(output->pageIsFinished(), c.accepted) << c.typed;
     EXPECT_EQ(output->attributeEdit()->text(), QString(c.kept)) << c.typed;
+    // A refused name says why; an empty one waits quietly.
+    const QString said = output->refusalLabel()->text();
+    if (c.accepted || !*c.kept)
+      EXPECT_TRUE(said.isEmpty()) << c.typed;
+    else
+      EXPECT_EQ(said, QStringLiteral("The name %1 is reserved: please choose another one.").arg(c.kept)) << c.typed;
+  }
+}
+
+// The chosen surface dataset's columns decide: a case variant of a stored
+// attribute, or of the table's own MIN_INLINE, is refused on the page with
+// the reason; the stored name itself and other names are taken.
+TEST_F(AttributeWizard, NamesThatDifferOnlyInCaseFromTheDatasetsColumnsAreRefused)
+{
+  {
+    HuxScopedDatabase db(cube);
+    ASSERT_TRUE(db.open(false));
+    for (const char* column : {"MIN_RMS20", "MAX_RMS20", "AVG_RMS20"})
+      db.exec(QStringLiteral("ALTER TABLE SURF ADD COLUMN %1 DOUBLE").arg(QLatin1String(column)));
+  }
+  const struct {
+    const char* typed;
+    const char* column; // empty: accepted
+  } cases[] = {{"rms20", "MIN_RMS20"}, {"Rms20", "MIN_RMS20"}, {"RMS20", ""},
+               {"inline", "MIN_INLINE"}, {"CROSSLINE", "MIN_CROSSLINE"}, {"RMS2", ""}};
+  for (bool chosen : {false, true}) {
+    if (chosen) {
+      clickBrowse(input, 0);
+      clickBrowse(input, 1);
+    }
+    for (const auto& c : cases) {
+      output->attributeEdit()->setText(QLatin1String(c.typed));
+      // Before a dataset is chosen there are no columns to ask.
+      const bool accepted = !chosen || !*c.column;
+      EXPECT_EQ(output->pageIsFinished(), accepted) << c.typed << " chosen " << chosen;
+      EXPECT_EQ(output->refusalLabel()->text(),
+                accepted ? QString()
+                         : QStringLiteral("The name %1 would share the column %2 of the surface dataset SURF (column "
+                                          "names ignore case): please choose another name.")
+                               .arg(QLatin1String(c.typed), QLatin1String(c.column)))
+          << c.typed;
+    }
   }
 }
 

@@ -112,7 +112,7 @@ protected:
     Grid out;
     int dims[3];
     g->GetDimensions(dims);
-    vtkDataArray* values = g->GetPointData()->GetArray(attribute.toLatin1().constData());
+    vtkDataArray* values = g->GetPointData()->GetArray(attribute.toUtf8().constData());
     vtkDataArray* times = g->GetPointData()->GetArray("TIME");
     EXPECT_TRUE(values) << qPrintable(attribute);
     if (!values)

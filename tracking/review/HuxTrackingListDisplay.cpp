@@ -1,5 +1,6 @@
 #include "HuxTrackingListDisplay.h"
 
+#include "HuxAttributeNames.h"
 #include "DBaseGenericVTKDataSet.h"
 #include "DBaseSeismicBrickCube.h"
 #include "DBaseSeismicCube.h"
@@ -131,7 +132,7 @@ QStringList HuxTrackingListDisplay::attributeNames(const QString& surface)
   QStringList names;
   vtkSmartPointer<vtkStructuredPoints> grid = m_db.loadSurfaceVtkData(m_dataset, surface);
   for (int i = 0; grid && i < grid->GetPointData()->GetNumberOfArrays(); ++i) {
-    const QString name = QString::fromLatin1(grid->GetPointData()->GetArrayName(i));
+    const QString name = huxArrayNameText(grid->GetPointData()->GetArrayName(i));
     if (name != QLatin1String("scalars"))
       names << name;
   }
