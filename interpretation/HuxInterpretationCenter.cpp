@@ -842,12 +842,22 @@ void HuxInterpretationCenter::renameElement()
   if (!m_hooks.askText(tr("Rename Element"), tr("Enter new name"), name) || name.isEmpty())
     return;
   element->setName(name);
-  if (Plot2DItemGrid* grid = gridOf(*element)) {
+  if (Plot2DItemGrid* grid = gridOf(*element))
+    renameGrid(grid, name);
+  m_poolModel->setModified(true);
+}
+
+void HuxInterpretationCenter::renameGrid(Plot2DItemGrid* grid, const QString& name)
+{
+  if (grid->name() != name)
     grid->setName(name);
-    HuxSurface surface = grid->surface();
-    surface.setName(name.toStdString());
-    grid->setSurface(surface);
-  }
+  HuxSurface surface = grid->surface();
+  surface.setName(name.toStdString());
+  grid->setSurface(surface);
+  // Entries bind back to stored grids by name when a session opens.
+  if (const boost::shared_ptr<HuxSurfacePool> pool = m_poolModel->pool())
+    if (const boost::shared_ptr<HuxSurfaceElement> entry = pool->findByItem(grid))
+      entry->setName(name);
   m_poolModel->setModified(true);
 }
 
@@ -866,6 +876,8 @@ void HuxInterpretationCenter::editElements()
   auto* editor = new Plot2DGridEditor(this);
   editor->setAttribute(Qt::WA_DeleteOnClose);
   editor->setItems(grids);
+  connect(editor, &Plot2DGridEditor::renamed, this,
+          [this](Plot2DItemGrid* grid) { renameGrid(grid, grid->name()); });
   editor->show();
 }
 

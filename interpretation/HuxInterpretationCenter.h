@@ -144,6 +144,8 @@ private:
   void attachItemsToElement(const boost::shared_ptr<HuxSurfaceElement>& element, const QList<Plot2DItemGrid*>& loaded);
   // Under the first selected pool entry when it is a group, else at the top.
   void addUnderSelectedGroup(const boost::shared_ptr<HuxSurfaceElement>& element);
+  // The grid, its surface record and its pool entry take the name.
+  void renameGrid(Plot2DItemGrid* grid, const QString& name);
   void takeOffMap(Plot2DItemGrid* grid);
   void putOnMap(Plot2DItemGrid* grid);
   void dropCandidate();

@@ -8,14 +8,15 @@ namespace Kalvor {
 
 namespace {
 
-boost::shared_ptr<HuxSurfaceElement> findNamed(const QList<boost::shared_ptr<HuxSurfaceElement>>& entries,
-                                               const QString& name)
+template <class Match>
+boost::shared_ptr<HuxSurfaceElement> findFirst(const QList<boost::shared_ptr<HuxSurfaceElement>>& entries,
+                                               const Match& match)
 {
   for (const auto& e : entries) {
-    if (e->name() == name)
+    if (match(*e))
       return e;
     if (const HuxSurfaceElementGroup* group = e->asGroup())
-      if (auto found = findNamed(group->children(), name))
+      if (auto found = findFirst(group->children(), match))
         return found;
   }
   return nullptr;
@@ -75,7 +76,14 @@ void HuxSurfacePool::remove(const boost::shared_ptr<HuxSurfaceElement>& element)
 
 boost::shared_ptr<HuxSurfaceElement> HuxSurfacePool::findByName(const QString& name) const
 {
-  return findNamed(m_entries, name);
+  return findFirst(m_entries, [&](const HuxSurfaceElement& e) { return e.name() == name; });
+}
+
+boost::shared_ptr<HuxSurfaceElement> HuxSurfacePool::findByItem(const QObject* item) const
+{
+  if (!item)
+    return nullptr;
+  return findFirst(m_entries, [&](const HuxSurfaceElement& e) { return !e.asGroup() && e.item() == item; });
 }
 
 void HuxSurfacePool::write(QDataStream& stream)

@@ -28,6 +28,8 @@ public:
   void remove(const boost::shared_ptr<HuxSurfaceElement>& element);
   // The first entry, depth first, whose whole name is `name`; null when none.
   boost::shared_ptr<HuxSurfaceElement> findByName(const QString& name) const;
+  // The first plain entry, depth first, that holds `item`; null when none.
+  boost::shared_ptr<HuxSurfaceElement> findByItem(const QObject* item) const;
 
   bool isModified() const { return m_modified; }
   void setModified(bool on) { m_modified = on; }

@@ -19,6 +19,7 @@
 #include "HuxIntSessionSelector.h"
 #include "HuxInterpretationCenter.h"
 #include "HuxSurfaceElement.h"
+#include "HuxSurfaceElementGroup.h"
 #include "HuxSurfaceModel.h"
 #include "HuxSurfacePool.h"
 #include "HuxSurfaceView.h"
@@ -27,6 +28,7 @@
 #include "Kv3DView.h"
 #include "KvCursor.h"
 #include "Plot2D.h"
+#include "Plot2DGridEditor.h"
 #include "Plot2DItemGrid.h"
 #include "Plot2DView.h"
 
@@ -34,6 +36,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDockWidget>
 #include <QGroupBox>
@@ -91,15 +94,13 @@ HuxSurface surface(const std::string& name, int il0, int il1, int xl0, int xl1,
   return s;
 }
 
-// Everything of the map's grids that an edit may change, by name (undo
-// attaches grids again at the end of the map's list).
-QList<QByteArray> mapBytes(const HuxInterpretationCenter& w)
+// Everything of a grid that an edit may change.
+QByteArray gridBytes(const Plot2DItemGrid* grid)
 {
-  QList<QByteArray> out;
-  for (Plot2DItemGrid* grid : w.mapGrids()) {
-    QByteArray bytes;
+  QByteArray bytes;
+  {
     QDataStream s(&bytes, QIODevice::WriteOnly);
-    s << grid->name();
+    s << grid->name() << grid->isVisible() << grid->displayType() << grid->color().name() << grid->attributeName();
     vtkSmartPointer<vtkStructuredPoints> points = grid->grid()->getVtkStructuredPoints();
     int dims[3];
     points->GetDimensions(dims);
@@ -118,10 +119,46 @@ QList<QByteArray> mapBytes(const HuxInterpretationCenter& w)
     s << QString::fromStdString(surface.name());
     for (const HuxPoint& p : surface.points())
       s << p;
-    out << bytes;
+    s << surface.snapMode;
   }
+  return bytes;
+}
+
+// The map's grids, by content (undo attaches grids again at the end of the
+// map's list).
+QList<QByteArray> mapBytes(const HuxInterpretationCenter& w)
+{
+  QList<QByteArray> out;
+  for (Plot2DItemGrid* grid : w.mapGrids())
+    out << gridBytes(grid);
   std::sort(out.begin(), out.end());
   return out;
+}
+
+// The pool as shown, one line per entry: depth, group or entry, name, and
+// the content of the grid it holds ("on map" or "off map"), so that two
+// grids of one name are told apart.
+QStringList poolTree(const HuxInterpretationCenter& w)
+{
+  QStringList lines;
+  const QList<Plot2DItemGrid*> onMap = w.mapGrids();
+  std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& parent, int depth) {
+    for (int r = 0; r < w.poolModel()->rowCount(parent); ++r) {
+      const QModelIndex index = w.poolModel()->index(r, 0, parent);
+      const HuxSurfaceElement* e = HuxSurfaceModel::elementOf(index);
+      QString line = QString(depth * 2, ' ') + (e->asGroup() ? "group " : "entry ") + e->name();
+      if (auto* g = dynamic_cast<Plot2DItemGrid*>(e->item()))
+        line += QStringLiteral(" = %1 %2")
+                    .arg(QString::fromLatin1(QCryptographicHash::hash(gridBytes(g), QCryptographicHash::Sha1).toHex()),
+                         onMap.contains(g) ? QStringLiteral("on map") : QStringLiteral("off map"));
+      else if (!e->asGroup())
+        line += QStringLiteral(" = no grid");
+      lines << line;
+      walk(index, depth + 1);
+    }
+  };
+  walk(QModelIndex(), 0);
+  return lines;
 }
 
 QStringList poolNames(const HuxInterpretationCenter& w)
@@ -782,6 +819,38 @@ TEST_F(InterpretationWindow, RenameMarksThePoolAndClosingAModifiedPoolAsks)
   EXPECT_EQ(poolNames(*w), QStringList{"Group"});
   invoke(w.get(), "undo");
   EXPECT_EQ(w->mapGrids().size(), 1);
+}
+
+TEST_F(InterpretationWindow, ANameTypedInDisplayOptionsRenamesTheEntryAndSurvivesReopening)
+{
+  QStringList tree;
+  QList<QByteArray> map;
+  {
+    auto w = window();
+    w->datasetEdit()->setText(QStringLiteral("SURF"));
+    sendRows(*w, {"surfaceA", "surfaceB"});
+    invoke(w.get(), "saveCurrentSession");
+    selectInPool(*w, "A");
+    invoke(w.get(), "editElements");
+    auto* editor = w->findChild<Plot2DGridEditor*>();
+    ASSERT_NE(editor, nullptr);
+    // Typed one key at a time, as a user does.
+    editor->nameEdit()->clear();
+    QTest::keyClicks(editor->nameEdit(), QStringLiteral("N"));
+    editor->nameEdit()->insert(QStringLiteral("ö"));
+    QTest::keyClicks(editor->nameEdit(), QStringLiteral("rth"));
+    ASSERT_NE(grid(*w, "Nörth"), nullptr);
+    EXPECT_EQ(QString::fromStdString(grid(*w, "Nörth")->surface().name()), QStringLiteral("Nörth"));
+    EXPECT_EQ(poolNames(*w), (QStringList{"B", "Nörth"}));
+    EXPECT_TRUE(w->poolModel()->pool()->isModified());
+    invoke(w.get(), "saveCurrentSession");
+    tree = poolTree(*w);
+    map = mapBytes(*w);
+  }
+  auto w = window();
+  EXPECT_EQ(poolTree(*w), tree);
+  EXPECT_EQ(mapBytes(*w), map);
+  ASSERT_EQ(w->mapGrids().size(), 2);
 }
 
 TEST_F(InterpretationWindow, DeletingDatasetRowsAsksFirst)
