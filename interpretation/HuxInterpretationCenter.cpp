@@ -522,17 +522,17 @@ void HuxInterpretationCenter::attachItemsToElement(const boost::shared_ptr<HuxSu
       attachItemsToElement(child, loaded);
     return;
   }
+  // The first stored grid of the entry's name that no earlier entry took:
+  // grids are stored in the order of their entries, so repeated names bind back as they were.
   for (Plot2DItemGrid* grid : loaded) {
-    if (grid->name() != element->name())
+    if (grid->name() != element->name() || m_map->itemList().contains(grid))
       continue;
-    if (!m_map->itemList().contains(grid)) {
-      grid->enableEmitDataChange(m_link->isChecked());
-      if (m_link->isChecked()) {
-        grid->display3DSurface();
-        grid->display3DLabel();
-      }
-      grid->attach(m_map);
+    grid->enableEmitDataChange(m_link->isChecked());
+    if (m_link->isChecked()) {
+      grid->display3DSurface();
+      grid->display3DLabel();
     }
+    grid->attach(m_map);
     element->setItem(grid);
     return;
   }
@@ -546,7 +546,8 @@ void HuxInterpretationCenter::saveCurrentSession()
     m_db.setParameters(m_session, SessionParameters);
     m_db.createInterpretationSession(m_session);
     saveSessionInfo(m_db, m_session, surfaceStorage(), surfaceDataset(), m_poolModel->pool());
-    saveSurfacePool(m_db, m_session, mapGrids());
+    const boost::shared_ptr<HuxSurfacePool> pool = m_poolModel->pool();
+    saveSurfacePool(m_db, m_session, pool ? gridsInPoolOrder(*pool, mapGrids()) : mapGrids());
   });
 }
 
@@ -710,8 +711,8 @@ void HuxInterpretationCenter::applyEdit(HuxEditRecord* record, bool forward)
     Plot2DItemGrid* grid = asGrid(item);
     if (!grid)
       continue;
-    // The entry of exactly this name, wherever it sits in the pool.
-    m_poolModel->removeElementNamed(grid->name());
+    // The entry of this grid, wherever it sits in the pool: names repeat.
+    m_poolModel->removeElementOf(grid);
     takeOffMap(grid);
   }
   for (Plot2DItem* item : on) {
@@ -1226,12 +1227,14 @@ void HuxInterpretationCenter::sendSelectedGridsIntoSelectionPool()
   guarded([this] {
     for (const QModelIndex& index : m_table->tableView()->selectionModel()->selectedRows(1)) {
       const QString name = index.data().toString();
-      vtkSmartPointer<vtkStructuredPoints> points = m_db.loadSurfaceVtkData(surfaceDataset(), name);
+      // By row id: two rows may carry one name.
+      const int id = index.sibling(index.row(), 0).data().toInt();
+      vtkSmartPointer<vtkStructuredPoints> points = m_db.loadSurfaceVtkDataById(surfaceDataset(), id);
       if (!points)
         continue;
       Plot2DItemGrid* grid = gridItemFor(points, true);
       grid->setName(QString(name).remove(QStringLiteral("surface")));
-      grid->setSurface(m_db.loadSurface(surfaceDataset(), name));
+      grid->setSurface(m_db.loadSurfaceById(surfaceDataset(), id));
       addGridEdit(grid);
     }
   });

@@ -1,9 +1,12 @@
 #include "HuxSessionGrids.h"
 
 #include "HuxDatabase.h"
+#include "HuxSurfaceElementGroup.h"
 #include "HuxSurfacePool.h"
 #include "HuxSurfacePoolRow.h"
 #include "Plot2DItemGrid.h"
+
+#include <functional>
 
 namespace Kalvor {
 
@@ -39,6 +42,27 @@ Plot2DItemGrid* gridItemOf(const HuxSurfacePoolRow& row)
   item->setSurface(row.record);
   item->setVisible(row.visible);
   return item;
+}
+
+QList<Plot2DItemGrid*> gridsInPoolOrder(const HuxSurfacePool& pool, const QList<Plot2DItemGrid*>& mapGrids)
+{
+  QList<Plot2DItemGrid*> ordered;
+  std::function<void(const HuxSurfaceElement&)> walk = [&](const HuxSurfaceElement& element) {
+    if (const HuxSurfaceElementGroup* group = element.asGroup()) {
+      for (const auto& child : group->children())
+        walk(*child);
+      return;
+    }
+    auto* grid = qobject_cast<Plot2DItemGrid*>(element.item());
+    if (grid && mapGrids.contains(grid) && !ordered.contains(grid))
+      ordered << grid;
+  };
+  for (int i = 0; i < pool.size(); ++i)
+    walk(*pool.at(i));
+  for (Plot2DItemGrid* grid : mapGrids)
+    if (!ordered.contains(grid))
+      ordered << grid;
+  return ordered;
 }
 
 void saveSurfacePool(HuxDatabase& db, const QString& session, const QList<Plot2DItemGrid*>& items)

@@ -20,6 +20,10 @@ HuxSurfacePoolRow poolRowOf(const Plot2DItemGrid& item);
 // and names an attribute, else a monochrome item (black for an invalid colour).
 Plot2DItemGrid* gridItemOf(const HuxSurfacePoolRow& row);
 
+// The map's grids in the order of their pool entries, depth first, then
+// those no entry holds: the order in which opening binds entries to grids.
+QList<Plot2DItemGrid*> gridsInPoolOrder(const HuxSurfacePool& pool, const QList<Plot2DItemGrid*>& mapGrids);
+
 void saveSurfacePool(HuxDatabase& db, const QString& session, const QList<Plot2DItemGrid*>& items);
 QList<Plot2DItemGrid*> loadSurfacePool(HuxDatabase& db, const QString& session);
 

@@ -192,6 +192,15 @@ bool HuxSurfaceModel::removeElementNamed(const QString& name)
   return true;
 }
 
+bool HuxSurfaceModel::removeElementOf(const QObject* item)
+{
+  const boost::shared_ptr<HuxSurfaceElement> entry = m_pool ? m_pool->findByItem(item) : nullptr;
+  if (!entry)
+    return false;
+  removeElement(indexOf(entry.get()).parent(), entry);
+  return true;
+}
+
 void HuxSurfaceModel::setModified(bool on)
 {
   if (m_pool)

@@ -34,6 +34,8 @@ public:
   QModelIndex indexOfName(const QString& name) const;
   // Removes that entry; false when there is none.
   bool removeElementNamed(const QString& name);
+  // Removes the plain entry that holds `item`; false when there is none.
+  bool removeElementOf(const QObject* item);
   QModelIndex indexOf(const HuxSurfaceElement* element) const;
   void setModified(bool on);
 

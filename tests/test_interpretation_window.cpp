@@ -258,6 +258,41 @@ public:
     w.poolView()->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
 
+  // Selects the pool entry that holds this grid.
+  void selectEntryOf(HuxInterpretationCenter& w, const Plot2DItemGrid* g)
+  {
+    QModelIndex found;
+    std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+      for (int r = 0; r < w.poolModel()->rowCount(parent); ++r) {
+        const QModelIndex index = w.poolModel()->index(r, 0, parent);
+        if (HuxSurfaceModel::elementOf(index)->item() == g)
+          found = index;
+        walk(index);
+      }
+    };
+    walk(QModelIndex());
+    ASSERT_TRUE(found.isValid());
+    w.poolView()->selectionModel()->select(found, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+
+  // A second row named surfaceA, later in the table, with times of its own.
+  void addSecondRowA()
+  {
+    HuxDatabase db{HuxSeismicObject(m_cube)};
+    db.open();
+    HuxSurface second = surface("surfaceA", 14, 30, 220, 240, [](int il, int xl) { return 90.0 + 3.0 * il - 0.05 * xl; });
+    db.saveSurface(QStringLiteral("SURF"), second, second.toStructuredPoints(HuxSeismicObject(m_cube)), false, -1);
+  }
+
+  QList<Plot2DItemGrid*> gridsNamed(HuxInterpretationCenter& w, const QString& name)
+  {
+    QList<Plot2DItemGrid*> out;
+    for (Plot2DItemGrid* g : w.mapGrids())
+      if (g->name() == name)
+        out << g;
+    return out;
+  }
+
   // World polygon around inlines il0..il1 across all crosslines of the cube.
   QPolygonF linesPolygon(int il0, int il1)
   {
@@ -851,6 +886,60 @@ TEST_F(InterpretationWindow, ANameTypedInDisplayOptionsRenamesTheEntryAndSurvive
   EXPECT_EQ(poolTree(*w), tree);
   EXPECT_EQ(mapBytes(*w), map);
   ASSERT_EQ(w->mapGrids().size(), 2);
+}
+
+TEST_F(InterpretationWindow, TwoGridsOfOneNameKeepTheirOwnEntriesThroughRemovalUndoAndReopening)
+{
+  addSecondRowA();
+  QStringList tree;
+  QList<QByteArray> map;
+  {
+    auto w = window();
+    w->datasetEdit()->setText(QStringLiteral("SURF"));
+    sendRows(*w, {"surfaceA", "surfaceB"});
+    QList<Plot2DItemGrid*> as = gridsNamed(*w, "A");
+    ASSERT_EQ(as.size(), 2);
+    // Each row gives its own grid: 7 x 11 points and 9 x 6.
+    EXPECT_EQ(as[0]->surface().pointCount() + as[1]->surface().pointCount(), 77 + 54);
+    EXPECT_NE(gridBytes(as[0]), gridBytes(as[1]));
+    Plot2DItemGrid* first = as[0]->surface().pointCount() == 77 ? as[0] : as[1];
+    Plot2DItemGrid* second = first == as[0] ? as[1] : as[0];
+    const QStringList both = poolTree(*w);
+
+    // Removing the second takes its own entry; the first keeps its entry.
+    selectEntryOf(*w, second);
+    m_answers = {0};
+    invoke(w.get(), "removeElements");
+    EXPECT_EQ(gridsNamed(*w, "A"), QList<Plot2DItemGrid*>{first});
+    const QStringList one = poolTree(*w);
+    EXPECT_TRUE(one.contains("entry A = " +
+                             QString::fromLatin1(QCryptographicHash::hash(gridBytes(first), QCryptographicHash::Sha1).toHex()) +
+                             " on map"))
+        << qPrintable(one.join('\n'));
+    EXPECT_EQ(one.size(), 2);
+    invoke(w.get(), "undo");
+    QStringList sortedBoth = both, sortedNow = poolTree(*w);
+    sortedBoth.sort();
+    sortedNow.sort();
+    EXPECT_EQ(sortedNow, sortedBoth);
+    invoke(w.get(), "redo");
+    EXPECT_EQ(poolTree(*w), one);
+    invoke(w.get(), "undo");
+
+    // The first is still editable: its cut replaces it and its entry.
+    w->map()->view()->setDigitizer(linesPolygon(10, 14));
+    selectOnMap(*w, {});
+    first->setSelected(true);
+    invoke(w.get(), "cutInsideDigitizedArea");
+    EXPECT_EQ(gridsNamed(*w, "A"), QList<Plot2DItemGrid*>{second});
+    EXPECT_EQ(poolNames(*w), (QStringList{"A", "A_c", "B"}));
+    invoke(w.get(), "saveCurrentSession");
+    tree = poolTree(*w);
+    map = mapBytes(*w);
+  }
+  auto w = window();
+  EXPECT_EQ(poolTree(*w), tree);
+  EXPECT_EQ(mapBytes(*w), map);
 }
 
 TEST_F(InterpretationWindow, DeletingDatasetRowsAsksFirst)
