@@ -501,7 +501,7 @@ void HuxInterpretationCenter::openSession(const QString& name)
   boost::shared_ptr<HuxSurfacePool> pool(new HuxSurfacePool);
   QString storage, dataset;
   loadSessionInfo(m_db, name, storage, dataset, pool);
-  const QList<Plot2DItemGrid*> loaded = loadSurfacePool(m_db, name);
+  const QList<Plot2DItemGrid*> loaded = loadSurfacePool(m_db, name, dataset);
   for (int i = 0; i < pool->size(); ++i)
     attachItemsToElement(pool->at(i), loaded);
   // Grids no entry took are not kept.

@@ -6,9 +6,28 @@
 #include "HuxSurfacePoolRow.h"
 #include "Plot2DItemGrid.h"
 
+#include <cmath>
 #include <functional>
+#include <stdexcept>
 
 namespace Kalvor {
+
+namespace {
+
+// Lines between two grid nodes: the node spacing over the world length of one
+// line step; 0 when that is no whole number of lines.
+int linesPerNode(double spacing, double lineLength)
+{
+  if (!(lineLength > 0.0) || !std::isfinite(spacing))
+    return 0;
+  const double lines = std::fabs(spacing) / lineLength;
+  const double whole = std::round(lines);
+  if (whole < 1.0 || whole > 1e6 || std::fabs(lines - whole) > 1e-6 * whole)
+    return 0;
+  return int(whole);
+}
+
+} // namespace
 
 HuxSurfacePoolRow poolRowOf(const Plot2DItemGrid& item)
 {
@@ -74,11 +93,37 @@ void saveSurfacePool(HuxDatabase& db, const QString& session, const QList<Plot2D
   db.saveSurfacePool(session, rows);
 }
 
-QList<Plot2DItemGrid*> loadSurfacePool(HuxDatabase& db, const QString& session)
+QList<Plot2DItemGrid*> loadSurfacePool(HuxDatabase& db, const QString& session, const QString& surfaceDataset)
 {
+  QList<HuxSurfacePoolRow> rows = db.loadSurfacePool(session);
+  if (rows.isEmpty())
+    return {};
+  const HuxCubeGeometry& cube = db.object().cubeGeometry();
+  int datasetSteps[2] = {0, 0};
+  bool datasetRead = false;
   QList<Plot2DItemGrid*> items;
-  for (const HuxSurfacePoolRow& row : db.loadSurfacePool(session))
+  for (HuxSurfacePoolRow& row : rows) {
+    HuxSurface& record = row.record;
+    record.deltaInline = record.deltaCrossline = 0;
+    if (row.grid) {
+      const double* spacing = row.grid->GetSpacing();
+      record.deltaInline = linesPerNode(spacing[0], cube.inlineStepLength());
+      record.deltaCrossline = linesPerNode(spacing[1], cube.crosslineStepLength());
+    }
+    if (record.deltaInline <= 0 || record.deltaCrossline <= 0) {
+      if (!datasetRead && !surfaceDataset.isEmpty() && db.hasTable(surfaceDataset)) {
+        try {
+          db.surfaceDeltas(surfaceDataset, datasetSteps[0], datasetSteps[1]);
+        } catch (const std::runtime_error&) {
+          // A dataset without steps leaves the record without them: its edits say so.
+        }
+      }
+      datasetRead = true;
+      record.deltaInline = datasetSteps[0];
+      record.deltaCrossline = datasetSteps[1];
+    }
     items << gridItemOf(row);
+  }
   return items;
 }
 

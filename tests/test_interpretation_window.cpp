@@ -119,7 +119,7 @@ QByteArray gridBytes(const Plot2DItemGrid* grid)
     s << QString::fromStdString(surface.name());
     for (const HuxPoint& p : surface.points())
       s << p;
-    s << surface.snapMode;
+    s << surface.snapMode << surface.deltaInline << surface.deltaCrossline;
   }
   return bytes;
 }
@@ -581,6 +581,30 @@ TEST_F(InterpretationWindow, ASavedSessionOpensAgainWithItsMapPoolAndPolygons)
   ASSERT_EQ(w->polygonCombo()->count(), 2);
   w->polygonCombo()->setCurrentIndex(1);
   EXPECT_EQ(w->map()->view()->digitizer(), linesPolygon(10, 14));
+
+  // The restored grids edit as new ones: merge, expand and back-snap.
+  m_messages.clear();
+  selectOnMap(*w, {"A_c", "B"});
+  const QList<Plot2DItemGrid*> pair = w->selectedGrids();
+  ASSERT_EQ(pair.size(), 2);
+  const QString merged = pair[0]->name() + "_m_" + pair[1]->name();
+  m_answers = {2};
+  invoke(w.get(), "mergeSelectedSurfaces");
+  ASSERT_NE(grid(*w, merged), nullptr);
+  // A_c: inlines 16..22 on 11 crosslines; B: 18..30 on 9; the conflict deleted.
+  EXPECT_EQ(grid(*w, merged)->surface().pointCount(), 44 + 63 - 2 * 27);
+  selectOnMap(*w, {merged});
+  m_answers = {0};
+  invoke(w.get(), "expandSelectedSurfaces");
+  selectOnMap(*w, {merged + "_expand"});
+  invoke(w.get(), "backsnapSelectedSurfaces");
+  EXPECT_NE(grid(*w, merged + "_expand_backsnap"), nullptr);
+  // Only the two questions; no "has no grid step".
+  EXPECT_EQ(m_messages.join('|').toStdString(),
+            QStringLiteral("Grid %1 collides with Grid %2, please select proper solution.|"
+                           "Select surface expansion method for surfaces:")
+                .arg(pair[0]->name(), pair[1]->name())
+                .toStdString());
 }
 
 TEST_F(InterpretationWindow, ExportsAreReadBackAndStoredRowsAdded)

@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -318,6 +319,61 @@ TEST_F(SessionGrids, ThePoolTravelsWithItsSessionRow)
   loadSessionInfo(db, "s", storage, dataset, back);
   EXPECT_EQ(storage, "storage");
   EXPECT_EQ(back->toBytes(), pool->toBytes());
+}
+
+TEST_F(SessionGrids, RestoredRecordsTakeTheirStepsFromTheirSpacingOrElseTheSurfaceDataset)
+{
+  // A cube at a world origin, turned by 30 degrees; one inline step is 12.5 m, one crossline step 25 m.
+  db.close();
+  HuxSeismicObject turned = object();
+  const double a = 30.0 * M_PI / 180.0;
+  turned.geometry.transX[0] = 12.5 * std::cos(a);
+  turned.geometry.transY[0] = 12.5 * std::sin(a);
+  turned.geometry.transX[1] = -25.0 * std::sin(a);
+  turned.geometry.transY[1] = 25.0 * std::cos(a);
+  turned.geometry.transX[2] = 419680.46;
+  turned.geometry.transY[2] = 6722924.21;
+  turned.geometry.angle = 30.0;
+  db.setObject(turned);
+  ASSERT_TRUE(db.open(false));
+  db.createSurfaceTable("stepped");
+  db.setParameters("stepped", "DATASET_TYPE=SURFACE;DELTA_INLINE=4;DELTA_CROSSLINE=5;");
+  db.createSurfaceTable("unstepped");
+  db.setParameters("unstepped", "DATASET_TYPE=SURFACE;");
+
+  const struct {
+    const char* name;
+    double spacing[2];
+    const char* dataset;
+    int steps[2];
+  } cases[] = {
+      {"spacing of 2 and 3 lines", {25.0, 75.0}, "stepped", {2, 3}},
+      {"spacing of one line, no dataset", {12.5, 25.0}, "", {1, 1}},
+      {"no spacing: the dataset's", {0.0, 0.0}, "stepped", {4, 5}},
+      {"a spacing between lines: the dataset's", {12.5 * 1.5, 25.0}, "stepped", {4, 5}},
+      {"no spacing, no dataset", {0.0, 0.0}, "", {0, 0}},
+      {"no spacing, a dataset without steps", {0.0, 0.0}, "unstepped", {0, 0}},
+      {"no spacing, a dataset that is not there", {0.0, 0.0}, "gone", {0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    db.createInterpretationSession("s");
+    HuxSurfacePoolRow row;
+    row.surface = "north";
+    row.grid = vtkSmartPointer<vtkStructuredPoints>::New();
+    row.grid->SetDimensions(3, 2, 1);
+    row.grid->SetSpacing(c.spacing[0], c.spacing[1], 0.0);
+    row.grid->AllocateScalars(VTK_FLOAT, 1);
+    row.record.setName("north");
+    row.record.appendPoint(HuxPoint(104, 15, 250.0, 1.0f));
+    db.saveSurfacePool("s", {row});
+    const QList<Plot2DItemGrid*> loaded = loadSurfacePool(db, "s", c.dataset);
+    ASSERT_EQ(loaded.size(), 1);
+    std::unique_ptr<Plot2DItemGrid> item(loaded[0]);
+    EXPECT_EQ(item->surface().deltaInline, c.steps[0]);
+    EXPECT_EQ(item->surface().deltaCrossline, c.steps[1]);
+    EXPECT_EQ(item->surface().pointCount(), 1);
+  }
 }
 
 TEST(SessionGridRows, ARowWithoutGridGivesAnItemThatShowsNothing)
