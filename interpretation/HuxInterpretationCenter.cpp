@@ -33,6 +33,7 @@
 #include "HuxTableView.h"
 #include "KvCursor.h"
 #include "KvVtkDisplay.h"
+#include "KvWorkspace.h"
 #include "Plot2D.h"
 #include "Plot2DGridEditor.h"
 #include "Plot2DItemGrid.h"
@@ -189,6 +190,7 @@ HuxInterpretationCenter::HuxInterpretationCenter(QWidget* parent, Qt::WindowFlag
 HuxInterpretationCenter::~HuxInterpretationCenter()
 {
   disconnect(activeKvCursor(), nullptr, this, nullptr);
+  withdrawHandOver(true);
   delete m_printer;
   m_db.close();
   qDeleteAll(m_records);
@@ -562,6 +564,7 @@ void HuxInterpretationCenter::closeCurrentSession()
     takeOffMap(grid);
   dropCandidate();
   disconnect(activeKvCursor(), &KvCursor::cursorPointSignal, this, &HuxInterpretationCenter::surfaceInteractiveDisplay);
+  withdrawHandOver(true);
   close();
 }
 
@@ -722,7 +725,29 @@ void HuxInterpretationCenter::applyEdit(HuxEditRecord* record, bool forward)
     putOnMap(grid);
     addItemToPool(grid);
   }
+  withdrawHandOver(false);
   m_map->replot();
+}
+
+void HuxInterpretationCenter::noteHandOver(Plot2DItemGrid* grid)
+{
+  m_handedOver = KvWorkspace::instance().treatedData();
+  m_handedOverGrid = m_handedOver ? grid : nullptr;
+}
+
+void HuxInterpretationCenter::withdrawHandOver(bool closing)
+{
+  if (!m_handedOver)
+    return;
+  KvWorkspace& workspace = KvWorkspace::instance();
+  // The host showing something else since: not ours to take off.
+  if (workspace.treatedData() == m_handedOver) {
+    if (!closing && m_map->itemList().contains(m_handedOverGrid))
+      return;
+    workspace.removeTreatedDisplay();
+  }
+  m_handedOver = nullptr;
+  m_handedOverGrid = nullptr;
 }
 
 void HuxInterpretationCenter::addUnderSelectedGroup(const boost::shared_ptr<HuxSurfaceElement>& element)
@@ -997,6 +1022,7 @@ void HuxInterpretationCenter::expandSelectedSurfaces()
     const HuxSeismicObject cube(m_object);
     for (Plot2DItemGrid* source : selectedGrids()) {
       vtkSmartPointer<vtkStructuredPoints> gridded = hostGridDataSet(mode, source->grid()->getVtkStructuredPoints());
+      noteHandOver(source);
       HuxSurface surface = latticeOf(source->surface());
       surface.fromGrid(gridded, cube);
       replaceGrids({source}, gridFromSurface(*source, surface, source->name() + QStringLiteral("_expand")));
@@ -1256,6 +1282,7 @@ void HuxInterpretationCenter::gridExport()
     for (Plot2DItemGrid* grid : grids) {
       StaticWrapper<vtkDataSet>::activeKvObject = grid->grid()->getVtkStructuredPoints();
       TreatData(QStringLiteral("exportdata"));
+      noteHandOver(grid);
       TclList command(tcl_interp(), QStringLiteral("sto"));
       command.app("gri").app(exportFilePath(folder, grid->name()));
       command.eval(false);

@@ -19,6 +19,8 @@
 #include <QVector>
 
 #include <boost/shared_ptr.hpp>
+#include <vtkDataSet.h>
+#include <vtkSmartPointer.h>
 
 #include <functional>
 
@@ -146,6 +148,10 @@ private:
   void addUnderSelectedGroup(const boost::shared_ptr<HuxSurfaceElement>& element);
   // The grid, its surface record and its pool entry take the name.
   void renameGrid(Plot2DItemGrid* grid, const QString& name);
+  // Remembers the data set the host's view now shows for the grid (handed over by an export or expansion).
+  void noteHandOver(Plot2DItemGrid* grid);
+  // Takes that display off the view once its grid left the map, or when closing.
+  void withdrawHandOver(bool closing);
   void takeOffMap(Plot2DItemGrid* grid);
   void putOnMap(Plot2DItemGrid* grid);
   void dropCandidate();
@@ -169,6 +175,8 @@ private:
   int m_undoPosition = 0;
   // Grids off the map that records may still put back; deleted with the window.
   QSet<Plot2DItemGrid*> m_offMap;
+  vtkSmartPointer<vtkDataSet> m_handedOver;
+  Plot2DItemGrid* m_handedOverGrid = nullptr;
   HuxSurfaceModel* m_poolModel = nullptr;
   HuxSurfaceView* m_poolView = nullptr;
   HuxTableModel* m_tableModel = nullptr;

@@ -26,7 +26,11 @@
 #include "HuxTableModel.h"
 #include "HuxTableView.h"
 #include "Kv3DView.h"
+#include "KvActorHandling.h"
 #include "KvCursor.h"
+#include "KvPropCollection.h"
+#include "KvWorkspace.h"
+#include "StaticWrapper.h"
 #include "Plot2D.h"
 #include "Plot2DGridEditor.h"
 #include "Plot2DItemGrid.h"
@@ -537,6 +541,85 @@ TEST_F(InterpretationWindow, CandidatesPickedWithTheHostCursorGoIntoThePoolOnce)
   w->startButton()->click();
   EXPECT_EQ(w->startButton()->text(), QStringLiteral("Start Interpretation"));
   EXPECT_EQ(w->candidate()->scene(), nullptr);
+}
+
+// How many displays of the host's view show what was last handed to it.
+int handedOverShown()
+{
+  KvActorHandling* handling = StaticWrapper<KvActorHandling>::activeKvObject;
+  vtkDataSet* treated = KvWorkspace::instance().treatedData();
+  if (!handling || !treated)
+    return 0;
+  return int(std::count_if(handling->PropCollections().begin(), handling->PropCollections().end(),
+                           [&](const vtkSmartPointer<KvPropCollection>& c) { return c->dataSet() == treated; }));
+}
+
+TEST_F(InterpretationWindow, WhatTheWindowHandedToThe3DViewGoesWithItsGridOrTheWindow)
+{
+  Kv3DView view;
+  view.resize(300, 300);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  KvActorHandling* handling = StaticWrapper<KvActorHandling>::activeKvObject;
+  ASSERT_NE(handling, nullptr);
+  const std::size_t before = handling->PropCollections().size();
+  QTemporaryDir dir;
+  m_folder = dir.path();
+  const struct {
+    const char* name;
+    std::function<void(InterpretationWindow&, HuxInterpretationCenter&)> handOver;
+    int shownAfterHandOver;
+    std::function<void(InterpretationWindow&, HuxInterpretationCenter&)> then;
+  } cases[] = {
+      {"Irap export, then the grid removed",
+       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         t.selectOnMap(w, {"A"});
+         invoke(&w, "gridExport");
+       },
+       1,
+       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         t.selectInPool(w, "A");
+         t.m_answers = {0};
+         invoke(&w, "removeElements");
+       }},
+      {"Irap export, then the window closed",
+       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         t.selectOnMap(w, {"A", "B"});
+         invoke(&w, "gridExport");
+       },
+       1,
+       [](InterpretationWindow&, HuxInterpretationCenter& w) { invoke(&w, "closeCurrentSession"); }},
+      {"expand, then undone and redone",
+       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         t.selectOnMap(w, {"B"});
+         t.m_answers = {2};
+         invoke(&w, "expandSelectedSurfaces");
+       },
+       0,
+       [](InterpretationWindow&, HuxInterpretationCenter& w) {
+         invoke(&w, "undo");
+         EXPECT_EQ(handedOverShown(), 0);
+         invoke(&w, "redo");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      auto w = window();
+      w->datasetEdit()->setText(QStringLiteral("SURF"));
+      sendRows(*w, {"surfaceA", "surfaceB"});
+      c.handOver(*this, *w);
+      EXPECT_EQ(handedOverShown(), c.shownAfterHandOver);
+      c.then(*this, *w);
+      EXPECT_EQ(handedOverShown(), 0);
+      // Closing takes every display the window made off the view.
+      m_answers = {0};
+      invoke(w.get(), "closeCurrentSession");
+      EXPECT_EQ(handling->PropCollections().size(), before);
+    }
+    EXPECT_EQ(handedOverShown(), 0);
+    EXPECT_EQ(handling->PropCollections().size(), before);
+  }
 }
 
 TEST_F(InterpretationWindow, ASavedSessionOpensAgainWithItsMapPoolAndPolygons)
