@@ -714,19 +714,58 @@ void HuxInterpretationCenter::applyEdit(HuxEditRecord* record, bool forward)
     Plot2DItemGrid* grid = asGrid(item);
     if (!grid)
       continue;
-    // The entry of this grid, wherever it sits in the pool: names repeat.
-    m_poolModel->removeElementOf(grid);
+    takeEntryOff(grid);
     takeOffMap(grid);
   }
-  for (Plot2DItem* item : on) {
-    Plot2DItemGrid* grid = asGrid(item);
-    if (!grid)
-      continue;
-    putOnMap(grid);
-    addItemToPool(grid);
-  }
+  QList<Plot2DItemGrid*> putOn;
+  for (Plot2DItem* item : on)
+    if (Plot2DItemGrid* grid = asGrid(item)) {
+      putOnMap(grid);
+      putOn << grid;
+    }
+  // Entries that had a place go back last taken off first, so that each row
+  // is the one it had; new grids follow in order.
+  for (int i = putOn.size() - 1; i >= 0; --i)
+    if (m_poolPlaces.contains(putOn[i]))
+      putEntryBack(putOn[i]);
+  for (Plot2DItemGrid* grid : putOn)
+    if (!m_poolModel->pool() || !m_poolModel->pool()->findByItem(grid))
+      addItemToPool(grid);
   withdrawHandOver(false);
   m_map->replot();
+}
+
+void HuxInterpretationCenter::takeEntryOff(Plot2DItemGrid* grid)
+{
+  // The entry of this grid, wherever it sits in the pool: names repeat.
+  const boost::shared_ptr<HuxSurfacePool> pool = m_poolModel->pool();
+  const boost::shared_ptr<HuxSurfaceElement> entry = pool ? pool->findByItem(grid) : nullptr;
+  if (!entry)
+    return;
+  PoolPlace place;
+  if (HuxSurfaceElementGroup* group = entry->group()) {
+    place.inGroup = true;
+    place.group = pool->find(group);
+  }
+  place.row = pool->indexOf(entry);
+  m_poolPlaces.insert(grid, place);
+  m_poolModel->removeElement(m_poolModel->indexOf(entry.get()).parent(), entry);
+}
+
+void HuxInterpretationCenter::putEntryBack(Plot2DItemGrid* grid)
+{
+  const PoolPlace place = m_poolPlaces.take(grid);
+  QModelIndex parent;
+  if (place.inGroup) {
+    const boost::shared_ptr<HuxSurfaceElement> group = place.group.lock();
+    parent = group ? m_poolModel->indexOf(group.get()) : QModelIndex();
+    // A group no longer in the pool: the grid gets a new entry.
+    if (!parent.isValid()) {
+      addItemToPool(grid);
+      return;
+    }
+  }
+  m_poolModel->insertElement(parent, place.row, boost::shared_ptr<HuxSurfaceElement>(new HuxSurfaceElement(grid)));
 }
 
 void HuxInterpretationCenter::noteHandOver(Plot2DItemGrid* grid)

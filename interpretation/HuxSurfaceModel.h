@@ -28,6 +28,8 @@ public:
   boost::shared_ptr<HuxSurfacePool> pool() const { return m_pool; }
   void setPool(boost::shared_ptr<HuxSurfacePool> pool);
   void addElement(const QModelIndex& parent, boost::shared_ptr<HuxSurfaceElement> element);
+  // At row under parent, clamped to the rows there (-1: after the last).
+  void insertElement(const QModelIndex& parent, int row, boost::shared_ptr<HuxSurfaceElement> element);
   void removeElement(const QModelIndex& parent, boost::shared_ptr<HuxSurfaceElement> element);
   // The index of the first entry, depth first, whose whole name is `name`;
   // invalid when there is none.

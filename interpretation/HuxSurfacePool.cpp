@@ -2,6 +2,7 @@
 
 #include "DataStreamVersion.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Kalvor {
@@ -26,7 +27,12 @@ boost::shared_ptr<HuxSurfaceElement> findFirst(const QList<boost::shared_ptr<Hux
 
 void HuxSurfacePool::append(boost::shared_ptr<HuxSurfaceElement> element)
 {
-  m_entries.append(std::move(element));
+  insert(m_entries.size(), std::move(element));
+}
+
+void HuxSurfacePool::insert(int index, boost::shared_ptr<HuxSurfaceElement> element)
+{
+  m_entries.insert(std::max(0, std::min(index, int(m_entries.size()))), std::move(element));
   m_modified = true;
 }
 

@@ -21,6 +21,8 @@ public:
   static constexpr int MaxDepth = 256;
 
   void append(boost::shared_ptr<HuxSurfaceElement> element);
+  // A top-level entry at index, clamped to 0..size; marks the pool modified.
+  void insert(int index, boost::shared_ptr<HuxSurfaceElement> element);
   boost::shared_ptr<HuxSurfaceElement> at(int index) const;
   int size() const { return m_entries.size(); }
   boost::shared_ptr<HuxSurfaceElement> find(const HuxSurfaceElement* element) const;

@@ -440,6 +440,7 @@ TEST_F(InterpretationWindow, UndoOfEveryEditKindRestoresTheGridsByteForByte)
     m_messages.clear();
     const QList<QByteArray> before = mapBytes(*w);
     const QStringList poolBefore = poolNames(*w);
+    const QStringList treeBefore = poolTree(*w);
     ASSERT_EQ(before.size(), 2);
     const int edits = w->editCount();
 
@@ -450,14 +451,107 @@ TEST_F(InterpretationWindow, UndoOfEveryEditKindRestoresTheGridsByteForByte)
     const QStringList poolAfter = poolNames(*w);
     ASSERT_NE(after, before);
 
+    const QStringList treeAfter = poolTree(*w);
     invoke(w.get(), "undo");
     EXPECT_EQ(mapBytes(*w), before);
     EXPECT_EQ(poolNames(*w), poolBefore);
+    EXPECT_EQ(poolTree(*w), treeBefore);
     EXPECT_TRUE(w->action("Redo")->isEnabled());
     invoke(w.get(), "redo");
     EXPECT_EQ(mapBytes(*w), after);
     EXPECT_EQ(poolNames(*w), poolAfter);
+    EXPECT_EQ(poolTree(*w), treeAfter);
     EXPECT_FALSE(w->action("Redo")->isEnabled());
+  }
+}
+
+TEST_F(InterpretationWindow, UndoAndRedoOfAMixedSequenceGiveBackThePoolTreeStepByStep)
+{
+  auto w = window();
+  w->datasetEdit()->setText(QStringLiteral("SURF"));
+  sendRows(*w, {"surfaceA", "surfaceB"});
+  // C inside a group, after A and B.
+  w->poolView()->clearSelection();
+  invoke(w.get(), "addNewGroup");
+  selectInPool(*w, "Group");
+  sendRows(*w, {"surfaceC"});
+  // B renamed A: two grids of one name.
+  selectInPool(*w, "B");
+  m_text = QStringLiteral("A");
+  invoke(w.get(), "renameElement");
+  const QList<Plot2DItemGrid*> as = gridsNamed(*w, "A");
+  ASSERT_EQ(as.size(), 2);
+  Plot2DItemGrid* fromA = as[0]->surface().pointCount() == 77 ? as[0] : as[1];
+  Plot2DItemGrid* fromB = fromA == as[0] ? as[1] : as[0];
+  auto only = [&](Plot2DItemGrid* g) {
+    w->poolView()->clearSelection();
+    w->map()->scene()->clearSelection();
+    g->setSelected(true);
+  };
+  const struct {
+    const char* name;
+    std::function<void()> edit;
+  } edits[] = {
+      {"cut the first A",
+       [&] {
+         w->map()->view()->setDigitizer(linesPolygon(10, 14));
+         only(fromA);
+         invoke(w.get(), "cutInsideDigitizedArea");
+       }},
+      {"merge the second A with C of the group",
+       [&] {
+         w->poolView()->clearSelection();
+         w->map()->scene()->clearSelection();
+         fromB->setSelected(true);
+         grid(*w, "C")->setSelected(true);
+         invoke(w.get(), "mergeSelectedSurfaces");
+       }},
+      {"expand the cut",
+       [&] {
+         only(grid(*w, "A_c"));
+         m_answers = {0};
+         invoke(w.get(), "expandSelectedSurfaces");
+       }},
+      {"back-snap the merge into the group",
+       [&] {
+         only(grid(*w, "A_m_C"));
+         selectInPool(*w, "Group");
+         invoke(w.get(), "backsnapSelectedSurfaces");
+       }},
+      {"remove the expansion",
+       [&] {
+         selectInPool(*w, "A_c_expand");
+         m_answers = {0};
+         invoke(w.get(), "removeElements");
+       }},
+  };
+  QList<QStringList> trees{poolTree(*w)};
+  QList<QList<QByteArray>> maps{mapBytes(*w)};
+  for (const auto& e : edits) {
+    SCOPED_TRACE(e.name);
+    const int before = w->editCount();
+    e.edit();
+    ASSERT_EQ(w->editCount(), before + 1);
+    trees << poolTree(*w);
+    maps << mapBytes(*w);
+    ASSERT_NE(trees.last(), trees[trees.size() - 2]);
+  }
+  EXPECT_TRUE(trees.last().contains(QStringLiteral("group Group"))) << qPrintable(trees.last().join('\n'));
+  EXPECT_TRUE(std::any_of(trees.last().begin(), trees.last().end(),
+                          [](const QString& l) { return l.startsWith(QStringLiteral("  entry A_m_C_backsnap = ")); }))
+      << qPrintable(trees.last().join('\n'));
+  const int n = int(std::size(edits));
+  for (int k = n - 1; k >= 0; --k) {
+    SCOPED_TRACE(std::string("undo of ") + edits[k].name);
+    invoke(w.get(), "undo");
+    EXPECT_EQ(poolTree(*w), trees[k]) << qPrintable(poolTree(*w).join('\n'));
+    EXPECT_EQ(mapBytes(*w), maps[k]);
+  }
+  for (int k = 0; k < n; ++k) {
+    SCOPED_TRACE(std::string("redo of ") + edits[k].name);
+    invoke(w.get(), "redo");
+    EXPECT_EQ(poolTree(*w), trees[k + 1]) << qPrintable(poolTree(*w).join('\n'));
+    EXPECT_EQ(mapBytes(*w), maps[k + 1]);
   }
 }
 

@@ -153,6 +153,41 @@ TEST_F(PoolFixture, RemovalsByWholeNameAndThroughGroups)
   EXPECT_EQ(model.rowCount(), 2);
 }
 
+TEST_F(PoolFixture, EntriesFoundByTheirGridAndInsertedAtARow)
+{
+  // A second grid named like the first: each entry is found by its own grid.
+  auto twin = std::make_unique<Plot2DItemGrid>(makeGrid({}), QColor(Qt::blue));
+  twin->setName("A");
+  model.insertElement(QModelIndex(), 0, Entry(new HuxSurfaceElement(twin.get())));
+  EXPECT_EQ(pool->findByItem(twin.get())->item(), twin.get());
+  EXPECT_EQ(pool->findByItem(grids["A"].get())->item(), grids["A"].get());
+  EXPECT_EQ(pool->findByItem(nullptr), nullptr);
+  ASSERT_TRUE(model.removeElementOf(grids["A"].get()));
+  EXPECT_EQ(pool->findByItem(grids["A"].get()), nullptr);
+  EXPECT_EQ(pool->findByItem(twin.get())->item(), twin.get());
+  EXPECT_FALSE(model.removeElementOf(grids["A"].get()));
+
+  // Rows past the end, and -1, append; inside a group too, where the grid
+  // found by its entry is nested.
+  const struct {
+    int row;
+    int at;
+  } cases[] = {{0, 0}, {2, 2}, {99, 5}, {-1, 6}};
+  for (const auto& c : cases) {
+    model.insertElement(QModelIndex(), c.row, Entry(new HuxSurfaceElement(QString::number(c.row))));
+    EXPECT_EQ(model.index(c.at, 0).data().toString(), QString::number(c.row));
+  }
+  const QModelIndex g = model.index(model.rowCount() - 3, 0);
+  ASSERT_EQ(g.data().toString(), "G");
+  model.insertElement(g, 1, Entry(new HuxSurfaceElement("inside")));
+  EXPECT_EQ(model.index(1, 0, g).data().toString(), "inside");
+  EXPECT_EQ(model.rowCount(g), 3);
+  EXPECT_EQ(model.parent(model.index(1, 0, g)), g);
+  ASSERT_TRUE(model.removeElementOf(grids["C"].get()));
+  EXPECT_EQ(model.rowCount(g), 2);
+  EXPECT_THROW(model.insertElement(model.index(0, 0), 0, Entry(new HuxSurfaceElement("x"))), std::logic_error);
+}
+
 TEST_F(PoolFixture, AGridThatGoesLeavesAnUncheckedEntryWithoutSymbol)
 {
   grids["C"].reset();
