@@ -36,6 +36,7 @@
 #include "HuxTableView.h"
 #include "KvCursor.h"
 #include "KvVtkDisplay.h"
+#include "KvWorkspace.h"
 #include "Plot2D.h"
 #include "Plot2DGridEditor.h"
 #include "Plot2DItemGrid.h"
@@ -192,6 +193,7 @@ HuxInterpretationCenter::HuxInterpretationCenter(QWidget* parent, Qt::WindowFlag
 HuxInterpretationCenter::~HuxInterpretationCenter()
 {
   disconnect(activeKvCursor(), nullptr, this, nullptr);
+  withdrawHandOver(true);
   delete m_printer;
   m_db.close();
   qDeleteAll(m_records);
@@ -508,7 +510,7 @@ void HuxInterpretationCenter::openSession(const QString& name)
   boost::shared_ptr<HuxSurfacePool> pool(new HuxSurfacePool);
   QString storage, dataset;
   loadSessionInfo(m_db, name, storage, dataset, pool);
-  const QList<Plot2DItemGrid*> loaded = loadSurfacePool(m_db, name);
+  const QList<Plot2DItemGrid*> loaded = loadSurfacePool(m_db, name, dataset);
   for (int i = 0; i < pool->size(); ++i)
     attachItemsToElement(pool->at(i), loaded);
   // Grids no entry took are not kept.
@@ -529,17 +531,17 @@ void HuxInterpretationCenter::attachItemsToElement(const boost::shared_ptr<HuxSu
       attachItemsToElement(child, loaded);
     return;
   }
+  // The first stored grid of the entry's name that no earlier entry took:
+  // grids are stored in the order of their entries, so repeated names bind back as they were.
   for (Plot2DItemGrid* grid : loaded) {
-    if (grid->name() != element->name())
+    if (grid->name() != element->name() || m_map->itemList().contains(grid))
       continue;
-    if (!m_map->itemList().contains(grid)) {
-      grid->enableEmitDataChange(m_link->isChecked());
-      if (m_link->isChecked()) {
-        grid->display3DSurface();
-        grid->display3DLabel();
-      }
-      grid->attach(m_map);
+    grid->enableEmitDataChange(m_link->isChecked());
+    if (m_link->isChecked()) {
+      grid->display3DSurface();
+      grid->display3DLabel();
     }
+    grid->attach(m_map);
     element->setItem(grid);
     return;
   }
@@ -556,7 +558,8 @@ void HuxInterpretationCenter::saveCurrentSession()
     m_db.setParameters(m_session, SessionParameters);
     m_db.createInterpretationSession(m_session);
     saveSessionInfo(m_db, m_session, surfaceStorage(), surfaceDataset(), m_poolModel->pool());
-    saveSurfacePool(m_db, m_session, mapGrids());
+    const boost::shared_ptr<HuxSurfacePool> pool = m_poolModel->pool();
+    saveSurfacePool(m_db, m_session, pool ? gridsInPoolOrder(*pool, mapGrids()) : mapGrids());
     transaction.commit();
   });
 }
@@ -572,6 +575,7 @@ void HuxInterpretationCenter::closeCurrentSession()
     takeOffMap(grid);
   dropCandidate();
   disconnect(activeKvCursor(), &KvCursor::cursorPointSignal, this, &HuxInterpretationCenter::surfaceInteractiveDisplay);
+  withdrawHandOver(true);
   close();
 }
 
@@ -721,18 +725,79 @@ void HuxInterpretationCenter::applyEdit(HuxEditRecord* record, bool forward)
     Plot2DItemGrid* grid = asGrid(item);
     if (!grid)
       continue;
-    // The entry of exactly this name, wherever it sits in the pool.
-    m_poolModel->removeElementNamed(grid->name());
+    takeEntryOff(grid);
     takeOffMap(grid);
   }
-  for (Plot2DItem* item : on) {
-    Plot2DItemGrid* grid = asGrid(item);
-    if (!grid)
-      continue;
-    putOnMap(grid);
-    addItemToPool(grid);
-  }
+  QList<Plot2DItemGrid*> putOn;
+  for (Plot2DItem* item : on)
+    if (Plot2DItemGrid* grid = asGrid(item)) {
+      putOnMap(grid);
+      putOn << grid;
+    }
+  // Entries that had a place go back last taken off first, so that each row
+  // is the one it had; new grids follow in order.
+  for (int i = putOn.size() - 1; i >= 0; --i)
+    if (m_poolPlaces.contains(putOn[i]))
+      putEntryBack(putOn[i]);
+  for (Plot2DItemGrid* grid : putOn)
+    if (!m_poolModel->pool() || !m_poolModel->pool()->findByItem(grid))
+      addItemToPool(grid);
+  withdrawHandOver(false);
   m_map->replot();
+}
+
+void HuxInterpretationCenter::takeEntryOff(Plot2DItemGrid* grid)
+{
+  // The entry of this grid, wherever it sits in the pool: names repeat.
+  const boost::shared_ptr<HuxSurfacePool> pool = m_poolModel->pool();
+  const boost::shared_ptr<HuxSurfaceElement> entry = pool ? pool->findByItem(grid) : nullptr;
+  if (!entry)
+    return;
+  PoolPlace place;
+  if (HuxSurfaceElementGroup* group = entry->group()) {
+    place.inGroup = true;
+    place.group = pool->find(group);
+  }
+  place.row = pool->indexOf(entry);
+  m_poolPlaces.insert(grid, place);
+  m_poolModel->removeElement(m_poolModel->indexOf(entry.get()).parent(), entry);
+}
+
+void HuxInterpretationCenter::putEntryBack(Plot2DItemGrid* grid)
+{
+  const PoolPlace place = m_poolPlaces.take(grid);
+  QModelIndex parent;
+  if (place.inGroup) {
+    const boost::shared_ptr<HuxSurfaceElement> group = place.group.lock();
+    parent = group ? m_poolModel->indexOf(group.get()) : QModelIndex();
+    // A group no longer in the pool: the grid gets a new entry.
+    if (!parent.isValid()) {
+      addItemToPool(grid);
+      return;
+    }
+  }
+  m_poolModel->insertElement(parent, place.row, boost::shared_ptr<HuxSurfaceElement>(new HuxSurfaceElement(grid)));
+}
+
+void HuxInterpretationCenter::noteHandOver(Plot2DItemGrid* grid)
+{
+  m_handedOver = KvWorkspace::instance().treatedData();
+  m_handedOverGrid = m_handedOver ? grid : nullptr;
+}
+
+void HuxInterpretationCenter::withdrawHandOver(bool closing)
+{
+  if (!m_handedOver)
+    return;
+  KvWorkspace& workspace = KvWorkspace::instance();
+  // The host showing something else since: not ours to take off.
+  if (workspace.treatedData() == m_handedOver) {
+    if (!closing && m_map->itemList().contains(m_handedOverGrid))
+      return;
+    workspace.removeTreatedDisplay();
+  }
+  m_handedOver = nullptr;
+  m_handedOverGrid = nullptr;
 }
 
 void HuxInterpretationCenter::addUnderSelectedGroup(const boost::shared_ptr<HuxSurfaceElement>& element)
@@ -853,12 +918,22 @@ void HuxInterpretationCenter::renameElement()
   if (!m_hooks.askText(tr("Rename Element"), tr("Enter new name"), name) || name.isEmpty())
     return;
   element->setName(name);
-  if (Plot2DItemGrid* grid = gridOf(*element)) {
+  if (Plot2DItemGrid* grid = gridOf(*element))
+    renameGrid(grid, name);
+  m_poolModel->setModified(true);
+}
+
+void HuxInterpretationCenter::renameGrid(Plot2DItemGrid* grid, const QString& name)
+{
+  if (grid->name() != name)
     grid->setName(name);
-    HuxSurface surface = grid->surface();
-    surface.setName(name.toStdString());
-    grid->setSurface(surface);
-  }
+  HuxSurface surface = grid->surface();
+  surface.setName(name.toStdString());
+  grid->setSurface(surface);
+  // Entries bind back to stored grids by name when a session opens.
+  if (const boost::shared_ptr<HuxSurfacePool> pool = m_poolModel->pool())
+    if (const boost::shared_ptr<HuxSurfaceElement> entry = pool->findByItem(grid))
+      entry->setName(name);
   m_poolModel->setModified(true);
 }
 
@@ -877,6 +952,8 @@ void HuxInterpretationCenter::editElements()
   auto* editor = new Plot2DGridEditor(this);
   editor->setAttribute(Qt::WA_DeleteOnClose);
   editor->setItems(grids);
+  connect(editor, &Plot2DGridEditor::renamed, this,
+          [this](Plot2DItemGrid* grid) { renameGrid(grid, grid->name()); });
   editor->show();
 }
 
@@ -995,6 +1072,7 @@ void HuxInterpretationCenter::expandSelectedSurfaces()
     const HuxSeismicObject cube(m_object);
     for (Plot2DItemGrid* source : selectedGrids()) {
       vtkSmartPointer<vtkStructuredPoints> gridded = hostGridDataSet(mode, source->grid()->getVtkStructuredPoints());
+      noteHandOver(source);
       HuxSurface surface = latticeOf(source->surface());
       surface.fromGrid(gridded, cube);
       replaceGrids({source}, gridFromSurface(*source, surface, source->name() + QStringLiteral("_expand")));
@@ -1225,12 +1303,14 @@ void HuxInterpretationCenter::sendSelectedGridsIntoSelectionPool()
   guarded([this] {
     for (const QModelIndex& index : m_table->tableView()->selectionModel()->selectedRows(1)) {
       const QString name = index.data().toString();
-      vtkSmartPointer<vtkStructuredPoints> points = m_db.loadSurfaceVtkData(surfaceDataset(), name);
+      // By row id: two rows may carry one name.
+      const int id = index.sibling(index.row(), 0).data().toInt();
+      vtkSmartPointer<vtkStructuredPoints> points = m_db.loadSurfaceVtkDataById(surfaceDataset(), id);
       if (!points)
         continue;
       Plot2DItemGrid* grid = gridItemFor(points, true);
       grid->setName(QString(name).remove(QStringLiteral("surface")));
-      grid->setSurface(m_db.loadSurface(surfaceDataset(), name));
+      grid->setSurface(m_db.loadSurfaceById(surfaceDataset(), id));
       addGridEdit(grid);
     }
   });
@@ -1252,6 +1332,7 @@ void HuxInterpretationCenter::gridExport()
     for (Plot2DItemGrid* grid : grids) {
       StaticWrapper<vtkDataSet>::activeKvObject = grid->grid()->getVtkStructuredPoints();
       TreatData(QStringLiteral("exportdata"));
+      noteHandOver(grid);
       TclList command(tcl_interp(), QStringLiteral("sto"));
       command.app("gri").app(exportFilePath(folder, grid->name()));
       command.eval(false);
