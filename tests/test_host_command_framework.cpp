@@ -18,8 +18,10 @@
 #include "HostInterp.h"
 #include "HostProjectDisplay.h"
 #include "HostRunCommandDialog.h"
+#include "HostSeismicCommands.h"
 #include "HostTimeDips.h"
 #include "Kv3DView.h"
+#include "KvDisplayFunctions.h"
 #include "KvActorHandling.h"
 #include "KvPropCollection.h"
 #include "MainWindow.h"
@@ -30,6 +32,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -37,7 +40,9 @@
 #include <QSurfaceFormat>
 #include <QTreeView>
 #include <QVTKOpenGLNativeWidget.h>
+#include <vtkCellArray.h>
 #include <vtkDoubleArray.h>
+#include <vtkIdList.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
 
@@ -137,6 +142,45 @@ TEST_F(HostCommands, ScriptsRunCommands)
   };
   for (const auto& f : failures)
     EXPECT_TRUE(eval(QString::fromLatin1(f.script), false).contains(QString::fromLatin1(f.message))) << f.script;
+}
+
+// The real cube with dead traces (f3-withdead.sgy: 239 of its 414 traces
+// present), imported as a bricked cube: Extrema, then Horizons on the result,
+// and the result shown and picked (VTK's cell map) in the display's form.
+TEST_F(HostCommands, ExtremaAndHorizonsOnARealCubeWithDeadTraces)
+{
+  const QString file = QStringLiteral(HUX_TEST_DATA_DIR "/f3-withdead.sgy");
+  if (!QFileInfo::exists(file))
+    GTEST_SKIP() << "real seismic folder " HUX_TEST_DATA_DIR " is absent";
+  registerHostSeismicCommands(host.interp());
+  EXPECT_EQ(eval(QStringLiteral("seismic import survey {%1} F3dead -as brick").arg(file)),
+            QStringLiteral("path /Seismic/F3dead dead 175"));
+  eval("command run {Seismic Extrema} survey/Seismic/F3dead -resultDir survey/results -resultName maxima");
+  const DBaseRef<PolyObject> maxima(folder.child(QStringLiteral("maxima")));
+  ASSERT_FALSE(maxima.null());
+  vtkPolyData* poly = vtkPolyData::SafeDownCast(maxima->getVtkData());
+  ASSERT_TRUE(poly);
+  vtkCellArray* verts = poly->GetVerts();
+  ASSERT_EQ(verts->GetNumberOfCells(), 414);
+  int empty = 0;
+  vtkIdType points = 0;
+  for (vtkIdType c = 0; c < verts->GetNumberOfCells(); ++c) {
+    empty += verts->GetCellSize(c) == 0;
+    points += verts->GetCellSize(c);
+  }
+  // Every dead trace has an empty cell; a live trace of real data has maxima.
+  EXPECT_EQ(empty, 175);
+  EXPECT_EQ(points, poly->GetNumberOfPoints());
+  EXPECT_EQ(eval("command run {Seismic Horizons} survey/results/maxima"), QStringLiteral("survey/results/maxima"));
+
+  vtkSmartPointer<vtkPolyData> shown = polyDataForDisplay(poly);
+  EXPECT_EQ(shown->GetNumberOfCells(), 414 - 175);
+  EXPECT_EQ(shown->GetNumberOfPoints(), poly->GetNumberOfPoints());
+  auto ids = vtkSmartPointer<vtkIdList>::New();
+  shown->GetCellPoints(shown->GetNumberOfCells() - 1, ids);
+  EXPECT_GT(ids->GetNumberOfIds(), 0);
+  // The stored data keeps its empty cells.
+  EXPECT_EQ(poly->GetVerts()->GetNumberOfCells(), 414);
 }
 
 TEST_F(HostCommands, ScriptsSetTheTimeDipReferences)
