@@ -227,6 +227,10 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
                                                            CommandSeismicVolumeAttributes* command)
 {
   const int wX = command->getWindowSizeX(), wY = command->getWindowSizeY(), wT = command->getWindowSizeT();
+  // A script can pass any size; the window loops take only the editor's.
+  const QString windows = command->windowSizeProblem();
+  if (!windows.isEmpty())
+    throw CommandException(windows);
   const DBaseRef<SeismicFolder> folder(cube.parent());
   if (folder.null()) {
     const QString text = interpreterResult();
@@ -270,8 +274,7 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
   writer->create(params, blocks);
 
   float range[2] = {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
-  const vec<unsigned int, 3> margin(unsigned(std::max(wT, 0) / 2), unsigned(std::max(wY, 0) / 2),
-                                    unsigned(std::max(wX, 0) / 2));
+  const vec<unsigned int, 3> margin(unsigned(wT / 2), unsigned(wY / 2), unsigned(wX / 2));
   {
     ProgressReporter progress(QStringLiteral("Seismic Volume Attributes..."), 0, int(blocks.size()));
     // A batch of blocks at a time, each block on one thread from its read to

@@ -259,6 +259,57 @@ TEST_F(HostCommands, ScriptsSetTheTimeDipReferences)
     ASSERT_EQ(float(v), HuxVolumeUndefined);
 }
 
+// Values typed into scripts: sizes outside the editor's range, non-finite and
+// huge numbers are refused with a message and make neither object nor folder;
+// the range's own ends run.
+TEST_F(HostCommands, ScriptsRefuseValuesOutsideTheEditorsRanges)
+{
+  const DBaseRef<DBaseObject> seismic = project().root().create_child(
+      dbase_typename<GenericDBaseCategoryGroup<EmptyDBaseCategorySeismicData>>(), QStringLiteral("Seismic"));
+  const auto stepped = brickCubeFromVolume(seismic, QStringLiteral("stepped"), smallVolume());
+  const QString volume = QStringLiteral("command run {Seismic Volume Attributes} survey/Seismic/stepped "
+                                        "-attributeName {Trackline Length} ");
+  const QString surface = QStringLiteral("command run {Seismic Surface Attributes} survey/Seismic/stepped "
+                                         "-attributeType 1 -attributeName RMS ");
+  const struct {
+    QString script;
+    const char* message; // empty: the run is made
+    const char* output;
+  } cases[] = {
+      {volume + "-outputName a1 -windowSizeX -4", "Window size X is -4: it must be from 3 to 21 samples.", "a1"},
+      {volume + "-outputName a2 -windowSizeY 2", "Window size Y is 2: it must be from 3 to 21 samples.", "a2"},
+      {volume + "-outputName a3 -windowSizeT 22", "Window size T is 22: it must be from 3 to 21 samples.", "a3"},
+      {volume + "-outputName a4 -windowSizeX 0", "Window size X is 0:", "a4"},
+      {volume + "-outputName a5 -windowSizeT -2147483648", "Window size T is -2147483648:", "a5"},
+      {volume + "-outputName a6 -windowSizeX 1e300", "\"1e300\" is no value for windowSizeX", "a6"},
+      {volume + "-outputName a7 -windowSizeY inf", "\"inf\" is no value for windowSizeY", "a7"},
+      {volume + "-outputName a8 -windowSizeT 99999999999", "\"99999999999\" is no value for windowSizeT", "a8"},
+      {volume + "-outputName a9 -windowSizeX nan", "\"nan\" is no value for windowSizeX", "a9"},
+      {volume + "-outputName low -windowSizeX 3 -windowSizeY 3 -windowSizeT 3", "", "low"},
+      {volume + "-outputName high -windowSizeX 21 -windowSizeY 21 -windowSizeT 21", "", "high"},
+      {surface + "-timeAbove inf", "timeAbove is inf: it must be a finite time.", ""},
+      {surface + "-timeBelow -inf", "timeBelow is -inf: it must be a finite time.", ""},
+      {surface + "-startTime nan", "startTime is nan: it must be a finite time.", ""},
+      {surface + "-endTime 1e300", "\"1e300\" is no value for endTime", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(qPrintable(c.script));
+    const QString output = QString::fromLatin1(c.output);
+    const QString folderPath = DBaseSeismicBrickCube::folderFor(project(), output);
+    if (*c.message) {
+      EXPECT_TRUE(eval(c.script, false).contains(QString::fromUtf8(c.message)));
+      if (!output.isEmpty()) {
+        EXPECT_TRUE(stepped.child(output).null());
+        EXPECT_FALSE(QFileInfo::exists(folderPath));
+      }
+    } else {
+      EXPECT_EQ(eval(c.script), QStringLiteral("survey/Seismic/stepped"));
+      EXPECT_FALSE(stepped.child(output).null());
+      EXPECT_TRUE(QFileInfo::exists(folderPath));
+    }
+  }
+}
+
 TEST_F(HostCommands, RunCommandFromTheProjectTree)
 {
   MainWindow window;
