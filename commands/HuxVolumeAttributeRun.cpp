@@ -250,6 +250,13 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
     throw CommandException(QString::fromStdString(e.what()));
   }
 
+  // An attribute of the time dips computes nothing without them.
+  const int mask = attribute->inputMask();
+  if (((mask & ISeismicVolumeAttribute::InputInlineDip) && command->getITDRef().null()) ||
+      ((mask & ISeismicVolumeAttribute::InputCrosslineDip) && command->getCTDRef().null()))
+    throw CommandException(QStringLiteral("%1 needs the inline and the crossline time dip cubes (itdRef, ctdRef).")
+                               .arg(command->getAttributeName()));
+
   const std::shared_ptr<Streamer3DGridReader> input = readerOf(cube);
   const std::shared_ptr<Streamer3DGridReader> itd = dipReaderOf(command->getITDRef(), *input);
   const std::shared_ptr<Streamer3DGridReader> ctd = dipReaderOf(command->getCTDRef(), *input);
@@ -357,6 +364,10 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
     progress.setValue(int(blocks.size()));
   }
 
+  // A result with no defined sample has the undefined marker as its range,
+  // unless the marker is the input's own undefined value.
+  if (range[0] > range[1] && HuxVolumeUndefined != grid.undefValue)
+    range[0] = range[1] = HuxVolumeUndefined;
   DBaseRef<DBaseSeismicBrickCube> output =
       DBaseSeismicBrickCube::create(cube, outputName, cube->geometry(), outputName);
   createBrickCubeOutline(cube, output, range);

@@ -211,10 +211,10 @@ TEST_F(HostCommands, ScriptsSetTheTimeDipReferences)
     v.assign(a->GetPointer(0), a->GetPointer(0) + a->GetNumberOfTuples());
     return v;
   };
-  // Without the references the attribute has no dips: nothing is defined.
-  EXPECT_EQ(eval(run + "-outputName none"), QStringLiteral("survey/Seismic/dipping"));
-  for (double v : samplesOf(QStringLiteral("none")))
-    ASSERT_EQ(float(v), HuxVolumeUndefined);
+  // Without the references the attribute has no dips: refused.
+  EXPECT_TRUE(eval(run + "-outputName none", false)
+                  .contains(QStringLiteral("Dip Variance needs the inline and the crossline time dip cubes")));
+  EXPECT_TRUE(dipping.child(QStringLiteral("none")).null());
 
   // With and without the trailing "_", as the properties.
   eval(run + "-outputName dv -itdRef survey/Seismic/dipping/InlTimeDip -ctdRef_ survey/Seismic/dipping/CrlTimeDip");
@@ -252,11 +252,12 @@ TEST_F(HostCommands, ScriptsSetTheTimeDipReferences)
   // Other commands have no references.
   EXPECT_TRUE(eval("command run {Seismic Extrema} survey/cube -geoTimeRef survey/cube", false)
                   .contains(QStringLiteral("has no property \"geoTimeRef\"")));
-  // An empty value clears a reference: the run is undefined again.
-  eval(run + "-outputName cleared -itdRef survey/Seismic/dipping/InlTimeDip -ctdRef survey/Seismic/dipping/CrlTimeDip "
-             "-itdRef {} -ctdRef {}");
-  for (double v : samplesOf(QStringLiteral("cleared")))
-    ASSERT_EQ(float(v), HuxVolumeUndefined);
+  // An empty value clears a reference: the run is refused again.
+  EXPECT_TRUE(eval(run + "-outputName cleared -itdRef survey/Seismic/dipping/InlTimeDip "
+                         "-ctdRef survey/Seismic/dipping/CrlTimeDip -itdRef {} -ctdRef {}",
+                   false)
+                  .contains(QStringLiteral("needs the inline and the crossline time dip cubes")));
+  EXPECT_TRUE(dipping.child(QStringLiteral("cleared")).null());
 }
 
 // Values typed into scripts: sizes outside the editor's range, non-finite and
