@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Kalvor {
 
@@ -84,8 +85,9 @@ bool traceWindowRms(const std::vector<float>& trace, const CommandSeismicSurface
                     const double timeRange[3], float& rms)
 {
   const double tStart = timeRange[0], tEnd = timeRange[1], tStep = timeRange[2];
-  const double b = std::max(tStart, static_cast<double>(t - command->getTimeAbove()));
-  const double e = std::min(tEnd, static_cast<double>(t + command->getTimeBelow()));
+  // Kept on the trace, so that a window of any size counts its samples in int.
+  const double b = std::min(tEnd, std::max(tStart, static_cast<double>(t - command->getTimeAbove())));
+  const double e = std::max(tStart, std::min(tEnd, static_cast<double>(t + command->getTimeBelow())));
   const int n = static_cast<int>((std::max(b, e) - b) / tStep) + 1;
   const int j0 = static_cast<int>((b - tStart) / tStep) + 1;
   std::vector<double> values;
@@ -201,6 +203,16 @@ void computeSurfaceAttributeGrids(DBaseRef<DBaseSeismicBrickCube> cube, SeismicB
 
 void executeSeismicSurfaceAttribute(DBaseRef<DBaseSeismicBrickCube> cube, CommandSeismicSurfaceAttributes* command)
 {
+  // A script can type any number; a window or time that is no number means nothing.
+  const std::pair<const char*, float> times[] = {{"startTime", command->getStartTime()},
+                                                 {"endTime", command->getEndTime()},
+                                                 {"timeAbove", command->getTimeAbove()},
+                                                 {"timeBelow", command->getTimeBelow()}};
+  for (const auto& time : times)
+    if (!std::isfinite(time.second))
+      throw CommandException(QStringLiteral("%1 is %2: it must be a finite time.")
+                                 .arg(QLatin1String(time.first))
+                                 .arg(double(time.second)));
   const double angle = cube->calculateAngle();
   SeismicBrickCubeTraceIterator traces(cube->get_brick_reader(), HuxTraceLattice(cube).samplesPerTrace());
   const QString seismicText = command->getSurfaceSeismic();

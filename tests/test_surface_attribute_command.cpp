@@ -20,6 +20,7 @@
 #include <cmath>
 #include <functional>
 #include <tuple>
+#include <limits>
 
 using namespace Kalvor;
 
@@ -411,4 +412,84 @@ TEST_F(SurveyAttributes, AWideTurnedSurveyGetsTheAttributeOnEveryNode)
       EXPECT_NEAR(value, plainSample(il, xl, time), 1e-3) << il << "/" << xl;
     }
   EXPECT_EQ(defined, 9000 - holes);
+}
+
+// Windows typed into a script: any finite size is counted on the trace (a
+// window reaching past both ends takes the whole trace, one starting beyond
+// its end takes nothing); non-finite ones are refused before anything runs.
+TEST_F(SurfaceAttributes, WindowsOfAnySize)
+{
+  enum Expected { Whole, Nothing, OneSample };
+  const struct {
+    const char* name;
+    float above, below;
+    Expected expected;
+  } windows[] = {
+      {"HUGE", 3e38f, 3e38f, Whole},
+      {"NEGHUGE", -3e38f, 30.0f, Nothing},
+      // The window closes above its start: the one sample after the start.
+      {"BELOWNEG", 10.0f, -3e38f, OneSample},
+  };
+  for (const auto& w : windows) {
+    SCOPED_TRACE(w.name);
+    run(1, QString::fromLatin1(w.name), w.above, w.below);
+    const Grid g = grid(1, QString::fromLatin1(w.name));
+    ASSERT_FALSE(g.nodes.empty());
+    int checked = 0;
+    for (std::size_t k = 0; k < g.nodes.size(); ++k) {
+      const Node& n = g.nodes[k];
+      if (!definedTime(n.time))
+        continue;
+      const float* s = trace(n.il, n.xl);
+      if (w.expected == Nothing) {
+        EXPECT_EQ(g.values[k], Fill) << n.il << "/" << n.xl;
+        continue;
+      }
+      double expected = 0.0;
+      if (w.expected == Whole) {
+        // From the first sample after the start to the last one.
+        for (int j = 1; j < NS; ++j)
+          expected += double(s[j]) * s[j];
+        expected = std::sqrt(expected / (NS - 1));
+      } else {
+        const int j = static_cast<int>((std::max(TStart, double(n.time - w.above)) - TStart) / TStep) + 1;
+        if (j >= NS) {
+          EXPECT_EQ(g.values[k], Fill);
+          continue;
+        }
+        expected = std::fabs(s[j]);
+      }
+      EXPECT_NEAR(g.values[k], expected, 1e-3) << n.il << "/" << n.xl;
+      ++checked;
+    }
+    EXPECT_EQ(checked > 0, w.expected != Nothing);
+  }
+
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    float above, below;
+    const char* message;
+  } refused[] = {
+      {inf, 30.0f, "timeAbove is inf: it must be a finite time."},
+      {10.0f, -inf, "timeBelow is -inf: it must be a finite time."},
+      {nan, 30.0f, "timeAbove is nan: it must be a finite time."},
+  };
+  for (const auto& r : refused) {
+    CommandSeismicSurfaceAttributes command;
+    command.setAttributeType(1);
+    command.setAttributeName(QStringLiteral("REFUSED"));
+    command.setSurfaceSeismic(QStringLiteral("survey : /cube"));
+    command.setSurfaceDataset(Dataset);
+    command.setTimeAbove(r.above);
+    command.setTimeBelow(r.below);
+    try {
+      command.execute(cube);
+      ADD_FAILURE() << r.message;
+    } catch (const CommandException& e) {
+      EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromLatin1(r.message));
+    }
+  }
+  HuxScopedDatabase db(cube);
+  db.open(false);
+  EXPECT_FALSE(getInfoValue(db.parameters(Dataset), QStringLiteral("ATTRIBUTES")).contains(QStringLiteral("REFUSED")));
 }
