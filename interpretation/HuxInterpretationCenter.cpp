@@ -194,6 +194,7 @@ HuxInterpretationCenter::~HuxInterpretationCenter()
 {
   disconnect(activeKvCursor(), nullptr, this, nullptr);
   withdrawHandOver(true);
+  activeKvCursor()->release(this);
   delete m_printer;
   m_db.close();
   qDeleteAll(m_records);
@@ -366,6 +367,10 @@ void HuxInterpretationCenter::buildActions()
   m_redo = addAction(tr("Redo"), QStringLiteral(":/redo"), &HuxInterpretationCenter::redo);
   m_undo->setEnabled(false);
   m_redo->setEnabled(false);
+  m_undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  m_redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  m_undo->setToolTip(tr("Undo (Ctrl+Z)"));
+  m_redo->setToolTip(tr("Redo (Ctrl+Y)"));
   m_link = addAction(tr("Connect 2D and 3D"), QStringLiteral(":/link"), nullptr);
   m_link->setCheckable(true);
   m_link->setChecked(true);
@@ -407,6 +412,8 @@ void HuxInterpretationCenter::buildActions()
   file->addActions({pdf, printer});
   file->addSeparator();
   file->addAction(close);
+  QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+  edit->addActions({m_undo, m_redo});
   QMenu* view = createPopupMenu();
   if (view) {
     view->setTitle(tr("&View"));
@@ -576,6 +583,7 @@ void HuxInterpretationCenter::closeCurrentSession()
   dropCandidate();
   disconnect(activeKvCursor(), &KvCursor::cursorPointSignal, this, &HuxInterpretationCenter::surfaceInteractiveDisplay);
   withdrawHandOver(true);
+  activeKvCursor()->release(this);
   close();
 }
 
@@ -1226,10 +1234,13 @@ void HuxInterpretationCenter::startInterpretationToggled(bool on)
     }
     connect(activeKvCursor(), &KvCursor::cursorPointSignal, this, &HuxInterpretationCenter::surfaceInteractiveDisplay,
             Qt::UniqueConnection);
+    activeKvCursor()->listen(this, tr("Surface Interpretation"),
+                             tr("y or n over a surface makes it the candidate (Stop Interpretation ends)"));
     m_start->setText(tr("Stop Interpretation"));
     return;
   }
   disconnect(activeKvCursor(), &KvCursor::cursorPointSignal, this, &HuxInterpretationCenter::surfaceInteractiveDisplay);
+  activeKvCursor()->release(this);
   m_start->setText(tr("Start Interpretation"));
   dropCandidate();
 }
@@ -1245,7 +1256,7 @@ void HuxInterpretationCenter::dropCandidate()
 
 void HuxInterpretationCenter::surfaceInteractiveDisplay(double x, double y, double z)
 {
-  if (m_object.isNull() || !m_db.isOpen())
+  if (m_object.isNull() || !m_db.isOpen() || !activeKvCursor()->listensTo(this))
     return;
   vtkRenderer* renderer = StaticWrapper<vtkRenderer>::activeKvObject;
   vtkRenderWindowInteractor* interactor =

@@ -28,6 +28,7 @@
 #include "Kv3DView.h"
 #include "KvActorHandling.h"
 #include "KvCursor.h"
+#include "KvPointDigitizer.h"
 #include "KvPropCollection.h"
 #include "KvWorkspace.h"
 #include "StaticWrapper.h"
@@ -45,6 +46,8 @@
 #include <QDockWidget>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
@@ -56,6 +59,12 @@
 #include <vtkPolyData.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkStructuredPoints.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkCommand.h>
+#include <vtkActor.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkSphereSource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -714,6 +723,92 @@ TEST_F(InterpretationWindow, WhatTheWindowHandedToThe3DViewGoesWithItsGridOrTheW
     EXPECT_EQ(handedOverShown(), 0);
     EXPECT_EQ(handling->PropCollections().size(), before);
   }
+}
+
+// "y" goes to the tool the user started last: a digitizing started after
+// the interpretation takes the points, and the interpretation picks again once
+// the digitizing ends; the status line names the tool and its keys.
+TEST_F(InterpretationWindow, OnlyTheToolStartedLastTakesTheKeysOfThe3DView)
+{
+  Kv3DView view;
+  view.resize(300, 300);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  auto w = window();
+  w->datasetEdit()->setText(QStringLiteral("SURF"));
+  w->startButton()->click();
+  EXPECT_EQ(activeKvCursor()->listenerName(), QStringLiteral("Surface Interpretation"));
+  EXPECT_TRUE(activeKvCursor()->statusText().contains(QStringLiteral("y or n"))) << activeKvCursor()->statusText().toStdString();
+  const HuxSeismicObject cube(m_cube);
+  const double x = cube.geometry.worldX(12, 208), y = cube.geometry.worldY(12, 208);
+  const double z = 120.0 + 12 + 20.8;
+  int digitized = 0;
+  QObject::connect(&KvPointDigitizer::instance(), &KvPointDigitizer::pointAdded, w.get(), [&] { ++digitized; });
+
+  // A small ball on the surface, and "y" pressed over it in the view.
+  auto ball = vtkSmartPointer<vtkSphereSource>::New();
+  ball->SetCenter(x, y, z);
+  ball->SetRadius(3.0);
+  auto mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
+  mapper->SetInputConnection(ball->GetOutputPort());
+  auto actor = vtkSmartPointer<vtkActor>::New();
+  actor->SetMapper(mapper);
+  view.renderer()->AddActor(actor);
+  view.renderer()->ResetCamera();
+  view.renderWindow()->Render();
+  const auto pressY = [&] {
+    vtkRenderer* renderer = view.renderer();
+    renderer->SetWorldPoint(x, y, z, 1);
+    renderer->WorldToDisplay();
+    const int px = int(renderer->GetDisplayPoint()[0] + 0.5), py = int(renderer->GetDisplayPoint()[1] + 0.5);
+    view.interactor()->SetEventInformation(px, py, 0, 0, 'y', 1, "y");
+    view.interactor()->InvokeEvent(vtkCommand::KeyPressEvent);
+  };
+
+  KvPointDigitizer::instance().start(QStringLiteral("seeds"), Qt::red);
+  EXPECT_TRUE(activeKvCursor()->statusText().startsWith(QStringLiteral("Digitizing of seeds listens")))
+      << activeKvCursor()->statusText().toStdString();
+  pressY();
+  EXPECT_EQ(digitized, 1);
+  EXPECT_EQ(w->candidate(), nullptr) << "the interpretation waits while the digitizing listens";
+
+  KvPointDigitizer::instance().finish();
+  EXPECT_EQ(activeKvCursor()->listenerName(), QStringLiteral("Surface Interpretation"));
+  pressY();
+  ASSERT_NE(w->candidate(), nullptr);
+  EXPECT_EQ(w->candidate()->name(), QStringLiteral("1"));
+  EXPECT_EQ(digitized, 1);
+
+  w->startButton()->click();
+  EXPECT_TRUE(activeKvCursor()->listenerName().isEmpty());
+  EXPECT_TRUE(activeKvCursor()->statusText().isEmpty());
+}
+
+// Undo and redo from the keyboard (Ctrl+Z, Ctrl+Y) and from the Edit menu.
+TEST_F(InterpretationWindow, UndoAndRedoByKeyboardAndEditMenu)
+{
+  auto w = window();
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  // Without a window manager the window is made active by hand.
+  QApplication::setActiveWindow(w.get());
+  ASSERT_EQ(QApplication::activeWindow(), w.get());
+  w->datasetEdit()->setText(QStringLiteral("SURF"));
+  sendRows(*w, {"surfaceA"});
+  ASSERT_EQ(poolNames(*w), QStringList{"A"});
+  QStringList edit;
+  for (QAction* menu : w->menuBar()->actions())
+    if (menu->text() == QLatin1String("&Edit"))
+      for (QAction* a : menu->menu()->actions())
+        edit << a->text() + QLatin1Char('|') + a->shortcut().toString();
+  EXPECT_EQ(edit, (QStringList{"Undo|Ctrl+Z", "Redo|Ctrl+Y"}));
+
+  QTest::keyClick(w.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(poolNames(*w).isEmpty());
+  EXPECT_TRUE(w->mapGrids().isEmpty());
+  QTest::keyClick(w.get(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(poolNames(*w), QStringList{"A"});
+  EXPECT_EQ(w->mapGrids().size(), 1);
 }
 
 TEST_F(InterpretationWindow, ASavedSessionOpensAgainWithItsMapPoolAndPolygons)
