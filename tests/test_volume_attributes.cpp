@@ -12,11 +12,13 @@
 #include "EmptyDBaseCategorySeismicData.h"
 #include "ExtractVolume.h"
 #include "GenericDBaseCategoryGroup.h"
+#include "HuxBlockBoxes.h"
 #include "HuxCommandHandlers.h"
 #include "HuxVolumeAttributeRun.h"
 #include "SeismicVolumeAttributeFactory.h"
 #include "TracklineLength.h"
 #include "Streamer3DGridReader.h"
+#include "StreamerManager.h"
 
 #include <vtkDoubleArray.h>
 #include <vtkPointData.h>
@@ -447,6 +449,60 @@ TEST_F(VolumeRun, BlockByBlockEqualsTheWholeGridAndTheRangeSkipsUndefined)
     EXPECT_LT(hi, 10.0f);
   }
   EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+}
+
+TEST_F(VolumeRun, BlockBoxesEqualPlainExtractionsReadingEachBrickAtMostTwice)
+{
+  // A cube whose first inlines are dead (their bricks are undefined), bricks
+  // of 8 with a border of 1 (cores of 6): margins inside the border, past
+  // it, of 5 (just inside the neighbours' cores) and past the neighbours
+  // (every brick then comes through the cache).
+  VolumeShape g{17, 13, 20};
+  g.angleDegrees = 135.0;
+  SeismicVolumeData v = rotatedVolume(g, [](int i, int c, int s) { return 1.0 + i + 0.01 * c - 0.001 * s; });
+  for (int i = 0; i < 7; ++i)
+    for (int c = 0; c < g.crosslines; ++c)
+      v.live[std::size_t(i) * std::size_t(g.crosslines) + std::size_t(c)] = 0;
+  const auto dead = brickCubeFromVolume(folder, QStringLiteral("dead"), v);
+  const std::string path = dead->kvfPath().toStdString();
+  Streamer3DGridReader reader(path);
+  const struct {
+    vec<unsigned int, 3> margin;
+    bool twice;
+  } cases[] = {{{1u, 1u, 1u}, true}, {{2u, 0u, 3u}, true}, {{5u, 5u, 5u}, true}, {{6u, 2u, 1u}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.margin[0] << "," << c.margin[1] << "," << c.margin[2]);
+    CreateInputParams params;
+    params.filename = (QDir(dirPath()).filePath(QStringLiteral("blocks.kvf"))).toStdString();
+    params.size = reader.info().size;
+    params.brickSize = reader.info().brickSize;
+    params.border = reader.info().border;
+    std::vector<InputDataRange> blocks;
+    StreamerManager::get_instance().open_3dgrid_writer_slice_by_slice()->create(params, blocks);
+    ASSERT_EQ(blocks.size(), reader.info().bricks.size());
+
+    const std::size_t before = BrickCache::readsInProcess();
+    HuxBlockBoxes boxes(path, c.margin, 3);
+    for (std::size_t first = 0; first < blocks.size(); first += 5) {
+      const std::size_t end = std::min(blocks.size(), first + 5);
+      boxes.prepare(blocks, first, end);
+      for (std::size_t j = first; j < end; ++j) {
+        const HuxBlockExtraction box = blockExtraction(blocks[j], c.margin, reader.info().size);
+        std::vector<float> got(std::size_t(box.end[0] - box.start[0]) * (box.end[1] - box.start[1]) *
+                               (box.end[2] - box.start[2]));
+        boxes.fill(blocks[j], box, got.data());
+        auto image = extract_volume(reader, box.start, box.end);
+        const double* want = vtkDoubleArray::SafeDownCast(image->GetPointData()->GetScalars())->GetPointer(0);
+        for (std::size_t k = 0; k < got.size(); ++k)
+          ASSERT_EQ(got[k], float(want[k])) << "block " << j << " sample " << k;
+      }
+      boxes.release(blocks[end - 1].key.second);
+    }
+    const std::size_t reads = BrickCache::readsInProcess() - before;
+    if (c.twice) {
+      EXPECT_LE(reads, 2 * blocks.size());
+    }
+  }
 }
 
 TEST_F(VolumeRun, RefusalsLeaveNothingBehind)
