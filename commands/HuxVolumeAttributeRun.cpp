@@ -1,6 +1,5 @@
 #include "HuxVolumeAttributeRun.h"
 
-#include "BrickCache.h"
 #include "CommandException.h"
 #include "CommandSeismicVolumeAttributes.h"
 #include "CreateUniqueChildname.h"
@@ -9,6 +8,7 @@
 #include "EmptyDBaseCategorySeismicData.h"
 #include "ExtractVolume.h"
 #include "GenericDBaseCategoryGroup.h"
+#include "HuxBlockBoxes.h"
 #include "ISeismicVolumeAttribute.h"
 #include "ProgressReporter.h"
 #include "SeismicVolumeAttributeFactory.h"
@@ -142,16 +142,16 @@ std::unique_ptr<BlockGrids> blockGrids(vtkImageData* amplitude, vtkImageData* in
   return grids;
 }
 
-// Straight from the caches, in floats; the dip caches may be null.
-std::unique_ptr<BlockGrids> blockGrids(BrickCache& amplitude, BrickCache* inlineDip, BrickCache* crosslineDip,
-                                       float undefined, const HuxBlockExtraction& box)
+// Straight from the cubes' bricks, in floats; the dip cubes may be null.
+std::unique_ptr<BlockGrids> blockGrids(HuxBlockBoxes& amplitude, HuxBlockBoxes* inlineDip, HuxBlockBoxes* crosslineDip,
+                                       float undefined, const InputDataRange& block, const HuxBlockExtraction& box)
 {
   std::unique_ptr<BlockGrids> grids = newGrids(box);
-  extract_floats(amplitude, box.start, box.end, grids->amp.data());
+  amplitude.fill(block, box, grids->amp.data());
   if (inlineDip)
-    extract_floats(*inlineDip, box.start, box.end, grids->p.data());
+    inlineDip->fill(block, box, grids->p.data());
   if (crosslineDip)
-    extract_floats(*crosslineDip, box.start, box.end, grids->q.data());
+    crosslineDip->fill(block, box, grids->q.data());
   maskUndefined(*grids, undefined);
   return grids;
 }
@@ -290,21 +290,11 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
     // after. Several blocks per thread, so that uneven blocks even out.
     const std::size_t threads = std::size_t(std::max(1, omp_get_max_threads()));
     const std::size_t batch = threads * BlocksPerThread;
-    // A block's enlarged box touches a few bricks along each axis; blocks
-    // that follow each other along time share all but their own time bricks.
-    // The cache holds one block's bricks and those of its next time step:
-    // threads at neighbouring blocks share what they read, and memory stays
-    // at a few blocks whatever the threads.
-    std::size_t capacity = 1;
-    for (std::size_t a = 0; a < 3; ++a) {
-      const unsigned int core = grid.core(), span = core + 2 * (grid.border + margin[a]);
-      const std::size_t touched = (span + core - 1) / core + 1;
-      capacity *= a == 0 ? touched + 1 : touched;
-    }
     // A reader per thread, so that threads load bricks side by side.
-    BrickCache amp(input->path(), capacity, threads);
-    std::unique_ptr<BrickCache> p = itd ? std::make_unique<BrickCache>(itd->path(), capacity, threads) : nullptr;
-    std::unique_ptr<BrickCache> q = ctd ? std::make_unique<BrickCache>(ctd->path(), capacity, threads) : nullptr;
+    HuxBlockBoxes amp(input->path(), margin, threads);
+    std::unique_ptr<HuxBlockBoxes> p = itd ? std::make_unique<HuxBlockBoxes>(itd->path(), margin, threads) : nullptr;
+    std::unique_ptr<HuxBlockBoxes> q = ctd ? std::make_unique<HuxBlockBoxes>(ctd->path(), margin, threads) : nullptr;
+    const std::vector<HuxBlockBoxes*> cubes = {&amp, p.get(), q.get()};
     struct Work {
       Volume volume;
       float range[2];
@@ -318,12 +308,16 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
     for (std::size_t first = 0; first < blocks.size() && !cancelled; first += batch, current ^= 1) {
       std::vector<Work>& mine = work[current];
       const int n = int(std::min(batch, blocks.size() - first));
+      for (HuxBlockBoxes* cube : cubes)
+        if (cube)
+          cube->prepare(blocks, first, first + std::size_t(n));
 #pragma omp parallel for schedule(dynamic)
       for (int j = 0; j < n; ++j) {
         Work& w = mine[std::size_t(j)];
         try {
           const HuxBlockExtraction box = blockExtraction(blocks[first + std::size_t(j)], margin, grid.size);
-          std::unique_ptr<BlockGrids> grids = blockGrids(amp, p.get(), q.get(), grid.undefValue, box);
+          std::unique_ptr<BlockGrids> grids =
+              blockGrids(amp, p.get(), q.get(), grid.undefValue, blocks[first + std::size_t(j)], box);
           attribute->compute(grids->amp, grids->p, grids->q, wX, wY, wT, grids->out);
           w.volume.range = blocks[first + std::size_t(j)];
           w.range[0] = std::numeric_limits<float>::max();
@@ -351,6 +345,9 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
         range[0] = std::min(range[0], w.range[0]);
         range[1] = std::max(range[1], w.range[1]);
       }
+      for (HuxBlockBoxes* cube : cubes)
+        if (cube)
+          cube->release(blocks[first + std::size_t(n) - 1].key.second);
       // The writer takes the blocks in order, one batch after the other.
       if (writing.valid())
         writing.get();
