@@ -269,8 +269,11 @@ std::optional<HuxAttributeTarget> loadAttributeTarget(HuxDatabase& db, const QSt
     huxNormaliseArrayNames(grid);
   }
   cell("RAW_DATA", recordBuffer);
+  // The grid's own steps place its nodes, whatever the dataset says.
   int deltas[2] = {0, 0};
   db.surfaceDeltas(table, deltas[0], deltas[1]);
+  if (db.object().isCube())
+    db.gridDeltas(name, grid ? grid->GetSpacing() : parsed.spacing(), deltas[0], deltas[1]);
   if (grid) {
     // A grid in a form only VTK reads: the record as a surface, as ever.
     HuxSurface surface;

@@ -128,6 +128,9 @@ bool HuxGridBytes::parse(const QByteArray& bytes)
     w = words(line);
     if (w.size() != 4 || w[0] != key || !writerNumber(w[1]) || !writerNumber(w[2]) || !writerNumber(w[3]))
       return false;
+    if (std::strcmp(key, "SPACING") == 0)
+      for (int i = 0; i < 3; ++i)
+        m_spacing[i] = std::strtod(w[i + 1].c_str(), nullptr);
   }
   if (!in.next(line))
     return false;

@@ -66,6 +66,16 @@ QPointF nodeInWorld(const GridData& grid, double i, double j)
   return QPointF(x, y);
 }
 
+// The node at or before a fractional index; an index within a hair of a
+// node is that node, as indices taken through map coordinates come back
+// slightly off (0.99999 is node 1).
+int nodeAtOrBefore(double index)
+{
+  constexpr double Tolerance = 1e-6;
+  const double nearest = std::round(index);
+  return static_cast<int>(std::fabs(index - nearest) <= Tolerance ? nearest : std::floor(index));
+}
+
 // A world point in a grid's node frame (fractional indices).
 QPointF nodeOfWorld(const GridData& grid, QPointF world)
 {
@@ -383,7 +393,7 @@ bool Plot2DItemGrid::collidesWithItem(const QGraphicsItem* other, Qt::ItemSelect
         continue;
       // Their node in our node frame; both grids may be turned about their own origins.
       const QPointF at = nodeOfWorld(*m_grid, nodeInWorld(theirs, i, j));
-      const int u = int(at.x()), v = int(at.y());
+      const int u = nodeAtOrBefore(at.x()), v = nodeAtOrBefore(at.y());
       if (u > 0 && u < nx && v > 0 && v < ny) {
         bool ours = false;
         m_grid->getValue(u, v, &ours, QString());

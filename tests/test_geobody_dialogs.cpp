@@ -23,6 +23,7 @@
 #include "StaticWrapper.h"
 #include "Streamer3DGridReader.h"
 #include "SurfaceCubes.h"
+#include "SurveyGeometry.h"
 #include "DoubleLineEdit.h"
 
 #include <QCheckBox>
@@ -461,6 +462,33 @@ TEST_F(GeobodyDialogs, StartPointsOutsideTheBoxStillRunAndGrowNothing)
   ASSERT_FALSE(runGrowth(range).null());
   EXPECT_EQ(range[0], 0.0f);
   EXPECT_EQ(range[1], 0.0f);
+}
+
+TEST(GeobodyPicks, APickSeedsTheNearestTraceOfTheGrid)
+{
+  // Picks a fraction of a step off each trace of the survey (the nearest
+  // whole line number is often no line of the grid), and beyond its ends.
+  for (const SurveyCase& c : surveyCases()) {
+    if (c.deltaFactor != 1)
+      continue;
+    SCOPED_TRACE(c.label());
+    const SeismicCubeGeometry g =
+        SeismicCubeGeometry::fromVolume(surveyVolume(c, 1, 0.0, 4.0, [](int, int, int) { return 0.0f; }));
+    for (int il = c.firstIl; il <= c.lastIl(); il += c.ilStep)
+      for (int xl = c.firstXl; xl <= c.lastXl(); xl += c.xlStep)
+        for (const double f : {-0.45, -0.3, 0.0, 0.3, 0.45}) {
+          const double pil = il + f * c.ilStep, pxl = xl - f * c.xlStep;
+          const GeobodyPickPoint p = geobodyPickPoint(g, c.worldX(pil, pxl), c.worldY(pil, pxl), 250.0);
+          EXPECT_EQ(p.inl, il) << pil << "/" << pxl;
+          EXPECT_EQ(p.crl, xl) << pil << "/" << pxl;
+          EXPECT_EQ(p.time, 250.0);
+        }
+    // Beyond the first inline and the last crossline: still outside.
+    const double pil = c.firstIl - 1.2 * c.ilStep, pxl = c.lastXl() + 1.2 * c.xlStep;
+    const GeobodyPickPoint out = geobodyPickPoint(g, c.worldX(pil, pxl), c.worldY(pil, pxl), 250.0);
+    EXPECT_EQ(out.inl, int(std::lround(pil)));
+    EXPECT_EQ(out.crl, int(std::lround(pxl)));
+  }
 }
 
 } // namespace

@@ -570,3 +570,53 @@ TEST(GridItem, CutOfAStoredGridRemovesThePointsTheSessionGridRemoves)
     }
   }
 }
+
+TEST(GridItem, OverlapOnEverySurveyGeometryFindsEachSharedNode)
+{
+  // Our grid: a surface's lattice with a hole. Theirs: one node, at each of
+  // our nodes and (on coarse lattices) one cube step past it. They overlap
+  // where their node falls in a cell of ours past our first row and column
+  // (counted from the grid's origin: the last crossline of a mirrored survey)
+  // whose first node is defined, as the lines say.
+  for (const SurveyCase& c : surveyCases()) {
+    SCOPED_TRACE(c.label());
+    HuxSeismicObject cube;
+    cube.kind = HuxSeismicObject::SeismicCube;
+    cube.geometry = c.geometry();
+    HuxSurface ours;
+    ours.deltaInline = c.deltaIl();
+    ours.deltaCrossline = c.deltaXl();
+    const int holeIl = c.firstIl + 2 * c.deltaIl(), holeXl = c.firstXl + c.deltaXl();
+    int lastIl = c.firstIl, lastXl = c.firstXl;
+    for (int il = c.firstIl; il <= c.lastIl(); il += c.deltaIl())
+      for (int xl = c.firstXl; xl <= c.lastXl(); xl += c.deltaXl()) {
+        lastIl = il;
+        lastXl = xl;
+        if (!(il == holeIl && xl == holeXl))
+          ours.appendPoint(HuxPoint(il, xl, 100.0, 1.0f));
+      }
+    boost::shared_ptr<GridData> grid(new GridData(ours.toStructuredPoints(cube)));
+    grid->setRotationAngleDegrees(c.angle);
+    const Plot2DItemGrid item(grid, QColor(Qt::red));
+    const int off = c.deltaFactor > 1 ? 1 : 0;
+    for (int il = c.firstIl; il <= lastIl; il += c.deltaIl())
+      for (int xl = c.firstXl; xl <= lastXl; xl += c.deltaXl())
+        for (int step = 0; step <= off; ++step) {
+          const int theirIl = il + step * c.ilStep, theirXl = xl + step * c.xlStep;
+          HuxSurface theirs;
+          theirs.deltaInline = c.deltaIl();
+          theirs.deltaCrossline = c.deltaXl();
+          theirs.appendPoint(HuxPoint(theirIl, theirXl, 100.0, 1.0f));
+          boost::shared_ptr<GridData> one(new GridData(theirs.toStructuredPoints(cube)));
+          one->setRotationAngleDegrees(c.angle);
+          const Plot2DItemGrid other(one, QColor(Qt::blue));
+          const double fu = double(theirIl - c.firstIl) / c.deltaIl();
+          const double fv = c.mirrored ? double(lastXl - theirXl) / c.deltaXl() : double(theirXl - c.firstXl) / c.deltaXl();
+          const int u = int(std::floor(fu)), v = int(std::floor(fv));
+          const int nodeIl = c.firstIl + u * c.deltaIl();
+          const int nodeXl = c.mirrored ? lastXl - v * c.deltaXl() : c.firstXl + v * c.deltaXl();
+          const bool expected = u > 0 && v > 0 && !(nodeIl == holeIl && nodeXl == holeXl);
+          EXPECT_EQ(item.collidesWithItem(&other, Qt::IntersectsItemShape), expected) << theirIl << "/" << theirXl;
+        }
+  }
+}
