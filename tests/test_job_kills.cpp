@@ -125,6 +125,42 @@ TEST_F(KilledTracking, AFileSizeLimitEndsTheRunWithItsErrorAndKeepsTheEarlierDat
   }
 }
 
+// A bricked cube's directions are put in place together at the end of the run.
+TEST_F(KilledTracking, AKillDuringABrickRunLeavesTheEarlierDatasetsOrAllTheNewOnes)
+{
+  const auto bricks = storeBricks(makeVolume(64, 20, 40, 0.0), "bricks", 16, 2);
+  const QString file = HuxDatabase::fileName(HuxSeismicObject(bricks));
+  const QString copy = dirPath() + QStringLiteral("/bricks-before.sqlite");
+  const QStringList brickNames = {names[0], names[3]};
+  const auto run = [&](int snapMode) {
+    return [this, bricks, snapMode, brickNames] {
+      HuxTrackingJob job(nullptr, nullptr);
+      prepare(job, bricks);
+      job.snapMode = snapMode;
+      job.inlineDataset = brickNames[0];
+      job.crosslineDiagonalDataset = brickNames[1];
+      job.inlineEnabled = job.crosslineDiagonalEnabled = true;
+      job.run();
+    };
+  };
+  ASSERT_EQ(runKilled(run(3), 0, 0), JobEnd::Completed);
+  const StoredFile before = reopened(bricks);
+  ASSERT_TRUE(QFile::copy(file, copy));
+  ASSERT_EQ(runKilled(run(1), 0, 0, 4), JobEnd::Completed);
+  const StoredFile after = reopened(bricks);
+  for (const QString& name : brickNames) {
+    ASSERT_GE(before.tables.value(name).size(), 4) << name.toStdString();
+    ASSERT_FALSE(before.sameDataset(after, name)) << name.toStdString();
+  }
+  const std::vector<JobStop> stops = {{1, 0, 1},  {3, 0, 4},   {7, 0, 1},  {15, 0, 4}, {31, 0, 1},
+                                       {63, 0, 4}, {127, 0, 1}, {0, 5, 4},  {0, 25, 1}, {0, 80, 4}};
+  const KillCounts counts =
+      killAtEveryStop(file, copy, run(1), [&] { return reopened(bricks); }, brickNames, before, after, stops,
+                      [](const std::string& what) { ADD_FAILURE() << what; });
+  EXPECT_GT(counts.old, 0);
+  EXPECT_EQ(counts.mixed, 0) << "the directions of a bricked run appear together";
+}
+
 // The writer's own commits in parts fail like its inserts: the failure comes
 // back from finish, the thread never throws past its edge.
 TEST_F(KilledTracking, TheSliceWriterReportsAFailedCommitInsteadOfEndingTheProcess)
