@@ -241,6 +241,10 @@ inline KillCounts killAtEveryStop(const QString& file, const QString& copy, cons
                                   const std::function<void(const std::string&)>& fail)
 {
   KillCounts counts;
+  // Datasets a run leaves as they were count neither way.
+  int changing = 0;
+  for (const QString& name : names)
+    changing += before.sameDataset(after, name) ? 0 : 1;
   for (const JobStop& stop : stops) {
     const std::string where =
         " at write " + std::to_string(stop.writes) + " / " + std::to_string(stop.delayMs) + " ms";
@@ -265,15 +269,15 @@ inline KillCounts killAtEveryStop(const QString& file, const QString& copy, cons
       if (!wasBefore && !isAfter)
         fail(name.toStdString() + " half written" + where + ": " + std::to_string(now.tables.value(name).size()) +
              " rows");
-      asBefore += wasBefore ? 1 : 0;
+      asBefore += wasBefore && !isAfter ? 1 : 0;
     }
     if (end == JobEnd::Completed && asBefore != 0)
       fail("a complete run left an earlier dataset" + where);
-    if (stop.writes == 1 && asBefore != names.size())
+    if (stop.writes == 1 && asBefore != changing)
       fail("the run stored something before its first write");
-    counts.old += asBefore == names.size();
+    counts.old += asBefore == changing;
     counts.complete += asBefore == 0;
-    counts.mixed += asBefore > 0 && asBefore < names.size();
+    counts.mixed += asBefore > 0 && asBefore < changing;
   }
   return counts;
 }
