@@ -5,6 +5,7 @@
 #include "DBase.h"
 #include "DBaseGenericVTKDataSet.h"
 #include "DBaseSeismicBrickCube.h"
+#include "DBaseTransaction.h"
 #include "GeobodyDialogRows.h"
 #include "GeobodyFastMarch.h"
 #include "KvHostData.h"
@@ -35,7 +36,12 @@
 #include <QVBoxLayout>
 #include <vtkPolyData.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cmath>
 
 namespace Kalvor {
@@ -430,6 +436,11 @@ void GeobodyCube::runGrowth()
   // The stand-in keeps brick folders in the project's data folder, under a
   // name made safe for a path.
   const QString folder = DBaseSeismicBrickCube::folderFor(*m_database, name);
+  // A folder without a finished brick file is what a stopped run left: it goes.
+  if (QFileInfo::exists(folder) && !QFileInfo::exists(QDir(folder).filePath(QStringLiteral("cube.kvf"))) &&
+      QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size() ==
+          QDir(folder).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden).size())
+    QDir(folder).removeRecursively();
   if (QFileInfo::exists(folder)) {
     inform(QStringLiteral("GeobodyCube::run"), QStringLiteral("Directory %1 exists.").arg(QDir(folder).absolutePath()),
            false);
@@ -439,9 +450,12 @@ void GeobodyCube::runGrowth()
     inform(QStringLiteral("GeobodyCube::run"), QStringLiteral("Cannot create directory %1").arg(folder), false);
     return;
   }
-  const QString file = QDir(folder).filePath(QStringLiteral("cube.kvf"));
+  // Written beside its place and renamed into it when whole.
+  const QString finished = QDir(folder).filePath(QStringLiteral("cube.kvf"));
+  const QString file = finished + QStringLiteral(".part");
   auto discard = [&] {
     QFile::remove(file);
+    QFile::remove(finished);
     QDir().rmdir(folder);
   };
 
@@ -524,13 +538,34 @@ void GeobodyCube::runGrowth()
     discard();
     return;
   }
-  writer.close();
+  try {
+    writer.close();
+    finishBrickFile(file, finished);
+  } catch (...) {
+    discard();
+    throw;
+  }
+  // The object with its geometry in one change of the project, after the bricks are in place.
+  DBaseTransaction transaction(*m_database);
   DBaseRef<DBaseSeismicBrickCube> created(
       parent.create_child(DBaseSeismicBrickCube::staticTypeName(), name, QString(), true));
   created->setDirName(name);
   const float range[2] = {0.0f, largest};
   copyCubeGeometry(*c.operator->(), *created.operator->(), range);
   created->setAmplitudeRange(range);
+  transaction.commit();
+}
+
+void GeobodyCube::finishBrickFile(const QString& part, const QString& finished)
+{
+  const QByteArray from = QFile::encodeName(part), to = QFile::encodeName(finished);
+  const int fd = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+  const bool synced = fd >= 0 && ::fsync(fd) == 0;
+  const int error = errno;
+  if (fd >= 0)
+    ::close(fd);
+  if (!synced || std::rename(from.constData(), to.constData()) != 0)
+    throw std::runtime_error("Cannot write brick file " + to.toStdString() + ": " + std::strerror(synced ? errno : error));
 }
 
 void GeobodyCube::copyCubeGeometry(const DBaseSeismicBrickCube& input, DBaseSeismicBrickCube& output,

@@ -82,6 +82,8 @@ private:
   void rangeChanged(int axis, bool maximumMoved);
   void seedStatistics(int& percentage, float& mean);
   void copyCubeGeometry(const DBaseSeismicBrickCube& input, DBaseSeismicBrickCube& output, const float range[2]);
+  // Syncs the written part and renames it to its place; throws with the system's reason.
+  static void finishBrickFile(const QString& part, const QString& finished);
   void runGrowth();
   void inform(const QString& title, const QString& text, bool warning);
 

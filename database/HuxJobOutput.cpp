@@ -35,7 +35,13 @@ Schema readSchema(HuxDatabase& db)
   if (HuxTablePtr rows = db.query(QStringLiteral("SELECT name FROM sqlite_master")))
     for (const QVector<QString>& row : rows->rows)
       schema.names.append(row.value(0));
-  for (const QString& name : schema.names)
+  // Sessions by their catalogue rows: a session's companions may not be made yet.
+  QStringList catalogued = schema.names;
+  if (HuxTablePtr rows = db.query(QStringLiteral("SELECT DATASET FROM %1").arg(huxQuoteIdentifier(HuxDatasetDescTable))))
+    for (const QVector<QString>& row : rows->rows)
+      catalogued.append(row.value(0));
+  catalogued.removeDuplicates();
+  for (const QString& name : catalogued)
     if (db.datasetType(name) == InterpretationSession)
       schema.sessions.append(name);
   return schema;

@@ -5,7 +5,12 @@
 // error and the process alive.
 
 #include "KilledJob.h"
+#include "SurfaceFixture.h"
 #include "TrackingJobFixture.h"
+
+#include "HuxAttributeCalJob.h"
+#include "HuxAttributeJobSettings.h"
+#include "HuxPickCubeSurf.h"
 
 #include "HuxJobOutput.h"
 #include "HuxScopedDatabase.h"
@@ -52,16 +57,6 @@ protected:
       job.run();
     };
   }
-  static void removeFiles(const QString& file)
-  {
-    for (const char* tail : {"", "-wal", "-shm", "-journal"})
-      QFile::remove(file + QLatin1String(tail));
-  }
-  static void restore(const QString& copy, const QString& file)
-  {
-    removeFiles(file);
-    ASSERT_TRUE(QFile::copy(copy, file));
-  }
   // The file as the product reopens it (which also removes what a killed job staged).
   static StoredFile reopened(const DBaseRefIFace& object)
   {
@@ -89,41 +84,16 @@ TEST_F(KilledTracking, AKillAtAnyWriteLeavesEachDirectionAsBeforeOrComplete)
     ASSERT_FALSE(before.sameDataset(after, name)) << name.toStdString();
   }
 
-  struct Stop { int writes, delayMs, threads; };
-  const Stop stops[] = {{1, 0, 1},   {2, 0, 1},   {4, 0, 4},    {9, 0, 1},    {17, 0, 4},  {33, 0, 1},
-                        {65, 0, 4},  {129, 0, 1}, {257, 0, 4},  {513, 0, 1},  {1025, 0, 1}, {0, 3, 1},
-                        {0, 15, 4},  {0, 40, 1},  {0, 120, 4}};
-  int old = 0, complete = 0, mixed = 0;
-  for (const Stop& stop : stops) {
-    restore(copy, file);
-    const JobEnd end = runKilled(run(cube, 1), stop.writes, stop.delayMs, stop.threads);
-    ASSERT_NE(end, JobEnd::Failed) << stop.writes << " " << stop.delayMs;
-    const StoredFile now = reopened(cube);
-    EXPECT_EQ(now.integrity, QStringLiteral("ok"));
-    for (const QString& table : now.tables.keys())
-      EXPECT_FALSE(huxIsStagingName(table)) << table.toStdString() << " left after write " << stop.writes;
-    int asBefore = 0;
-    for (const QString& name : names) {
-      const bool wasBefore = now.sameDataset(before, name), isAfter = now.sameDataset(after, name);
-      EXPECT_TRUE(wasBefore || isAfter) << name.toStdString() << " half written at write " << stop.writes
-                                        << " / " << stop.delayMs << " ms: " << now.tables.value(name).size()
-                                        << " rows";
-      asBefore += wasBefore;
-    }
-    if (end == JobEnd::Completed) {
-      EXPECT_EQ(asBefore, 0) << stop.writes;
-    }
-    if (stop.writes == 1) {
-      EXPECT_EQ(asBefore, names.size()) << "nothing of the run is stored before its first write";
-    }
-    old += asBefore == names.size();
-    complete += asBefore == 0;
-    mixed += asBefore > 0 && asBefore < names.size();
-  }
+  const std::vector<JobStop> stops = {{1, 0, 1},   {2, 0, 1},   {4, 0, 4},   {9, 0, 1},  {17, 0, 4},
+                                       {33, 0, 1},  {65, 0, 4},  {129, 0, 1}, {257, 0, 4}, {513, 0, 1},
+                                       {1025, 0, 1}, {0, 3, 1},  {0, 15, 4},  {0, 40, 1},  {0, 120, 4}};
+  const KillCounts counts =
+      killAtEveryStop(file, copy, run(cube, 1), [&] { return reopened(cube); }, names, before, after, stops,
+                      [](const std::string& what) { ADD_FAILURE() << what; });
   // The table reaches every state: none of the run, some directions, all of it.
-  EXPECT_GT(old, 0);
-  EXPECT_GT(mixed, 0);
-  EXPECT_GT(complete, 0);
+  EXPECT_GT(counts.old, 0);
+  EXPECT_GT(counts.mixed, 0);
+  EXPECT_GT(counts.complete, 0);
 }
 
 TEST_F(KilledTracking, AFileSizeLimitEndsTheRunWithItsErrorAndKeepsTheEarlierDatasets)
@@ -153,6 +123,42 @@ TEST_F(KilledTracking, AFileSizeLimitEndsTheRunWithItsErrorAndKeepsTheEarlierDat
     for (const QString& name : names)
       EXPECT_TRUE(now.sameDataset(before, name)) << name.toStdString() << " " << threads;
   }
+}
+
+// A bricked cube's directions are put in place together at the end of the run.
+TEST_F(KilledTracking, AKillDuringABrickRunLeavesTheEarlierDatasetsOrAllTheNewOnes)
+{
+  const auto bricks = storeBricks(makeVolume(64, 20, 40, 0.0), "bricks", 16, 2);
+  const QString file = HuxDatabase::fileName(HuxSeismicObject(bricks));
+  const QString copy = dirPath() + QStringLiteral("/bricks-before.sqlite");
+  const QStringList brickNames = {names[0], names[3]};
+  const auto run = [&](int snapMode) {
+    return [this, bricks, snapMode, brickNames] {
+      HuxTrackingJob job(nullptr, nullptr);
+      prepare(job, bricks);
+      job.snapMode = snapMode;
+      job.inlineDataset = brickNames[0];
+      job.crosslineDiagonalDataset = brickNames[1];
+      job.inlineEnabled = job.crosslineDiagonalEnabled = true;
+      job.run();
+    };
+  };
+  ASSERT_EQ(runKilled(run(3), 0, 0), JobEnd::Completed);
+  const StoredFile before = reopened(bricks);
+  ASSERT_TRUE(QFile::copy(file, copy));
+  ASSERT_EQ(runKilled(run(1), 0, 0, 4), JobEnd::Completed);
+  const StoredFile after = reopened(bricks);
+  for (const QString& name : brickNames) {
+    ASSERT_GE(before.tables.value(name).size(), 4) << name.toStdString();
+    ASSERT_FALSE(before.sameDataset(after, name)) << name.toStdString();
+  }
+  const std::vector<JobStop> stops = {{1, 0, 1},  {3, 0, 4},   {7, 0, 1},  {15, 0, 4}, {31, 0, 1},
+                                       {63, 0, 4}, {127, 0, 1}, {0, 5, 4},  {0, 25, 1}, {0, 80, 4}};
+  const KillCounts counts =
+      killAtEveryStop(file, copy, run(1), [&] { return reopened(bricks); }, brickNames, before, after, stops,
+                      [](const std::string& what) { ADD_FAILURE() << what; });
+  EXPECT_GT(counts.old, 0);
+  EXPECT_EQ(counts.mixed, 0) << "the directions of a bricked run appear together";
 }
 
 // The writer's own commits in parts fail like its inserts: the failure comes
@@ -185,6 +191,148 @@ TEST_F(KilledTracking, TheSliceWriterReportsAFailedCommitInsteadOfEndingTheProce
       rlim_t(2 << 20), report))
       << report.toStdString();
   EXPECT_FALSE(report.isEmpty());
+}
+
+// The same file as the product reopens it, for any fixture.
+StoredFile reopenedFile(const HuxSeismicObject& object)
+{
+  HuxScopedDatabase db(object);
+  db.open(true);
+  db.close();
+  return StoredFile::read(HuxDatabase::fileName(object));
+}
+
+class KilledSurfaceJobs : public SurfaceFixture {
+protected:
+  void SetUp() override
+  {
+    omp_set_num_threads(1);
+    SurfaceFixture::SetUp();
+    SyntheticSeismic model = peaksModel(20, 20, 80);
+    SyntheticReflector r;
+    r.t0 = 100.0;
+    r.dipInline = 0.4;
+    r.coefficient = 1.0;
+    model.reflectors.push_back(r);
+    r = SyntheticReflector();
+    r.t0 = 220.0;
+    r.dipCrossline = -0.3;
+    r.coefficient = 0.8;
+    model.reflectors.push_back(r);
+    makeCube(model);
+    file = HuxDatabase::fileName(HuxSeismicObject(m_cube));
+    copy = dirPath() + QStringLiteral("/before.sqlite");
+  }
+  std::function<void()> generation(int deleteSmall)
+  {
+    return [this, deleteSmall] {
+      std::unique_ptr<HuxPickCubeSurf> pick = surfacePick(QString::fromUtf8("SURF_\xc3\xa9"));
+      pick->criteria().deleteSmall = deleteSmall;
+      pick->mergeSurfaces();
+    };
+  }
+  std::function<void()> attribute(const QString& name, int top)
+  {
+    return [this, name, top] {
+      HuxAttributeCalJob job(nullptr);
+      HuxAttributeJobSettings s;
+      s.seismicReference = projectName(m_cube.dbase()) + QStringLiteral(" : ") + m_cube.path_as_string();
+      s.surfaceDataset = QString::fromUtf8("SURF_\xc3\xa9");
+      s.startTime = -100000;
+      s.endTime = 100000;
+      s.attributeType = HuxSeismicAttributeType::RMS;
+      s.attributeName = name;
+      s.windowTop = top;
+      s.windowBottom = 8;
+      try {
+        job.runSettings(s);
+      } catch (const std::exception& e) {
+        attributeError = QString::fromLocal8Bit(e.what());
+      }
+    };
+  }
+  StoredFile reopened() { return reopenedFile(HuxSeismicObject(m_cube)); }
+
+  QString file, copy;
+  QString attributeError; // what the last attribute run in this process threw
+};
+
+const std::vector<JobStop> SurfaceStops = {{1, 0, 1},  {2, 0, 1},  {3, 0, 4},   {5, 0, 1},  {8, 0, 4},
+                                           {13, 0, 1}, {21, 0, 4}, {34, 0, 1},  {55, 0, 1}, {89, 0, 1},
+                                           {0, 2, 1},  {0, 10, 4}, {0, 30, 1}};
+
+TEST_F(KilledSurfaceJobs, AKillDuringSurfaceGenerationLeavesTheEarlierSurfacesOrAllTheNewOnes)
+{
+  const QStringList names = {QString::fromUtf8("SURF_\xc3\xa9")};
+  ASSERT_EQ(runKilled(generation(20), 0, 0), JobEnd::Completed);
+  const StoredFile before = reopened();
+  ASSERT_TRUE(QFile::copy(file, copy));
+  ASSERT_EQ(runKilled(generation(60), 0, 0), JobEnd::Completed);
+  const StoredFile after = reopened();
+  ASSERT_GE(before.tables.value(names[0]).size(), 2);
+  ASSERT_FALSE(before.sameDataset(after, names[0]));
+  const KillCounts counts =
+      killAtEveryStop(file, copy, generation(60), [&] { return reopened(); }, names, before, after, SurfaceStops,
+                      [](const std::string& what) { ADD_FAILURE() << what; });
+  EXPECT_GT(counts.old, 0);
+}
+
+TEST_F(KilledSurfaceJobs, AKillDuringAnAttributeRunLeavesValuesAndNameTogether)
+{
+  const QStringList names = {QString::fromUtf8("SURF_\xc3\xa9")};
+  ASSERT_EQ(runKilled(generation(20), 0, 0), JobEnd::Completed);
+  ASSERT_EQ(runKilled(attribute(QStringLiteral("RMS"), 4), 0, 0), JobEnd::Completed);
+  const StoredFile before = reopened();
+  ASSERT_TRUE(QFile::copy(file, copy));
+  // A second attribute, named in another case and beyond ASCII.
+  const QString second = QString::fromUtf8("rms_\xc3\x9f");
+  ASSERT_EQ(runKilled(attribute(second, 12), 0, 0), JobEnd::Completed);
+  const StoredFile after = reopened();
+  ASSERT_FALSE(before.sameDataset(after, names[0]));
+  ASSERT_TRUE(after.catalogue.value(names[0]).contains(second));
+  // Values and name are a few writes apart: every write of the run's first part.
+  std::vector<JobStop> stops;
+  for (int writes = 1; writes <= 40; ++writes)
+    stops.push_back({writes, 0, writes % 3 == 0 ? 4 : 1});
+  const KillCounts counts =
+      killAtEveryStop(file, copy, attribute(second, 12), [&] { return reopened(); }, names, before, after, stops,
+                      [](const std::string& what) { ADD_FAILURE() << what; });
+  EXPECT_GT(counts.old, 0);
+}
+
+TEST_F(KilledSurfaceJobs, AFileSizeLimitEndsSurfaceAndAttributeRunsWithTheirErrorAndKeepsTheEarlierResult)
+{
+  const QString name = QString::fromUtf8("SURF_\xc3\xa9");
+  ASSERT_EQ(runKilled(generation(20), 0, 0), JobEnd::Completed);
+  const StoredFile before = reopened();
+  // The log of a transaction holds each page it changes (64 KiB): room for one.
+  const rlim_t limit = 100000;
+  for (int threads : {1, 4}) {
+    QString report;
+    ASSERT_TRUE(runWithFileLimit(
+        [&] {
+          const int seen = pickLines.lines().size();
+          generation(60)();
+          return pickLines.lines().mid(seen).join(QLatin1Char('\n'));
+        },
+        limit, report, threads))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("disk")) || report.contains(QStringLiteral("full")))
+        << report.toStdString();
+    EXPECT_TRUE(reopened().sameDataset(before, name)) << threads;
+
+    ASSERT_TRUE(runWithFileLimit(
+        [&] {
+          attribute(QStringLiteral("RMS2"), 4)();
+          return attributeError;
+        },
+        limit, report, threads));
+    EXPECT_TRUE(report.contains(QStringLiteral("disk")) || report.contains(QStringLiteral("full")))
+        << report.toStdString();
+    const StoredFile now = reopened();
+    EXPECT_TRUE(now.sameDataset(before, name)) << threads;
+    EXPECT_FALSE(now.catalogue.value(name).contains(QStringLiteral("RMS2")));
+  }
 }
 
 } // namespace

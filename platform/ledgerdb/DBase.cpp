@@ -92,6 +92,20 @@ void DBase::load()
     for (auto it = range.first; it != range.second; ++it)
       pending.push_back(adopt(*it->second, parent).get());
   }
+  removeUnfinishedFiles();
+}
+
+// A brick file is written as "<name>.part" beside its place and renamed into
+// it when whole: what a killed import or job left half written goes.
+void DBase::removeUnfinishedFiles() const
+{
+  const QFileInfo info(m_filename);
+  const QDir data(info.absoluteDir().filePath(name() + QStringLiteral(".data")));
+  if (!data.exists())
+    return;
+  for (const QString& folder : data.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+    for (const QFileInfo& part : QDir(data.filePath(folder)).entryInfoList({QStringLiteral("*.part")}, QDir::Files))
+      QFile::remove(part.absoluteFilePath());
 }
 
 std::shared_ptr<DBaseObject> DBase::adopt(const ProjectFile::Row& row, DBaseObject* parent)

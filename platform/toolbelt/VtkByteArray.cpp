@@ -1,5 +1,9 @@
 #include "VtkByteArray.h"
 
+#include "VtkLegacyCheck.h"
+
+#include <stdexcept>
+
 #include <vtkDataSetReader.h>
 #include <vtkDataSetWriter.h>
 #include <vtkFieldData.h>
@@ -114,9 +118,13 @@ QByteArray vtkDataSetToQByteArray(vtkSmartPointer<vtkDataSet> data)
 
 vtkSmartPointer<vtkDataSet> QByteArrayToVTKDataSet(const QByteArray& bytes)
 {
-  // The legacy reader trusts its header; refuse anything that is not one.
+  // The legacy reader trusts its header; refuse anything that is not one,
+  // and a damaged one before the reader sees it.
   if (!bytes.startsWith("# vtk DataFile Version"))
     return nullptr;
+  const QString damage = vtkLegacyDamage(bytes);
+  if (!damage.isEmpty())
+    throw std::runtime_error("The stored VTK data is damaged: " + damage.toStdString() + ".");
   vtkNew<vtkDataSetReader> reader;
   reader->ReadFromInputStringOn();
   reader->SetBinaryInputString(bytes.constData(), bytes.size());

@@ -14,7 +14,8 @@ namespace Kalvor {
 // legacy writer alone keeps 6 digits, which moves a map-coordinate origin by
 // metres).
 QByteArray vtkDataSetToQByteArray(vtkSmartPointer<vtkDataSet> data);
-// The data set those bytes hold; null when the bytes are empty or not a data set.
+// The data set those bytes hold; null when the bytes are empty or not a data
+// set. Throws std::runtime_error for a legacy header that is damaged.
 vtkSmartPointer<vtkDataSet> QByteArrayToVTKDataSet(const QByteArray& bytes);
 
 // The shortest text of the value that reads back as the same double, as the

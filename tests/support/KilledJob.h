@@ -9,6 +9,7 @@
 // thread count given.
 
 #include <QByteArray>
+#include <QFile>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,8 @@
 #include <csignal>
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <omp.h>
@@ -217,3 +220,64 @@ struct StoredFile {
            catalogue.contains(name) == other.catalogue.contains(name);
   }
 };
+
+// A run stopped at each of these: a kill at a write count, or after a delay,
+// with a thread count for the child.
+struct JobStop {
+  int writes, delayMs, threads;
+};
+
+// How often the stops left every dataset as before, every one complete, or some of each.
+struct KillCounts {
+  int old = 0, complete = 0, mixed = 0;
+};
+
+// Runs job from the file as copy holds it, stopped at each stop, then has
+// reopen reread the file and checks that each named dataset is as before or
+// as after; a child that completes must leave every one as after.
+inline KillCounts killAtEveryStop(const QString& file, const QString& copy, const std::function<void()>& job,
+                                  const std::function<StoredFile()>& reopen, const QStringList& names,
+                                  const StoredFile& before, const StoredFile& after, const std::vector<JobStop>& stops,
+                                  const std::function<void(const std::string&)>& fail)
+{
+  KillCounts counts;
+  // Datasets a run leaves as they were count neither way.
+  int changing = 0;
+  for (const QString& name : names)
+    changing += before.sameDataset(after, name) ? 0 : 1;
+  for (const JobStop& stop : stops) {
+    const std::string where =
+        " at write " + std::to_string(stop.writes) + " / " + std::to_string(stop.delayMs) + " ms";
+    for (const char* tail : {"", "-wal", "-shm", "-journal"})
+      QFile::remove(file + QLatin1String(tail));
+    if (!QFile::copy(copy, file)) {
+      fail("cannot restore " + file.toStdString());
+      return counts;
+    }
+    const JobEnd end = runKilled(job, stop.writes, stop.delayMs, stop.threads);
+    if (end == JobEnd::Failed)
+      fail("the job neither ended nor was killed" + where);
+    const StoredFile now = reopen();
+    if (now.integrity != QLatin1String("ok"))
+      fail("integrity " + now.integrity.toStdString() + where);
+    for (const QString& table : now.tables.keys())
+      if (table.startsWith(QLatin1String("hux_staging:")))
+        fail(table.toStdString() + " left behind" + where);
+    int asBefore = 0;
+    for (const QString& name : names) {
+      const bool wasBefore = now.sameDataset(before, name), isAfter = now.sameDataset(after, name);
+      if (!wasBefore && !isAfter)
+        fail(name.toStdString() + " half written" + where + ": " + std::to_string(now.tables.value(name).size()) +
+             " rows");
+      asBefore += wasBefore && !isAfter ? 1 : 0;
+    }
+    if (end == JobEnd::Completed && asBefore != 0)
+      fail("a complete run left an earlier dataset" + where);
+    if (stop.writes == 1 && asBefore != changing)
+      fail("the run stored something before its first write");
+    counts.old += asBefore == changing;
+    counts.complete += asBefore == 0;
+    counts.mixed += asBefore > 0 && asBefore < changing;
+  }
+  return counts;
+}
