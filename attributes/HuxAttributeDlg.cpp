@@ -1,5 +1,7 @@
 #include "HuxAttributeDlg.h"
 
+#include "HuxAttributeNames.h"
+
 #include "CreateUniqueChildname.h"
 #include "DBase.h"
 #include "DBaseGenericVTKDataSet.h"
@@ -401,6 +403,12 @@ void HuxAttributeDlg::generate()
     const DBaseRef<DBaseObject> object = referencedObject();
     if (object.null())
       return;
+    // The output names a host object by path: the attribute name rule keeps "/" out of it.
+    const QString refused = huxAttributeNameFormRefusal(m_output->text());
+    if (!refused.isEmpty()) {
+      hooks.message({HuxMessage::Warning, windowTitle(), refused});
+      return;
+    }
     const HuxSeismicObject seismic(object);
     HuxAttributeGridRequest request;
     QString table, sliceId;

@@ -28,6 +28,9 @@ vtkDataArray* huxFindArray(vtkFieldData* data, const QString& name);
 // forms are present, the UTF-8 one is kept.
 void huxNormaliseArrayNames(vtkDataSet* data);
 
+// Whether a name holds one of the separators of the dataset parameters and
+// their ATTRIBUTES list: "/", ";", "=", ":".
+bool huxHoldsListSeparator(const QString& name);
 // Why a name cannot name an attribute of a surface dataset; empty when it
 // can. The name is taken as it stands (pages trim where their Part says so).
 QString huxAttributeNameRefusal(const QString& name);

@@ -1,5 +1,7 @@
 #include "HuxSurfaceTrackingInputs.h"
 
+#include "HuxAttributeNames.h"
+
 namespace Kalvor {
 
 QString surfaceOutputParameters(const HuxTrackingNames& tracking, int deltaInline, int deltaCrossline,
@@ -16,13 +18,17 @@ QString surfaceOutputParameters(const HuxTrackingNames& tracking, int deltaInlin
 QString missingTrackingDataset(const HuxTrackingNames& tracking, const QStringList& existing)
 {
   for (const QString& name : tracking)
-    if (!name.isEmpty() && !existing.contains(name))
+    if (!name.isEmpty() && (!existing.contains(name) || !huxDatasetNameRefusal(name).isEmpty()))
       return name;
   return QString();
 }
 
 QString missingTrackingMessage(const QString& name)
 {
+  // Written into the surface dataset's parameters, such a name would end its entry early.
+  const QString refused = huxDatasetNameRefusal(name);
+  if (!refused.isEmpty())
+    return refused + QStringLiteral(" No surface is generated.");
   return QStringLiteral("Tracking dataset \"%1\" does not exist: no surface is generated.").arg(name);
 }
 

@@ -4,6 +4,7 @@
 // both exports written through the dialog's buttons and read back.
 
 #include "DBase.h"
+#include "DBaseSeismicCube.h"
 #include "DBaseSeismicLine.h"
 #include "DBaseVTKDataSet.h"
 #include "HostInterp.h"
@@ -16,6 +17,7 @@
 #include "KvActorHandling.h"
 #include "KvPropCollection.h"
 #include "VolveTwtTracking.h"
+#include "ProjectFixture.h"
 #include "Projects.h"
 #include "StaticWrapper.h"
 
@@ -177,5 +179,53 @@ TEST(AttributeDialog, VolveLineGenerateAndExport)
   ASSERT_FALSE(values.isEmpty());
   EXPECT_EQ(values[0].toInt(), slice.horizons().first().size());
   StaticWrapper<KvActorHandling>::activeKvObject = nullptr;
+  Projects::closeAll();
+}
+
+// An output name holding a list separator, a blank at either end or too
+// many characters is refused with the message every page that names an
+// attribute gives, before any host object or dataset is made.
+TEST(AttributeDialog, OutputNamesTheRuleRefusesMakeNothing)
+{
+  QTemporaryDir dir;
+  DBase& project = Projects::create(dir.filePath("survey.db")).project();
+  const DBaseRef<DBaseObject> cube =
+      DBaseSeismicCube::createFromVolume(project.root(), "cube", namedSamplesVolume(1, 4, 1, 1, 5, 1, 20));
+  const QString separators = QStringLiteral("The attribute name %1 holds a space at either end or one of / ; = :.");
+  const QString longName(300, QLatin1Char('n'));
+  const struct {
+    QString name;
+    QString message;
+  } cases[] = {
+      {"a/b", separators.arg("a/b")},
+      {"x;y", separators.arg("x;y")},
+      {"k=v", separators.arg("k=v")},
+      {QString::fromUtf8("北海:1"), separators.arg(QString::fromUtf8("北海:1"))},
+      {" lead", separators.arg(" lead")},
+      {"trail ", separators.arg("trail ")},
+      {"", "Please give the attribute a name."},
+      {longName,
+       QStringLiteral("The attribute name %1 is too long: surface grids hold names of up to 255 characters, where a "
+                      "space, \" or % counts 3 and a character outside ASCII 6 to 12.")
+           .arg(longName)},
+  };
+  HuxAttributeDlg dialog;
+  QStringList messages;
+  dialog.hooks.message = [&](const HuxMessage& m) {
+    messages << m.title + ": " + m.text;
+    return 0;
+  };
+  dialog.findChild<QLineEdit*>("reference")->setText("survey : /cube");
+  for (const auto& c : cases) {
+    messages.clear();
+    dialog.findChild<QLineEdit*>("output")->setText(c.name);
+    button(&dialog, "Generate")->pressed();
+    EXPECT_EQ(messages.join("\n").toStdString(), ("HUX Attribute Generation: " + c.message).toStdString());
+    for (const QString& part : c.name.split(QLatin1Char('/')))
+      EXPECT_FALSE(!part.isEmpty() && project.object_exists({part})) << c.name.toStdString();
+  }
+  HuxDatabase db{HuxSeismicObject(cube)};
+  if (db.open(false))
+    EXPECT_FALSE(db.datasetNames().contains(QStringLiteral("#Lines")));
   Projects::closeAll();
 }

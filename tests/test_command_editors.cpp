@@ -178,6 +178,16 @@ TEST_F(CommandEditors, SurfaceAttributeTypesPagesAndNames)
     EXPECT_EQ(name->text().isEmpty(), t.refused) << t.text;
     EXPECT_EQ(messages.size(), t.refused ? 1 : 0) << t.text;
   }
+  // The list separators of the dataset's parameters, with the message every page gives.
+  for (const char* typed : {"a/b", "x;y", "k=v", "t:1", "北海/1"}) {
+    messages.clear();
+    name->setText(QString::fromUtf8(typed));
+    EXPECT_TRUE(name->text().isEmpty()) << typed;
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Seismic Surface Attributes: The attribute name %1 holds a space at "
+                                                   "either end or one of / ; = :.")
+                                        .arg(QString::fromUtf8(typed))})
+        << typed;
+  }
   messages.clear();
   name->setText(QStringLiteral("TIME"));
   ASSERT_EQ(messages.size(), 1);

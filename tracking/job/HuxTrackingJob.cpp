@@ -1,5 +1,7 @@
 #include "HuxTrackingJob.h"
 
+#include "HuxAttributeNames.h"
+
 #include "HuxJobMonitor.h"
 #include "HuxPick.h"
 #include "HuxTrackingParameters.h"
@@ -69,6 +71,20 @@ void HuxTrackingJob::run(const HuxTrackingReference& reference)
     return;
   }
   const DBaseRef<DBaseObject>& object = reference.object;
+  // Names other datasets' parameters will hold: refused before anything is written.
+  const bool line = object.is_a(DBaseSeismicLine::staticTypeName());
+  for (const auto& [used, name] : {std::pair{line, line2DDataset}, std::pair{!line && inlineEnabled, inlineDataset},
+                                   std::pair{!line && crosslineEnabled, crosslineDataset},
+                                   std::pair{!line && inlineDiagonalEnabled, inlineDiagonalDataset},
+                                   std::pair{!line && crosslineDiagonalEnabled, crosslineDiagonalDataset}}) {
+    const QString refused = used ? huxDatasetNameRefusal(name) : QString();
+    if (!refused.isEmpty()) {
+      info(refused);
+      if (m_monitor)
+        m_monitor->runEnded();
+      return;
+    }
+  }
   if (object.is_a(DBaseSeismicCube::staticTypeName()))
     trackCube(DBaseRef<DBaseSeismicCube>(object), reference.slice, object);
   else if (object.is_a(DBaseSeismicLine::staticTypeName()))
