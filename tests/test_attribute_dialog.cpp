@@ -3,6 +3,7 @@
 // into its 2D tracking dataset, picked, a grid generated and stored, and
 // both exports written through the dialog's buttons and read back.
 
+#include "AttributeNameCases.h"
 #include "DBase.h"
 #include "DBaseSeismicCube.h"
 #include "DBaseSeismicLine.h"
@@ -151,6 +152,15 @@ TEST(AttributeDialog, VolveLineGenerateAndExport)
     EXPECT_GT(peak, 0.0) << "a maximum of absolute amplitudes along real tracklines";
   }
 
+  // An output name outside ASCII names the new line exactly.
+  const QString wide = QString::fromUtf8("Volve 北海 Åmp 😀");
+  dialog.findChild<QLineEdit*>("output")->setText(wide);
+  button(&dialog, "Generate")->pressed();
+  EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+  const DBaseRef<DBaseObject> wideOutput = Projects::project(QStringLiteral("demo")).project().get_ref({"Seismic", wide});
+  ASSERT_FALSE(wideOutput.null());
+  EXPECT_EQ(wideOutput.name(), wide);
+
   // Both exports of the picked line.
   saveAs = dir.filePath("volve.s");
   button(&dialog, "Export", 0)->pressed();
@@ -191,24 +201,14 @@ TEST(AttributeDialog, OutputNamesTheRuleRefusesMakeNothing)
   DBase& project = Projects::create(dir.filePath("survey.db")).project();
   const DBaseRef<DBaseObject> cube =
       DBaseSeismicCube::createFromVolume(project.root(), "cube", namedSamplesVolume(1, 4, 1, 1, 5, 1, 20));
-  const QString separators = QStringLiteral("The attribute name %1 holds a space at either end or one of / ; = :.");
-  const QString longName(300, QLatin1Char('n'));
-  const struct {
-    QString name;
-    QString message;
-  } cases[] = {
-      {"a/b", separators.arg("a/b")},
-      {"x;y", separators.arg("x;y")},
-      {"k=v", separators.arg("k=v")},
-      {QString::fromUtf8("北海:1"), separators.arg(QString::fromUtf8("北海:1"))},
-      {" lead", separators.arg(" lead")},
-      {"trail ", separators.arg("trail ")},
-      {"", "Please give the attribute a name."},
-      {longName,
-       QStringLiteral("The attribute name %1 is too long: surface grids hold names of up to 255 characters, where a "
-                      "space, \" or % counts 3 and a character outside ASCII 6 to 12.")
-           .arg(longName)},
-  };
+  // The table of names as the rule answers them (the reserved names of
+  // surface grids do not concern a host line), and an empty field.
+  std::vector<AttributeNameCase> cases;
+  for (const AttributeNameCase& c : attributeNameCases())
+    if (!c.refusal.isEmpty() && !c.refusal.startsWith(QStringLiteral("The name ")))
+      cases.push_back(c);
+  cases.push_back({"", "Please give the attribute a name."});
+  ASSERT_EQ(cases.size(), 9u);
   HuxAttributeDlg dialog;
   QStringList messages;
   dialog.hooks.message = [&](const HuxMessage& m) {
@@ -220,7 +220,7 @@ TEST(AttributeDialog, OutputNamesTheRuleRefusesMakeNothing)
     messages.clear();
     dialog.findChild<QLineEdit*>("output")->setText(c.name);
     button(&dialog, "Generate")->pressed();
-    EXPECT_EQ(messages.join("\n").toStdString(), ("HUX Attribute Generation: " + c.message).toStdString());
+    EXPECT_EQ(messages.join("\n").toStdString(), ("HUX Attribute Generation: " + c.refusal).toStdString());
     for (const QString& part : c.name.split(QLatin1Char('/')))
       EXPECT_FALSE(!part.isEmpty() && project.object_exists({part})) << c.name.toStdString();
   }

@@ -3,8 +3,10 @@
 // the attribute slider's named reports.
 
 #include "AttributeFixture.h"
+#include "AttributeNameCases.h"
 
 #include "HuxAttributeCalJob.h"
+#include "HuxAttributeNames.h"
 #include "HuxAttributePageExternalCube.h"
 #include "HuxAttributePageFacies.h"
 #include "HuxAttributePageRMS.h"
@@ -28,6 +30,8 @@
 #include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <vtkDataArray.h>
+#include <vtkPointData.h>
 
 using namespace Kalvor;
 
@@ -216,6 +220,82 @@ TEST_F(AttributeWizard, NamesThatDifferOnlyInCaseFromTheDatasetsColumnsAreRefuse
           << c.typed;
     }
   }
+}
+
+// The table of names through the wizard as a user would: a refused name
+// keeps the output page open with the rule's message; a taken one is run
+// and stored exactly as the page holds it (trimmed), with its columns'
+// statistics those of its array, and its array that of an ASCII name.
+TEST_F(AttributeWizard, TheTableOfNamesIsStoredExactlyOrRefusedOnThePage)
+{
+  clickBrowse(input, 0);
+  clickBrowse(input, 1);
+  para->rmsPage()->topEdit()->setText("-10");
+  para->rmsPage()->bottomEdit()->setText("10");
+  wizard->show();
+  wizard->nextButton()->click();
+  wizard->nextButton()->click();
+  ASSERT_EQ(wizard->currentIndex(), 2);
+  QString listed = QStringLiteral("/TIME/AMP/ABSAMP");
+  QStringList arrays = {"TIME", "AMP", "ABSAMP"};
+  for (const AttributeNameCase& c : attributeNameCases()) {
+    SCOPED_TRACE(c.name.toStdString());
+    const QString kept = c.blankEnds ? c.name.trimmed() : c.name;
+    const QString refusal = c.blankEnds ? QString() : c.refusal;
+    output->attributeEdit()->setText(c.name);
+    EXPECT_EQ(wizard->nextButton()->isEnabled(), refusal.isEmpty());
+    EXPECT_EQ(output->refusalLabel()->text(), refusal);
+    EXPECT_EQ(output->attributeEdit()->text(), kept);
+    if (!refusal.isEmpty()) {
+      wizard->nextButton()->click();
+      EXPECT_EQ(wizard->currentIndex(), 2);
+      continue;
+    }
+    wizard->nextButton()->click();
+    ASSERT_EQ(wizard->currentIndex(), 3);
+    wizard->finishButton()->click();
+    wizard->job()->wait();
+    for (int i = 0; i < 20 && !log().contains("Job is finished at "); ++i)
+      QCoreApplication::processEvents();
+    wizard->backButton()->click();
+    listed += QLatin1Char('/') + kept;
+    arrays << kept;
+
+    HuxScopedDatabase db(cube);
+    ASSERT_TRUE(db.open(false));
+    EXPECT_EQ(getInfoValue(db.parameters("SURF"), "ATTRIBUTES").toStdString(), listed.toStdString());
+    vtkSmartPointer<vtkStructuredPoints> grid = db.loadSurfaceVtkData("SURF", "S1");
+    ASSERT_TRUE(grid);
+    QStringList shown;
+    for (int i = 0; i < grid->GetPointData()->GetNumberOfArrays(); ++i)
+      shown << huxArrayNameText(grid->GetPointData()->GetArrayName(i));
+    EXPECT_EQ(shown.join('|').toStdString(), arrays.join('|').toStdString());
+    vtkDataArray* values = grid->GetPointData()->GetArray(kept.toUtf8().constData());
+    vtkDataArray* ascii = grid->GetPointData()->GetArray("Rms2");
+    ASSERT_TRUE(values && ascii);
+    double low = 1e300, high = -1e300, sum = 0.0;
+    int count = 0;
+    for (vtkIdType k = 0; k < values->GetNumberOfTuples(); ++k) {
+      ASSERT_EQ(values->GetComponent(k, 0), ascii->GetComponent(k, 0)) << k;
+      const double v = values->GetComponent(k, 0);
+      if (v > 1.05409e13)
+        continue;
+      low = std::min(low, v);
+      high = std::max(high, v);
+      sum += v;
+      ++count;
+    }
+    ASSERT_GT(count, 10);
+    QStringList columns;
+    for (const char* prefix : {"MIN_", "MAX_", "AVG_"})
+      columns << QStringLiteral("\"%1%2\"").arg(QLatin1String(prefix), kept);
+    const QStringList row = db.select("SURF", columns, "SURFACE='S1'");
+    ASSERT_EQ(row.size(), 3);
+    EXPECT_NEAR(row[0].toDouble(), low, 1e-3);
+    EXPECT_NEAR(row[1].toDouble(), high, 1e-3);
+    EXPECT_NEAR(row[2].toDouble(), sum / count, 1e-3);
+  }
+  EXPECT_EQ(arrays.size(), 3 + 9);
 }
 
 TEST_F(AttributeWizard, ExternalCubeMustExistToFinishTheParameters)

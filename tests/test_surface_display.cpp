@@ -7,6 +7,7 @@
 
 #include "AnsweringMessages.h"
 #include "AttributeFixture.h"
+#include "AttributeNameCases.h"
 #include "RotatedVolume.h"
 #include "SurfaceCubes.h"
 #include "SurfaceFixture.h"
@@ -617,6 +618,87 @@ TEST_F(SurfaceDisplay, TrialAttributeLeavesTheStoredSurfaceUnlessKept)
   evaluate->click();
   EXPECT_TRUE(evaluate->isEnabled());
   EXPECT_EQ(d->trialSurfaceId(), -1);
+}
+
+// The table of names through "Store Attribute": each name a fresh RMS trial
+// on the current surface is kept under. A refused name gets the rule's
+// message and changes nothing; a taken one is stored exactly, listed, and
+// offered among the map attributes, with the statistics of its array and
+// the array of the ASCII name. A case variant of the listed RMS is refused.
+TEST_F(SurfaceDisplay, StoreAttributeKeepsTheTableOfNamesExactlyOrRefusesThem)
+{
+  makeCube();
+  storeSurfaces();
+  auto d = dialog();
+  const int top = idOf(0);
+  press('y', 14, 208, 114);
+  chooseType(*d, 0);
+  d->parameterPage()->rmsPage()->topEdit()->setText("-8");
+  d->parameterPage()->rmsPage()->bottomEdit()->setText("8");
+  std::vector<AttributeNameCase> cases = attributeNameCases();
+  cases.push_back({"rms", "The name rms would share the column MIN_RMS of the surface dataset SURF (column names "
+                          "ignore case): please choose another name."});
+  {
+    HuxDatabase db{HuxSeismicObject(m_seismic)};
+    ASSERT_TRUE(db.open());
+    for (const char* column : {"MIN_RMS", "MAX_RMS", "AVG_RMS"})
+      if (!db.tableColumns("SURF").contains(column))
+        db.exec(QStringLiteral("ALTER TABLE SURF ADD COLUMN %1 DOUBLE").arg(column));
+  }
+  QString listed = attributes();
+  int kept = 0;
+  for (const AttributeNameCase& c : cases) {
+    SCOPED_TRACE(c.name.toStdString());
+    d->evaluateButton()->click();
+    ASSERT_EQ(d->trialSurfaceId(), top);
+    const QStringList columnsBefore = columns();
+    const int arraysBefore = storedGrid(top)->GetPointData()->GetNumberOfArrays();
+    m_messages.clear();
+    d->storeNameEdit()->setText(c.name);
+    d->storeButton()->click();
+    if (!c.refusal.isEmpty()) {
+      EXPECT_EQ(m_messages, QStringList{c.refusal});
+      EXPECT_EQ(attributes(), listed);
+      EXPECT_EQ(columns(), columnsBefore);
+      EXPECT_EQ(storedGrid(top)->GetPointData()->GetNumberOfArrays(), arraysBefore);
+      EXPECT_EQ(d->mapAttributeBox()->findText(c.name), -1);
+      continue;
+    }
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("; ").toStdString();
+    listed += QLatin1Char('/') + c.name;
+    ++kept;
+    EXPECT_EQ(attributes().toStdString(), listed.toStdString());
+    EXPECT_GE(d->mapAttributeBox()->findText(c.name), 0);
+    vtkSmartPointer<vtkStructuredPoints> grid = storedGrid(top);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->GetPointData()->GetNumberOfArrays(), arraysBefore + 1);
+    vtkDataArray* values = grid->GetPointData()->GetArray(c.name.toUtf8().constData());
+    vtkDataArray* ascii = grid->GetPointData()->GetArray("Rms2");
+    ASSERT_TRUE(values && ascii);
+    double low = 1e300, high = -1e300, sum = 0.0;
+    int count = 0;
+    for (vtkIdType k = 0; k < values->GetNumberOfTuples(); ++k) {
+      ASSERT_EQ(values->GetComponent(k, 0), ascii->GetComponent(k, 0)) << k;
+      const double v = values->GetComponent(k, 0);
+      if (v > 1.05409e13)
+        continue;
+      low = std::min(low, v);
+      high = std::max(high, v);
+      sum += v;
+      ++count;
+    }
+    ASSERT_GT(count, 3);
+    QStringList names;
+    for (const char* prefix : {"MIN_", "MAX_", "AVG_"})
+      names << QStringLiteral("\"%1%2\"").arg(QLatin1String(prefix), c.name);
+    const QStringList stored = row(top, names);
+    ASSERT_EQ(stored.size(), 3);
+    // The columns hold six significant digits.
+    EXPECT_NEAR(stored[0].toDouble(), low, 1e-5 * std::fabs(low));
+    EXPECT_NEAR(stored[1].toDouble(), high, 1e-5 * std::fabs(high));
+    EXPECT_NEAR(stored[2].toDouble(), sum / count, 1e-5 * std::fabs(sum / count));
+  }
+  EXPECT_EQ(kept, 7);
 }
 
 TEST_F(SurfaceDisplay, ProgressInsideAStepShowsOnTheStatusLine)
