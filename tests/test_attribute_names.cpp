@@ -5,6 +5,7 @@
 // refused and nothing changes.
 
 #include "AttributeFixture.h"
+#include "AttributeNameCases.h"
 
 #include "HuxAttributeCalJob.h"
 #include "HuxAttributeNames.h"
@@ -34,32 +35,6 @@ HuxPointList lattice(double base)
     for (int xl = 100; xl <= 124; xl += 6)
       points << HuxPoint(il, xl, base + 3 * (il - 20) + 2 * (xl - 100));
   return points;
-}
-
-struct Statistics {
-  int count = 0;
-  double min = 0.0, max = 0.0, mean = 0.0;
-};
-
-// Minimum, maximum and mean of the defined values, by plain loops.
-Statistics statistics(vtkDataArray* array)
-{
-  Statistics s;
-  double sum = 0.0;
-  for (vtkIdType k = 0; array && k < array->GetNumberOfTuples(); ++k) {
-    const double v = array->GetComponent(k, 0);
-    if (!(v <= 1.05409e13))
-      continue;
-    if (s.count == 0 || v < s.min)
-      s.min = v;
-    if (s.count == 0 || v > s.max)
-      s.max = v;
-    sum += v;
-    ++s.count;
-  }
-  if (s.count > 0)
-    s.mean = sum / s.count;
-  return s;
 }
 
 // The grid's array names, "|" between them.
@@ -113,16 +88,11 @@ protected:
   {
     HuxScopedDatabase db(cube);
     EXPECT_TRUE(db.open(false));
-    QStringList wanted;
-    for (const char* prefix : {"MIN_", "MAX_", "AVG_"}) {
-      const QString column = QLatin1String(prefix) + name;
-      if (!db.tableColumns(table).contains(column))
+    for (const char* prefix : {"MIN_", "MAX_", "AVG_"})
+      if (!db.tableColumns(table).contains(QLatin1String(prefix) + name))
         return {};
-      QString quoted = column;
-      quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-      wanted << QLatin1Char('"') + quoted + QLatin1Char('"');
-    }
-    return db.select(table, wanted, QStringLiteral("SURFACE='%1'").arg(QLatin1String(surfaceName)));
+    return db.select(table, quotedStatisticsColumns(name),
+                     QStringLiteral("SURFACE='%1'").arg(QLatin1String(surfaceName)));
   }
 
   QString parameters(const QString& table = Table)
@@ -159,22 +129,10 @@ TEST_F(AttributeNames, NamesOutsideAsciiStoreTheValuesOfAnAsciiName)
       vtkSmartPointer<vtkStructuredPoints> g = grid(surfaceName);
       ASSERT_TRUE(g);
       EXPECT_EQ(arrayNames(g), joined(QStringList{"TIME", "AMP", "ABSAMP", "REF"} + names));
-      vtkDataArray* reference = g->GetPointData()->GetArray("REF");
-      ASSERT_TRUE(reference);
-      const Statistics expected = statistics(reference);
-      ASSERT_GT(expected.count, 10);
-      ASSERT_LT(expected.min, expected.max);
       for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
-        vtkDataArray* array = g->GetPointData()->GetArray(name.toUtf8().constData());
-        ASSERT_TRUE(array);
-        for (vtkIdType k = 0; k < g->GetNumberOfPoints(); ++k)
-          ASSERT_EQ(array->GetComponent(k, 0), reference->GetComponent(k, 0)) << k;
-        const QStringList stored = columns(surfaceName, name);
-        ASSERT_EQ(stored.size(), 3);
-        EXPECT_NEAR(stored[0].toDouble(), expected.min, 1e-4 * std::max(1.0, std::fabs(expected.min)));
-        EXPECT_NEAR(stored[1].toDouble(), expected.max, 1e-4 * std::max(1.0, std::fabs(expected.max)));
-        EXPECT_NEAR(stored[2].toDouble(), expected.mean, 1e-4 * std::max(1.0, std::fabs(expected.mean)));
+        expectSameValuesAndStatistics(g->GetPointData()->GetArray(name.toUtf8().constData()),
+                                      g->GetPointData()->GetArray("REF"), columns(surfaceName, name), 10);
       }
     }
   }
@@ -305,13 +263,8 @@ TEST_F(AttributeNames, NamesShapedLikeSqlStayNames)
   vtkSmartPointer<vtkStructuredPoints> g = grid("A", table);
   ASSERT_TRUE(g);
   EXPECT_EQ(arrayNames(g), joined({"TIME", "AMP", "ABSAMP", "REF", quoted}));
-  const Statistics expected = statistics(g->GetPointData()->GetArray("REF"));
-  ASSERT_GT(expected.count, 10);
-  const QStringList stored = columns("A", quoted, table);
-  ASSERT_EQ(stored.size(), 3);
-  EXPECT_NEAR(stored[0].toDouble(), expected.min, 1e-4 * std::max(1.0, std::fabs(expected.min)));
-  EXPECT_NEAR(stored[1].toDouble(), expected.max, 1e-4 * std::max(1.0, std::fabs(expected.max)));
-  EXPECT_NEAR(stored[2].toDouble(), expected.mean, 1e-4 * std::max(1.0, std::fabs(expected.mean)));
+  expectSameValuesAndStatistics(g->GetPointData()->GetArray(quoted.toUtf8().constData()),
+                                g->GetPointData()->GetArray("REF"), columns("A", quoted, table), 10);
 
   HuxScopedDatabase db(cube);
   ASSERT_TRUE(db.open(false));

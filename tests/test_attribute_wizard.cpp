@@ -270,30 +270,9 @@ TEST_F(AttributeWizard, TheTableOfNamesIsStoredExactlyOrRefusedOnThePage)
     for (int i = 0; i < grid->GetPointData()->GetNumberOfArrays(); ++i)
       shown << huxArrayNameText(grid->GetPointData()->GetArrayName(i));
     EXPECT_EQ(shown.join('|').toStdString(), arrays.join('|').toStdString());
-    vtkDataArray* values = grid->GetPointData()->GetArray(kept.toUtf8().constData());
-    vtkDataArray* ascii = grid->GetPointData()->GetArray("Rms2");
-    ASSERT_TRUE(values && ascii);
-    double low = 1e300, high = -1e300, sum = 0.0;
-    int count = 0;
-    for (vtkIdType k = 0; k < values->GetNumberOfTuples(); ++k) {
-      ASSERT_EQ(values->GetComponent(k, 0), ascii->GetComponent(k, 0)) << k;
-      const double v = values->GetComponent(k, 0);
-      if (v > 1.05409e13)
-        continue;
-      low = std::min(low, v);
-      high = std::max(high, v);
-      sum += v;
-      ++count;
-    }
-    ASSERT_GT(count, 10);
-    QStringList columns;
-    for (const char* prefix : {"MIN_", "MAX_", "AVG_"})
-      columns << QStringLiteral("\"%1%2\"").arg(QLatin1String(prefix), kept);
-    const QStringList row = db.select("SURF", columns, "SURFACE='S1'");
-    ASSERT_EQ(row.size(), 3);
-    EXPECT_NEAR(row[0].toDouble(), low, 1e-3);
-    EXPECT_NEAR(row[1].toDouble(), high, 1e-3);
-    EXPECT_NEAR(row[2].toDouble(), sum / count, 1e-3);
+    expectSameValuesAndStatistics(grid->GetPointData()->GetArray(kept.toUtf8().constData()),
+                                  grid->GetPointData()->GetArray("Rms2"),
+                                  db.select("SURF", quotedStatisticsColumns(kept), "SURFACE='S1'"), 10);
   }
   EXPECT_EQ(arrays.size(), 3 + 9);
 }

@@ -672,31 +672,8 @@ TEST_F(SurfaceDisplay, StoreAttributeKeepsTheTableOfNamesExactlyOrRefusesThem)
     vtkSmartPointer<vtkStructuredPoints> grid = storedGrid(top);
     ASSERT_TRUE(grid);
     EXPECT_EQ(grid->GetPointData()->GetNumberOfArrays(), arraysBefore + 1);
-    vtkDataArray* values = grid->GetPointData()->GetArray(c.name.toUtf8().constData());
-    vtkDataArray* ascii = grid->GetPointData()->GetArray("Rms2");
-    ASSERT_TRUE(values && ascii);
-    double low = 1e300, high = -1e300, sum = 0.0;
-    int count = 0;
-    for (vtkIdType k = 0; k < values->GetNumberOfTuples(); ++k) {
-      ASSERT_EQ(values->GetComponent(k, 0), ascii->GetComponent(k, 0)) << k;
-      const double v = values->GetComponent(k, 0);
-      if (v > 1.05409e13)
-        continue;
-      low = std::min(low, v);
-      high = std::max(high, v);
-      sum += v;
-      ++count;
-    }
-    ASSERT_GT(count, 3);
-    QStringList names;
-    for (const char* prefix : {"MIN_", "MAX_", "AVG_"})
-      names << QStringLiteral("\"%1%2\"").arg(QLatin1String(prefix), c.name);
-    const QStringList stored = row(top, names);
-    ASSERT_EQ(stored.size(), 3);
-    // The columns hold six significant digits.
-    EXPECT_NEAR(stored[0].toDouble(), low, 1e-5 * std::fabs(low));
-    EXPECT_NEAR(stored[1].toDouble(), high, 1e-5 * std::fabs(high));
-    EXPECT_NEAR(stored[2].toDouble(), sum / count, 1e-5 * std::fabs(sum / count));
+    expectSameValuesAndStatistics(grid->GetPointData()->GetArray(c.name.toUtf8().constData()),
+                                  grid->GetPointData()->GetArray("Rms2"), row(top, quotedStatisticsColumns(c.name)), 3);
   }
   EXPECT_EQ(kept, 7);
 }
