@@ -264,11 +264,14 @@ void HuxFaultTrackingDialog::faultsDisplay()
       return;
     HuxTraceMap map;
     points.groupByTraceAndTime(map);
-    // Every horizon ends at the section's first and last trace; those ends
-    // are no fault's, and the search over traces with points would join them
-    // to the faults nearest the edges.
-    map.remove(0);
-    map.remove(int(DBaseRef<DBaseSeismicLine>(object)->traceCount()) - 1);
+    // Every horizon ends at the section's first and last trace: with both
+    // kinds of end those are no fault's, and the search over traces with
+    // points would join them to the faults nearest the edges. Starts or ends
+    // alone keep them, so that a fault next to an edge trace can start.
+    if (m_pointType->currentData().toInt() == (HuxPoint::First | HuxPoint::Last)) {
+      map.remove(0);
+      map.remove(int(DBaseRef<DBaseSeismicLine>(object)->traceCount()) - 1);
+    }
     HuxFaultParameters parameters;
     parameters.maxVerticalSpan = m_vertical->text().toDouble();
     parameters.maxHorizontalSpan = m_horizontal->text().toDouble();

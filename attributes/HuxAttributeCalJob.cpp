@@ -12,6 +12,7 @@
 #include "HuxAttributeNames.h"
 #include "HuxDatabase.h"
 #include "HuxDatasetParameters.h"
+#include "HuxJobOutput.h"
 #include "HuxScopedDatabase.h"
 #include "HuxSlice.h"
 #include "HuxSurface.h"
@@ -232,7 +233,7 @@ void HuxAttributeCalJob::runSettings(const HuxAttributeJobSettings& s)
     calculateFacies(seismic, s.surfaceDataset, clause, s);
     break;
   case HuxSeismicAttributeType::AmplitudeAnomaly:
-    calculateAmplitudeAnomaly(seismic, s.surfaceDataset, clause, s.attributeName);
+    calculateAmplitudeAnomaly(seismic, s.surfaceDataset, clause, s.attributeName, true);
     break;
   case HuxSeismicAttributeType::UserDefined:
     // Nothing was computed: the name must not promise an attribute.
@@ -242,6 +243,7 @@ void HuxAttributeCalJob::runSettings(const HuxAttributeJobSettings& s)
     calculateExternalCube(seismic, s.surfaceDataset, clause, s);
     break;
   }
+  // Also where nothing was computed; where values were stored, the name went with them.
   HuxDatabase db(seismic);
   db.open(false);
   db.addAttributeNames(s.surfaceDataset, {s.attributeName});
@@ -272,8 +274,11 @@ void HuxAttributeCalJob::calculateRms(DBaseRef<DBaseObject> seismic, const QStri
     updateRunningInfo(tr("calculating rms attribute on inline %1").arg(y));
     updateRunningProgress(inlineProgress(k, r.inlines, true), JobProgressInStep);
   });
+  // The values and the attribute's name in ATTRIBUTES are stored together or not at all.
+  HuxTransaction transaction(db);
   storeTargets(db, table, targets);
   db.addAttributeNames(table, {s.attributeName});
+  transaction.commit();
 }
 
 void HuxAttributeCalJob::calculateFacies(DBaseRef<DBaseObject> seismic, const QString& table, const QString& clause,
@@ -299,14 +304,18 @@ void HuxAttributeCalJob::calculateFacies(DBaseRef<DBaseObject> seismic, const QS
     for (HuxAttributeTarget& target : targets)
       faciesOnInline(horizons, target, y, r.flipY, s);
   }
+  HuxTransaction transaction(db);
   storeTargets(db, table, targets);
+  db.addAttributeNames(table, {s.attributeName});
+  transaction.commit();
 }
 
 void HuxAttributeCalJob::calculateAmplitudeAnomaly(DBaseRef<DBaseObject> seismic, const QString& table,
-                                                   const QString& clause, const QString& attribute)
+                                                   const QString& clause, const QString& attribute, bool listName)
 {
   HuxScopedDatabase db(seismic);
   db.open(false);
+  HuxTransaction transaction(db);
   const QList<int> rows = db.surfaceIds(table, clause);
   for (int i = 0; i < rows.size(); ++i) {
     QString name;
@@ -319,6 +328,10 @@ void HuxAttributeCalJob::calculateAmplitudeAnomaly(DBaseRef<DBaseObject> seismic
         db.updateSurfaceAttributesById(table, rows[i], grid, {attribute});
       }
   }
+  // The job lists the name with the values; a trial keeps its name out.
+  if (listName)
+    db.addAttributeNames(table, {attribute});
+  transaction.commit();
 }
 
 void HuxAttributeCalJob::calculateAmplitudeAnomalyForSurface(const QString& surface, const QString& table,
@@ -355,6 +368,7 @@ void HuxAttributeCalJob::calculateExternalCube(DBaseRef<DBaseObject> seismic, co
   const bool flipY = mustFlipY(seismic);
   HuxScopedDatabase db(seismic);
   db.open(false);
+  HuxTransaction transaction(db);
   const QList<int> rows = db.surfaceIds(table, clause);
   for (int i = 0; i < rows.size(); ++i) {
     QString name;
@@ -368,6 +382,8 @@ void HuxAttributeCalJob::calculateExternalCube(DBaseRef<DBaseObject> seismic, co
     readExternal(*target, external, flipY);
     target->store(db, table);
   }
+  db.addAttributeNames(table, {s.attributeName});
+  transaction.commit();
 }
 
 void HuxAttributeCalJob::calculateRmsForSurface(DBaseRef<DBaseObject> seismic, vtkSmartPointer<vtkStructuredPoints> grid,

@@ -92,9 +92,7 @@ void HuxDataGenSeismicAttributesDlg::runJob()
 void HuxDataGenSeismicAttributesDlg::postProcess()
 {
   post(tr("Job is finished at ") + QTime::currentTime().toString());
-  finishButton()->setEnabled(true);
-  cancelButton()->setEnabled(true);
-  cancelButton()->setText(tr("Finish"));
+  offerAnotherRun();
   QApplication::beep();
 }
 

@@ -1,6 +1,5 @@
 #include "HuxVolumeAttributeRun.h"
 
-#include "BrickCache.h"
 #include "CommandException.h"
 #include "CommandSeismicVolumeAttributes.h"
 #include "CreateUniqueChildname.h"
@@ -9,6 +8,7 @@
 #include "EmptyDBaseCategorySeismicData.h"
 #include "ExtractVolume.h"
 #include "GenericDBaseCategoryGroup.h"
+#include "HuxBlockBoxes.h"
 #include "ISeismicVolumeAttribute.h"
 #include "ProgressReporter.h"
 #include "SeismicVolumeAttributeFactory.h"
@@ -142,16 +142,16 @@ std::unique_ptr<BlockGrids> blockGrids(vtkImageData* amplitude, vtkImageData* in
   return grids;
 }
 
-// Straight from the caches, in floats; the dip caches may be null.
-std::unique_ptr<BlockGrids> blockGrids(BrickCache& amplitude, BrickCache* inlineDip, BrickCache* crosslineDip,
-                                       float undefined, const HuxBlockExtraction& box)
+// Straight from the cubes' bricks, in floats; the dip cubes may be null.
+std::unique_ptr<BlockGrids> blockGrids(HuxBlockBoxes& amplitude, HuxBlockBoxes* inlineDip, HuxBlockBoxes* crosslineDip,
+                                       float undefined, const InputDataRange& block, const HuxBlockExtraction& box)
 {
   std::unique_ptr<BlockGrids> grids = newGrids(box);
-  extract_floats(amplitude, box.start, box.end, grids->amp.data());
+  amplitude.fill(block, box, grids->amp.data());
   if (inlineDip)
-    extract_floats(*inlineDip, box.start, box.end, grids->p.data());
+    inlineDip->fill(block, box, grids->p.data());
   if (crosslineDip)
-    extract_floats(*crosslineDip, box.start, box.end, grids->q.data());
+    crosslineDip->fill(block, box, grids->q.data());
   maskUndefined(*grids, undefined);
   return grids;
 }
@@ -227,6 +227,10 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
                                                            CommandSeismicVolumeAttributes* command)
 {
   const int wX = command->getWindowSizeX(), wY = command->getWindowSizeY(), wT = command->getWindowSizeT();
+  // A script can pass any size; the window loops take only the editor's.
+  const QString windows = command->windowSizeProblem();
+  if (!windows.isEmpty())
+    throw CommandException(windows);
   const DBaseRef<SeismicFolder> folder(cube.parent());
   if (folder.null()) {
     const QString text = interpreterResult();
@@ -245,6 +249,13 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
   } catch (const std::invalid_argument& e) {
     throw CommandException(QString::fromStdString(e.what()));
   }
+
+  // An attribute of the time dips computes nothing without them.
+  const int mask = attribute->inputMask();
+  if (((mask & ISeismicVolumeAttribute::InputInlineDip) && command->getITDRef().null()) ||
+      ((mask & ISeismicVolumeAttribute::InputCrosslineDip) && command->getCTDRef().null()))
+    throw CommandException(QStringLiteral("%1 needs the inline and the crossline time dip cubes (itdRef, ctdRef).")
+                               .arg(command->getAttributeName()));
 
   const std::shared_ptr<Streamer3DGridReader> input = readerOf(cube);
   const std::shared_ptr<Streamer3DGridReader> itd = dipReaderOf(command->getITDRef(), *input);
@@ -270,8 +281,7 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
   writer->create(params, blocks);
 
   float range[2] = {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
-  const vec<unsigned int, 3> margin(unsigned(std::max(wT, 0) / 2), unsigned(std::max(wY, 0) / 2),
-                                    unsigned(std::max(wX, 0) / 2));
+  const vec<unsigned int, 3> margin(unsigned(wT / 2), unsigned(wY / 2), unsigned(wX / 2));
   {
     ProgressReporter progress(QStringLiteral("Seismic Volume Attributes..."), 0, int(blocks.size()));
     // A batch of blocks at a time, each block on one thread from its read to
@@ -280,21 +290,11 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
     // after. Several blocks per thread, so that uneven blocks even out.
     const std::size_t threads = std::size_t(std::max(1, omp_get_max_threads()));
     const std::size_t batch = threads * BlocksPerThread;
-    // A block's enlarged box touches a few bricks along each axis; blocks
-    // that follow each other along time share all but their own time bricks.
-    // The cache holds one block's bricks and those of its next time step:
-    // threads at neighbouring blocks share what they read, and memory stays
-    // at a few blocks whatever the threads.
-    std::size_t capacity = 1;
-    for (std::size_t a = 0; a < 3; ++a) {
-      const unsigned int core = grid.core(), span = core + 2 * (grid.border + margin[a]);
-      const std::size_t touched = (span + core - 1) / core + 1;
-      capacity *= a == 0 ? touched + 1 : touched;
-    }
     // A reader per thread, so that threads load bricks side by side.
-    BrickCache amp(input->path(), capacity, threads);
-    std::unique_ptr<BrickCache> p = itd ? std::make_unique<BrickCache>(itd->path(), capacity, threads) : nullptr;
-    std::unique_ptr<BrickCache> q = ctd ? std::make_unique<BrickCache>(ctd->path(), capacity, threads) : nullptr;
+    HuxBlockBoxes amp(input->path(), margin, threads);
+    std::unique_ptr<HuxBlockBoxes> p = itd ? std::make_unique<HuxBlockBoxes>(itd->path(), margin, threads) : nullptr;
+    std::unique_ptr<HuxBlockBoxes> q = ctd ? std::make_unique<HuxBlockBoxes>(ctd->path(), margin, threads) : nullptr;
+    const std::vector<HuxBlockBoxes*> cubes = {&amp, p.get(), q.get()};
     struct Work {
       Volume volume;
       float range[2];
@@ -308,12 +308,16 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
     for (std::size_t first = 0; first < blocks.size() && !cancelled; first += batch, current ^= 1) {
       std::vector<Work>& mine = work[current];
       const int n = int(std::min(batch, blocks.size() - first));
+      for (HuxBlockBoxes* cube : cubes)
+        if (cube)
+          cube->prepare(blocks, first, first + std::size_t(n));
 #pragma omp parallel for schedule(dynamic)
       for (int j = 0; j < n; ++j) {
         Work& w = mine[std::size_t(j)];
         try {
           const HuxBlockExtraction box = blockExtraction(blocks[first + std::size_t(j)], margin, grid.size);
-          std::unique_ptr<BlockGrids> grids = blockGrids(amp, p.get(), q.get(), grid.undefValue, box);
+          std::unique_ptr<BlockGrids> grids =
+              blockGrids(amp, p.get(), q.get(), grid.undefValue, blocks[first + std::size_t(j)], box);
           attribute->compute(grids->amp, grids->p, grids->q, wX, wY, wT, grids->out);
           w.volume.range = blocks[first + std::size_t(j)];
           w.range[0] = std::numeric_limits<float>::max();
@@ -341,6 +345,9 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
         range[0] = std::min(range[0], w.range[0]);
         range[1] = std::max(range[1], w.range[1]);
       }
+      for (HuxBlockBoxes* cube : cubes)
+        if (cube)
+          cube->release(blocks[first + std::size_t(n) - 1].key.second);
       // The writer takes the blocks in order, one batch after the other.
       if (writing.valid())
         writing.get();
@@ -354,6 +361,10 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
     progress.setValue(int(blocks.size()));
   }
 
+  // A result with no defined sample has the undefined marker as its range,
+  // unless the marker is the input's own undefined value.
+  if (range[0] > range[1] && HuxVolumeUndefined != grid.undefValue)
+    range[0] = range[1] = HuxVolumeUndefined;
   DBaseRef<DBaseSeismicBrickCube> output =
       DBaseSeismicBrickCube::create(cube, outputName, cube->geometry(), outputName);
   createBrickCubeOutline(cube, output, range);

@@ -38,8 +38,12 @@ void removeHeld(PropHolder& holder)
     handling->RemovePropCollection(holder);
 }
 
+int batchDepth = 0;
+
 void renderActive()
 {
+  if (batchDepth > 0)
+    return;
   if (vtkRenderer* renderer = StaticWrapper<vtkRenderer>::activeKvObject)
     if (vtkRenderWindow* window = renderer->GetRenderWindow())
       window->Render();
@@ -255,6 +259,14 @@ QString escapedForQuotes(const QString& text)
 }
 
 } // namespace
+
+HuxDisplayBatch::HuxDisplayBatch() { ++batchDepth; }
+
+HuxDisplayBatch::~HuxDisplayBatch()
+{
+  if (--batchDepth == 0)
+    renderActive();
+}
 
 void removeDisplay(PropHolder& holder)
 {

@@ -20,6 +20,16 @@ class RasterData;
 
 using PropHolder = vtkSmartPointer<KvPropCollection>;
 
+// While one lives, displays are not drawn one by one: the view is drawn once
+// when the last one ends (a list of many displays stays quick).
+class HuxDisplayBatch {
+public:
+  HuxDisplayBatch();
+  ~HuxDisplayBatch();
+  HuxDisplayBatch(const HuxDisplayBatch&) = delete;
+  HuxDisplayBatch& operator=(const HuxDisplayBatch&) = delete;
+};
+
 void displayPolyData(vtkSmartPointer<vtkPolyData> poly, PropHolder& holder, double rotationZ, const QColor* colour,
                      int lineWidth, int pointSize);
 void displayPoints(vtkSmartPointer<vtkPolyData> poly, PropHolder& holder, const QColor* colour, int pointSize);

@@ -3,6 +3,7 @@
 #include "HuxConstants.h"
 
 #include "HuxDatabaseFiles.h"
+#include "HuxJobOutput.h"
 #include "HuxSqlIdentifier.h"
 #include "HuxUtf8.h"
 
@@ -147,6 +148,10 @@ bool HuxDatabase::open(bool checkIntegrity)
     if (exec(catalogueCreation()) != SQLITE_OK)
       throw std::runtime_error("Database cannot be initialized.");
   }
+  // What a killed job staged goes, unless another connection of this process
+  // may still be writing it.
+  if (HuxDatabaseFiles::openCount(fileName(m_object)) == 1)
+    huxDropStagedTables(*this);
   addKeyIndexes();
   return true;
 }
@@ -251,6 +256,13 @@ bool HuxDatabase::commitTransaction()
   if (!m_connection)
     return false;
   return exec(QStringLiteral("COMMIT TRANSACTION")) == SQLITE_OK;
+}
+
+bool HuxDatabase::rollbackTransaction()
+{
+  if (!inTransaction())
+    return false;
+  return sqlite3_exec(m_connection, "ROLLBACK TRANSACTION", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 bool HuxDatabase::inTransaction() const { return m_connection && !sqlite3_get_autocommit(m_connection); }

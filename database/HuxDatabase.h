@@ -58,6 +58,8 @@ public:
   int exec(const QString& sql, const HuxSqlValues& values = {});
   bool beginTransaction();
   bool commitTransaction();
+  // Rolls back the open transaction; never throws (a failed commit may have ended it already).
+  bool rollbackTransaction();
   // A transaction begun and not yet committed.
   bool inTransaction() const;
   std::string errorText() const;

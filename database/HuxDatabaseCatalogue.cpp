@@ -8,10 +8,12 @@
 
 #include "HuxDatasetParameters.h"
 #include "HuxDatasetType.h"
+#include "HuxJobOutput.h"
 #include "HuxSqlIdentifier.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Kalvor {
@@ -66,6 +68,7 @@ QStringList HuxDatabase::datasetNames()
 {
   QStringList names = firstColumn(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"));
   names.removeAll(Catalogue);
+  names.erase(std::remove_if(names.begin(), names.end(), huxIsStagingName), names.end());
   return names;
 }
 

@@ -4,7 +4,9 @@
 #include "GridData.h"
 #include "GridExportDlg.h"
 #include "HuxCubeRotationAngle.h"
+#include "HuxDatasetType.h"
 #include "HuxExportFileName.h"
+#include "HuxJobOutput.h"
 #include "HuxSeismicObject.h"
 #include "HuxSessionGrids.h"
 #include "HuxSurfaceElement.h"
@@ -34,6 +36,7 @@
 #include "HuxTableView.h"
 #include "KvCursor.h"
 #include "KvVtkDisplay.h"
+#include "KvWorkspace.h"
 #include "Plot2D.h"
 #include "Plot2DGridEditor.h"
 #include "Plot2DItemGrid.h"
@@ -190,6 +193,8 @@ HuxInterpretationCenter::HuxInterpretationCenter(QWidget* parent, Qt::WindowFlag
 HuxInterpretationCenter::~HuxInterpretationCenter()
 {
   disconnect(activeKvCursor(), nullptr, this, nullptr);
+  withdrawHandOver(true);
+  activeKvCursor()->release(this);
   delete m_printer;
   m_db.close();
   qDeleteAll(m_records);
@@ -362,6 +367,10 @@ void HuxInterpretationCenter::buildActions()
   m_redo = addAction(tr("Redo"), QStringLiteral(":/redo"), &HuxInterpretationCenter::redo);
   m_undo->setEnabled(false);
   m_redo->setEnabled(false);
+  m_undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  m_redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  m_undo->setToolTip(tr("Undo (Ctrl+Z)"));
+  m_redo->setToolTip(tr("Redo (Ctrl+Y)"));
   m_link = addAction(tr("Connect 2D and 3D"), QStringLiteral(":/link"), nullptr);
   m_link->setCheckable(true);
   m_link->setChecked(true);
@@ -403,6 +412,8 @@ void HuxInterpretationCenter::buildActions()
   file->addActions({pdf, printer});
   file->addSeparator();
   file->addAction(close);
+  QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+  edit->addActions({m_undo, m_redo});
   QMenu* view = createPopupMenu();
   if (view) {
     view->setTitle(tr("&View"));
@@ -495,14 +506,18 @@ void HuxInterpretationCenter::openSession(const QString& name)
   KvVtkDisplay::resetRandomColor();
   if (!m_db.isOpen())
     return;
-  if (!m_db.hasTable(name)) {
+  if (m_db.datasetType(name) != InterpretationSession) {
+    // Names are looked up without case: a new session never takes another dataset's table.
+    huxRequireOutputName(m_db, name, InterpretationSession);
+    HuxTransaction transaction(m_db);
     m_db.setParameters(name, SessionParameters);
     m_db.createInterpretationSession(name);
+    transaction.commit();
   }
   boost::shared_ptr<HuxSurfacePool> pool(new HuxSurfacePool);
   QString storage, dataset;
   loadSessionInfo(m_db, name, storage, dataset, pool);
-  const QList<Plot2DItemGrid*> loaded = loadSurfacePool(m_db, name);
+  const QList<Plot2DItemGrid*> loaded = loadSurfacePool(m_db, name, dataset);
   for (int i = 0; i < pool->size(); ++i)
     attachItemsToElement(pool->at(i), loaded);
   // Grids no entry took are not kept.
@@ -523,17 +538,17 @@ void HuxInterpretationCenter::attachItemsToElement(const boost::shared_ptr<HuxSu
       attachItemsToElement(child, loaded);
     return;
   }
+  // The first stored grid of the entry's name that no earlier entry took:
+  // grids are stored in the order of their entries, so repeated names bind back as they were.
   for (Plot2DItemGrid* grid : loaded) {
-    if (grid->name() != element->name())
+    if (grid->name() != element->name() || m_map->itemList().contains(grid))
       continue;
-    if (!m_map->itemList().contains(grid)) {
-      grid->enableEmitDataChange(m_link->isChecked());
-      if (m_link->isChecked()) {
-        grid->display3DSurface();
-        grid->display3DLabel();
-      }
-      grid->attach(m_map);
+    grid->enableEmitDataChange(m_link->isChecked());
+    if (m_link->isChecked()) {
+      grid->display3DSurface();
+      grid->display3DLabel();
     }
+    grid->attach(m_map);
     element->setItem(grid);
     return;
   }
@@ -544,10 +559,15 @@ void HuxInterpretationCenter::saveCurrentSession()
   if (!m_db.isOpen() || m_session.isEmpty())
     return;
   guarded([this] {
+    huxRequireOutputName(m_db, m_session, InterpretationSession);
+    // The session's tables are replaced together or not at all.
+    HuxTransaction transaction(m_db);
     m_db.setParameters(m_session, SessionParameters);
     m_db.createInterpretationSession(m_session);
     saveSessionInfo(m_db, m_session, surfaceStorage(), surfaceDataset(), m_poolModel->pool());
-    saveSurfacePool(m_db, m_session, mapGrids());
+    const boost::shared_ptr<HuxSurfacePool> pool = m_poolModel->pool();
+    saveSurfacePool(m_db, m_session, pool ? gridsInPoolOrder(*pool, mapGrids()) : mapGrids());
+    transaction.commit();
   });
 }
 
@@ -562,6 +582,8 @@ void HuxInterpretationCenter::closeCurrentSession()
     takeOffMap(grid);
   dropCandidate();
   disconnect(activeKvCursor(), &KvCursor::cursorPointSignal, this, &HuxInterpretationCenter::surfaceInteractiveDisplay);
+  withdrawHandOver(true);
+  activeKvCursor()->release(this);
   close();
 }
 
@@ -711,18 +733,79 @@ void HuxInterpretationCenter::applyEdit(HuxEditRecord* record, bool forward)
     Plot2DItemGrid* grid = asGrid(item);
     if (!grid)
       continue;
-    // The entry of exactly this name, wherever it sits in the pool.
-    m_poolModel->removeElementNamed(grid->name());
+    takeEntryOff(grid);
     takeOffMap(grid);
   }
-  for (Plot2DItem* item : on) {
-    Plot2DItemGrid* grid = asGrid(item);
-    if (!grid)
-      continue;
-    putOnMap(grid);
-    addItemToPool(grid);
-  }
+  QList<Plot2DItemGrid*> putOn;
+  for (Plot2DItem* item : on)
+    if (Plot2DItemGrid* grid = asGrid(item)) {
+      putOnMap(grid);
+      putOn << grid;
+    }
+  // Entries that had a place go back last taken off first, so that each row
+  // is the one it had; new grids follow in order.
+  for (int i = putOn.size() - 1; i >= 0; --i)
+    if (m_poolPlaces.contains(putOn[i]))
+      putEntryBack(putOn[i]);
+  for (Plot2DItemGrid* grid : putOn)
+    if (!m_poolModel->pool() || !m_poolModel->pool()->findByItem(grid))
+      addItemToPool(grid);
+  withdrawHandOver(false);
   m_map->replot();
+}
+
+void HuxInterpretationCenter::takeEntryOff(Plot2DItemGrid* grid)
+{
+  // The entry of this grid, wherever it sits in the pool: names repeat.
+  const boost::shared_ptr<HuxSurfacePool> pool = m_poolModel->pool();
+  const boost::shared_ptr<HuxSurfaceElement> entry = pool ? pool->findByItem(grid) : nullptr;
+  if (!entry)
+    return;
+  PoolPlace place;
+  if (HuxSurfaceElementGroup* group = entry->group()) {
+    place.inGroup = true;
+    place.group = pool->find(group);
+  }
+  place.row = pool->indexOf(entry);
+  m_poolPlaces.insert(grid, place);
+  m_poolModel->removeElement(m_poolModel->indexOf(entry.get()).parent(), entry);
+}
+
+void HuxInterpretationCenter::putEntryBack(Plot2DItemGrid* grid)
+{
+  const PoolPlace place = m_poolPlaces.take(grid);
+  QModelIndex parent;
+  if (place.inGroup) {
+    const boost::shared_ptr<HuxSurfaceElement> group = place.group.lock();
+    parent = group ? m_poolModel->indexOf(group.get()) : QModelIndex();
+    // A group no longer in the pool: the grid gets a new entry.
+    if (!parent.isValid()) {
+      addItemToPool(grid);
+      return;
+    }
+  }
+  m_poolModel->insertElement(parent, place.row, boost::shared_ptr<HuxSurfaceElement>(new HuxSurfaceElement(grid)));
+}
+
+void HuxInterpretationCenter::noteHandOver(Plot2DItemGrid* grid)
+{
+  m_handedOver = KvWorkspace::instance().treatedData();
+  m_handedOverGrid = m_handedOver ? grid : nullptr;
+}
+
+void HuxInterpretationCenter::withdrawHandOver(bool closing)
+{
+  if (!m_handedOver)
+    return;
+  KvWorkspace& workspace = KvWorkspace::instance();
+  // The host showing something else since: not ours to take off.
+  if (workspace.treatedData() == m_handedOver) {
+    if (!closing && m_map->itemList().contains(m_handedOverGrid))
+      return;
+    workspace.removeTreatedDisplay();
+  }
+  m_handedOver = nullptr;
+  m_handedOverGrid = nullptr;
 }
 
 void HuxInterpretationCenter::addUnderSelectedGroup(const boost::shared_ptr<HuxSurfaceElement>& element)
@@ -843,12 +926,22 @@ void HuxInterpretationCenter::renameElement()
   if (!m_hooks.askText(tr("Rename Element"), tr("Enter new name"), name) || name.isEmpty())
     return;
   element->setName(name);
-  if (Plot2DItemGrid* grid = gridOf(*element)) {
+  if (Plot2DItemGrid* grid = gridOf(*element))
+    renameGrid(grid, name);
+  m_poolModel->setModified(true);
+}
+
+void HuxInterpretationCenter::renameGrid(Plot2DItemGrid* grid, const QString& name)
+{
+  if (grid->name() != name)
     grid->setName(name);
-    HuxSurface surface = grid->surface();
-    surface.setName(name.toStdString());
-    grid->setSurface(surface);
-  }
+  HuxSurface surface = grid->surface();
+  surface.setName(name.toStdString());
+  grid->setSurface(surface);
+  // Entries bind back to stored grids by name when a session opens.
+  if (const boost::shared_ptr<HuxSurfacePool> pool = m_poolModel->pool())
+    if (const boost::shared_ptr<HuxSurfaceElement> entry = pool->findByItem(grid))
+      entry->setName(name);
   m_poolModel->setModified(true);
 }
 
@@ -867,6 +960,8 @@ void HuxInterpretationCenter::editElements()
   auto* editor = new Plot2DGridEditor(this);
   editor->setAttribute(Qt::WA_DeleteOnClose);
   editor->setItems(grids);
+  connect(editor, &Plot2DGridEditor::renamed, this,
+          [this](Plot2DItemGrid* grid) { renameGrid(grid, grid->name()); });
   editor->show();
 }
 
@@ -985,6 +1080,7 @@ void HuxInterpretationCenter::expandSelectedSurfaces()
     const HuxSeismicObject cube(m_object);
     for (Plot2DItemGrid* source : selectedGrids()) {
       vtkSmartPointer<vtkStructuredPoints> gridded = hostGridDataSet(mode, source->grid()->getVtkStructuredPoints());
+      noteHandOver(source);
       HuxSurface surface = latticeOf(source->surface());
       surface.fromGrid(gridded, cube);
       replaceGrids({source}, gridFromSurface(*source, surface, source->name() + QStringLiteral("_expand")));
@@ -1138,10 +1234,13 @@ void HuxInterpretationCenter::startInterpretationToggled(bool on)
     }
     connect(activeKvCursor(), &KvCursor::cursorPointSignal, this, &HuxInterpretationCenter::surfaceInteractiveDisplay,
             Qt::UniqueConnection);
+    activeKvCursor()->listen(this, tr("Surface Interpretation"),
+                             tr("y or n over a surface makes it the candidate (Stop Interpretation ends)"));
     m_start->setText(tr("Stop Interpretation"));
     return;
   }
   disconnect(activeKvCursor(), &KvCursor::cursorPointSignal, this, &HuxInterpretationCenter::surfaceInteractiveDisplay);
+  activeKvCursor()->release(this);
   m_start->setText(tr("Start Interpretation"));
   dropCandidate();
 }
@@ -1157,7 +1256,7 @@ void HuxInterpretationCenter::dropCandidate()
 
 void HuxInterpretationCenter::surfaceInteractiveDisplay(double x, double y, double z)
 {
-  if (m_object.isNull() || !m_db.isOpen())
+  if (m_object.isNull() || !m_db.isOpen() || !activeKvCursor()->listensTo(this))
     return;
   vtkRenderer* renderer = StaticWrapper<vtkRenderer>::activeKvObject;
   vtkRenderWindowInteractor* interactor =
@@ -1215,12 +1314,14 @@ void HuxInterpretationCenter::sendSelectedGridsIntoSelectionPool()
   guarded([this] {
     for (const QModelIndex& index : m_table->tableView()->selectionModel()->selectedRows(1)) {
       const QString name = index.data().toString();
-      vtkSmartPointer<vtkStructuredPoints> points = m_db.loadSurfaceVtkData(surfaceDataset(), name);
+      // By row id: two rows may carry one name.
+      const int id = index.sibling(index.row(), 0).data().toInt();
+      vtkSmartPointer<vtkStructuredPoints> points = m_db.loadSurfaceVtkDataById(surfaceDataset(), id);
       if (!points)
         continue;
       Plot2DItemGrid* grid = gridItemFor(points, true);
       grid->setName(QString(name).remove(QStringLiteral("surface")));
-      grid->setSurface(m_db.loadSurface(surfaceDataset(), name));
+      grid->setSurface(m_db.loadSurfaceById(surfaceDataset(), id));
       addGridEdit(grid);
     }
   });
@@ -1242,6 +1343,7 @@ void HuxInterpretationCenter::gridExport()
     for (Plot2DItemGrid* grid : grids) {
       StaticWrapper<vtkDataSet>::activeKvObject = grid->grid()->getVtkStructuredPoints();
       TreatData(QStringLiteral("exportdata"));
+      noteHandOver(grid);
       TclList command(tcl_interp(), QStringLiteral("sto"));
       command.app("gri").app(exportFilePath(folder, grid->name()));
       command.eval(false);

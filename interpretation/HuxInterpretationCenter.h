@@ -12,6 +12,7 @@
 #include "HuxScopedDatabase.h"
 #include "HuxSurface.h"
 
+#include <QHash>
 #include <QItemSelection>
 #include <QMainWindow>
 #include <QPolygonF>
@@ -19,6 +20,9 @@
 #include <QVector>
 
 #include <boost/shared_ptr.hpp>
+#include <boost/weak_ptr.hpp>
+#include <vtkDataSet.h>
+#include <vtkSmartPointer.h>
 
 #include <functional>
 
@@ -144,6 +148,16 @@ private:
   void attachItemsToElement(const boost::shared_ptr<HuxSurfaceElement>& element, const QList<Plot2DItemGrid*>& loaded);
   // Under the first selected pool entry when it is a group, else at the top.
   void addUnderSelectedGroup(const boost::shared_ptr<HuxSurfaceElement>& element);
+  // The grid, its surface record and its pool entry take the name.
+  void renameGrid(Plot2DItemGrid* grid, const QString& name);
+  // Remembers the data set the host's view now shows for the grid (handed over by an export or expansion).
+  void noteHandOver(Plot2DItemGrid* grid);
+  // Takes that display off the view once its grid left the map, or when closing.
+  void withdrawHandOver(bool closing);
+  // The grid's pool entry leaves the pool; its place is kept for putEntryBack.
+  void takeEntryOff(Plot2DItemGrid* grid);
+  // A new entry for the grid where its last entry stood, else as addItemToPool.
+  void putEntryBack(Plot2DItemGrid* grid);
   void takeOffMap(Plot2DItemGrid* grid);
   void putOnMap(Plot2DItemGrid* grid);
   void dropCandidate();
@@ -167,6 +181,15 @@ private:
   int m_undoPosition = 0;
   // Grids off the map that records may still put back; deleted with the window.
   QSet<Plot2DItemGrid*> m_offMap;
+  // Where the entry of a grid taken off stood: its group (none at the top) and row.
+  struct PoolPlace {
+    bool inGroup = false;
+    boost::weak_ptr<HuxSurfaceElement> group;
+    int row = 0;
+  };
+  QHash<Plot2DItemGrid*, PoolPlace> m_poolPlaces;
+  vtkSmartPointer<vtkDataSet> m_handedOver;
+  Plot2DItemGrid* m_handedOverGrid = nullptr;
   HuxSurfaceModel* m_poolModel = nullptr;
   HuxSurfaceView* m_poolView = nullptr;
   HuxTableModel* m_tableModel = nullptr;

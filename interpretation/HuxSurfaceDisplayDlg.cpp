@@ -223,6 +223,7 @@ HuxSurfaceDisplayDlg::HuxSurfaceDisplayDlg(QWidget* parent, Qt::WindowFlags flag
 HuxSurfaceDisplayDlg::~HuxSurfaceDisplayDlg()
 {
   disconnect(activeKvCursor(), nullptr, this, nullptr);
+  activeKvCursor()->release(this);
   // Nothing may leave a destructor; the trial is best left out of the surface.
   try {
     discardTrial();
@@ -298,6 +299,7 @@ void HuxSurfaceDisplayDlg::startSurfaceInterpretationToggled(bool b)
 {
   if (!b) {
     disconnect(activeKvCursor(), &KvCursor::cursorPointSignal, this, &HuxSurfaceDisplayDlg::surfaceInteractiveDisplay);
+    activeKvCursor()->release(this);
     m_begin->setText(tr("Begin"));
     return;
   }
@@ -315,12 +317,14 @@ void HuxSurfaceDisplayDlg::startSurfaceInterpretationToggled(bool b)
   });
   connect(activeKvCursor(), &KvCursor::cursorPointSignal, this, &HuxSurfaceDisplayDlg::surfaceInteractiveDisplay,
           Qt::UniqueConnection);
+  activeKvCursor()->listen(this, tr("Surface Interactive"),
+                           tr("y shows the surface under the mouse, n its next attribute (Stop ends)"));
   m_begin->setText(tr("Stop"));
 }
 
 void HuxSurfaceDisplayDlg::surfaceInteractiveDisplay(double x, double y, double z)
 {
-  if (m_browser->object().null())
+  if (m_browser->object().null() || !activeKvCursor()->listensTo(this))
     return;
   const char key = cursorKey();
   huxGuarded(m_hooks, windowTitle(), [&] {

@@ -93,14 +93,21 @@ bool HuxPickBrickCubeSurf::inputsPresent(HuxScopedDatabase& db)
 {
   const QString missing = missingTrackingDataset(
       {inlineDataset, crosslineDataset, inlineDiagonalDataset, crosslineDiagonalDataset}, db.datasetNames());
-  if (missing.isEmpty())
+  if (!missing.isEmpty()) {
+    updateMonitor(missingTrackingMessage(missing));
+    return false;
+  }
+  const QString clash =
+      surfaceOutputClash(db, outputDataset, {inlineDataset, crosslineDataset, inlineDiagonalDataset, crosslineDiagonalDataset});
+  if (clash.isEmpty())
     return true;
-  updateMonitor(missingTrackingMessage(missing));
+  updateMonitor(clash);
   return false;
 }
 
 void HuxPickBrickCubeSurf::prepareOutput(HuxScopedDatabase& db)
 {
+  beginSurfaceOutput(db);
   db.createSurfaceTable(outputDataset);
   db.setParameters(outputDataset, outputParameters());
   // The table of temporary surfaces only when they are to be stored.
@@ -170,10 +177,12 @@ void HuxPickBrickCubeSurf::mergeSurfaces()
       spiralBrickOrder(vec<unsigned int, 2>(counts[2], counts[1]), run.order);
       for (unsigned int i = 0; i < counts[0] && run.stored < run.maxStored; ++i)
         runLayer(run, db, i);
+      commitSurfaceOutput(db);
       db.close();
       updateMonitor(QStringLiteral("Done."));
     }
-  } catch (const std::runtime_error& error) {
+  } catch (const std::exception& error) {
+    db.rollbackTransaction();
     const QString text = QString::fromLocal8Bit(error.what());
     updateMonitor(text.isEmpty() ? QStringLiteral("Unknown exception") : text);
   }

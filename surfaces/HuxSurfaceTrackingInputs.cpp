@@ -1,6 +1,11 @@
 #include "HuxSurfaceTrackingInputs.h"
 
 #include "HuxAttributeNames.h"
+#include "HuxDatabase.h"
+#include "HuxDatasetType.h"
+#include "HuxJobOutput.h"
+
+#include <stdexcept>
 
 namespace Kalvor {
 
@@ -30,6 +35,28 @@ QString missingTrackingMessage(const QString& name)
   if (!refused.isEmpty())
     return refused + QStringLiteral(" No surface is generated.");
   return QStringLiteral("Tracking dataset \"%1\" does not exist: no surface is generated.").arg(name);
+}
+
+QString surfaceOutputClash(HuxDatabase& db, const QString& output, const HuxTrackingNames& tracking)
+{
+  QStringList inputs;
+  for (const QString& name : tracking)
+    if (!name.isEmpty())
+      inputs.append(name);
+  const QString clash = huxOutputNameClash(db, output, SurfaceDataset, inputs);
+  return clash.isEmpty() ? clash : clash + QStringLiteral(" No surface is generated.");
+}
+
+void beginSurfaceOutput(HuxDatabase& db)
+{
+  if (!db.beginTransaction())
+    throw std::runtime_error(db.errorText());
+}
+
+void commitSurfaceOutput(HuxDatabase& db)
+{
+  if (db.inTransaction() && !db.commitTransaction())
+    throw std::runtime_error(db.errorText());
 }
 
 } // namespace Kalvor

@@ -3,6 +3,7 @@
 // samples, on regular and bricked cubes, plain and rotated mirrored surveys.
 
 #include "AttributeFixture.h"
+#include "SurveyGeometry.h"
 
 #include "HuxAttributeCalJob.h"
 #include "HuxDatasetParameters.h"
@@ -588,3 +589,63 @@ TEST_F(AttributeJob, SingleSurfaceFaciesReadsTheDefaultTracking)
 }
 
 } // namespace
+
+namespace {
+
+// The case's cube: 30 samples from 8 ms by 4 ms of fixed pseudo-random values.
+SeismicVolumeData surveyVolume(const SurveyCase& c, unsigned seed)
+{
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<float> amplitude(-1000.0f, 1000.0f);
+  return surveyVolume(c, 30, 8.0, 4.0, [&](int, int, int) { return amplitude(random); });
+}
+
+// The surface lattice with a hole at its second inline and crossline; on a
+// coarse lattice a point off it on the hole's inline, one cube step past the
+// hole's crossline, whose node is the hole's.
+HuxPointList surveyPoints(const SurveyCase& c)
+{
+  HuxPointList points;
+  const int holeIl = c.firstIl + c.deltaIl(), holeXl = c.firstXl + c.deltaXl();
+  for (int il = c.firstIl; il <= c.lastIl(); il += c.deltaIl())
+    for (int xl = c.firstXl; xl <= c.lastXl(); xl += c.deltaXl())
+      if (!(il == holeIl && xl == holeXl))
+        points << HuxPoint(il, xl, 30.0 + 2.0 * ((il - c.firstIl) / c.ilStep) + 1.5 * ((xl - c.firstXl) / c.xlStep));
+  if (c.deltaFactor > 1)
+    points << HuxPoint(holeIl, holeXl + c.xlStep, 61.0);
+  return points;
+}
+
+} // namespace
+
+TEST_F(AttributeJob, EveryValueLandsOnItsPointsNodeOnEverySurveyGeometry)
+{
+  int n = 0;
+  for (const SurveyCase& c : surveyCases()) {
+    SCOPED_TRACE(c.label());
+    freshProject(++n);
+    const SeismicVolumeData volume = surveyVolume(c, 41);
+    cube = makeCube(QStringLiteral("cube"), volume, false);
+    const HuxPointList pts = surveyPoints(c);
+    {
+      HuxScopedDatabase db(cube);
+      ASSERT_TRUE(db.open(false));
+      db.createSurfaceTable(Table);
+      db.setParameters(Table, QStringLiteral("DATASET_TYPE=SURFACE;DELTA_INLINE=%1;DELTA_CROSSLINE=%2;")
+                                  .arg(c.deltaIl())
+                                  .arg(c.deltaXl()));
+      HuxSurface s = surface("A", pts);
+      s.deltaInline = c.deltaIl();
+      s.deltaCrossline = c.deltaXl();
+      db.saveSurface(Table, s, nullptr, false, -1);
+    }
+    HuxAttributeJobSettings s = settings(HuxSeismicAttributeType::RMS, "RMS");
+    s.windowTop = -8;
+    s.windowBottom = 8;
+    runJob(s);
+    auto expect = [&](const HuxPoint& p) { return plainRms(volume, p, -8, 8); };
+    const std::vector<double> defined = checkGrid("A", pts, "RMS", expect, 1e-5);
+    // Every point has a node of its own (the one off the lattice the hole's).
+    EXPECT_EQ(int(defined.size()), pts.size());
+  }
+}

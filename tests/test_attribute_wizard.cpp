@@ -373,6 +373,7 @@ TEST_F(AttributeWizard, FinishRunsTheJobAndTheRunningPageTellsIt)
   EXPECT_TRUE(text.contains("Job is finished at "));
   EXPECT_TRUE(wizard->finishButton()->isEnabled());
   EXPECT_EQ(wizard->cancelButton()->text(), QStringLiteral("Finish"));
+  EXPECT_EQ(wizard->finishButton()->text(), QStringLiteral("Run")) << "one button reads Finish";
 
   HuxScopedDatabase db(cube);
   ASSERT_TRUE(db.open(false));

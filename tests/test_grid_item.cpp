@@ -8,6 +8,9 @@
 #include "HostInterp.h"
 #include "KvWorkspace.h"
 #include "HuxSeismicObject.h"
+#include "HuxSurfaceMerge.h"
+#include "SurveyGeometry.h"
+#include "VtkByteArray.h"
 #include "Plot2D.h"
 #include "Plot2DGridLegend.h"
 #include "Plot2DLegend.h"
@@ -25,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <utility>
 
 using namespace Kalvor;
 
@@ -490,4 +495,78 @@ TEST_F(GridItem3D, CompanionsReplaceEachOtherAndGoWithTheItem)
   // The host shows the grid it was handed for contouring; that display is the host's.
   KvWorkspace::instance().clear();
   EXPECT_EQ(shown(), 0) << "a destroyed item leaves nothing in the view";
+}
+
+TEST(GridItem, CutOfAStoredGridRemovesThePointsTheSessionGridRemoves)
+{
+  // On map-coordinate surveys: the nodes and points inside a polygon drawn
+  // around inlines 2..3 and crosslines 1..3 of the surface lattice (counted
+  // from its first node) go, whether the grid was made in the session or read
+  // from its stored bytes; a merge then brings none of them back.
+  for (SurveyCase c : surveyCases()) {
+    if (c.x0 == 0.0)
+      continue;
+    c.nIl = c.nXl = 13; // five nodes a side at the coarsest delta
+    SCOPED_TRACE(c.label());
+    HuxSeismicObject cube;
+    cube.kind = HuxSeismicObject::SeismicCube;
+    cube.geometry = c.geometry();
+    HuxSurface surface;
+    surface.setName("top");
+    surface.deltaInline = c.deltaIl();
+    surface.deltaCrossline = c.deltaXl();
+    std::set<std::pair<int, int>> kept, second;
+    for (int il = c.firstIl; il <= c.lastIl(); il += c.deltaIl())
+      for (int xl = c.firstXl; xl <= c.lastXl(); xl += c.deltaXl()) {
+        const int i = (il - c.firstIl) / c.deltaIl(), j = (xl - c.firstXl) / c.deltaXl();
+        if (i == 0 && j == 0)
+          continue; // a hole
+        surface.appendPoint(HuxPoint(il, xl, 1000.0 + il + 0.25 * xl, 1.0f));
+        if (!(i >= 2 && i <= 3 && j >= 1 && j <= 3))
+          kept.insert({il, xl});
+        second.insert({il, xl});
+      }
+    auto corner = [&](double i, double j) {
+      const double il = c.firstIl + i * c.deltaIl(), xl = c.firstXl + j * c.deltaXl();
+      return QPointF(c.worldX(il, xl), c.worldY(il, xl));
+    };
+    const QPolygonF polygon({corner(1.5, 0.5), corner(3.5, 0.5), corner(3.5, 3.5), corner(1.5, 3.5)});
+
+    vtkSmartPointer<vtkStructuredPoints> session = surface.toStructuredPoints(cube);
+    vtkSmartPointer<vtkStructuredPoints> stored =
+        vtkStructuredPoints::SafeDownCast(QByteArrayToVTKDataSet(vtkDataSetToQByteArray(session)));
+    ASSERT_TRUE(stored);
+    const std::pair<const char*, vtkSmartPointer<vtkStructuredPoints>> grids[] = {{"session", session},
+                                                                                  {"stored", stored}};
+    for (const auto& [what, g] : grids) {
+      boost::shared_ptr<GridData> grid(new GridData(g));
+      grid->setRotationAngleDegrees(c.angle);
+      Plot2DItemGrid item(grid, QColor(Qt::red));
+      item.setName("top");
+      item.setSurface(surface);
+      item.setDialogHooks(answering(0));
+      const int before = countDefined(*item.grid());
+      ASSERT_TRUE(item.cutByPolygon(polygon, cube, true)) << what;
+      EXPECT_EQ(countDefined(*item.grid()), before - 6) << what;
+      std::set<std::pair<int, int>> left;
+      const HuxSurface cut = item.surface();
+      for (const HuxPoint& p : cut.points())
+        left.insert({p.iline(), p.crossline()});
+      EXPECT_EQ(left, kept) << what;
+
+      // Merged with a surface holding other lines only, keeping the first's points.
+      HuxSurface other;
+      other.deltaInline = c.deltaIl();
+      other.deltaCrossline = c.deltaXl();
+      const int far = c.lastIl() + c.deltaIl();
+      other.appendPoint(HuxPoint(far, c.firstXl, 5.0, 1.0f));
+      std::set<std::pair<int, int>> merged;
+      const HuxSurface merge = mergeSurfaces(cut, other, 0);
+      for (const HuxPoint& p : merge.points())
+        merged.insert({p.iline(), p.crossline()});
+      std::set<std::pair<int, int>> expected = kept;
+      expected.insert({far, c.firstXl});
+      EXPECT_EQ(merged, expected) << what;
+    }
+  }
 }

@@ -19,14 +19,21 @@
 #include "HuxIntSessionSelector.h"
 #include "HuxInterpretationCenter.h"
 #include "HuxSurfaceElement.h"
+#include "HuxSurfaceElementGroup.h"
 #include "HuxSurfaceModel.h"
 #include "HuxSurfacePool.h"
 #include "HuxSurfaceView.h"
 #include "HuxTableModel.h"
 #include "HuxTableView.h"
 #include "Kv3DView.h"
+#include "KvActorHandling.h"
 #include "KvCursor.h"
+#include "KvPointDigitizer.h"
+#include "KvPropCollection.h"
+#include "KvWorkspace.h"
+#include "StaticWrapper.h"
 #include "Plot2D.h"
+#include "Plot2DGridEditor.h"
 #include "Plot2DItemGrid.h"
 #include "Plot2DView.h"
 
@@ -34,10 +41,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDockWidget>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
@@ -49,6 +59,12 @@
 #include <vtkPolyData.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkStructuredPoints.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkCommand.h>
+#include <vtkActor.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkSphereSource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -91,15 +107,13 @@ HuxSurface surface(const std::string& name, int il0, int il1, int xl0, int xl1,
   return s;
 }
 
-// Everything of the map's grids that an edit may change, by name (undo
-// attaches grids again at the end of the map's list).
-QList<QByteArray> mapBytes(const HuxInterpretationCenter& w)
+// Everything of a grid that an edit may change.
+QByteArray gridBytes(const Plot2DItemGrid* grid)
 {
-  QList<QByteArray> out;
-  for (Plot2DItemGrid* grid : w.mapGrids()) {
-    QByteArray bytes;
+  QByteArray bytes;
+  {
     QDataStream s(&bytes, QIODevice::WriteOnly);
-    s << grid->name();
+    s << grid->name() << grid->isVisible() << grid->displayType() << grid->color().name() << grid->attributeName();
     vtkSmartPointer<vtkStructuredPoints> points = grid->grid()->getVtkStructuredPoints();
     int dims[3];
     points->GetDimensions(dims);
@@ -118,10 +132,46 @@ QList<QByteArray> mapBytes(const HuxInterpretationCenter& w)
     s << QString::fromStdString(surface.name());
     for (const HuxPoint& p : surface.points())
       s << p;
-    out << bytes;
+    s << surface.snapMode << surface.deltaInline << surface.deltaCrossline;
   }
+  return bytes;
+}
+
+// The map's grids, by content (undo attaches grids again at the end of the
+// map's list).
+QList<QByteArray> mapBytes(const HuxInterpretationCenter& w)
+{
+  QList<QByteArray> out;
+  for (Plot2DItemGrid* grid : w.mapGrids())
+    out << gridBytes(grid);
   std::sort(out.begin(), out.end());
   return out;
+}
+
+// The pool as shown, one line per entry: depth, group or entry, name, and
+// the content of the grid it holds ("on map" or "off map"), so that two
+// grids of one name are told apart.
+QStringList poolTree(const HuxInterpretationCenter& w)
+{
+  QStringList lines;
+  const QList<Plot2DItemGrid*> onMap = w.mapGrids();
+  std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& parent, int depth) {
+    for (int r = 0; r < w.poolModel()->rowCount(parent); ++r) {
+      const QModelIndex index = w.poolModel()->index(r, 0, parent);
+      const HuxSurfaceElement* e = HuxSurfaceModel::elementOf(index);
+      QString line = QString(depth * 2, ' ') + (e->asGroup() ? "group " : "entry ") + e->name();
+      if (auto* g = dynamic_cast<Plot2DItemGrid*>(e->item()))
+        line += QStringLiteral(" = %1 %2")
+                    .arg(QString::fromLatin1(QCryptographicHash::hash(gridBytes(g), QCryptographicHash::Sha1).toHex()),
+                         onMap.contains(g) ? QStringLiteral("on map") : QStringLiteral("off map"));
+      else if (!e->asGroup())
+        line += QStringLiteral(" = no grid");
+      lines << line;
+      walk(index, depth + 1);
+    }
+  };
+  walk(QModelIndex(), 0);
+  return lines;
 }
 
 QStringList poolNames(const HuxInterpretationCenter& w)
@@ -219,6 +269,41 @@ public:
   {
     const QModelIndex index = w.poolModel()->indexOfName(name);
     w.poolView()->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+
+  // Selects the pool entry that holds this grid.
+  void selectEntryOf(HuxInterpretationCenter& w, const Plot2DItemGrid* g)
+  {
+    QModelIndex found;
+    std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+      for (int r = 0; r < w.poolModel()->rowCount(parent); ++r) {
+        const QModelIndex index = w.poolModel()->index(r, 0, parent);
+        if (HuxSurfaceModel::elementOf(index)->item() == g)
+          found = index;
+        walk(index);
+      }
+    };
+    walk(QModelIndex());
+    ASSERT_TRUE(found.isValid());
+    w.poolView()->selectionModel()->select(found, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+
+  // A second row named surfaceA, later in the table, with times of its own.
+  void addSecondRowA()
+  {
+    HuxDatabase db{HuxSeismicObject(m_cube)};
+    db.open();
+    HuxSurface second = surface("surfaceA", 14, 30, 220, 240, [](int il, int xl) { return 90.0 + 3.0 * il - 0.05 * xl; });
+    db.saveSurface(QStringLiteral("SURF"), second, second.toStructuredPoints(HuxSeismicObject(m_cube)), false, -1);
+  }
+
+  QList<Plot2DItemGrid*> gridsNamed(HuxInterpretationCenter& w, const QString& name)
+  {
+    QList<Plot2DItemGrid*> out;
+    for (Plot2DItemGrid* g : w.mapGrids())
+      if (g->name() == name)
+        out << g;
+    return out;
   }
 
   // World polygon around inlines il0..il1 across all crosslines of the cube.
@@ -364,6 +449,7 @@ TEST_F(InterpretationWindow, UndoOfEveryEditKindRestoresTheGridsByteForByte)
     m_messages.clear();
     const QList<QByteArray> before = mapBytes(*w);
     const QStringList poolBefore = poolNames(*w);
+    const QStringList treeBefore = poolTree(*w);
     ASSERT_EQ(before.size(), 2);
     const int edits = w->editCount();
 
@@ -374,14 +460,107 @@ TEST_F(InterpretationWindow, UndoOfEveryEditKindRestoresTheGridsByteForByte)
     const QStringList poolAfter = poolNames(*w);
     ASSERT_NE(after, before);
 
+    const QStringList treeAfter = poolTree(*w);
     invoke(w.get(), "undo");
     EXPECT_EQ(mapBytes(*w), before);
     EXPECT_EQ(poolNames(*w), poolBefore);
+    EXPECT_EQ(poolTree(*w), treeBefore);
     EXPECT_TRUE(w->action("Redo")->isEnabled());
     invoke(w.get(), "redo");
     EXPECT_EQ(mapBytes(*w), after);
     EXPECT_EQ(poolNames(*w), poolAfter);
+    EXPECT_EQ(poolTree(*w), treeAfter);
     EXPECT_FALSE(w->action("Redo")->isEnabled());
+  }
+}
+
+TEST_F(InterpretationWindow, UndoAndRedoOfAMixedSequenceGiveBackThePoolTreeStepByStep)
+{
+  auto w = window();
+  w->datasetEdit()->setText(QStringLiteral("SURF"));
+  sendRows(*w, {"surfaceA", "surfaceB"});
+  // C inside a group, after A and B.
+  w->poolView()->clearSelection();
+  invoke(w.get(), "addNewGroup");
+  selectInPool(*w, "Group");
+  sendRows(*w, {"surfaceC"});
+  // B renamed A: two grids of one name.
+  selectInPool(*w, "B");
+  m_text = QStringLiteral("A");
+  invoke(w.get(), "renameElement");
+  const QList<Plot2DItemGrid*> as = gridsNamed(*w, "A");
+  ASSERT_EQ(as.size(), 2);
+  Plot2DItemGrid* fromA = as[0]->surface().pointCount() == 77 ? as[0] : as[1];
+  Plot2DItemGrid* fromB = fromA == as[0] ? as[1] : as[0];
+  auto only = [&](Plot2DItemGrid* g) {
+    w->poolView()->clearSelection();
+    w->map()->scene()->clearSelection();
+    g->setSelected(true);
+  };
+  const struct {
+    const char* name;
+    std::function<void()> edit;
+  } edits[] = {
+      {"cut the first A",
+       [&] {
+         w->map()->view()->setDigitizer(linesPolygon(10, 14));
+         only(fromA);
+         invoke(w.get(), "cutInsideDigitizedArea");
+       }},
+      {"merge the second A with C of the group",
+       [&] {
+         w->poolView()->clearSelection();
+         w->map()->scene()->clearSelection();
+         fromB->setSelected(true);
+         grid(*w, "C")->setSelected(true);
+         invoke(w.get(), "mergeSelectedSurfaces");
+       }},
+      {"expand the cut",
+       [&] {
+         only(grid(*w, "A_c"));
+         m_answers = {0};
+         invoke(w.get(), "expandSelectedSurfaces");
+       }},
+      {"back-snap the merge into the group",
+       [&] {
+         only(grid(*w, "A_m_C"));
+         selectInPool(*w, "Group");
+         invoke(w.get(), "backsnapSelectedSurfaces");
+       }},
+      {"remove the expansion",
+       [&] {
+         selectInPool(*w, "A_c_expand");
+         m_answers = {0};
+         invoke(w.get(), "removeElements");
+       }},
+  };
+  QList<QStringList> trees{poolTree(*w)};
+  QList<QList<QByteArray>> maps{mapBytes(*w)};
+  for (const auto& e : edits) {
+    SCOPED_TRACE(e.name);
+    const int before = w->editCount();
+    e.edit();
+    ASSERT_EQ(w->editCount(), before + 1);
+    trees << poolTree(*w);
+    maps << mapBytes(*w);
+    ASSERT_NE(trees.last(), trees[trees.size() - 2]);
+  }
+  EXPECT_TRUE(trees.last().contains(QStringLiteral("group Group"))) << qPrintable(trees.last().join('\n'));
+  EXPECT_TRUE(std::any_of(trees.last().begin(), trees.last().end(),
+                          [](const QString& l) { return l.startsWith(QStringLiteral("  entry A_m_C_backsnap = ")); }))
+      << qPrintable(trees.last().join('\n'));
+  const int n = int(std::size(edits));
+  for (int k = n - 1; k >= 0; --k) {
+    SCOPED_TRACE(std::string("undo of ") + edits[k].name);
+    invoke(w.get(), "undo");
+    EXPECT_EQ(poolTree(*w), trees[k]) << qPrintable(poolTree(*w).join('\n'));
+    EXPECT_EQ(mapBytes(*w), maps[k]);
+  }
+  for (int k = 0; k < n; ++k) {
+    SCOPED_TRACE(std::string("redo of ") + edits[k].name);
+    invoke(w.get(), "redo");
+    EXPECT_EQ(poolTree(*w), trees[k + 1]) << qPrintable(poolTree(*w).join('\n'));
+    EXPECT_EQ(mapBytes(*w), maps[k + 1]);
   }
 }
 
@@ -467,6 +646,171 @@ TEST_F(InterpretationWindow, CandidatesPickedWithTheHostCursorGoIntoThePoolOnce)
   EXPECT_EQ(w->candidate()->scene(), nullptr);
 }
 
+// How many displays of the host's view show what was last handed to it.
+int handedOverShown()
+{
+  KvActorHandling* handling = StaticWrapper<KvActorHandling>::activeKvObject;
+  vtkDataSet* treated = KvWorkspace::instance().treatedData();
+  if (!handling || !treated)
+    return 0;
+  return int(std::count_if(handling->PropCollections().begin(), handling->PropCollections().end(),
+                           [&](const vtkSmartPointer<KvPropCollection>& c) { return c->dataSet() == treated; }));
+}
+
+TEST_F(InterpretationWindow, WhatTheWindowHandedToThe3DViewGoesWithItsGridOrTheWindow)
+{
+  Kv3DView view;
+  view.resize(300, 300);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  KvActorHandling* handling = StaticWrapper<KvActorHandling>::activeKvObject;
+  ASSERT_NE(handling, nullptr);
+  const std::size_t before = handling->PropCollections().size();
+  QTemporaryDir dir;
+  m_folder = dir.path();
+  const struct {
+    const char* name;
+    std::function<void(InterpretationWindow&, HuxInterpretationCenter&)> handOver;
+    int shownAfterHandOver;
+    std::function<void(InterpretationWindow&, HuxInterpretationCenter&)> then;
+  } cases[] = {
+      {"Irap export, then the grid removed",
+       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         t.selectOnMap(w, {"A"});
+         invoke(&w, "gridExport");
+       },
+       1,
+       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         t.selectInPool(w, "A");
+         t.m_answers = {0};
+         invoke(&w, "removeElements");
+       }},
+      {"Irap export, then the window closed",
+       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         t.selectOnMap(w, {"A", "B"});
+         invoke(&w, "gridExport");
+       },
+       1,
+       [](InterpretationWindow&, HuxInterpretationCenter& w) { invoke(&w, "closeCurrentSession"); }},
+      {"expand, then undone and redone",
+       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         t.selectOnMap(w, {"B"});
+         t.m_answers = {2};
+         invoke(&w, "expandSelectedSurfaces");
+       },
+       0,
+       [](InterpretationWindow&, HuxInterpretationCenter& w) {
+         invoke(&w, "undo");
+         EXPECT_EQ(handedOverShown(), 0);
+         invoke(&w, "redo");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      auto w = window();
+      w->datasetEdit()->setText(QStringLiteral("SURF"));
+      sendRows(*w, {"surfaceA", "surfaceB"});
+      c.handOver(*this, *w);
+      EXPECT_EQ(handedOverShown(), c.shownAfterHandOver);
+      c.then(*this, *w);
+      EXPECT_EQ(handedOverShown(), 0);
+      // Closing takes every display the window made off the view.
+      m_answers = {0};
+      invoke(w.get(), "closeCurrentSession");
+      EXPECT_EQ(handling->PropCollections().size(), before);
+    }
+    EXPECT_EQ(handedOverShown(), 0);
+    EXPECT_EQ(handling->PropCollections().size(), before);
+  }
+}
+
+// "y" goes to the tool the user started last: a digitizing started after
+// the interpretation takes the points, and the interpretation picks again once
+// the digitizing ends; the status line names the tool and its keys.
+TEST_F(InterpretationWindow, OnlyTheToolStartedLastTakesTheKeysOfThe3DView)
+{
+  Kv3DView view;
+  view.resize(300, 300);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  auto w = window();
+  w->datasetEdit()->setText(QStringLiteral("SURF"));
+  w->startButton()->click();
+  EXPECT_EQ(activeKvCursor()->listenerName(), QStringLiteral("Surface Interpretation"));
+  EXPECT_TRUE(activeKvCursor()->statusText().contains(QStringLiteral("y or n"))) << activeKvCursor()->statusText().toStdString();
+  const HuxSeismicObject cube(m_cube);
+  const double x = cube.geometry.worldX(12, 208), y = cube.geometry.worldY(12, 208);
+  const double z = 120.0 + 12 + 20.8;
+  int digitized = 0;
+  QObject::connect(&KvPointDigitizer::instance(), &KvPointDigitizer::pointAdded, w.get(), [&] { ++digitized; });
+
+  // A small ball on the surface, and "y" pressed over it in the view.
+  auto ball = vtkSmartPointer<vtkSphereSource>::New();
+  ball->SetCenter(x, y, z);
+  ball->SetRadius(3.0);
+  auto mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
+  mapper->SetInputConnection(ball->GetOutputPort());
+  auto actor = vtkSmartPointer<vtkActor>::New();
+  actor->SetMapper(mapper);
+  view.renderer()->AddActor(actor);
+  view.renderer()->ResetCamera();
+  view.renderWindow()->Render();
+  const auto pressY = [&] {
+    vtkRenderer* renderer = view.renderer();
+    renderer->SetWorldPoint(x, y, z, 1);
+    renderer->WorldToDisplay();
+    const int px = int(renderer->GetDisplayPoint()[0] + 0.5), py = int(renderer->GetDisplayPoint()[1] + 0.5);
+    view.interactor()->SetEventInformation(px, py, 0, 0, 'y', 1, "y");
+    view.interactor()->InvokeEvent(vtkCommand::KeyPressEvent);
+  };
+
+  KvPointDigitizer::instance().start(QStringLiteral("seeds"), Qt::red);
+  EXPECT_TRUE(activeKvCursor()->statusText().startsWith(QStringLiteral("Digitizing of seeds listens")))
+      << activeKvCursor()->statusText().toStdString();
+  pressY();
+  EXPECT_EQ(digitized, 1);
+  EXPECT_EQ(w->candidate(), nullptr) << "the interpretation waits while the digitizing listens";
+
+  KvPointDigitizer::instance().finish();
+  EXPECT_EQ(activeKvCursor()->listenerName(), QStringLiteral("Surface Interpretation"));
+  pressY();
+  ASSERT_NE(w->candidate(), nullptr);
+  EXPECT_EQ(w->candidate()->name(), QStringLiteral("1"));
+  EXPECT_EQ(digitized, 1);
+
+  w->startButton()->click();
+  EXPECT_TRUE(activeKvCursor()->listenerName().isEmpty());
+  EXPECT_TRUE(activeKvCursor()->statusText().isEmpty());
+}
+
+// Undo and redo from the keyboard (Ctrl+Z, Ctrl+Y) and from the Edit menu.
+TEST_F(InterpretationWindow, UndoAndRedoByKeyboardAndEditMenu)
+{
+  auto w = window();
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  // Without a window manager the window is made active by hand.
+  QApplication::setActiveWindow(w.get());
+  ASSERT_EQ(QApplication::activeWindow(), w.get());
+  w->datasetEdit()->setText(QStringLiteral("SURF"));
+  sendRows(*w, {"surfaceA"});
+  ASSERT_EQ(poolNames(*w), QStringList{"A"});
+  QStringList edit;
+  for (QAction* menu : w->menuBar()->actions())
+    if (menu->text() == QLatin1String("&Edit"))
+      for (QAction* a : menu->menu()->actions())
+        edit << a->text() + QLatin1Char('|') + a->shortcut().toString();
+  EXPECT_EQ(edit, (QStringList{"Undo|Ctrl+Z", "Redo|Ctrl+Y"}));
+
+  QTest::keyClick(w.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(poolNames(*w).isEmpty());
+  EXPECT_TRUE(w->mapGrids().isEmpty());
+  QTest::keyClick(w.get(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(poolNames(*w), QStringList{"A"});
+  EXPECT_EQ(w->mapGrids().size(), 1);
+}
+
 TEST_F(InterpretationWindow, ASavedSessionOpensAgainWithItsMapPoolAndPolygons)
 {
   QList<QByteArray> saved;
@@ -509,6 +853,30 @@ TEST_F(InterpretationWindow, ASavedSessionOpensAgainWithItsMapPoolAndPolygons)
   ASSERT_EQ(w->polygonCombo()->count(), 2);
   w->polygonCombo()->setCurrentIndex(1);
   EXPECT_EQ(w->map()->view()->digitizer(), linesPolygon(10, 14));
+
+  // The restored grids edit as new ones: merge, expand and back-snap.
+  m_messages.clear();
+  selectOnMap(*w, {"A_c", "B"});
+  const QList<Plot2DItemGrid*> pair = w->selectedGrids();
+  ASSERT_EQ(pair.size(), 2);
+  const QString merged = pair[0]->name() + "_m_" + pair[1]->name();
+  m_answers = {2};
+  invoke(w.get(), "mergeSelectedSurfaces");
+  ASSERT_NE(grid(*w, merged), nullptr);
+  // A_c: inlines 16..22 on 11 crosslines; B: 18..30 on 9; the conflict deleted.
+  EXPECT_EQ(grid(*w, merged)->surface().pointCount(), 44 + 63 - 2 * 27);
+  selectOnMap(*w, {merged});
+  m_answers = {0};
+  invoke(w.get(), "expandSelectedSurfaces");
+  selectOnMap(*w, {merged + "_expand"});
+  invoke(w.get(), "backsnapSelectedSurfaces");
+  EXPECT_NE(grid(*w, merged + "_expand_backsnap"), nullptr);
+  // Only the two questions; no "has no grid step".
+  EXPECT_EQ(m_messages.join('|').toStdString(),
+            QStringLiteral("Grid %1 collides with Grid %2, please select proper solution.|"
+                           "Select surface expansion method for surfaces:")
+                .arg(pair[0]->name(), pair[1]->name())
+                .toStdString());
 }
 
 TEST_F(InterpretationWindow, ExportsAreReadBackAndStoredRowsAdded)
@@ -782,6 +1150,92 @@ TEST_F(InterpretationWindow, RenameMarksThePoolAndClosingAModifiedPoolAsks)
   EXPECT_EQ(poolNames(*w), QStringList{"Group"});
   invoke(w.get(), "undo");
   EXPECT_EQ(w->mapGrids().size(), 1);
+}
+
+TEST_F(InterpretationWindow, ANameTypedInDisplayOptionsRenamesTheEntryAndSurvivesReopening)
+{
+  QStringList tree;
+  QList<QByteArray> map;
+  {
+    auto w = window();
+    w->datasetEdit()->setText(QStringLiteral("SURF"));
+    sendRows(*w, {"surfaceA", "surfaceB"});
+    invoke(w.get(), "saveCurrentSession");
+    selectInPool(*w, "A");
+    invoke(w.get(), "editElements");
+    auto* editor = w->findChild<Plot2DGridEditor*>();
+    ASSERT_NE(editor, nullptr);
+    // Typed one key at a time, as a user does.
+    editor->nameEdit()->clear();
+    QTest::keyClicks(editor->nameEdit(), QStringLiteral("N"));
+    editor->nameEdit()->insert(QStringLiteral("ö"));
+    QTest::keyClicks(editor->nameEdit(), QStringLiteral("rth"));
+    ASSERT_NE(grid(*w, "Nörth"), nullptr);
+    EXPECT_EQ(QString::fromStdString(grid(*w, "Nörth")->surface().name()), QStringLiteral("Nörth"));
+    EXPECT_EQ(poolNames(*w), (QStringList{"B", "Nörth"}));
+    EXPECT_TRUE(w->poolModel()->pool()->isModified());
+    invoke(w.get(), "saveCurrentSession");
+    tree = poolTree(*w);
+    map = mapBytes(*w);
+  }
+  auto w = window();
+  EXPECT_EQ(poolTree(*w), tree);
+  EXPECT_EQ(mapBytes(*w), map);
+  ASSERT_EQ(w->mapGrids().size(), 2);
+}
+
+TEST_F(InterpretationWindow, TwoGridsOfOneNameKeepTheirOwnEntriesThroughRemovalUndoAndReopening)
+{
+  addSecondRowA();
+  QStringList tree;
+  QList<QByteArray> map;
+  {
+    auto w = window();
+    w->datasetEdit()->setText(QStringLiteral("SURF"));
+    sendRows(*w, {"surfaceA", "surfaceB"});
+    QList<Plot2DItemGrid*> as = gridsNamed(*w, "A");
+    ASSERT_EQ(as.size(), 2);
+    // Each row gives its own grid: 7 x 11 points and 9 x 6.
+    EXPECT_EQ(as[0]->surface().pointCount() + as[1]->surface().pointCount(), 77 + 54);
+    EXPECT_NE(gridBytes(as[0]), gridBytes(as[1]));
+    Plot2DItemGrid* first = as[0]->surface().pointCount() == 77 ? as[0] : as[1];
+    Plot2DItemGrid* second = first == as[0] ? as[1] : as[0];
+    const QStringList both = poolTree(*w);
+
+    // Removing the second takes its own entry; the first keeps its entry.
+    selectEntryOf(*w, second);
+    m_answers = {0};
+    invoke(w.get(), "removeElements");
+    EXPECT_EQ(gridsNamed(*w, "A"), QList<Plot2DItemGrid*>{first});
+    const QStringList one = poolTree(*w);
+    EXPECT_TRUE(one.contains("entry A = " +
+                             QString::fromLatin1(QCryptographicHash::hash(gridBytes(first), QCryptographicHash::Sha1).toHex()) +
+                             " on map"))
+        << qPrintable(one.join('\n'));
+    EXPECT_EQ(one.size(), 2);
+    invoke(w.get(), "undo");
+    QStringList sortedBoth = both, sortedNow = poolTree(*w);
+    sortedBoth.sort();
+    sortedNow.sort();
+    EXPECT_EQ(sortedNow, sortedBoth);
+    invoke(w.get(), "redo");
+    EXPECT_EQ(poolTree(*w), one);
+    invoke(w.get(), "undo");
+
+    // The first is still editable: its cut replaces it and its entry.
+    w->map()->view()->setDigitizer(linesPolygon(10, 14));
+    selectOnMap(*w, {});
+    first->setSelected(true);
+    invoke(w.get(), "cutInsideDigitizedArea");
+    EXPECT_EQ(gridsNamed(*w, "A"), QList<Plot2DItemGrid*>{second});
+    EXPECT_EQ(poolNames(*w), (QStringList{"A", "A_c", "B"}));
+    invoke(w.get(), "saveCurrentSession");
+    tree = poolTree(*w);
+    map = mapBytes(*w);
+  }
+  auto w = window();
+  EXPECT_EQ(poolTree(*w), tree);
+  EXPECT_EQ(mapBytes(*w), map);
 }
 
 TEST_F(InterpretationWindow, DeletingDatasetRowsAsksFirst)

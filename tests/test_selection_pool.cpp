@@ -360,6 +360,31 @@ TEST_F(SessionTables, MapGridRowsRoundTripWithTheCubesRotation)
   db.createInterpretationSession(session);
   db.saveSurfacePool(session, {hidden});
   EXPECT_EQ(db.loadSurfacePool(session).size(), 1);
+
+  // Two rows of one name keep their own grid and record, in the order stored.
+  db.createInterpretationSession(session);
+  HuxSurfacePoolRow twin = shown;
+  twin.grid = vtkSmartPointer<vtkStructuredPoints>::New();
+  twin.grid->SetDimensions(5, 4, 1);
+  twin.grid->SetSpacing(50.0, 12.5, 1.0);
+  twin.grid->AllocateScalars(VTK_FLOAT, 1);
+  twin.record.setPoints(HuxPointList());
+  twin.record.appendPoint(HuxPoint(103, 17, 410.0, -2.0f));
+  twin.record.appendPoint(HuxPoint(105, 17, 412.0, -2.5f));
+  db.saveSurfacePool(session, {shown, twin});
+  const QList<HuxSurfacePoolRow> twins = db.loadSurfacePool(session);
+  ASSERT_EQ(twins.size(), 2);
+  const int dims[2] = {3, 5};
+  const int counts[2] = {1, 2};
+  const int crossline[2] = {11, 17};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(twins[i].surface, "s1");
+    ASSERT_TRUE(twins[i].grid);
+    EXPECT_EQ(twins[i].grid->GetDimensions()[0], dims[i]);
+    ASSERT_EQ(twins[i].record.pointCount(), counts[i]);
+    EXPECT_EQ(twins[i].record.points()[0].crossline(), crossline[i]);
+  }
 }
 
 TEST_F(SessionTables, MapGridsOfALineAreRefused)

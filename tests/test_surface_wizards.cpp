@@ -196,6 +196,7 @@ TEST_F(SurfaceWizards, MergeWizardRunsTheJobAndStoresTheSurfaceDataset)
     EXPECT_TRUE(log.contains(QLatin1String(line))) << line;
   EXPECT_TRUE(wizard.finishButton()->isEnabled());
   EXPECT_EQ(wizard.cancelButton()->text(), QStringLiteral("Finish"));
+  EXPECT_EQ(wizard.finishButton()->text(), QStringLiteral("Run")) << "one button reads Finish";
   EXPECT_TRUE(parameters(QStringLiteral("MERGED")).startsWith(expectedParameters(95)));
   expectOneSurfacePerReflector(storedSurfaces(QStringLiteral("MERGED")));
 }

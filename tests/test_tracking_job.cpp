@@ -321,8 +321,8 @@ TEST_F(TrackingJobFixture, DatasetNamesHoldingParameterSeparatorsAreRefused)
     job.inlineDataset = QString::fromUtf8(c.name);
     job.crosslineDataset = QStringLiteral("off;=");
     job.run();
-    const QString refusal = QStringLiteral("The dataset name %1 holds one of ; =, which other datasets' parameters "
-                                           "cannot hold: please choose another name.")
+    const QString refusal = QStringLiteral("Error: The dataset name %1 holds one of ; =, which other datasets' "
+                                           "parameters cannot hold: please choose another name. Nothing is tracked.")
                                 .arg(QString::fromUtf8(c.name));
     EXPECT_EQ(monitor.lines.contains(refusal), c.refused);
     EXPECT_EQ(datasets(cube).contains(QString::fromUtf8(c.name)), !c.refused);

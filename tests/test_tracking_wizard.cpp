@@ -371,6 +371,34 @@ TEST_F(TrackingWizard, DatasetNamesHoldingParameterSeparatorsKeepTheOutputPageOp
   EXPECT_EQ(name(P::Inline), kept);
 }
 
+// After a run one button reads "Finish" and closes; shown again, the wizard
+// starts on its input page with its own labels.
+TEST_F(TrackingWizard, ClosedAfterARunItStartsOverOnItsFirstPage)
+{
+  input().seismicInputChanged(cube);
+  pickInline(3);
+  toRunningPage();
+  dlg->finishButton()->click();
+  QStringList labels;
+  for (QPushButton* b : {dlg->backButton(), dlg->nextButton(), dlg->finishButton(), dlg->cancelButton()})
+    labels << b->text();
+  EXPECT_EQ(labels.count("Finish"), 1) << labels.join(' ').toStdString();
+  EXPECT_EQ(dlg->finishButton()->text(), "Run");
+
+  dlg->cancelButton()->click();
+  EXPECT_FALSE(dlg->isVisible());
+  dlg->show();
+  EXPECT_EQ(dlg->currentIndex(), 0);
+  EXPECT_TRUE(input().isVisible());
+  EXPECT_EQ(dlg->finishButton()->text(), "Finish");
+  EXPECT_EQ(dlg->cancelButton()->text(), "Cancel");
+  EXPECT_FALSE(dlg->finishButton()->isEnabled());
+  // The inputs are kept: the same run is three clicks away.
+  toRunningPage();
+  dlg->finishButton()->click();
+  EXPECT_TRUE(messages().contains("Job is finished at "));
+}
+
 TEST_F(TrackingWizard, AFailingRunIsReportedAndGivesTheButtonsBack)
 {
   input().seismicInputChanged(cube);

@@ -383,7 +383,9 @@ void Kv3DView::pointAt(int x, int y)
   // The picker's tolerance reaches a little past a section's edge; the point stays on the section.
   if (auto* section = KvSeismicSection::SafeDownCast(m_handling->FindPropCollection(picker->GetViewProp())))
     section->clampToSection(p);
-  KvPointDigitizer::instance().addPoint(p[0], p[1], p[2]);
+  // A digitizing started before the tool that listens now adds nothing.
+  if (KvCursor::instance().listensTo(&KvPointDigitizer::instance()))
+    KvPointDigitizer::instance().addPoint(p[0], p[1], p[2]);
   KvCursor::instance().point(p[0], p[1], p[2]);
 }
 

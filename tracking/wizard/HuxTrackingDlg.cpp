@@ -152,10 +152,7 @@ void HuxTrackingDlg::stopRunning()
 {
   disconnect(finishButton(), &QPushButton::clicked, this, &HuxTrackingDlg::cancelJob);
   connect(finishButton(), &QPushButton::clicked, this, &JobWizard::runJob);
-  finishButton()->setEnabled(true);
-  finishButton()->setText(tr("Run"));
-  cancelButton()->setText(QStringLiteral("Finish"));
-  cancelButton()->setEnabled(true);
+  offerAnotherRun();
   hide();
   setModal(false);
   show();

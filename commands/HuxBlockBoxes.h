@@ -1,0 +1,61 @@
+#pragma once
+// The enlarged boxes of a volume run's blocks from one bricked cube, each
+// brick read at most twice. A block reads its own brick whole; of each
+// neighbouring brick it needs only a face as thick as the border and the
+// margin. The faces of a brick are taken at its first read, kept while a
+// later block needs them and dropped then, so a brick is read once for the
+// faces and once for its own block. Memory: the faces of about two inline
+// layers of bricks (some 7% of a brick each for a window of 5).
+
+#include "BrickCache.h"
+#include "HuxVolumeAttributeRun.h"
+#include "InputDataRange.h"
+
+#include <cstddef>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Kalvor {
+
+class HuxBlockBoxes {
+public:
+  // margin: half windows along time, crossline and inline; threads: how
+  // many read at once.
+  HuxBlockBoxes(const std::string& path, const vec<unsigned int, 3>& margin, std::size_t threads);
+  HuxBlockBoxes(const HuxBlockBoxes&) = delete;
+  HuxBlockBoxes& operator=(const HuxBlockBoxes&) = delete;
+
+  // Before the blocks [first, end) of the writer's list run: the faces they
+  // need of bricks not read yet. Reads on the calling team's threads.
+  void prepare(const std::vector<InputDataRange>& blocks, std::size_t first, std::size_t end);
+  // A block's extraction box as floats, time fastest; safe from several
+  // threads once its batch is prepared.
+  void fill(const InputDataRange& block, const HuxBlockExtraction& box, float* out);
+  // Once every block up to the brick id `last` is done: drops the faces no
+  // later block reads.
+  void release(unsigned int last);
+
+private:
+  // A face: the core samples of a brick in [lo, hi) (grid positions), time
+  // fastest, kept until the block with id lastUser is done.
+  struct Face {
+    vec<unsigned int, 3> lo, hi;
+    unsigned int lastUser = 0;
+    std::vector<float> samples;
+  };
+  using FaceKey = std::pair<unsigned int, int>; // brick id, 2 * axis + (0 low side, 1 high side)
+
+  vec<unsigned int, 3> position(unsigned int id);
+  void addFaces(unsigned int id);
+
+  vec<unsigned int, 3> margin_;
+  bool useFaces_; // false when a margin reaches past the neighbouring bricks
+  BrickCache cache_;
+  std::map<FaceKey, Face> faces_;
+  std::set<unsigned int> faced_; // bricks whose faces were taken
+};
+
+} // namespace Kalvor
