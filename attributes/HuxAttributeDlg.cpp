@@ -1,7 +1,5 @@
 #include "HuxAttributeDlg.h"
 
-#include "HuxAttributeNames.h"
-
 #include "CreateUniqueChildname.h"
 #include "DBase.h"
 #include "DBaseGenericVTKDataSet.h"
@@ -12,6 +10,7 @@
 #include "HuxAttributeCalculatorRegistry.h"
 #include "HuxAttributeExport.h"
 #include "HuxAttributeGridJob.h"
+#include "HuxAttributeNames.h"
 #include "HuxDatabase.h"
 #include "HuxScopedDatabase.h"
 #include "HuxSeismicObject.h"
