@@ -169,6 +169,10 @@ void CommandEditorSeismicSurfaceAttributes::attributeNameChanged(QString name)
       name.contains(QLatin1Char(' '))) {
     warn(hooks, reservedWarning_);
     name_->clear();
+  } else if (huxHoldsListSeparator(name)) {
+    // The list separators of the dataset's parameters, refused as every page refuses them.
+    warn(hooks, huxAttributeNameRefusal(name));
+    name_->clear();
   }
 }
 

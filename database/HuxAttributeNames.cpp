@@ -89,6 +89,14 @@ void huxNormaliseArrayNames(vtkDataSet* data)
   }
 }
 
+bool huxHoldsListSeparator(const QString& name)
+{
+  for (const QChar c : name)
+    if (c == QLatin1Char('/') || c == QLatin1Char(';') || c == QLatin1Char('=') || c == QLatin1Char(':'))
+      return true;
+  return false;
+}
+
 QString huxAttributeNameRefusal(const QString& name)
 {
   const QString refused = huxAttributeNameFormRefusal(name);
@@ -105,17 +113,15 @@ QString huxAttributeNameFormRefusal(const QString& name)
 {
   if (name.trimmed().isEmpty())
     return QStringLiteral("Please give the attribute a name.");
-  if (name.trimmed() != name || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char(';')) ||
-      name.contains(QLatin1Char('=')) || name.contains(QLatin1Char(':')))
+  if (name.trimmed() != name || huxHoldsListSeparator(name))
     return QStringLiteral("The attribute name %1 holds a space at either end or one of / ; = :.").arg(name);
   for (const QChar c : name)
     if (c.unicode() < 32 || c.unicode() == 127)
       return QStringLiteral("The attribute name %1 holds a control character.").arg(name);
   if (storedNameLength(huxArrayName(name)) > MaxStoredNameLength)
     return QStringLiteral("The attribute name %1 is too long: surface grids hold names of up to %2 characters, "
-                          "where a space, \" or %% counts 3 and a character outside ASCII 6 to 12.")
-        .arg(name)
-        .arg(MaxStoredNameLength);
+                          "where a space, \" or % counts 3 and a character outside ASCII 6 to 12.")
+        .arg(name, QString::number(MaxStoredNameLength));
   return QString();
 }
 

@@ -28,8 +28,11 @@ vtkDataArray* huxFindArray(vtkFieldData* data, const QString& name);
 // forms are present, the UTF-8 one is kept.
 void huxNormaliseArrayNames(vtkDataSet* data);
 
+// Whether a name holds one of the separators of the dataset parameters and
+// their ATTRIBUTES list: "/", ";", "=", ":".
+bool huxHoldsListSeparator(const QString& name);
 // Why a name cannot name an attribute of a surface dataset; empty when it
-// can. The name is taken as it stands (pages trim where their Part says so).
+// can. The name is taken as it stands (a page that trims does so first).
 QString huxAttributeNameRefusal(const QString& name);
 // The part of that rule that keeps the stored lists and grids sound (the
 // reserved names aside): what every writer of an attribute refuses.

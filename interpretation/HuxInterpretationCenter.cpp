@@ -1,8 +1,8 @@
 #include "HuxInterpretationCenter.h"
 
-#include "HuxAttributeNames.h"
 #include "GridData.h"
 #include "GridExportDlg.h"
+#include "HuxAttributeNames.h"
 #include "HuxCubeRotationAngle.h"
 #include "HuxDatasetType.h"
 #include "HuxExportFileName.h"

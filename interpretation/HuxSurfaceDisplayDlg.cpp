@@ -1,8 +1,7 @@
 #include "HuxSurfaceDisplayDlg.h"
 
-#include "HuxAttributeNames.h"
-
 #include "HuxAttributeCalJob.h"
+#include "HuxAttributeNames.h"
 #include "HuxSeismicAttributesParaPage.h"
 #include "HuxSurfaceProcessor.h"
 #include "HuxTrialAttribute.h"

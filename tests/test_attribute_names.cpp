@@ -5,6 +5,7 @@
 // refused and nothing changes.
 
 #include "AttributeFixture.h"
+#include "AttributeNameCases.h"
 
 #include "HuxAttributeCalJob.h"
 #include "HuxAttributeNames.h"
@@ -36,32 +37,6 @@ HuxPointList lattice(double base)
   return points;
 }
 
-struct Statistics {
-  int count = 0;
-  double min = 0.0, max = 0.0, mean = 0.0;
-};
-
-// Minimum, maximum and mean of the defined values, by plain loops.
-Statistics statistics(vtkDataArray* array)
-{
-  Statistics s;
-  double sum = 0.0;
-  for (vtkIdType k = 0; array && k < array->GetNumberOfTuples(); ++k) {
-    const double v = array->GetComponent(k, 0);
-    if (!(v <= 1.05409e13))
-      continue;
-    if (s.count == 0 || v < s.min)
-      s.min = v;
-    if (s.count == 0 || v > s.max)
-      s.max = v;
-    sum += v;
-    ++s.count;
-  }
-  if (s.count > 0)
-    s.mean = sum / s.count;
-  return s;
-}
-
 // The grid's array names, "|" between them.
 std::string arrayNames(vtkStructuredPoints* grid)
 {
@@ -82,11 +57,11 @@ protected:
     storeSurfaces(cube, Table, {surface("A", lattice(40.0)), surface("B", lattice(120.0))});
   }
 
-  void runJob(HuxSeismicAttributeType type, const QString& name)
+  void runJob(HuxSeismicAttributeType type, const QString& name, const QString& table = Table)
   {
     HuxAttributeJobSettings s;
     s.seismicReference = reference(cube);
-    s.surfaceDataset = Table;
+    s.surfaceDataset = table;
     s.startTime = 0;
     s.endTime = 400;
     s.attributeType = type;
@@ -101,38 +76,36 @@ protected:
     QCoreApplication::processEvents();
   }
 
-  vtkSmartPointer<vtkStructuredPoints> grid(const char* surfaceName)
+  vtkSmartPointer<vtkStructuredPoints> grid(const char* surfaceName, const QString& table = Table)
   {
     HuxScopedDatabase db(cube);
     EXPECT_TRUE(db.open(false));
-    return db.loadSurfaceVtkData(Table, surfaceName);
+    return db.loadSurfaceVtkData(table, surfaceName);
   }
 
   // MIN_, MAX_ and AVG_ of a name on a surface's row; empty when a column is missing.
-  QStringList columns(const char* surfaceName, const QString& name)
+  QStringList columns(const char* surfaceName, const QString& name, const QString& table = Table)
   {
     HuxScopedDatabase db(cube);
     EXPECT_TRUE(db.open(false));
-    QStringList wanted;
-    for (const char* prefix : {"MIN_", "MAX_", "AVG_"}) {
-      const QString column = QLatin1String(prefix) + name;
-      if (!db.tableColumns(Table).contains(column))
+    for (const char* prefix : {"MIN_", "MAX_", "AVG_"})
+      if (!db.tableColumns(table).contains(QLatin1String(prefix) + name))
         return {};
-      QString quoted = column;
-      quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-      wanted << QLatin1Char('"') + quoted + QLatin1Char('"');
-    }
-    return db.select(Table, wanted, QStringLiteral("SURFACE='%1'").arg(QLatin1String(surfaceName)));
+    return db.select(table, quotedStatisticsColumns(name),
+                     QStringLiteral("SURFACE='%1'").arg(QLatin1String(surfaceName)));
   }
 
-  QString parameters()
+  QString parameters(const QString& table = Table)
   {
     HuxScopedDatabase db(cube);
     EXPECT_TRUE(db.open(false));
-    return db.parameters(Table);
+    return db.parameters(table);
   }
 
-  QString attributes() { return getInfoValue(parameters(), QStringLiteral("ATTRIBUTES")); }
+  QString attributes(const QString& table = Table)
+  {
+    return getInfoValue(parameters(table), QStringLiteral("ATTRIBUTES"));
+  }
 
   DBaseRef<DBaseObject> cube;
 };
@@ -156,22 +129,10 @@ TEST_F(AttributeNames, NamesOutsideAsciiStoreTheValuesOfAnAsciiName)
       vtkSmartPointer<vtkStructuredPoints> g = grid(surfaceName);
       ASSERT_TRUE(g);
       EXPECT_EQ(arrayNames(g), joined(QStringList{"TIME", "AMP", "ABSAMP", "REF"} + names));
-      vtkDataArray* reference = g->GetPointData()->GetArray("REF");
-      ASSERT_TRUE(reference);
-      const Statistics expected = statistics(reference);
-      ASSERT_GT(expected.count, 10);
-      ASSERT_LT(expected.min, expected.max);
       for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
-        vtkDataArray* array = g->GetPointData()->GetArray(name.toUtf8().constData());
-        ASSERT_TRUE(array);
-        for (vtkIdType k = 0; k < g->GetNumberOfPoints(); ++k)
-          ASSERT_EQ(array->GetComponent(k, 0), reference->GetComponent(k, 0)) << k;
-        const QStringList stored = columns(surfaceName, name);
-        ASSERT_EQ(stored.size(), 3);
-        EXPECT_NEAR(stored[0].toDouble(), expected.min, 1e-4 * std::max(1.0, std::fabs(expected.min)));
-        EXPECT_NEAR(stored[1].toDouble(), expected.max, 1e-4 * std::max(1.0, std::fabs(expected.max)));
-        EXPECT_NEAR(stored[2].toDouble(), expected.mean, 1e-4 * std::max(1.0, std::fabs(expected.mean)));
+        expectSameValuesAndStatistics(g->GetPointData()->GetArray(name.toUtf8().constData()),
+                                      g->GetPointData()->GetArray("REF"), columns(surfaceName, name), 10);
       }
     }
   }
@@ -274,6 +235,47 @@ TEST_F(AttributeNames, NamesThatDifferOnlyInCaseFromAColumnAreRefused)
   EXPECT_EQ(columns("A", QStringLiteral("RMS")), rmsBefore);
   EXPECT_EQ(columns("A", utf8("åmp")), columns("A", utf8("Åmp")));
   EXPECT_EQ(arrayNames(grid("A")), before + "|" + utf8("åmp").toStdString());
+}
+
+// Names shaped like SQL reach statements only as quoted identifiers and
+// bound values: a table and an attribute holding a double quote, a
+// semicolon and "--" are stored and read back exactly, and the table beside
+// them is untouched. A semicolon in an attribute name is refused, as it
+// would end the dataset's ATTRIBUTES entry.
+TEST_F(AttributeNames, NamesShapedLikeSqlStayNames)
+{
+  const QString table = QStringLiteral("S\"; DROP TABLE \"SURF\"; --");
+  storeSurfaces(cube, table, {surface("A", lattice(40.0))});
+  runJob(HuxSeismicAttributeType::RMS, QStringLiteral("REF"), table);
+  const QString name = QStringLiteral("a\" -- b' OR 1=1");
+  recorder.infos.clear();
+  runJob(HuxSeismicAttributeType::RMS, name, table);
+  EXPECT_TRUE(recorder.infos.contains(QStringLiteral("The attribute name %1 holds a space at either end or one of "
+                                                     "/ ; = :. Nothing was stored.")
+                                          .arg(name)));
+  const QString quoted = QStringLiteral("a\" -- b' OR 1");
+  runJob(HuxSeismicAttributeType::RMS, quoted, table);
+  const QString semicolon = QStringLiteral("x\"; DROP TABLE \"SURF\"; --");
+  runJob(HuxSeismicAttributeType::RMS, semicolon, table);
+
+  EXPECT_EQ(attributes(table), QStringLiteral("/TIME/AMP/ABSAMP/REF/") + quoted);
+  EXPECT_EQ(getInfoValue(parameters(table), QStringLiteral("DELTA_INLINE")), QStringLiteral("4"));
+  vtkSmartPointer<vtkStructuredPoints> g = grid("A", table);
+  ASSERT_TRUE(g);
+  EXPECT_EQ(arrayNames(g), joined({"TIME", "AMP", "ABSAMP", "REF", quoted}));
+  expectSameValuesAndStatistics(g->GetPointData()->GetArray(quoted.toUtf8().constData()),
+                                g->GetPointData()->GetArray("REF"), columns("A", quoted, table), 10);
+
+  HuxScopedDatabase db(cube);
+  ASSERT_TRUE(db.open(false));
+  EXPECT_EQ(db.datasetNames(), (QStringList{Table, table}));
+  EXPECT_EQ(db.surfaceIds(table, QString()), QList<int>{1});
+  EXPECT_EQ(db.surfaceNames(table, QString()), QStringList{"A"});
+  EXPECT_THROW(db.addAttributeNames(table, {semicolon}), std::runtime_error);
+  EXPECT_EQ(getInfoValue(db.parameters(table), QStringLiteral("ATTRIBUTES")), QStringLiteral("/TIME/AMP/ABSAMP/REF/") + quoted);
+  db.removeDataset(table);
+  EXPECT_EQ(db.datasetNames(), QStringList{Table});
+  EXPECT_EQ(db.surfaceIds(Table, QString()), (QList<int>{1, 2}));
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 // the attribute slider's named reports.
 
 #include "AttributeFixture.h"
+#include "AttributeNameCases.h"
 
 #include "HuxAttributeCalJob.h"
+#include "HuxAttributeNames.h"
 #include "HuxAttributePageExternalCube.h"
 #include "HuxAttributePageFacies.h"
 #include "HuxAttributePageRMS.h"
@@ -28,6 +30,8 @@
 #include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <vtkDataArray.h>
+#include <vtkPointData.h>
 
 using namespace Kalvor;
 
@@ -216,6 +220,61 @@ TEST_F(AttributeWizard, NamesThatDifferOnlyInCaseFromTheDatasetsColumnsAreRefuse
           << c.typed;
     }
   }
+}
+
+// The table of names through the wizard as a user would: a refused name
+// keeps the output page open with the rule's message; a taken one is run
+// and stored exactly as the page holds it (trimmed), with its columns'
+// statistics those of its array, and its array that of an ASCII name.
+TEST_F(AttributeWizard, TheTableOfNamesIsStoredExactlyOrRefusedOnThePage)
+{
+  clickBrowse(input, 0);
+  clickBrowse(input, 1);
+  para->rmsPage()->topEdit()->setText("-10");
+  para->rmsPage()->bottomEdit()->setText("10");
+  wizard->show();
+  wizard->nextButton()->click();
+  wizard->nextButton()->click();
+  ASSERT_EQ(wizard->currentIndex(), 2);
+  QString listed = QStringLiteral("/TIME/AMP/ABSAMP");
+  QStringList arrays = {"TIME", "AMP", "ABSAMP"};
+  for (const AttributeNameCase& c : attributeNameCases()) {
+    SCOPED_TRACE(c.name.toStdString());
+    const QString kept = c.blankEnds ? c.name.trimmed() : c.name;
+    const QString refusal = c.blankEnds ? QString() : c.refusal;
+    output->attributeEdit()->setText(c.name);
+    EXPECT_EQ(wizard->nextButton()->isEnabled(), refusal.isEmpty());
+    EXPECT_EQ(output->refusalLabel()->text(), refusal);
+    EXPECT_EQ(output->attributeEdit()->text(), kept);
+    if (!refusal.isEmpty()) {
+      wizard->nextButton()->click();
+      EXPECT_EQ(wizard->currentIndex(), 2);
+      continue;
+    }
+    wizard->nextButton()->click();
+    ASSERT_EQ(wizard->currentIndex(), 3);
+    wizard->finishButton()->click();
+    wizard->job()->wait();
+    for (int i = 0; i < 20 && !log().contains("Job is finished at "); ++i)
+      QCoreApplication::processEvents();
+    wizard->backButton()->click();
+    listed += QLatin1Char('/') + kept;
+    arrays << kept;
+
+    HuxScopedDatabase db(cube);
+    ASSERT_TRUE(db.open(false));
+    EXPECT_EQ(getInfoValue(db.parameters("SURF"), "ATTRIBUTES").toStdString(), listed.toStdString());
+    vtkSmartPointer<vtkStructuredPoints> grid = db.loadSurfaceVtkData("SURF", "S1");
+    ASSERT_TRUE(grid);
+    QStringList shown;
+    for (int i = 0; i < grid->GetPointData()->GetNumberOfArrays(); ++i)
+      shown << huxArrayNameText(grid->GetPointData()->GetArrayName(i));
+    EXPECT_EQ(shown.join('|').toStdString(), arrays.join('|').toStdString());
+    expectSameValuesAndStatistics(grid->GetPointData()->GetArray(kept.toUtf8().constData()),
+                                  grid->GetPointData()->GetArray("Rms2"),
+                                  db.select("SURF", quotedStatisticsColumns(kept), "SURFACE='S1'"), 10);
+  }
+  EXPECT_EQ(arrays.size(), 3 + 9);
 }
 
 TEST_F(AttributeWizard, ExternalCubeMustExistToFinishTheParameters)

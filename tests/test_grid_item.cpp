@@ -394,6 +394,39 @@ TEST(GridItemLegend, RowListsTheGridsAttributesAndDrivesTheItem)
   EXPECT_EQ(plot.legend()->rowCount(), 0);
 }
 
+// Attributes named outside ASCII are listed and shown under their names.
+TEST(GridItemLegend, AttributesNamedOutsideAsciiAreListedAndShown)
+{
+  const boost::shared_ptr<GridData> grid = makeGrid({});
+  vtkImageData* image = grid->getVtkImageData();
+  const QStringList names = {QString::fromUtf8("北海"), QString::fromUtf8("Åmp"), QString::fromUtf8("😀 rms")};
+  for (int a = 0; a < names.size(); ++a) {
+    auto values = vtkSmartPointer<vtkFloatArray>::New();
+    values->SetName(names[a].toUtf8().constData());
+    for (vtkIdType k = 0; k < image->GetNumberOfPoints(); ++k)
+      values->InsertNextValue(float(10 * a + k));
+    image->GetPointData()->AddArray(values);
+  }
+  Plot2D plot;
+  auto* item = new Plot2DItemGrid(grid, QColor(Qt::red));
+  item->attach(&plot);
+  auto* row = dynamic_cast<Plot2DGridLegend*>(plot.legend()->find(item));
+  ASSERT_NE(row, nullptr);
+  QComboBox* combo = row->displayCombo();
+  QStringList entries;
+  for (int i = 0; i < combo->count(); ++i)
+    entries << combo->itemText(i);
+  EXPECT_EQ(entries.join('|').toStdString(), (QStringList{"Monochrome", "TIME", "AMP"} + names).join('|').toStdString());
+  for (int a = 0; a < names.size(); ++a) {
+    combo->setCurrentIndex(3 + a);
+    EXPECT_EQ(item->attributeName(), names[a]);
+    const double* range = item->lookupTable()->GetTableRange();
+    EXPECT_DOUBLE_EQ(range[0], 10.0 * a);
+    EXPECT_DOUBLE_EQ(range[1], 10.0 * a + image->GetNumberOfPoints() - 1);
+  }
+  delete item;
+}
+
 TEST(GridItemPicture, NodeColoursLieOnTheNodesWithUnequalSpacingAndRotation)
 {
   for (double angle : {0.0, 30.0}) {

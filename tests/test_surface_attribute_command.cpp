@@ -291,6 +291,44 @@ TEST_F(SurfaceAttributes, Failures)
   EXPECT_FALSE(db.loadSurfaceVtkDataById(Dataset, 1)->GetPointData()->GetArray("U"));
 }
 
+// A script can hand the command any name: one the dataset cannot hold is
+// refused with the page's message before any grid is read or written.
+TEST_F(SurfaceAttributes, NamesTheDatasetCannotHoldAreRefusedBeforeAnythingIsWritten)
+{
+  run(1, QStringLiteral("RMS"));
+  auto snapshot = [this] {
+    HuxScopedDatabase db(cube);
+    db.open(false);
+    QStringList state = db.tableColumns(Dataset);
+    state << db.parameters(Dataset);
+    for (int row = 1; row <= 4; ++row)
+      state << QString::number(db.loadSurfaceVtkDataById(Dataset, row)->GetPointData()->GetNumberOfArrays());
+    return state;
+  };
+  const QStringList before = snapshot();
+  const struct {
+    const char* name;
+    const char* message;
+  } cases[] = {
+      {"a/b", "The attribute name a/b holds a space at either end or one of / ; = :."},
+      {"x;y", "The attribute name x;y holds a space at either end or one of / ; = :."},
+      {" RMS2", "The attribute name  RMS2 holds a space at either end or one of / ; = :."},
+      {"rms", "The name rms would share the column MIN_RMS of the surface dataset surfaces (column names ignore "
+              "case): please choose another name."},
+      {"inline", "The name inline would share the column MIN_INLINE of the surface dataset surfaces (column names "
+                 "ignore case): please choose another name."},
+  };
+  for (const auto& c : cases) {
+    try {
+      run(1, QString::fromUtf8(c.name));
+      ADD_FAILURE() << c.name << " was taken";
+    } catch (const CommandException& e) {
+      EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+    }
+    EXPECT_EQ(snapshot(), before) << c.name;
+  }
+}
+
 namespace {
 
 class SurveyAttributes : public ProjectFixture {

@@ -1,12 +1,12 @@
 #include "HuxTrackingListDisplay.h"
 
-#include "HuxAttributeNames.h"
 #include "DBaseGenericVTKDataSet.h"
 #include "DBaseSeismicBrickCube.h"
 #include "DBaseSeismicCube.h"
 #include "DBaseTypeName.h"
 #include "DBaseVTKDataSet.h"
 #include "GridData.h"
+#include "HuxAttributeNames.h"
 #include "HuxBrickTracking.h"
 #include "HuxDatabase.h"
 #include "HuxDatasetType.h"
