@@ -62,12 +62,14 @@ void brickBounds(const vec<unsigned int, 3>& position, int core, const int il[3]
 }
 
 void countBorderMatches(const HuxBrickBorder& a, const HuxBrickBorder& b, unsigned int& matches,
-                        unsigned int& misses)
+                        unsigned int& misses, unsigned int* shared)
 {
   for (const HuxPoint& p : a)
     for (const HuxPoint& q : b) {
       if (p.iline() != q.iline() || p.crossline() != q.crossline())
         continue;
+      if (shared)
+        ++*shared;
       const float d = float(std::fabs(p.time() - q.time()));
       if (d < 0.1)
         ++matches;
