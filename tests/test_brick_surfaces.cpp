@@ -160,12 +160,16 @@ TEST(BrickMerge, BoundaryPointsOfTheNextBricksGo)
 
 class BrickSurfaces : public TrackingJobFixture {
 protected:
-  void track(const DBaseRefIFace& object)
+  enum class Criteria { Deletion, User, EditorDefaults };
+  // All four directions: the editor's defaults, with the deletion of
+  // segments shorter than 10 traces, or a user's run.
+  void track(const DBaseRefIFace& object, Criteria criteria = Criteria::Deletion)
   {
     HuxTrackingJob job(nullptr, nullptr);
     prepare(job, object);
-    job.trackCriteria.deletion = true;
-    job.trackCriteria.deletionLimit = 10;
+    if (criteria == Criteria::User)
+      userCriteria(job);
+    job.trackCriteria.deletion = criteria != Criteria::EditorDefaults;
     job.inlineEnabled = job.crosslineEnabled = job.inlineDiagonalEnabled = job.crosslineDiagonalEnabled = true;
     job.run();
   }
@@ -458,20 +462,6 @@ std::vector<std::pair<int, int>> nearCopies(const std::vector<HuxSurface>& surfa
 
 class BrickSurfaceTable : public BrickSurfaces {
 protected:
-  // The user's criteria: MinMax, segments shorter than 10 traces deleted,
-  // dT 8 ms growing 1.5 ms per second, dA/A 30 %.
-  void trackClean(const DBaseRefIFace& object)
-  {
-    HuxTrackingJob job(nullptr, nullptr);
-    prepare(job, object);
-    job.trackCriteria.deletion = true;
-    job.trackCriteria.deletionLimit = 10;
-    job.stopCriteria.dTIncrease = 0.0015;
-    job.stopCriteria.useRelativeAmplitude = true;
-    job.stopCriteria.relativeAmplitudeLimit = 30;
-    job.inlineEnabled = job.crosslineEnabled = job.inlineDiagonalEnabled = job.crosslineDiagonalEnabled = true;
-    job.run();
-  }
   // A run of the surface job (or the grow job) with the page's values.
   void generate(const DBaseRefIFace& object, const HuxSurfGenCriteria& values, bool grow)
   {
@@ -541,8 +531,8 @@ TEST_F(BrickSurfaceTable, ABrickedCubeGivesEachReflectorAsWholeAsTheCube)
     const QString tag = QString::number(&c - cases.data());
     const auto cube = storeCube(volume, "cube" + tag, true);
     const auto bricks = storeBricks(volume, "bricks" + tag, BrickSize, BrickBorder);
-    trackClean(cube);
-    trackClean(bricks);
+    track(cube, Criteria::User);
+    track(bricks, Criteria::User);
     for (const bool grow : {false, true}) {
       if (grow && !c.alsoGrow)
         continue;
@@ -593,10 +583,7 @@ TEST_F(BrickSurfaceTable, WithTheEditorsDefaultsEveryReflectorKeepsItsLargerFaul
   model.faults[0].offset = 0.8 * model.nInlines;
   const SeismicVolumeData volume = model.generateCube(truth);
   const auto cube = storeCube(volume, "cube", true);
-  HuxTrackingJob job(nullptr, nullptr);
-  prepare(job, cube);
-  job.inlineEnabled = job.crosslineEnabled = job.inlineDiagonalEnabled = job.crosslineDiagonalEnabled = true;
-  job.run();
+  track(cube, Criteria::EditorDefaults);
   HuxSurfGenCriteria values;
   values.deleteSmall = 500 * model.nInlines * model.nCrosslines / 1000;
   generate(cube, values, false);
