@@ -333,6 +333,26 @@ TEST_F(BrickSurfaces, AMaximumOfZeroWritesTheEmptyDatasetOnly)
   EXPECT_EQ(pick->criteria().maxSurfs(), 0);
 }
 
+// The maximum holds per snap mode, as on a cube: MinMax tracking gives
+// troughs and peaks, and each keeps its own surfaces up to the maximum.
+TEST_F(BrickSurfaces, TheMaximumHoldsPerSnapMode)
+{
+  const auto bricks = storeBricks(makeVolume(40, 30, 60, 0.0), "bricks", 32, 2);
+  track(bricks);
+  for (int maximum : {1, 2}) {
+    auto pick = brickPick(bricks);
+    pick->criteria().maxSurfaces = maximum;
+    pick->mergeSurfaces();
+    std::map<int, int> ofMode;
+    const std::vector<HuxSurface> all = stored(bricks);
+    for (std::size_t k = 0; k < all.size(); ++k) {
+      ++ofMode[all[k].snapMode];
+      EXPECT_EQ(QString::fromStdString(all[k].name()), QString("merge_surf_%1").arg(k + 1));
+    }
+    EXPECT_EQ(ofMode, (std::map<int, int>{{1, maximum}, {2, maximum}}));
+  }
+}
+
 TEST_F(BrickSurfaces, AMissingTrackingDatasetWritesNothing)
 {
   const auto bricks = storeBricks(makeVolume(40, 30, 40, 0.0), "bricks", 32, 2);
