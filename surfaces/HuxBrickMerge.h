@@ -42,6 +42,9 @@ void brickBounds(const vec<unsigned int, 3>& position, int core, const int inlin
 // when given, gains every position both hold.
 void countBorderMatches(const HuxBrickBorder& a, const HuxBrickBorder& b, unsigned int& matches,
                         unsigned int& misses, unsigned int* shared = nullptr);
+// Puts a border in inline, crossline order, in which countBorderMatches
+// compares two borders in one walk instead of point by point.
+void sortBorder(HuxBrickBorder& border);
 
 // Removes the points on the inline or on the crossline.
 void removeBoundaryPoints(HuxPointList& points, int iline, int crossline);

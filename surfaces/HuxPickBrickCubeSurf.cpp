@@ -24,7 +24,6 @@
 #include <map>
 #include <set>
 #include <stdexcept>
-#include <unordered_map>
 
 namespace Kalvor {
 
@@ -66,17 +65,29 @@ std::vector<std::size_t> overlappingUnits(const std::vector<HuxSurface>& surface
       j = root[j] = root[root[j]];
     return j;
   };
-  std::unordered_map<std::uint64_t, std::vector<std::pair<std::size_t, double>>> byCell;
-  std::map<std::pair<std::size_t, std::size_t>, int> shared;
+  struct Entry {
+    std::uint64_t cell;
+    double time;
+    std::size_t surface;
+  };
+  std::vector<Entry> entries;
   for (std::size_t j = 0; j < surfaces.size(); ++j)
-    for (const HuxPoint& p : surfaces[j].points()) {
-      const std::uint64_t cell = (std::uint64_t(std::uint32_t(p.iline())) << 32) | std::uint32_t(p.crossline());
-      std::vector<std::pair<std::size_t, double>>& here = byCell[cell];
-      for (const auto& [i, time] : here)
-        if (i != j && surfaces[i].snapMode == surfaces[j].snapMode && std::fabs(time - p.time()) < 0.1)
+    for (const HuxPoint& p : surfaces[j].points())
+      entries.push_back({(std::uint64_t(std::uint32_t(p.iline())) << 32) | std::uint32_t(p.crossline()), p.time(), j});
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& a, const Entry& b) { return a.cell != b.cell ? a.cell < b.cell : a.surface < b.surface; });
+  std::map<std::pair<std::size_t, std::size_t>, int> shared;
+  for (std::size_t first = 0, end = 0; first < entries.size(); first = end) {
+    for (end = first + 1; end < entries.size() && entries[end].cell == entries[first].cell;)
+      ++end;
+    for (std::size_t a = first; a < end; ++a)
+      for (std::size_t b = a + 1; b < end; ++b) {
+        const std::size_t i = entries[a].surface, j = entries[b].surface;
+        if (i != j && surfaces[i].snapMode == surfaces[j].snapMode &&
+            std::fabs(entries[a].time - entries[b].time) < 0.1)
           ++shared[{i, j}];
-      here.emplace_back(j, p.time());
-    }
+      }
+  }
   for (const auto& [pair, n] : shared)
     if (n > 0.05 * std::min(surfaces[pair.first].pointCount(), surfaces[pair.second].pointCount())) {
       const std::size_t a = find(pair.first), b = find(pair.second);
@@ -299,6 +310,7 @@ void HuxPickBrickCubeSurf::mergeColumn(MergeRun& run, const Column& column)
   for (std::size_t j = 0; j < count; ++j) {
     const HuxSurface& s = column.surfaces[j];
     s.borderPoints(borders[j], ilLimits, xlLimits, tLimits);
+    sortBorder(borders[j]);
     const bool small = s.pointCount() < threshold;
     for (int n : neighbours) {
       const auto range = run.registry.equal_range(unsigned(n));

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -133,6 +134,24 @@ TEST(BrickMerge, BorderMatchesAndMisses)
     EXPECT_EQ(matches, 40u);
     EXPECT_EQ(misses, 0u);
     EXPECT_EQ(shared, 53u);
+    // Out of position order the same counts (compared point by point).
+    std::reverse(far.begin(), far.end());
+    HuxBrickBorder shuffled = line(7, 0, 50, 100.0);
+    std::swap(shuffled[3], shuffled[40]);
+    matches = misses = 0;
+    shared = 3;
+    countBorderMatches(shuffled, far, matches, misses, &shared);
+    EXPECT_EQ(matches, 40u);
+    EXPECT_EQ(shared, 53u);
+    // A border of several points at one position counts every pair.
+    HuxBrickBorder twice = line(7, 0, 5, 100.0), once = line(7, 0, 5, 100.0);
+    twice.insert(twice.begin() + 2, HuxPoint(7, 1, 105.0, 1.0f));
+    sortBorder(twice);
+    matches = misses = shared = 0;
+    countBorderMatches(twice, once, matches, misses, &shared);
+    EXPECT_EQ(matches, 5u);
+    EXPECT_EQ(misses, 1u);
+    EXPECT_EQ(shared, 6u);
   }
   // Only the same inline and crossline compare.
   unsigned int matches = 0, misses = 0;
