@@ -399,7 +399,7 @@ TEST(GridBytes, RefusesFormsItCannotRewriteExactly)
   EXPECT_EQ(bytes.pointCount(), 4);
 
   QByteArray origin = written;
-  origin.replace("ORIGIN 612346 ", "ORIGIN 612345.678 "); // a form the writer never prints
+  origin.replace("ORIGIN 612345.678 ", "ORIGIN 612345.6780 "); // a form the writer never prints
   QByteArray title = written;
   title.replace("vtk output", "old title!");
   QByteArray repeated = written;
