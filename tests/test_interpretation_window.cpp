@@ -316,6 +316,24 @@ public:
     w.poolView()->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
 
+  // A and B at the top of the pool, then C inside a new group after them.
+  void sendABThenCInAGroup(HuxInterpretationCenter& w)
+  {
+    sendRows(w, {"surfaceA", "surfaceB"});
+    w.poolView()->clearSelection();
+    invoke(&w, "addNewGroup");
+    selectInPool(w, "Group");
+    sendRows(w, {"surfaceC"});
+  }
+
+  // Removes the pool entry of that name as the user does, answering Yes.
+  void removeInPool(HuxInterpretationCenter& w, const QString& name)
+  {
+    selectInPool(w, name);
+    m_answers = {0};
+    invoke(&w, "removeElements");
+  }
+
   // Selects the pool entry that holds this grid.
   void selectEntryOf(HuxInterpretationCenter& w, const Plot2DItemGrid* g)
   {
@@ -523,12 +541,7 @@ TEST_F(InterpretationWindow, UndoAndRedoOfAMixedSequenceGiveBackThePoolTreeStepB
 {
   auto w = window();
   w->datasetEdit()->setText(QStringLiteral("SURF"));
-  sendRows(*w, {"surfaceA", "surfaceB"});
-  // C inside a group, after A and B.
-  w->poolView()->clearSelection();
-  invoke(w.get(), "addNewGroup");
-  selectInPool(*w, "Group");
-  sendRows(*w, {"surfaceC"});
+  sendABThenCInAGroup(*w);
   // B renamed A: two grids of one name.
   selectInPool(*w, "B");
   m_text = QStringLiteral("A");
@@ -574,9 +587,7 @@ TEST_F(InterpretationWindow, UndoAndRedoOfAMixedSequenceGiveBackThePoolTreeStepB
        }},
       {"remove the expansion",
        [&] {
-         selectInPool(*w, "A_c_expand");
-         m_answers = {0};
-         invoke(w.get(), "removeElements");
+         removeInPool(*w, "A_c_expand");
        }},
   };
   QList<QStringList> trees{poolTree(*w)};
@@ -726,9 +737,7 @@ TEST_F(InterpretationWindow, WhatTheWindowHandedToThe3DViewGoesWithItsGridOrTheW
        },
        1,
        [](InterpretationWindow& t, HuxInterpretationCenter& w) {
-         t.selectInPool(w, "A");
-         t.m_answers = {0};
-         invoke(&w, "removeElements");
+         t.removeInPool(w, "A");
        }},
       {"Irap export, then the window closed",
        [](InterpretationWindow& t, HuxInterpretationCenter& w) {
@@ -912,9 +921,7 @@ TEST_F(InterpretationWindow, ASessionReopensBitForBitAfterEveryEditKindOnTurnedA
        }},
       {"remove",
        [](InterpretationWindow& t, HuxInterpretationCenter& w) {
-         t.selectInPool(w, "B");
-         t.m_answers = {0};
-         invoke(&w, "removeElements");
+         t.removeInPool(w, "B");
        }},
       {"rename in the pool to a repeated name",
        [](InterpretationWindow& t, HuxInterpretationCenter& w) {
@@ -947,11 +954,7 @@ TEST_F(InterpretationWindow, ASessionReopensBitForBitAfterEveryEditKindOnTurnedA
         auto w = window(session);
         w->datasetEdit()->setText(QStringLiteral("SURF"));
         w->storageEdit()->setText(QStringLiteral("survey : "));
-        sendRows(*w, {"surfaceA", "surfaceB"});
-        w->poolView()->clearSelection();
-        invoke(w.get(), "addNewGroup");
-        selectInPool(*w, "Group");
-        sendRows(*w, {"surfaceC"});
+        sendABThenCInAGroup(*w);
         w->map()->view()->setDigitizer(linesPolygon(12, 16));
         m_text = QStringLiteral("west");
         invoke(w.get(), "saveCurrentPolygon");
