@@ -177,7 +177,8 @@ namespace {
 
 // A saddle crossed by a ridge at map coordinates, sampled the way surveys
 // are: dense clusters, one straight line of picks, a few scattered points,
-// and a hole with none.
+// and a hole with none. scripts/gridding_accuracy.py draws the same samples
+// and prints scipy's RMS on them.
 namespace SaddleRidge {
 
 constexpr double X0 = 419680.46, Y0 = 6722924.21, W = 1000.0, H = 800.0;
@@ -216,8 +217,10 @@ std::vector<GriddingPoint> samples()
   for (int k = 0; k < 60; ++k)
     add(X0 + 40.0 + k * 12.0 * 0.96, Y0 + 250.0 + k * 12.0 * 0.28);
   // Scattered points.
-  for (int k = 0; k < 70; ++k)
-    add(X0 + G::uniform(state) * W, Y0 + G::uniform(state) * H);
+  for (int k = 0; k < 70; ++k) {
+    const double x = X0 + G::uniform(state) * W; // x drawn first, as the script does
+    add(x, Y0 + G::uniform(state) * H);
+  }
   return points;
 }
 
@@ -329,7 +332,7 @@ TEST(LocalGridding, ThePlaneHoldsInsideItsPointsAndGivesWayAlongALineAndBeyond)
     bool plane;  // the plane's value, else inverse distance of the 12 nearest
   } cases[] = {
       {"inside the block", &block, 31.0, 27.0, true},
-      {"near the block's edge", &block, 58.0, 3.0, true},
+      {"between other points of the block", &block, 47.0, 13.0, true},
       {"far beyond the block", &block, 300.0, 280.0, false},
       {"beside the line", &line, 20.0, 30.0, false},
       {"on the line between picks", &line, 12.5, 5.0, false},

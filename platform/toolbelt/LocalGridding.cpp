@@ -59,9 +59,10 @@ double inverseDistance(const std::vector<Neighbour>& near, double power)
 
 // How far a plane through the neighbours may be carried to the node: 1 where
 // it is read within their spread, 0 for fewer than three or points nearly on
-// a line, and falling from 1 to 0 as the node lies 3 to 5 standard deviations
-// of their spread from their centre (in each direction of it). Judged on
-// the points alone, not their weights.
+// a line, and falling from 1 to 0 as the node lies 1.5 to 3 standard
+// deviations of their spread from their centre, in each direction of it (the
+// rim of points spread evenly over a disc lies at 2). Judged on the points
+// alone, not their weights.
 double planeTrust(const std::vector<Neighbour>& near, double x, double y, double scale)
 {
   if (near.size() < 3)
@@ -94,7 +95,7 @@ double planeTrust(const std::vector<Neighbour>& near, double x, double y, double
   const double det = sxx * syy - sxy * sxy;
   const double m2 = (syy * cx * cx - 2.0 * sxy * cx * cy + sxx * cy * cy) / det;
   const double m = std::sqrt(std::max(0.0, m2));
-  constexpr double Inside = 3.0, Beyond = 5.0;
+  constexpr double Inside = 1.5, Beyond = 3.0;
   return m <= Inside ? 1.0 : m >= Beyond ? 0.0 : (Beyond - m) / (Beyond - Inside);
 }
 
