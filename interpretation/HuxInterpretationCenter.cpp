@@ -73,7 +73,9 @@
 #include <QVBoxLayout>
 
 #include <vtkCollection.h>
+#include <vtkDataArray.h>
 #include <vtkDataSet.h>
+#include <vtkImageData.h>
 #include <vtkImageDataGeometryFilter.h>
 #include <vtkPolyData.h>
 #include <vtkLookupTable.h>
@@ -787,25 +789,31 @@ void HuxInterpretationCenter::putEntryBack(Plot2DItemGrid* grid)
   m_poolModel->insertElement(parent, place.row, boost::shared_ptr<HuxSurfaceElement>(new HuxSurfaceElement(grid)));
 }
 
-void HuxInterpretationCenter::noteHandOver(Plot2DItemGrid* grid)
+Plot2DItemGrid* HuxInterpretationCenter::handedOverGrid() const
 {
-  m_handedOver = KvWorkspace::instance().treatedData();
-  m_handedOverGrid = m_handedOver ? grid : nullptr;
+  // Hand-overs pass copies of a grid's points that share its arrays.
+  vtkDataSet* treated = KvWorkspace::instance().treatedData();
+  vtkDataArray* shown = treated ? treated->GetPointData()->GetScalars() : nullptr;
+  if (!shown)
+    return nullptr;
+  auto holds = [shown](Plot2DItemGrid* grid) {
+    vtkImageData* image = grid && grid->grid() ? grid->grid()->getVtkImageData().Get() : nullptr;
+    return image && image->GetPointData()->GetScalars() == shown;
+  };
+  for (Plot2DItemGrid* grid : mapGrids())
+    if (holds(grid))
+      return grid;
+  for (Plot2DItemGrid* grid : m_offMap)
+    if (holds(grid))
+      return grid;
+  return holds(m_candidate) ? m_candidate : nullptr;
 }
 
 void HuxInterpretationCenter::withdrawHandOver(bool closing)
 {
-  if (!m_handedOver)
-    return;
-  KvWorkspace& workspace = KvWorkspace::instance();
-  // The host showing something else since: not ours to take off.
-  if (workspace.treatedData() == m_handedOver) {
-    if (!closing && m_map->itemList().contains(m_handedOverGrid))
-      return;
-    workspace.removeTreatedDisplay();
-  }
-  m_handedOver = nullptr;
-  m_handedOverGrid = nullptr;
+  Plot2DItemGrid* grid = handedOverGrid();
+  if (grid && (closing || !m_map->itemList().contains(grid)))
+    KvWorkspace::instance().removeTreatedDisplay();
 }
 
 void HuxInterpretationCenter::addUnderSelectedGroup(const boost::shared_ptr<HuxSurfaceElement>& element)
@@ -1080,7 +1088,6 @@ void HuxInterpretationCenter::expandSelectedSurfaces()
     const HuxSeismicObject cube(m_object);
     for (Plot2DItemGrid* source : selectedGrids()) {
       vtkSmartPointer<vtkStructuredPoints> gridded = hostGridDataSet(mode, source->grid()->getVtkStructuredPoints());
-      noteHandOver(source);
       HuxSurface surface = latticeOf(source->surface());
       surface.fromGrid(gridded, cube);
       replaceGrids({source}, gridFromSurface(*source, surface, source->name() + QStringLiteral("_expand")));
@@ -1343,7 +1350,6 @@ void HuxInterpretationCenter::gridExport()
     for (Plot2DItemGrid* grid : grids) {
       StaticWrapper<vtkDataSet>::activeKvObject = grid->grid()->getVtkStructuredPoints();
       TreatData(QStringLiteral("exportdata"));
-      noteHandOver(grid);
       TclList command(tcl_interp(), QStringLiteral("sto"));
       command.app("gri").app(exportFilePath(folder, grid->name()));
       command.eval(false);

@@ -21,8 +21,6 @@
 
 #include <boost/shared_ptr.hpp>
 #include <boost/weak_ptr.hpp>
-#include <vtkDataSet.h>
-#include <vtkSmartPointer.h>
 
 #include <functional>
 
@@ -150,8 +148,9 @@ private:
   void addUnderSelectedGroup(const boost::shared_ptr<HuxSurfaceElement>& element);
   // The grid, its surface record and its pool entry take the name.
   void renameGrid(Plot2DItemGrid* grid, const QString& name);
-  // Remembers the data set the host's view now shows for the grid (handed over by an export or expansion).
-  void noteHandOver(Plot2DItemGrid* grid);
+  // The window's grid whose data the host's view shows as the data set last
+  // handed to it (by an export, an expansion or contouring); null when none.
+  Plot2DItemGrid* handedOverGrid() const;
   // Takes that display off the view once its grid left the map, or when closing.
   void withdrawHandOver(bool closing);
   // The grid's pool entry leaves the pool; its place is kept for putEntryBack.
@@ -188,8 +187,6 @@ private:
     int row = 0;
   };
   QHash<Plot2DItemGrid*, PoolPlace> m_poolPlaces;
-  vtkSmartPointer<vtkDataSet> m_handedOver;
-  Plot2DItemGrid* m_handedOverGrid = nullptr;
   HuxSurfaceModel* m_poolModel = nullptr;
   HuxSurfaceView* m_poolView = nullptr;
   HuxTableModel* m_tableModel = nullptr;

@@ -74,6 +74,9 @@
 
 using namespace Kalvor;
 
+// QStrings in failure messages as text.
+void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 namespace {
 
 // Cube lines 10..30 by 2, 200..240 by 4, rotated by 20 degrees.
@@ -88,6 +91,22 @@ SeismicVolumeData rotatedVolume()
   v.transY[1] = cy * std::cos(a);
   v.transX[2] = 1000.0;
   v.transY[2] = 5000.0;
+  return v;
+}
+
+// The same lines at a world origin, turned by the angle; mirrored: the
+// crossline axis points the other way.
+SeismicVolumeData surveyVolume(double degrees, bool mirrored)
+{
+  SeismicVolumeData v = rotatedVolume();
+  const double a = degrees * M_PI / 180.0, m = mirrored ? -1.0 : 1.0;
+  const double ix = 12.5, cy = 6.25;
+  v.transX[0] = ix * std::cos(a);
+  v.transX[1] = -m * cy * std::sin(a);
+  v.transY[0] = ix * std::sin(a);
+  v.transY[1] = m * cy * std::cos(a);
+  v.transX[2] = 419680.46;
+  v.transY[2] = 6722924.21;
   return v;
 }
 
@@ -135,6 +154,35 @@ QByteArray gridBytes(const Plot2DItemGrid* grid)
     s << surface.snapMode << surface.deltaInline << surface.deltaCrossline;
   }
   return bytes;
+}
+
+// A grid in words: what gridBytes holds, short of the values.
+QString describe(const Plot2DItemGrid* grid)
+{
+  vtkSmartPointer<vtkStructuredPoints> points = grid->grid()->getVtkStructuredPoints();
+  QStringList parts{grid->name(), QString::number(grid->isVisible()), QString::number(grid->displayType()),
+                    grid->color().name(), grid->attributeName()};
+  const int* dims = points->GetDimensions();
+  const double* o = points->GetOrigin();
+  const double* d = points->GetSpacing();
+  parts << QStringLiteral("%1x%2 origin %3 %4 spacing %5 %6")
+               .arg(dims[0])
+               .arg(dims[1])
+               .arg(o[0], 0, 'g', 17)
+               .arg(o[1], 0, 'g', 17)
+               .arg(d[0], 0, 'g', 17)
+               .arg(d[1], 0, 'g', 17);
+  vtkPointData* data = points->GetPointData();
+  for (int i = 0; i < data->GetNumberOfArrays(); ++i)
+    parts << QStringLiteral("%1:%2").arg(data->GetArray(i)->GetName()).arg(data->GetArray(i)->GetNumberOfValues());
+  const HuxSurface s = grid->surface();
+  parts << QString::fromStdString(s.name())
+        << QStringLiteral("%1 points, snap %2, steps %3 %4")
+               .arg(s.pointCount())
+               .arg(s.snapMode)
+               .arg(s.deltaInline)
+               .arg(s.deltaCrossline);
+  return parts.join(QStringLiteral(" | "));
 }
 
 // The map's grids, by content (undo attaches grids again at the end of the
@@ -200,7 +248,13 @@ public:
   void SetUp() override
   {
     ProjectFixture::SetUp();
-    m_cube = DBaseSeismicCube::createFromVolume(project().root(), QStringLiteral("cube"), rotatedVolume());
+    makeSurvey(QStringLiteral("cube"), rotatedVolume());
+  }
+
+  // A cube of that name becomes the window's, with the surface dataset SURF.
+  void makeSurvey(const QString& name, const SeismicVolumeData& volume)
+  {
+    m_cube = DBaseSeismicCube::createFromVolume(project().root(), name, volume);
     HuxDatabase db{HuxSeismicObject(m_cube)};
     db.open();
     db.createSurfaceTable(QStringLiteral("SURF"));
@@ -269,6 +323,24 @@ public:
   {
     const QModelIndex index = w.poolModel()->indexOfName(name);
     w.poolView()->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+
+  // A and B at the top of the pool, then C inside a new group after them.
+  void sendABThenCInAGroup(HuxInterpretationCenter& w)
+  {
+    sendRows(w, {"surfaceA", "surfaceB"});
+    w.poolView()->clearSelection();
+    invoke(&w, "addNewGroup");
+    selectInPool(w, "Group");
+    sendRows(w, {"surfaceC"});
+  }
+
+  // Removes the pool entry of that name as the user does, answering Yes.
+  void removeInPool(HuxInterpretationCenter& w, const QString& name)
+  {
+    selectInPool(w, name);
+    m_answers = {0};
+    invoke(&w, "removeElements");
   }
 
   // Selects the pool entry that holds this grid.
@@ -478,12 +550,7 @@ TEST_F(InterpretationWindow, UndoAndRedoOfAMixedSequenceGiveBackThePoolTreeStepB
 {
   auto w = window();
   w->datasetEdit()->setText(QStringLiteral("SURF"));
-  sendRows(*w, {"surfaceA", "surfaceB"});
-  // C inside a group, after A and B.
-  w->poolView()->clearSelection();
-  invoke(w.get(), "addNewGroup");
-  selectInPool(*w, "Group");
-  sendRows(*w, {"surfaceC"});
+  sendABThenCInAGroup(*w);
   // B renamed A: two grids of one name.
   selectInPool(*w, "B");
   m_text = QStringLiteral("A");
@@ -529,9 +596,7 @@ TEST_F(InterpretationWindow, UndoAndRedoOfAMixedSequenceGiveBackThePoolTreeStepB
        }},
       {"remove the expansion",
        [&] {
-         selectInPool(*w, "A_c_expand");
-         m_answers = {0};
-         invoke(w.get(), "removeElements");
+         removeInPool(*w, "A_c_expand");
        }},
   };
   QList<QStringList> trees{poolTree(*w)};
@@ -681,9 +746,7 @@ TEST_F(InterpretationWindow, WhatTheWindowHandedToThe3DViewGoesWithItsGridOrTheW
        },
        1,
        [](InterpretationWindow& t, HuxInterpretationCenter& w) {
-         t.selectInPool(w, "A");
-         t.m_answers = {0};
-         invoke(&w, "removeElements");
+         t.removeInPool(w, "A");
        }},
       {"Irap export, then the window closed",
        [](InterpretationWindow& t, HuxInterpretationCenter& w) {
@@ -877,6 +940,150 @@ TEST_F(InterpretationWindow, ASavedSessionOpensAgainWithItsMapPoolAndPolygons)
                            "Select surface expansion method for surfaces:")
                 .arg(pair[0]->name(), pair[1]->name())
                 .toStdString());
+}
+
+// Everything a session keeps of a window: pool tree and bytes, map,
+// texts and polygons (names and points).
+struct SessionState {
+  QStringList tree;
+  QByteArray pool;
+  QList<QByteArray> map;
+  QStringList described; // the map in words, for the failure message
+  QStringList texts;
+  QList<QPolygonF> polygons;
+};
+
+SessionState sessionState(HuxInterpretationCenter& w)
+{
+  SessionState state;
+  state.tree = poolTree(w);
+  state.pool = w.poolModel()->pool()->toBytes();
+  w.poolModel()->setModified(false);
+  state.map = mapBytes(w);
+  for (Plot2DItemGrid* g : w.mapGrids())
+    state.described << describe(g);
+  state.described.sort();
+  state.texts = QStringList{w.datasetEdit()->text(), w.storageEdit()->text()};
+  for (int i = 1; i < w.polygonCombo()->count(); ++i) {
+    state.texts << w.polygonCombo()->itemText(i);
+    w.polygonCombo()->setCurrentIndex(0);
+    w.polygonCombo()->setCurrentIndex(i);
+    state.polygons << w.map()->view()->digitizer();
+  }
+  return state;
+}
+
+TEST_F(InterpretationWindow, ASessionReopensBitForBitAfterEveryEditKindOnTurnedAndMirroredSurveys)
+{
+  using Edit = std::function<void(InterpretationWindow&, HuxInterpretationCenter&)>;
+  auto only = [](InterpretationWindow& t, HuxInterpretationCenter& w, const QStringList& names) {
+    w.poolView()->clearSelection();
+    t.selectOnMap(w, names);
+  };
+  const struct {
+    const char* name;
+    Edit edit;
+  } edits[] = {
+      {"nothing but the sends", [](InterpretationWindow&, HuxInterpretationCenter&) {}},
+      {"cut inside",
+       [&](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         w.map()->view()->setDigitizer(t.linesPolygon(10, 14));
+         only(t, w, {"A"});
+         invoke(&w, "cutInsideDigitizedArea");
+       }},
+      {"cut outside of a grid in the group",
+       [&](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         w.map()->view()->setDigitizer(t.linesPolygon(26, 28));
+         only(t, w, {"C"});
+         invoke(&w, "cutOutsideDigitizedArea");
+       }},
+      {"merge, conflict deleted",
+       [&](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         only(t, w, {"A", "B"});
+         t.m_answers = {2};
+         invoke(&w, "mergeSelectedSurfaces");
+       }},
+      {"expand",
+       [&](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         only(t, w, {"B"});
+         t.m_answers = {2};
+         invoke(&w, "expandSelectedSurfaces");
+       }},
+      {"back-snap",
+       [&](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         only(t, w, {"A"});
+         invoke(&w, "backsnapSelectedSurfaces");
+       }},
+      {"remove",
+       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         t.removeInPool(w, "B");
+       }},
+      {"rename in the pool to a repeated name",
+       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         t.selectInPool(w, "C");
+         t.m_text = QStringLiteral("B");
+         invoke(&w, "renameElement");
+       }},
+      {"hidden and a merge undone",
+       [&](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         t.grid(w, "C")->setVisible(false);
+         only(t, w, {"A", "B"});
+         t.m_answers = {0};
+         invoke(&w, "mergeSelectedSurfaces");
+         invoke(&w, "undo");
+       }},
+  };
+  const struct {
+    const char* name;
+    double degrees;
+    bool mirrored;
+  } surveys[] = {{"turned 30", 30.0, false}, {"turned 135", 135.0, false}, {"mirrored, turned 60", 60.0, true}};
+  int made = 0;
+  for (const auto& survey : surveys) {
+    makeSurvey(QStringLiteral("survey%1").arg(++made), surveyVolume(survey.degrees, survey.mirrored));
+    for (const auto& e : edits) {
+      SCOPED_TRACE(std::string(survey.name) + ", " + e.name);
+      const QString session = QStringLiteral("Séance ") + QString::fromLatin1(e.name).left(6);
+      SessionState saved;
+      {
+        auto w = window(session);
+        w->datasetEdit()->setText(QStringLiteral("SURF"));
+        w->storageEdit()->setText(QStringLiteral("survey : "));
+        sendABThenCInAGroup(*w);
+        w->map()->view()->setDigitizer(linesPolygon(12, 16));
+        m_text = QStringLiteral("west");
+        invoke(w.get(), "saveCurrentPolygon");
+        const int edits = w->editCount();
+        m_messages.clear();
+        e.edit(*this, *w);
+        EXPECT_GE(w->editCount(), edits);
+        // The first grid of the map renamed in its display options.
+        Plot2DItemGrid* first = w->mapGrids().value(0);
+        ASSERT_NE(first, nullptr);
+        selectEntryOf(*w, first);
+        invoke(w.get(), "editElements");
+        auto* editor = w->findChild<Plot2DGridEditor*>();
+        ASSERT_NE(editor, nullptr);
+        editor->nameEdit()->setText(first->name() + QStringLiteral(" Nord"));
+        editor->close();
+        invoke(w.get(), "saveCurrentSession");
+        saved = sessionState(*w);
+        EXPECT_TRUE(saved.tree.join('\n').contains(QStringLiteral(" Nord = "))) << qPrintable(saved.tree.join('\n'));
+        EXPECT_FALSE(saved.tree.join('\n').contains(QStringLiteral("no grid")));
+        m_answers = {0};
+        invoke(w.get(), "closeCurrentSession");
+      }
+      auto w = window(session);
+      const SessionState back = sessionState(*w);
+      EXPECT_EQ(back.tree, saved.tree) << qPrintable(back.tree.join('\n') + "\n--\n" + saved.tree.join('\n'));
+      EXPECT_EQ(back.pool, saved.pool);
+      EXPECT_EQ(back.described, saved.described);
+      EXPECT_EQ(back.map, saved.map);
+      EXPECT_EQ(back.texts, saved.texts);
+      EXPECT_EQ(back.polygons, saved.polygons);
+      EXPECT_EQ(back.polygons.value(0), linesPolygon(12, 16));
+    }
+  }
 }
 
 TEST_F(InterpretationWindow, ExportsAreReadBackAndStoredRowsAdded)
