@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Kalvor {
@@ -20,6 +21,13 @@ namespace Kalvor {
 namespace {
 const QString Title = QStringLiteral("HUX Attribute Grid Filter");
 bool s_adjusting = false;
+
+int sliderPosition(float fraction)
+{
+  if (std::isnan(fraction))
+    return 0;
+  return int(std::lround(std::clamp(double(fraction) * 100.0, 0.0, 100.0)));
+}
 } // namespace
 
 HuxFilterAttributeGrid::HuxFilterAttributeGrid(QWidget* parent, Qt::WindowFlags flags)
@@ -196,8 +204,10 @@ void HuxFilterAttributeGrid::loadFilter()
         continue;
       }
       named << row.name;
-      m_min.value(row.name)->setValue(int(std::trunc(row.min * 100.0f)));
-      m_max.value(row.name)->setValue(int(std::trunc(row.max * 100.0f)));
+      // Nearest, not truncated: 0.53 read back is 52.99997 times 100. Values
+      // typed into a file stay on the sliders' scale.
+      m_min.value(row.name)->setValue(sliderPosition(row.min));
+      m_max.value(row.name)->setValue(sliderPosition(row.max));
       checkBox(row.name)->setChecked(row.on);
     }
     applyFilter();

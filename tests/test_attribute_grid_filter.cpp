@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 using namespace Kalvor;
@@ -71,6 +73,40 @@ TEST(AttributeGridFilter, HistogramsAndPercentilesByHand)
   writeGrid(dir.filePath("c.s"), 3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9});
   HuxAttributeGridSet other;
   EXPECT_THROW(other.scan(dir.path()), std::runtime_error);
+}
+
+// Cells that are no number, infinite or at the undefined fill stay out of
+// the range, the histogram and the thresholds.
+TEST(AttributeGridFilter, UndefinedCellsLeftOut)
+{
+  QTemporaryDir dir;
+  const double inf = std::numeric_limits<double>::infinity();
+  writeGrid(dir.filePath("A.s"), 2, 4, {0, std::nan(""), 1, inf, 2, 3.4e38, 3, -inf});
+  writeGrid(dir.filePath("B.s"), 2, 4, {3.4e38, 3.4e38, 3.4e38, 3.4e38, 3.4e38, 3.4e38, 3.4e38, 3.4e38});
+  HuxAttributeGridSet set;
+  set.scan(dir.path());
+  ASSERT_EQ(set.names(), QStringList({"A", "B"}));
+  EXPECT_EQ(set.minimum(0), 0.0f);
+  EXPECT_EQ(set.maximum(0), 3.0f);
+  EXPECT_EQ(set.countedCells(0), 4);
+  EXPECT_EQ(set.countedCells(1), 0);
+  // Bins of 0.003: 0, 1, 2 and 3 in bins 0, 333, 666 and the last.
+  int total = 0;
+  for (int k = 0; k < HuxAttributeGridSet::Bins; ++k)
+    total += set.binCount(0, k);
+  EXPECT_EQ(total, 4);
+  EXPECT_EQ(set.binCount(0, 0), 1);
+  EXPECT_EQ(set.binCount(0, 333), 1);
+  EXPECT_EQ(set.binCount(0, 666), 1);
+  EXPECT_EQ(set.binCount(0, 999), 1);
+  const struct {
+    double x, expected;
+  } cases[] = {{0.0, 0.0}, {0.5, 0.003 * 334}, {0.75, 0.003 * 667}, {1.0, 3.0}};
+  for (const auto& c : cases) {
+    EXPECT_NEAR(set.percentileValue(0, c.x), c.expected, 1e-6) << c.x;
+    // An attribute without a defined cell has finite thresholds.
+    EXPECT_TRUE(std::isfinite(set.percentileValue(1, c.x))) << c.x;
+  }
 }
 
 TEST(AttributeGridFilter, FilterFileRoundTrip)
@@ -208,6 +244,33 @@ TEST(AttributeGridFilter, DialogThresholdsAndFilters)
   ASSERT_EQ(messages.size(), 1);
   EXPECT_EQ(messages[0], "The following attributes from filter file was not used: Gone\n"
                          "The following attributes was not found in filter file: .");
+
+  // Slider positions survive a save and a load at every step, 53 included
+  // (0.53 reads back as 52.99997 when multiplied by 100).
+  const QString every = dir.filePath("every.tlf");
+  dialog.saveFileName = [&] { return every; };
+  dialog.openFileName = [&] { return every; };
+  for (int v = 0; v <= 100; ++v) {
+    dialog.minSlider("A")->setValue(v);
+    dialog.maxSlider("A")->setValue(100 - v / 2);
+    dialog.saveFilter();
+    dialog.minSlider("A")->setValue(v == 0 ? 1 : 0);
+    dialog.maxSlider("A")->setValue(v == 100 ? 49 : 100);
+    dialog.loadFilter();
+    ASSERT_EQ(dialog.minSlider("A")->value(), v);
+    ASSERT_EQ(dialog.maxSlider("A")->value(), 100 - v / 2);
+  }
+  // Values typed into a file out of range or no number stay on the scale.
+  QFile typed(every);
+  ASSERT_TRUE(typed.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  typed.write("A:On:-3:1e30\nb:On:nan:inf\n");
+  typed.close();
+  dialog.loadFilter();
+  EXPECT_EQ(dialog.minSlider("A")->value(), 0);
+  EXPECT_EQ(dialog.maxSlider("A")->value(), 100);
+  EXPECT_EQ(dialog.minSlider("b")->value(), 0);
+  EXPECT_EQ(dialog.maxSlider("b")->value(), 100);
+  EXPECT_EQ(messages.size(), 1);
 
   // A folder with a larger grid: refused with a message, the old rows stay.
   writeGrid(dir.filePath("c.s"), 3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9});
