@@ -9,6 +9,14 @@
 #include "HuxAttributeSlider.h"
 #include "HuxFilterAttributeGrid.h"
 #include "VolveTwtTracking.h"
+#include "DBase.h"
+#include "DBaseSeismicLine.h"
+#include "KvActorHandling.h"
+#include "KvWorkspace.h"
+#include "LODSeismic.h"
+#include "Projects.h"
+#include "RotatedVolume.h"
+#include "StaticWrapper.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -18,6 +26,9 @@
 #include <QTextStream>
 
 #include <gtest/gtest.h>
+#include <vtkImageData.h>
+#include <vtkLookupTable.h>
+#include <vtkRenderer.h>
 
 #include <cmath>
 #include <limits>
@@ -279,3 +290,102 @@ TEST(AttributeGridFilter, DialogThresholdsAndFilters)
   EXPECT_TRUE(messages[1].contains("c.s")) << qPrintable(messages[1]);
   EXPECT_EQ(dialog.grids().names().size(), 2);
 }
+
+// Each grid handed to the host under its name and draped on the chosen line
+// (whichever comes first, the folder or the line), its window the filter's
+// thresholds while its box is checked, its whole range when not.
+TEST(AttributeGridFilter, GridsDrapedOnTheLineWithTheirWindows)
+{
+  QTemporaryDir dir;
+  ProjectHolder holder = Projects::create(dir.filePath("grids.db"));
+  KvWorkspace::instance().clear();
+  const DBaseRef<DBaseSeismicLine> line = DBaseSeismicLine::createFromVolume(
+      holder.project().root(), QStringLiteral("Lïne"),
+      rotatedVolume({1, 12, 20, 5, 1, 100, 2, 30.0, 0.0, 4.0}, [](int, int c, int s) { return c + s; }));
+  const double inf = std::numeric_limits<double>::infinity();
+  writeGrid(dir.filePath("A.s"), 2, 3, {0, 1, 2, 3, 4, 5});
+  writeGrid(dir.filePath("B.s"), 2, 3, {10, std::nan(""), 12, 3.4e38, 14, inf});
+  auto renderer = vtkSmartPointer<vtkRenderer>::New();
+  auto handling = vtkSmartPointer<KvActorHandling>::New();
+  StaticWrapper<vtkRenderer>::activeKvObject = renderer;
+  StaticWrapper<KvActorHandling>::activeKvObject = handling;
+
+  for (const bool folderFirst : {true, false}) {
+    SCOPED_TRACE(folderFirst);
+    handling->RemoveAllPropCollections();
+    HuxFilterAttributeGrid dialog;
+    QStringList messages;
+    dialog.hooks.message = [&](const HuxMessage& m) {
+      messages << m.text;
+      return 0;
+    };
+    dialog.hooks.browseHost = [&](HuxDialogHooks::BrowseFilter, const QString&) {
+      return HuxHostChoice{true, QStringLiteral("grids"), line};
+    };
+    dialog.chooseFolder = [&] { return dir.path(); };
+    if (folderFirst) {
+      dialog.browseTrackingAttributes();
+      EXPECT_FALSE(dialog.display("A")) << "no line yet";
+      dialog.browseSeismic();
+    } else {
+      dialog.browseSeismic();
+      dialog.browseTrackingAttributes();
+    }
+    ASSERT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+    ASSERT_TRUE(dialog.display("A") && dialog.display("B"));
+    // Two grids draped (the host shows its own copies of the handed-over ones too).
+    const auto draped = [&] {
+      int n = 0;
+      for (const auto& c : handling->PropCollections())
+        n += LODSeismic::SafeDownCast(c) != nullptr;
+      return n;
+    };
+    EXPECT_EQ(draped(), 2);
+
+    // The handed-over grid: 3 columns by 2 rows, cell (column, row) the
+    // file's value row * 3 + column; cells without a value undefined.
+    auto* b = vtkImageData::SafeDownCast(KvWorkspace::instance().data("B"));
+    ASSERT_TRUE(b);
+    int dims[3];
+    b->GetDimensions(dims);
+    EXPECT_EQ(dims[0], 3);
+    EXPECT_EQ(dims[1], 2);
+    const double fill = std::numeric_limits<float>::max();
+    const double expected[2][3] = {{10, fill, 12}, {fill, 14, fill}};
+    for (int row = 0; row < 2; ++row)
+      for (int column = 0; column < 3; ++column)
+        EXPECT_EQ(b->GetScalarComponentAsDouble(column, row, 0, 0), expected[row][column]) << column << "/" << row;
+
+    // Window (2 low - high, 2 high - low) around the thresholds.
+    const auto window = [&](const char* name, double low, double high) {
+      double range[2];
+      dialog.display(name)->lookupTable()->GetTableRange(range);
+      EXPECT_NEAR(range[0], 2 * low - high, 1e-9) << name;
+      EXPECT_NEAR(range[1], 2 * high - low, 1e-9) << name;
+    };
+    window("A", 0.0, 5.0);
+    window("B", 10.0, 14.0);
+    dialog.minSlider("A")->setValue(50);
+    emit dialog.minSlider("A")->sliderReleased();
+    window("A", 0.005 * 401, 5.0);
+    // B's three values 10, 12, 14 (bins of 0.004 in single precision, so 12
+    // falls into bin 499): Max 67 counts two cells, the second ending at the
+    // top of bin 499.
+    dialog.maxSlider("B")->setValue(67);
+    emit dialog.maxSlider("B")->sliderReleased();
+    window("B", 10.0, 10.0 + 0.004 * 500);
+    dialog.checkBox("A")->setChecked(false);
+    window("A", 0.0, 5.0);
+
+    // A second scan replaces the displays of the same names.
+    LODSeismic* before = dialog.display("A");
+    dialog.browseTrackingAttributes();
+    EXPECT_NE(dialog.display("A"), before);
+    EXPECT_EQ(draped(), 2);
+  }
+  StaticWrapper<vtkRenderer>::activeKvObject = nullptr;
+  StaticWrapper<KvActorHandling>::activeKvObject = nullptr;
+  KvWorkspace::instance().clear();
+  Projects::closeAll();
+}
+
