@@ -104,7 +104,8 @@ void computeSurfaceAttributeGrids(DBaseRef<DBaseSeismicBrickCube> cube, SeismicB
 {
   const HuxTraceLattice lattice(cube);
   const double* timeRange = lattice.timeRange;
-  const QByteArray name = command->getAttributeName().toLatin1();
+  // As the module database names a grid's arrays (its ranges, renames).
+  const QByteArray name = command->getAttributeName().toUtf8();
 
   struct Target {
     GridData* grid;
