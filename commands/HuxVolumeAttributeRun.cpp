@@ -23,6 +23,7 @@
 
 #include <vtkCellArray.h>
 #include <vtkDoubleArray.h>
+#include <vtkImageData.h>
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -367,6 +368,9 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
     range[0] = range[1] = HuxVolumeUndefined;
   DBaseRef<DBaseSeismicBrickCube> output =
       DBaseSeismicBrickCube::create(cube, outputName, cube->geometry(), outputName);
+  output.set_attribute(QStringLiteral("Window size X"), QVariant(unsigned(wX)));
+  output.set_attribute(QStringLiteral("Window size Y"), QVariant(unsigned(wY)));
+  output.set_attribute(QStringLiteral("Window size T"), QVariant(unsigned(wT)));
   createBrickCubeOutline(cube, output, range);
   folder.mark_modified();
   if (range[0] <= range[1])
@@ -431,6 +435,9 @@ DBaseRef<DBaseSeismicCube> createDipCube(DBaseRef<DBaseSeismicCube> cube)
   dip->setAttributes(json);
   dip->mark_modified();
   dip.create_child(dbase_typename<PolyDataObject>(), create_unique_childname(dip, QStringLiteral("outline"), QString(), 1),
+                   QString(), true);
+  // The place of the dips' image, empty: the run computes none.
+  dip.create_child(dbase_typename<DBaseGenericVTKDataSet<vtkImageData, DBaseVTKDataSet>>(), QStringLiteral("DiP"),
                    QString(), true);
   return dip;
 }

@@ -6,7 +6,10 @@
 #include "KvActorHandling.h"
 #include "KvDisplayFunctions.h"
 #include "KvPropCollection.h"
+#include "KvSeismicDisplay.h"
 #include "KvVtkDisplay.h"
+#include "LODManager.h"
+#include "LODSeismic.h"
 #include "LocalOrigo.h"
 #include "RasterData.h"
 #include "StaticWrapper.h"
@@ -409,6 +412,41 @@ void displayText(double x, double y, double z, const QString& text, PropHolder& 
   KvPropCollection* after = handling ? handling->GetLastPropCollection() : nullptr;
   if (after != before)
     holder = after;
+}
+
+LODSeismic* drapeAttributeGrid(vtkImageData* image, vtkPolyData* outline)
+{
+  KvSeismicDisplay display;
+  auto table = vtkSmartPointer<vtkLookupTable>::New();
+  if (vtkLookupTable* active = getActiveSeismicLookupTable())
+    table->DeepCopy(active);
+  table->SetNumberOfTableValues(1);
+  table->SetTableValue(0, 1, 1, 1, 0);
+  display.setLookupTable(table);
+  return LODManager::displaySeismic(display, image, outline, StaticWrapper<vtkRenderer>::activeKvObject);
+}
+
+void showValueWindow(LODSeismic* display, double low, double high)
+{
+  if (!display)
+    return;
+  // A window of one value still needs a range to colour by.
+  if (!(high > low))
+    high = low + std::max(std::fabs(low), 1.0) * 1e-6;
+  // Three equal thirds over (2 low - high, 2 high - low): the middle one,
+  // transparent, is the window.
+  ColorTable colors;
+  auto table = vtkSmartPointer<vtkLookupTable>::New();
+  table->SetNumberOfTableValues(3);
+  table->SetTableValue(0, 0, 0, 0, 1);
+  table->SetTableValue(1, 1, 1, 1, 0);
+  table->SetTableValue(2, 0, 0, 0, 1);
+  colors.setVtkTable(table);
+  colors.setRangeStyle(ColorTable::AbsoluteRangeStyle);
+  colors.setAbsoluteRange(2 * low - high, 2 * high - low);
+  display->setColorTable(&colors);
+  if (vtkRenderWindow* window = StaticWrapper<vtkRenderWindow>::activeKvObject)
+    window->Render();
 }
 
 } // namespace Kalvor

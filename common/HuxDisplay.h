@@ -16,6 +16,7 @@ namespace Kalvor {
 
 class ColorTable;
 class KvPropCollection;
+class LODSeismic;
 class RasterData;
 
 using PropHolder = vtkSmartPointer<KvPropCollection>;
@@ -78,5 +79,12 @@ void displayText(double x, double y, double z, const QString& text, PropHolder& 
 // The "tx2" command for a label; the text is escaped so that it reaches the
 // host literally, whatever brackets, dollars, quotes or backslashes it holds.
 QString textLabelCommand(double x, double y, double z, const QString& text);
+
+// An attribute grid draped along a line's outline in the host's active view,
+// at first all transparent; null without an image, an outline or a view.
+LODSeismic* drapeAttributeGrid(vtkImageData* image, vtkPolyData* outline);
+// A filter's window on a draped grid: values from low to high transparent,
+// those outside it black.
+void showValueWindow(LODSeismic* display, double low, double high);
 
 } // namespace Kalvor

@@ -531,3 +531,72 @@ TEST_F(SurfaceAttributes, WindowsOfAnySize)
   db.open(false);
   EXPECT_FALSE(getInfoValue(db.parameters(Dataset), QStringLiteral("ATTRIBUTES")).contains(QStringLiteral("REFUSED")));
 }
+
+// A survey larger than the one above, turned by 60 degrees with line steps 2
+// and 3, a surface on sample times, and attribute and surface names beyond
+// ASCII: each node's amplitude is its trace's sample, stored under the name
+// as given, and the range columns cover them.
+class SurfaceAttributesLarge : public ProjectFixture {
+protected:
+  BoundCommands bound;
+};
+
+TEST_F(SurfaceAttributesLarge, TurnedSurveyAndNamesBeyondAscii)
+{
+  const int nIl = 23, nXl = 31, nS = 80, il0 = 1001, xl0 = 2001;
+  const double tStart = 500.0, tStep = 2.0;
+  SeismicVolumeData v = rotatedVolume({nIl, nXl, nS, il0, 2, xl0, 3, 60.0, tStart, tStep},
+                                      [](int i, int c, int k) { return 100.0 * std::sin(0.2 * k + 0.3 * i) - 2.0 * c; });
+  const DBaseRef<DBaseSeismicBrickCube> cube = brickCubeFromVolume(project().root(), QStringLiteral("cube"), v);
+  const QString dataset = QStringLiteral("surfaces");
+  // The sample of each node: 10 + (i + 2c) mod 50.
+  const auto sampleOf = [](int i, int c) { return 10 + (i + 2 * c) % 50; };
+  {
+    HuxScopedDatabase db(cube);
+    db.open(false);
+    db.createSurfaceTable(dataset);
+    db.setParameters(dataset, QStringLiteral("DATASET_TYPE=SURFACE;DELTA_INLINE=2;DELTA_CROSSLINE=3;"));
+    HuxSurface surface;
+    surface.setName("Fläche Süd");
+    surface.deltaInline = 2;
+    surface.deltaCrossline = 3;
+    for (int i = 0; i < nIl; ++i)
+      for (int c = 0; c < nXl; ++c)
+        surface.appendPoint(HuxPoint(il0 + 2 * i, xl0 + 3 * c, tStart + tStep * sampleOf(i, c)));
+    db.saveSurface(dataset, surface, nullptr, false, -1);
+  }
+  for (const QString& name : {QStringLiteral("Ampl_é"), QStringLiteral("振幅")}) {
+    SCOPED_TRACE(qPrintable(name));
+    CommandSeismicSurfaceAttributes command;
+    command.setAttributeType(0);
+    command.setAttributeName(name);
+    command.setSurfaceSeismic(QStringLiteral("survey : /cube"));
+    command.setSurfaceDataset(dataset);
+    command.execute(cube);
+
+    HuxScopedDatabase db(cube);
+    db.open(false);
+    const vtkSmartPointer<vtkStructuredPoints> g = db.loadSurfaceVtkDataById(dataset, 1);
+    ASSERT_TRUE(g);
+    int dims[3];
+    g->GetDimensions(dims);
+    ASSERT_EQ(dims[0], nIl);
+    ASSERT_EQ(dims[1], nXl);
+    vtkDataArray* values = g->GetPointData()->GetArray(name.toUtf8().constData());
+    ASSERT_TRUE(values);
+    double lo = 1e30, hi = -1e30;
+    for (int c = 0; c < nXl; ++c)
+      for (int i = 0; i < nIl; ++i) {
+        const float expected = v.trace(il0 + 2 * i, xl0 + 3 * c)[sampleOf(i, c)];
+        ASSERT_NEAR(values->GetTuple1(vtkIdType(c) * nIl + i), expected, 1e-3) << i << "/" << c;
+        lo = std::min(lo, double(expected));
+        hi = std::max(hi, double(expected));
+      }
+    EXPECT_TRUE(getInfoValue(db.parameters(dataset), QStringLiteral("ATTRIBUTES")).contains(QLatin1Char('/') + name));
+    const QStringList range = db.select(dataset, {"MIN_" + name, "MAX_" + name}, "id=1");
+    ASSERT_EQ(range.size(), 2);
+    EXPECT_NEAR(range[0].toDouble(), lo, 1e-3);
+    EXPECT_NEAR(range[1].toDouble(), hi, 1e-3);
+  }
+}
+

@@ -8,6 +8,7 @@
 
 #include "CommandException.h"
 #include "CommandSeismicVolumeAttributes.h"
+#include "DBaseGenericVTKDataSet.h"
 #include "DipVariance.h"
 #include "EmptyDBaseCategorySeismicData.h"
 #include "ExtractVolume.h"
@@ -21,6 +22,7 @@
 #include "StreamerManager.h"
 
 #include <vtkDoubleArray.h>
+#include <vtkImageData.h>
 #include <vtkPointData.h>
 
 #include <array>
@@ -423,6 +425,10 @@ TEST_F(VolumeRun, BlockByBlockEqualsTheWholeGridAndTheRangeSkipsUndefined)
     DBaseRef<DBaseSeismicBrickCube> out(cube.child(command.getOutputName()));
     ASSERT_FALSE(out.null());
     EXPECT_TRUE(out.child_exists(QStringLiteral("outline")));
+    // The window sizes, kept with the output as its attributes.
+    EXPECT_EQ(out.get_attribute(QStringLiteral("Window size X")).toUInt(), unsigned(w[0]));
+    EXPECT_EQ(out.get_attribute(QStringLiteral("Window size Y")).toUInt(), unsigned(w[1]));
+    EXPECT_EQ(out.get_attribute(QStringLiteral("Window size T")).toUInt(), unsigned(w[2]));
 
     const std::vector<float> got = readAll(out);
     const int L0 = shape.samples, L1 = shape.crosslines, L2 = shape.inlines;
@@ -562,6 +568,24 @@ TEST_F(VolumeRun, TracklineLengthLeavesEverySampleUndefined)
   ASSERT_FALSE(out.null());
   for (float v : readAll(out))
     ASSERT_EQ(v, U);
+  // The attributes are stored with the object: read back from a reopened project.
+  command.setWindowSizeX(3);
+  command.setWindowSizeY(21);
+  command.setWindowSizeT(7);
+  command.setOutputName(QStringLiteral("Sizes"));
+  execute_item_cmd<DBaseSeismicBrickCube, CommandSeismicVolumeAttributes>(cube, &command);
+  Projects::closeAll();
+  m_project = &Projects::open(path()).project();
+  const DBaseRef<DBaseObject> sizes =
+      project().root().child(QStringLiteral("Seismic")).child(QStringLiteral("cube")).child(QStringLiteral("Sizes"));
+  ASSERT_FALSE(sizes.null());
+  EXPECT_EQ(sizes.get_attribute(QStringLiteral("Window size X")).toUInt(), 3u);
+  EXPECT_EQ(sizes.get_attribute(QStringLiteral("Window size Y")).toUInt(), 21u);
+  EXPECT_EQ(sizes.get_attribute(QStringLiteral("Window size T")).toUInt(), 7u);
+  EXPECT_FALSE(sizes.get_attribute(QStringLiteral("Window size Z")).isValid());
+  out = DBaseRef<DBaseSeismicBrickCube>(sizes.parent().child(QStringLiteral("TracklineLength")));
+  ASSERT_FALSE(out.null());
+
   // No defined value: the range is the undefined marker's, not the start values.
   float range[2];
   out->amplitudeRange(range);
@@ -623,4 +647,13 @@ TEST_F(VolumeRun, PlainCubesGetAFreshDipCubeEachRun)
   dip->amplitudeRange(range);
   EXPECT_EQ(range[0], -90.0f);
   EXPECT_EQ(range[1], 90.0f);
+  // Its two empty children: the outline and the dips' image "DiP".
+  for (const char* name : {"DIP", "DIP1"}) {
+    const DBaseRef<DBaseObject> made = folder.child(QString::fromLatin1(name));
+    EXPECT_TRUE(made.child_exists(QStringLiteral("outline"))) << name;
+    const DBaseRef<DBaseObject> image = made.child(QStringLiteral("DiP"));
+    ASSERT_FALSE(image.null()) << name;
+    EXPECT_TRUE(image.is_a(dbase_typename<DBaseGenericVTKDataSet<vtkImageData, DBaseVTKDataSet>>())) << name;
+    EXPECT_FALSE(DBaseRef<DBaseVTKDataSet>(image)->getVtkData()) << name;
+  }
 }
