@@ -166,7 +166,9 @@ HuxInterpretationCenter::HuxInterpretationCenter(QWidget* parent, Qt::WindowFlag
     return QFileDialog::getExistingDirectory(owner, tr("Grid Export"), QString(), QFileDialog::ShowDirsOnly);
   };
   m_windowHooks.choosePdfFile = [](QWidget* owner) {
-    return QFileDialog::getSaveFileName(owner, tr("Save Renderwindow"), QString(), tr("PDF(*.pdf)"));
+    // The window asks itself, once the name has its ".pdf".
+    return QFileDialog::getSaveFileName(owner, tr("Save Renderwindow"), QString(), tr("PDF(*.pdf)"), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
   };
   m_windowHooks.askDataType = [](const QString& name, bool& applyToAll) { return askDataTypeModal(name, applyToAll); };
 
@@ -1250,10 +1252,16 @@ void HuxInterpretationCenter::gridExport()
     return;
   guarded([&] {
     for (Plot2DItemGrid* grid : grids) {
+      const QString path = exportFilePath(folder, grid->name());
+      const ExistingFile existing = askBeforeReplacing(m_hooks, Title, path);
+      if (existing == ExistingFile::Cancel)
+        break;
+      if (existing == ExistingFile::Skip)
+        continue;
       StaticWrapper<vtkDataSet>::activeKvObject = grid->grid()->getVtkStructuredPoints();
       TreatData(QStringLiteral("exportdata"));
       TclList command(tcl_interp(), QStringLiteral("sto"));
-      command.app("gri").app(exportFilePath(folder, grid->name()));
+      command.app("gri").app(path);
       command.eval(false);
     }
   });
@@ -1273,14 +1281,16 @@ void HuxInterpretationCenter::asciiExport()
   }
   auto* dialog = new GridExportDlg(m_object, names, collection, this);
   dialog->setObjectName(QStringLiteral("GridExportDlg"));
+  // Its questions (a file that exists) go where the window's go.
+  dialog->setDialogHooks(m_hooks);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->show();
 }
 
 void HuxInterpretationCenter::pdfExport()
 {
-  const QString file = m_windowHooks.choosePdfFile(this);
-  if (file.isEmpty())
+  const QString file = pdfFileName(m_windowHooks.choosePdfFile(this));
+  if (file.isEmpty() || askBeforeReplacing(m_hooks, Title, file) != ExistingFile::Write)
     return;
   if (!m_printer)
     m_printer = new QPrinter(QPrinter::ScreenResolution);

@@ -672,6 +672,76 @@ TEST_F(InterpretationWindow, ExportsAreReadBackAndStoredRowsAdded)
   EXPECT_EQ(w->attributeTable()->tableView()->model()->rowCount(), 5);
 }
 
+// Irap and ASCII exports of a grid carry the grid's name alone: an export
+// into a folder that holds the other kind's file asks before replacing it,
+// and Skip or Cancel keep the file as it was. The PDF gets its ".pdf".
+TEST_F(InterpretationWindow, AnExportNeverReplacesAFileWithoutAsking)
+{
+  QTemporaryDir dir;
+  m_folder = dir.path();
+  auto w = window();
+  w->datasetEdit()->setText(QStringLiteral("SURF"));
+  sendRows(*w, {"surfaceA", "surfaceB"});
+  selectOnMap(*w, {"A", "B"});
+  invoke(w.get(), "gridExport");
+  EXPECT_TRUE(m_messages.isEmpty()) << "a new file is written without a question";
+  const auto bytesOf = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QString a = QDir(m_folder).filePath("A"), b = QDir(m_folder).filePath("B");
+  const QByteArray irapA = bytesOf(a), irapB = bytesOf(b);
+  ASSERT_TRUE(readIrapBinary(a).ok);
+
+  // ASCII into the same folder: A is skipped, B replaced.
+  invoke(w.get(), "asciiExport");
+  auto* dialog = w->findChild<GridExportDlg*>();
+  ASSERT_NE(dialog, nullptr);
+  dialog->findChild<QLineEdit*>("directory")->setText(m_folder);
+  m_answers = {1, 0};
+  for (QPushButton* button : dialog->findChildren<QPushButton*>())
+    if (button->text() == QLatin1String("Export"))
+      button->click();
+  ASSERT_EQ(m_messages.size(), 2);
+  EXPECT_TRUE(m_messages[0].startsWith("The file A exists already in ")) << m_messages[0].toStdString();
+  EXPECT_TRUE(m_messages[0].endsWith("Replace it?"));
+  EXPECT_EQ(bytesOf(a), irapA) << "skipped: the Irap file stays";
+  EXPECT_NE(bytesOf(b), irapB);
+  EXPECT_TRUE(bytesOf(b).startsWith("INLINE")) << "replaced: B is the ASCII export now";
+
+  // Irap again: Cancel at the first existing file writes nothing more.
+  m_messages.clear();
+  const QByteArray asciiB = bytesOf(b);
+  m_answers = {2};
+  selectOnMap(*w, {"A", "B"});
+  invoke(w.get(), "gridExport");
+  EXPECT_EQ(m_messages.size(), 1);
+  EXPECT_EQ(bytesOf(a), irapA);
+  EXPECT_EQ(bytesOf(b), asciiB);
+
+  // A PDF named "map" is written as "map.pdf"; a second one asks first.
+  m_messages.clear();
+  m_pdf = dir.filePath("map");
+  invoke(w.get(), "pdfExport");
+  EXPECT_FALSE(QFileInfo::exists(m_pdf));
+  const QByteArray pdf = bytesOf(m_pdf + ".pdf");
+  EXPECT_TRUE(pdf.startsWith("%PDF-"));
+  EXPECT_TRUE(m_messages.isEmpty());
+  m_pdf = dir.filePath("map.pdf");
+  m_answers = {2};
+  invoke(w.get(), "pdfExport");
+  EXPECT_EQ(m_messages.size(), 1);
+  m_pdf = dir.filePath("map");
+  m_answers = {1};
+  invoke(w.get(), "pdfExport");
+  EXPECT_EQ(m_messages.size(), 2);
+  EXPECT_EQ(bytesOf(dir.filePath("map.pdf")), pdf) << "Skip keeps the PDF as it was";
+  m_answers = {0};
+  invoke(w.get(), "pdfExport");
+  EXPECT_EQ(m_messages.size(), 3);
+  EXPECT_TRUE(bytesOf(dir.filePath("map.pdf")).startsWith("%PDF-"));
+}
+
 TEST_F(InterpretationWindow, SentEntriesBecomeProjectObjectsGroupsAsFolders)
 {
   auto w = window();
