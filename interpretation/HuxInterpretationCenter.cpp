@@ -549,14 +549,27 @@ void HuxInterpretationCenter::attachItemsToElement(const boost::shared_ptr<HuxSu
 
 void HuxInterpretationCenter::saveCurrentSession()
 {
-  if (!m_db.isOpen() || m_session.isEmpty())
+  if (!m_db.isOpen() || m_session.isEmpty()) {
+    info(tr("No interpretation session is open: nothing was saved.\n"
+            "Start or open a session from HUX Interpretation > Surface Interpretation."));
     return;
-  guarded([this] {
+  }
+  const int grids = mapGrids().size();
+  bool saved = false;
+  guarded([&] {
     m_db.setParameters(m_session, SessionParameters);
     m_db.createInterpretationSession(m_session);
     saveSessionInfo(m_db, m_session, surfaceStorage(), surfaceDataset(), m_poolModel->pool());
     saveSurfacePool(m_db, m_session, mapGrids());
+    saved = true;
   });
+  if (!saved)
+    return;
+  if (grids == 0)
+    info(tr("Session \"%1\" was saved without surfaces: the selection pool is empty.\n"
+            "Send surfaces into the selection pool to keep them in the session.").arg(m_session));
+  else
+    statusBar()->showMessage(tr("Session \"%1\" saved with %n surface(s).", nullptr, grids).arg(m_session), 10000);
 }
 
 void HuxInterpretationCenter::closeCurrentSession()

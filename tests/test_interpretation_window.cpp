@@ -41,6 +41,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
@@ -533,6 +534,30 @@ TEST_F(InterpretationWindow, OnlyTheToolStartedLastTakesTheKeysOfThe3DView)
   w->startButton()->click();
   EXPECT_TRUE(activeKvCursor()->listenerName().isEmpty());
   EXPECT_TRUE(activeKvCursor()->statusText().isEmpty());
+}
+
+// Saving with nothing to save says what happened and what to do.
+TEST_F(InterpretationWindow, SavingWithoutASessionOrSurfacesSaysSo)
+{
+  {
+    HuxInterpretationCenter none;
+    none.setDialogHooks(hooks());
+    invoke(&none, "saveCurrentSession");
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages[0].startsWith("No interpretation session is open: nothing was saved.")) << m_messages[0].toStdString();
+  }
+  m_messages.clear();
+  auto w = window();
+  invoke(w.get(), "saveCurrentSession");
+  ASSERT_EQ(m_messages.size(), 1);
+  EXPECT_EQ(m_messages[0], "Session \"S1\" was saved without surfaces: the selection pool is empty.\n"
+                           "Send surfaces into the selection pool to keep them in the session.");
+  m_messages.clear();
+  w->datasetEdit()->setText(QStringLiteral("SURF"));
+  sendRows(*w, {"surfaceA"});
+  invoke(w.get(), "saveCurrentSession");
+  EXPECT_TRUE(m_messages.isEmpty());
+  EXPECT_EQ(w->statusBar()->currentMessage(), "Session \"S1\" saved with 1 surface(s).");
 }
 
 // Undo and redo from the keyboard (Ctrl+Z, Ctrl+Y) and from the Edit menu.
