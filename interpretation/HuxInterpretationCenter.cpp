@@ -46,6 +46,7 @@
 #include <QMessageBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDockWidget>
 #include <QFileDialog>
@@ -186,6 +187,35 @@ HuxInterpretationCenter::HuxInterpretationCenter(QWidget* parent, Qt::WindowFlag
   buildPoolDock();
   buildActions();
   statusBar()->showMessage(tr("Ready"));
+  // Opened at a size that fits a 1280 x 800 screen, the map taking most of it.
+  resize(1240, 740);
+  QList<QDockWidget*> docks = findChildren<QDockWidget*>();
+  QList<int> widths;
+  for (int i = 0; i < docks.size(); ++i)
+    widths << 250;
+  resizeDocks(docks, widths, Qt::Horizontal);
+}
+
+void HuxInterpretationCenter::showEvent(QShowEvent* event)
+{
+  QMainWindow::showEvent(event);
+  // Fitted before the window had its size, the map would show the data as a dot.
+  if (!m_fittedOnShow) {
+    m_fittedOnShow = true;
+    fitMapToData();
+  }
+}
+
+void HuxInterpretationCenter::fitMapToData()
+{
+  QRectF data = m_surveyOutline;
+  for (Plot2DItemGrid* grid : mapGrids())
+    data = data.isNull() ? grid->sceneBoundingRect() : data.united(grid->sceneBoundingRect());
+  if (data.isEmpty())
+    return;
+  const double margin = 0.05 * std::max(data.width(), data.height());
+  m_map->view()->fitInView(data.adjusted(-margin, -margin, margin, margin), Qt::KeepAspectRatio);
+  m_map->replot();
 }
 
 HuxInterpretationCenter::~HuxInterpretationCenter()
@@ -484,8 +514,8 @@ void HuxInterpretationCenter::setSeismicDataset(DBaseRef<DBaseObject> object)
   const double x0 = (xmin * (1 + s) + xmax * (1 - s)) * 0.5, x1 = (xmax * (1 + s) + xmin * (1 - s)) * 0.5;
   const double y0 = (ymin * (1 + s) + ymax * (1 - s)) * 0.5, y1 = (ymax * (1 + s) + ymin * (1 - s)) * 0.5;
   m_map->scene()->setSceneRect(x0, y0, x1 - x0, y1 - y0);
-  m_map->view()->fitInView(m_map->scene()->sceneRect(), Qt::KeepAspectRatio);
-  m_map->replot();
+  m_surveyOutline = QRectF(xmin, ymin, xmax - xmin, ymax - ymin);
+  fitMapToData();
 
   m_db.close();
   m_db.setObject(seismic);
