@@ -1008,7 +1008,10 @@ TEST_F(InterpretationWindow, TheSelectorOpensOneWindowPerOkAndRefusesAnEmptyName
   ASSERT_EQ(windows.size(), 2);
   EXPECT_EQ(windows[0]->sessionName(), QStringLiteral("S2"));
   EXPECT_TRUE(windows[1]->isVisible());
-  EXPECT_EQ(windows[0]->size(), QSize(800, 1000));
+  // Opened to fit a 1280 x 800 screen, the map taking most of the width.
+  EXPECT_LE(windows[0]->frameGeometry().width(), 1280);
+  EXPECT_LE(windows[0]->frameGeometry().height(), 800);
+  EXPECT_GT(windows[0]->map()->width(), windows[0]->width() / 2);
   HuxDatabase db{HuxSeismicObject(m_cube)};
   db.open();
   EXPECT_TRUE(db.hasTable("S2"));
