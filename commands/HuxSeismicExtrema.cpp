@@ -181,7 +181,8 @@ void readGeoTimeTraces(DBaseRef<DBaseSeismicBrickCube> geoTime, const int inline
 void generateSeismicExtrema(DBaseRef<DBaseSeismicBrickCube> cube, CommandSeismicExtrema* command)
 {
   if (command->getResultDir().isEmpty())
-    return;
+    throw CommandException(QStringLiteral("No Result Folder is set: no seismic extrema were generated. "
+                                          "Choose a Result Folder for the result and run the command again."));
   DBaseRef<DBaseObject> folder = command->resultFolderRef_;
   if (folder.null())
     folder = commandFolderFromText(command->getResultDir());

@@ -129,6 +129,13 @@ void showScalars(vtkPolyData* poly, PropHolder& holder, ColorTable* table, vtkDa
     vtkSmartPointer<vtkLookupTable> lookup = lookupTable(table, range);
     display.setMapRange(range[0], range[1]);
     display.setScalarsToColors(lookup);
+    show(display, poly, holder);
+    // The view's legend names the array; it leaves with the display.
+    if (holder) {
+      holder->setLegend(lookup, QString::fromLatin1(scalars->GetName() ? scalars->GetName() : "values"));
+      notifyDisplayChanged();
+    }
+    return;
   }
   show(display, poly, holder);
 }

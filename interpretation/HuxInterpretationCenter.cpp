@@ -50,6 +50,7 @@
 #include <QMessageBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDockWidget>
 #include <QFileDialog>
@@ -172,7 +173,9 @@ HuxInterpretationCenter::HuxInterpretationCenter(QWidget* parent, Qt::WindowFlag
     return QFileDialog::getExistingDirectory(owner, tr("Grid Export"), QString(), QFileDialog::ShowDirsOnly);
   };
   m_windowHooks.choosePdfFile = [](QWidget* owner) {
-    return QFileDialog::getSaveFileName(owner, tr("Save Renderwindow"), QString(), tr("PDF(*.pdf)"));
+    // The window asks itself, once the name has its ".pdf".
+    return QFileDialog::getSaveFileName(owner, tr("Save Renderwindow"), QString(), tr("PDF(*.pdf)"), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
   };
   m_windowHooks.askDataType = [](const QString& name, bool& applyToAll) { return askDataTypeModal(name, applyToAll); };
 
@@ -190,6 +193,35 @@ HuxInterpretationCenter::HuxInterpretationCenter(QWidget* parent, Qt::WindowFlag
   buildPoolDock();
   buildActions();
   statusBar()->showMessage(tr("Ready"));
+  // Opened at a size that fits a 1280 x 800 screen, the map taking most of it.
+  resize(1240, 740);
+  QList<QDockWidget*> docks = findChildren<QDockWidget*>();
+  QList<int> widths;
+  for (int i = 0; i < docks.size(); ++i)
+    widths << 250;
+  resizeDocks(docks, widths, Qt::Horizontal);
+}
+
+void HuxInterpretationCenter::showEvent(QShowEvent* event)
+{
+  QMainWindow::showEvent(event);
+  // Fitted before the window had its size, the map would show the data as a dot.
+  if (!m_fittedOnShow) {
+    m_fittedOnShow = true;
+    fitMapToData();
+  }
+}
+
+void HuxInterpretationCenter::fitMapToData()
+{
+  QRectF data = m_surveyOutline;
+  for (Plot2DItemGrid* grid : mapGrids())
+    data = data.isNull() ? grid->sceneBoundingRect() : data.united(grid->sceneBoundingRect());
+  if (data.isEmpty())
+    return;
+  const double margin = 0.05 * std::max(data.width(), data.height());
+  m_map->view()->fitInView(data.adjusted(-margin, -margin, margin, margin), Qt::KeepAspectRatio);
+  m_map->replot();
 }
 
 HuxInterpretationCenter::~HuxInterpretationCenter()
@@ -489,8 +521,8 @@ void HuxInterpretationCenter::setSeismicDataset(DBaseRef<DBaseObject> object)
   const double x0 = (xmin * (1 + s) + xmax * (1 - s)) * 0.5, x1 = (xmax * (1 + s) + xmin * (1 - s)) * 0.5;
   const double y0 = (ymin * (1 + s) + ymax * (1 - s)) * 0.5, y1 = (ymax * (1 + s) + ymin * (1 - s)) * 0.5;
   m_map->scene()->setSceneRect(x0, y0, x1 - x0, y1 - y0);
-  m_map->view()->fitInView(m_map->scene()->sceneRect(), Qt::KeepAspectRatio);
-  m_map->replot();
+  m_surveyOutline = QRectF(xmin, ymin, xmax - xmin, ymax - ymin);
+  fitMapToData();
 
   m_db.close();
   m_db.setObject(seismic);
@@ -558,9 +590,14 @@ void HuxInterpretationCenter::attachItemsToElement(const boost::shared_ptr<HuxSu
 
 void HuxInterpretationCenter::saveCurrentSession()
 {
-  if (!m_db.isOpen() || m_session.isEmpty())
+  if (!m_db.isOpen() || m_session.isEmpty()) {
+    info(tr("No interpretation session is open: nothing was saved.\n"
+            "Start or open a session from HUX Interpretation > Surface Interpretation."));
     return;
-  guarded([this] {
+  }
+  const int grids = mapGrids().size();
+  bool saved = false;
+  guarded([&] {
     huxRequireOutputName(m_db, m_session, InterpretationSession);
     // The session's tables are replaced together or not at all.
     HuxTransaction transaction(m_db);
@@ -570,7 +607,15 @@ void HuxInterpretationCenter::saveCurrentSession()
     const boost::shared_ptr<HuxSurfacePool> pool = m_poolModel->pool();
     saveSurfacePool(m_db, m_session, pool ? gridsInPoolOrder(*pool, mapGrids()) : mapGrids());
     transaction.commit();
+    saved = true;
   });
+  if (!saved)
+    return;
+  if (grids == 0)
+    info(tr("Session \"%1\" was saved without surfaces: the selection pool is empty.\n"
+            "Send surfaces into the selection pool to keep them in the session.").arg(m_session));
+  else
+    statusBar()->showMessage(tr("Session \"%1\" saved with %n surface(s).", nullptr, grids).arg(m_session), 10000);
 }
 
 void HuxInterpretationCenter::closeCurrentSession()
@@ -1348,10 +1393,16 @@ void HuxInterpretationCenter::gridExport()
     return;
   guarded([&] {
     for (Plot2DItemGrid* grid : grids) {
+      const QString path = exportFilePath(folder, grid->name());
+      const ExistingFile existing = askBeforeReplacing(m_hooks, Title, path);
+      if (existing == ExistingFile::Cancel)
+        break;
+      if (existing == ExistingFile::Skip)
+        continue;
       StaticWrapper<vtkDataSet>::activeKvObject = grid->grid()->getVtkStructuredPoints();
       TreatData(QStringLiteral("exportdata"));
       TclList command(tcl_interp(), QStringLiteral("sto"));
-      command.app("gri").app(exportFilePath(folder, grid->name()));
+      command.app("gri").app(path);
       command.eval(false);
     }
   });
@@ -1371,14 +1422,16 @@ void HuxInterpretationCenter::asciiExport()
   }
   auto* dialog = new GridExportDlg(m_object, names, collection, this);
   dialog->setObjectName(QStringLiteral("GridExportDlg"));
+  // Its questions (a file that exists) go where the window's go.
+  dialog->setDialogHooks(m_hooks);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->show();
 }
 
 void HuxInterpretationCenter::pdfExport()
 {
-  const QString file = m_windowHooks.choosePdfFile(this);
-  if (file.isEmpty())
+  const QString file = pdfFileName(m_windowHooks.choosePdfFile(this));
+  if (file.isEmpty() || askBeforeReplacing(m_hooks, Title, file) != ExistingFile::Write)
     return;
   if (!m_printer)
     m_printer = new QPrinter(QPrinter::ScreenResolution);

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QItemSelection>
 #include <QMainWindow>
+#include <QRectF>
 #include <QPolygonF>
 #include <QSet>
 #include <QVector>
@@ -135,8 +136,12 @@ protected slots:
   void editElements();
   void surfacePoolViewSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
 
+  // The map shows the survey's outline and the grids on it, filling the view.
+  void fitMapToData();
+
 protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
 private:
   void buildSurfaceDock();
@@ -171,6 +176,8 @@ private:
   void refreshTable();
 
   DBaseRef<DBaseObject> m_object;
+  QRectF m_surveyOutline;
+  bool m_fittedOnShow = false;
   QString m_session;
   HuxScopedDatabase m_db;
   Plot2D* m_map = nullptr;

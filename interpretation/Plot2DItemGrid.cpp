@@ -308,6 +308,19 @@ QRectF Plot2DItemGrid::boundingRect() const
   return QRectF(ox, oy, width(), height());
 }
 
+QPointF Plot2DItemGrid::labelPosition() const
+{
+  if (!m_grid)
+    return QPointF();
+  double ox, oy;
+  m_grid->origin(ox, oy);
+  // The centre of the grid as drawn: turned about its origin like the image.
+  QTransform turned;
+  turned.translate(ox, oy);
+  turned.rotate(m_grid->getRotationAngleDegrees());
+  return turned.map(QPointF(width() * 0.5, height() * 0.5));
+}
+
 void Plot2DItemGrid::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
   if (m_image.isNull() || !m_grid)
@@ -339,10 +352,9 @@ void Plot2DItemGrid::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
 
   if (m_nameShown) {
     painter->save();
-    double b[4];
-    m_grid->getGridHorizontalBounds(false, b);
+    const QPointF at = labelPosition();
     QTransform t = painter->transform();
-    t.translate((b[0] + b[1]) * 0.5, (b[2] + b[3]) * 0.5);
+    t.translate(at.x(), at.y());
     t.rotate(180.0, Qt::XAxis);
     painter->setTransform(t);
     QFont font(QStringLiteral("Times"));

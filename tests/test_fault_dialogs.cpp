@@ -266,6 +266,34 @@ TEST_F(FaultDialogs, BothLineTrackersMarkTheEndsThatFaultsAreBuiltFrom)
   database.close();
 }
 
+// Faults pressed where none can be found, or before a tracking is chosen,
+// says so and what to change; nothing is shown or handed to the workspace.
+TEST_F(FaultDialogs, FaultsThatFindNothingSaySoAndWhatToChange)
+{
+  const auto line = trackedLine("Quiet", 120, 59.5);
+  QStringList messages;
+  auto dialog = faultDialog(messages);
+  action(dialog.get(), "Faults")->trigger();
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0], "Fault Tracking: No tracking is chosen: nothing was tracked.\n"
+                         "Choose a 2D line and its tracking first.");
+
+  messages.clear();
+  choose(dialog->browser(), line, "LINE");
+  for (QSpinBox* box : dialog->findChildren<QSpinBox*>()) {
+    if (box->toolTip() == "Minimal points in fault")
+      box->setValue(box->maximum());
+    if (box->toolTip() == "Max vertical span" || box->toolTip() == "Max horizontal span")
+      box->setValue(box->minimum());
+  }
+  action(dialog.get(), "Faults")->trigger();
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].startsWith("Fault Tracking: No faults were found on Quiet with ")) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].endsWith("Widen the spans or lower the minimal number of points, and press Faults again."));
+  EXPECT_FALSE(dialog->faultData() && dialog->faultData()->GetNumberOfLines() > 0);
+  EXPECT_FALSE(HostCommandLog::instance().commands().join('\n').contains("mhi Quiet-"));
+}
+
 TEST_F(FaultDialogs, OnEveryInlineOfAFaultedCubeTheFaultsFollowTheTrueTrace)
 {
   // The fault crosses the inlines obliquely: on inline i it lies at
@@ -317,9 +345,11 @@ TEST_F(FaultDialogs, OnEveryInlineOfAFaultedCubeTheFaultsFollowTheTrueTrace)
   action(dialog.get(), "Temination Points")->trigger();
   ASSERT_TRUE(dialog->terminationData());
   EXPECT_GT(dialog->terminationData()->GetNumberOfVerts(), 0);
+  // Faults of a cube's dataset are not tracked, and the user is told so.
   action(dialog.get(), "Faults")->trigger();
   EXPECT_FALSE(dialog->faultData());
-  EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+  EXPECT_EQ(messages, QStringList{"Fault Tracking: Faults are tracked on 2D lines only, and Cube is not one: nothing "
+                                  "was tracked.\nChoose a 2D line and its tracking."});
 }
 
 TEST_F(FaultDialogs, AZeroSliceStepIsRefused)

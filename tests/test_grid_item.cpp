@@ -198,6 +198,24 @@ TEST(GridItem, OverlapOfRotatedGridsComparesWorldPositions)
   EXPECT_FALSE(first.collidesWithItem(&outside, Qt::IntersectsItemShape));
 }
 
+// The name on the map sits at the middle node of the grid as drawn, on
+// turned and mirrored-looking surveys far from the origin alike.
+TEST(GridItem, TheNameSitsOnItsGridOnTurnedSurveys)
+{
+  for (const double angle : {0.0, 30.0, 60.0, 90.0, 135.0, -90.0}) {
+    SCOPED_TRACE(angle);
+    GridSpec s = sizedGrid(9, 5, 25.0, 12.5, angle);
+    s.ox = 419680.46;
+    s.oy = 6722924.21;
+    Plot2DItemGrid item(makeGrid(s), QColor(Qt::red));
+    // The middle node (4, 2), turned by hand about the origin.
+    const double a = angle * M_PI / 180.0, u = 4 * 25.0, v = 2 * 12.5;
+    const double x = s.ox + std::cos(a) * u - std::sin(a) * v, y = s.oy + std::sin(a) * u + std::cos(a) * v;
+    EXPECT_NEAR(item.labelPosition().x(), x, 1e-6);
+    EXPECT_NEAR(item.labelPosition().y(), y, 1e-6);
+  }
+}
+
 TEST(GridItem, CutRemovesNodesAndPointsOnTheChosenSideOfThePolygon)
 {
   struct Case {

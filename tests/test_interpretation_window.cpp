@@ -48,6 +48,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
@@ -847,6 +848,30 @@ TEST_F(InterpretationWindow, OnlyTheToolStartedLastTakesTheKeysOfThe3DView)
   EXPECT_TRUE(activeKvCursor()->statusText().isEmpty());
 }
 
+// Saving with nothing to save says what happened and what to do.
+TEST_F(InterpretationWindow, SavingWithoutASessionOrSurfacesSaysSo)
+{
+  {
+    HuxInterpretationCenter none;
+    none.setDialogHooks(hooks());
+    invoke(&none, "saveCurrentSession");
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages[0].startsWith("No interpretation session is open: nothing was saved.")) << m_messages[0].toStdString();
+  }
+  m_messages.clear();
+  auto w = window();
+  invoke(w.get(), "saveCurrentSession");
+  ASSERT_EQ(m_messages.size(), 1);
+  EXPECT_EQ(m_messages[0], "Session \"S1\" was saved without surfaces: the selection pool is empty.\n"
+                           "Send surfaces into the selection pool to keep them in the session.");
+  m_messages.clear();
+  w->datasetEdit()->setText(QStringLiteral("SURF"));
+  sendRows(*w, {"surfaceA"});
+  invoke(w.get(), "saveCurrentSession");
+  EXPECT_TRUE(m_messages.isEmpty());
+  EXPECT_EQ(w->statusBar()->currentMessage(), "Session \"S1\" saved with 1 surface(s).");
+}
+
 // Undo and redo from the keyboard (Ctrl+Z, Ctrl+Y) and from the Edit menu.
 TEST_F(InterpretationWindow, UndoAndRedoByKeyboardAndEditMenu)
 {
@@ -1150,6 +1175,76 @@ TEST_F(InterpretationWindow, ExportsAreReadBackAndStoredRowsAdded)
   db.open();
   EXPECT_EQ(db.select("SURF", {"SURFACE"}, QString()), (QStringList{"surfaceA", "surfaceB", "surfaceC", "surfaceA", "surfaceA"}));
   EXPECT_EQ(w->attributeTable()->tableView()->model()->rowCount(), 5);
+}
+
+// Irap and ASCII exports of a grid carry the grid's name alone: an export
+// into a folder that holds the other kind's file asks before replacing it,
+// and Skip or Cancel keep the file as it was. The PDF gets its ".pdf".
+TEST_F(InterpretationWindow, AnExportNeverReplacesAFileWithoutAsking)
+{
+  QTemporaryDir dir;
+  m_folder = dir.path();
+  auto w = window();
+  w->datasetEdit()->setText(QStringLiteral("SURF"));
+  sendRows(*w, {"surfaceA", "surfaceB"});
+  selectOnMap(*w, {"A", "B"});
+  invoke(w.get(), "gridExport");
+  EXPECT_TRUE(m_messages.isEmpty()) << "a new file is written without a question";
+  const auto bytesOf = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QString a = QDir(m_folder).filePath("A"), b = QDir(m_folder).filePath("B");
+  const QByteArray irapA = bytesOf(a), irapB = bytesOf(b);
+  ASSERT_TRUE(readIrapBinary(a).ok);
+
+  // ASCII into the same folder: A is skipped, B replaced.
+  invoke(w.get(), "asciiExport");
+  auto* dialog = w->findChild<GridExportDlg*>();
+  ASSERT_NE(dialog, nullptr);
+  dialog->findChild<QLineEdit*>("directory")->setText(m_folder);
+  m_answers = {1, 0};
+  for (QPushButton* button : dialog->findChildren<QPushButton*>())
+    if (button->text() == QLatin1String("Export"))
+      button->click();
+  ASSERT_EQ(m_messages.size(), 2);
+  EXPECT_TRUE(m_messages[0].startsWith("The file A exists already in ")) << m_messages[0].toStdString();
+  EXPECT_TRUE(m_messages[0].endsWith("Replace it?"));
+  EXPECT_EQ(bytesOf(a), irapA) << "skipped: the Irap file stays";
+  EXPECT_NE(bytesOf(b), irapB);
+  EXPECT_TRUE(bytesOf(b).startsWith("INLINE")) << "replaced: B is the ASCII export now";
+
+  // Irap again: Cancel at the first existing file writes nothing more.
+  m_messages.clear();
+  const QByteArray asciiB = bytesOf(b);
+  m_answers = {2};
+  selectOnMap(*w, {"A", "B"});
+  invoke(w.get(), "gridExport");
+  EXPECT_EQ(m_messages.size(), 1);
+  EXPECT_EQ(bytesOf(a), irapA);
+  EXPECT_EQ(bytesOf(b), asciiB);
+
+  // A PDF named "map" is written as "map.pdf"; a second one asks first.
+  m_messages.clear();
+  m_pdf = dir.filePath("map");
+  invoke(w.get(), "pdfExport");
+  EXPECT_FALSE(QFileInfo::exists(m_pdf));
+  const QByteArray pdf = bytesOf(m_pdf + ".pdf");
+  EXPECT_TRUE(pdf.startsWith("%PDF-"));
+  EXPECT_TRUE(m_messages.isEmpty());
+  m_pdf = dir.filePath("map.pdf");
+  m_answers = {2};
+  invoke(w.get(), "pdfExport");
+  EXPECT_EQ(m_messages.size(), 1);
+  m_pdf = dir.filePath("map");
+  m_answers = {1};
+  invoke(w.get(), "pdfExport");
+  EXPECT_EQ(m_messages.size(), 2);
+  EXPECT_EQ(bytesOf(dir.filePath("map.pdf")), pdf) << "Skip keeps the PDF as it was";
+  m_answers = {0};
+  invoke(w.get(), "pdfExport");
+  EXPECT_EQ(m_messages.size(), 3);
+  EXPECT_TRUE(bytesOf(dir.filePath("map.pdf")).startsWith("%PDF-"));
 }
 
 TEST_F(InterpretationWindow, SentEntriesBecomeProjectObjectsGroupsAsFolders)
@@ -1479,7 +1574,10 @@ TEST_F(InterpretationWindow, TheSelectorOpensOneWindowPerOkAndRefusesAnEmptyName
   ASSERT_EQ(windows.size(), 2);
   EXPECT_EQ(windows[0]->sessionName(), QStringLiteral("S2"));
   EXPECT_TRUE(windows[1]->isVisible());
-  EXPECT_EQ(windows[0]->size(), QSize(800, 1000));
+  // Opened to fit a 1280 x 800 screen, the map taking most of the width.
+  EXPECT_LE(windows[0]->frameGeometry().width(), 1280);
+  EXPECT_LE(windows[0]->frameGeometry().height(), 800);
+  EXPECT_GT(windows[0]->map()->width(), windows[0]->width() / 2);
   HuxDatabase db{HuxSeismicObject(m_cube)};
   db.open();
   EXPECT_TRUE(db.hasTable("S2"));

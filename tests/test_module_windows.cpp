@@ -6,9 +6,13 @@
 
 #include "DBaseSeismicCube.h"
 #include "HuxInterpretationCenter.h"
+#include "HuxSeismicObject.h"
+#include "Plot2D.h"
+#include "Plot2DView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGraphicsView>
 #include <QIcon>
 #include <QPushButton>
 #include <QTimer>
@@ -123,6 +127,20 @@ TEST_F(ModuleWindows, TheInterpretationWindowShowsNoBlankButtonAndFitsTheScreen)
   EXPECT_TRUE(blank.isEmpty()) << blank.join(QLatin1Char('\n')).toStdString();
   const QStringList large = tooLarge(&window);
   EXPECT_TRUE(large.isEmpty()) << large.join(QLatin1Char('\n')).toStdString();
+
+  // The map takes most of the room and shows the survey filling its view.
+  EXPECT_GT(window.map()->width(), window.width() / 2) << window.map()->width() << " of " << window.width();
+  const HuxSeismicObject seismic(cube);
+  const HuxCubeGeometry& g = seismic.geometry;
+  QRectF survey;
+  for (int il : {10, 30})
+    for (int xl : {200, 240})
+      survey = survey.united(QRectF(QPointF(g.worldX(il, xl), g.worldY(il, xl)), QSizeF(1e-9, 1e-9)));
+  QGraphicsView* view = window.map()->view();
+  const QRectF shown = view->mapToScene(view->viewport()->rect()).boundingRect();
+  EXPECT_TRUE(shown.contains(survey));
+  EXPECT_GT(std::max(survey.width() / shown.width(), survey.height() / shown.height()), 0.6)
+      << "shown " << shown.width() << " x " << shown.height() << " for " << survey.width() << " x " << survey.height();
 }
 
 } // namespace

@@ -286,7 +286,15 @@ TEST_F(ExtremaRun, ResultFolderText)
 
   CommandSeismicExtrema command;
   command.setResultName(QStringLiteral("maxima"));
-  command.execute(cube); // no result folder text: nothing
+  // No result folder text: nothing is made, and the run says why.
+  try {
+    command.execute(cube);
+    ADD_FAILURE() << "a run without a Result Folder must say so";
+  } catch (const CommandException& e) {
+    EXPECT_EQ(QString::fromLocal8Bit(e.what()),
+              "No Result Folder is set: no seismic extrema were generated. "
+              "Choose a Result Folder for the result and run the command again.");
+  }
   EXPECT_EQ(project().root().object()->children().size(), before);
 
   command.setResultDir(QStringLiteral("survey/missing"));

@@ -172,7 +172,8 @@ Kv3DView::Kv3DView(QWidget* parent)
   m_axes->PickableOff();
   m_renderer->AddViewProp(m_axes);
   m_legend->SetNumberOfLabels(5);
-  m_legend->SetLabelFormat("%.0f");
+  // Small ranges (a variance of 0.035) keep their digits.
+  m_legend->SetLabelFormat("%-#.4g");
   m_legend->SetPosition(0.88, 0.1);
   m_legend->SetWidth(0.08);
   m_legend->SetHeight(0.8);

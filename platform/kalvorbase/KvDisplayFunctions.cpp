@@ -376,4 +376,26 @@ void rotatePointZ(double& x, double& y, double cx, double cy, double degrees)
   y = cy + dx * s + dy * c;
 }
 
+bool setSeismicColours(vtkDataArray* values, double clip, vtkLookupTable* table)
+{
+  double range[2];
+  const bool oneSided = values && definedRange(values, range) && range[0] >= 0.0;
+  if (clip <= 0.0)
+    clip = 1.0;
+  if (!oneSided) {
+    copyTableEntries(getActiveSeismicLookupTable(), table);
+    table->SetRange(-clip, clip);
+    return false;
+  }
+  const int n = 256;
+  table->SetNumberOfTableValues(n);
+  for (int i = 0; i < n; ++i) {
+    const double f = double(i) / (n - 1);
+    table->SetTableValue(i, 1.0 - 0.45 * f * f, 1.0 - 0.9 * f, 0.75 * (1.0 - f) * (1.0 - f), 1.0);
+  }
+  table->SetRange(0.0, clip);
+  table->Modified();
+  return true;
+}
+
 } // namespace Kalvor

@@ -29,8 +29,11 @@ void ProjectInputConnector::choose(const DBaseRef<DBaseObject>& ref)
   bool allowed = m_typeNames.isEmpty();
   for (const QString& type : m_typeNames)
     allowed = allowed || ref.is_a(type);
-  if (!allowed)
+  if (!allowed) {
+    emit refused(tr("%1 is a %2; this field takes a %3.")
+                     .arg(ref.name(), ref.type_name(), m_typeNames.join(tr(" or "))));
     return;
+  }
   if (m_field)
     m_field->setText(projectName(ref.dbase()) + QStringLiteral(" : ") + ref.path_as_string());
   emit valueChanged(ref);
