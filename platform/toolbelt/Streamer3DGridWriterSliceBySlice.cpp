@@ -52,6 +52,8 @@ void Streamer3DGridWriterSliceBySlice::set_volume(const Volume& volume)
   for (unsigned int s = 0; s < B; ++s)
     along[s] = brickToGrid(p[0], s, 0) - r.start[0];
   const bool floats = grid_.sampleType == Info3DGrid::SAMPLE_FLOAT;
+  // Away from the grid's faces a brick's trace is a run of the block's.
+  const bool runs = along[B - 1] == along[0] + B - 1;
   for (unsigned int i = 0; i < B; ++i) {
     const std::size_t vi = brickToGrid(p[2], i, 2) - r.start[2];
     for (unsigned int c = 0; c < B; ++c) {
@@ -61,8 +63,11 @@ void Streamer3DGridWriterSliceBySlice::set_volume(const Volume& volume)
           at = storeSample(at, trace[along[s]], scale);
         continue;
       }
-      for (unsigned int s = 0; s < B; ++s)
-        std::memcpy(at + std::size_t(s) * sizeof(float), trace + along[s], sizeof(float));
+      if (runs)
+        std::memcpy(at, trace + along[0], std::size_t(B) * sizeof(float));
+      else
+        for (unsigned int s = 0; s < B; ++s)
+          std::memcpy(at + std::size_t(s) * sizeof(float), trace + along[s], sizeof(float));
       at += std::size_t(B) * sizeof(float);
     }
   }
