@@ -24,9 +24,9 @@ std::size_t cacheCapacity(const Info3DGrid& g, const vec<unsigned int, 3>& margi
   return capacity;
 }
 
-bool facesFit(const Info3DGrid& g, const vec<unsigned int, 3>& margin)
+bool facesFit(const Info3DGrid& g, const vec<unsigned int, 3>& margin, const Info3DGrid& blocks)
 {
-  bool fit = true;
+  bool fit = g.brickSize == blocks.brickSize && g.border == blocks.border && g.size == blocks.size;
   for (std::size_t a = 0; a < 3; ++a)
     fit = fit && g.border + margin[a] <= g.core();
   return fit;
@@ -68,8 +68,9 @@ void copyBrick(const Info3DGrid& g, const Brick& b, const vec<unsigned int, 3>& 
 
 } // namespace
 
-HuxBlockBoxes::HuxBlockBoxes(const std::string& path, const vec<unsigned int, 3>& margin, std::size_t threads)
-    : margin_(margin), useFaces_(facesFit(Streamer3DGridReader(path).info(), margin)),
+HuxBlockBoxes::HuxBlockBoxes(const std::string& path, const vec<unsigned int, 3>& margin, const Info3DGrid& blocks,
+                             std::size_t threads)
+    : margin_(margin), useFaces_(facesFit(Streamer3DGridReader(path).info(), margin, blocks)),
       cache_(path, cacheCapacity(Streamer3DGridReader(path).info(), margin, useFaces_, threads), threads)
 {
 }

@@ -22,9 +22,11 @@ namespace Kalvor {
 
 class HuxBlockBoxes {
 public:
-  // margin: half windows along time, crossline and inline; threads: how
-  // many read at once.
-  HuxBlockBoxes(const std::string& path, const vec<unsigned int, 3>& margin, std::size_t threads);
+  // margin: half windows along time, crossline and inline; blocks: the grid
+  // whose bricks the blocks are (faces only where the cube's bricks are the
+  // same); threads: how many read at once.
+  HuxBlockBoxes(const std::string& path, const vec<unsigned int, 3>& margin, const Info3DGrid& blocks,
+                std::size_t threads);
   HuxBlockBoxes(const HuxBlockBoxes&) = delete;
   HuxBlockBoxes& operator=(const HuxBlockBoxes&) = delete;
 
@@ -52,7 +54,7 @@ private:
   void addFaces(unsigned int id);
 
   vec<unsigned int, 3> margin_;
-  bool useFaces_; // false when a margin reaches past the neighbouring bricks
+  bool useFaces_; // false for other bricks than the blocks' or a margin past the neighbouring ones
   BrickCache cache_;
   std::map<FaceKey, Face> faces_;
   std::set<unsigned int> faced_; // bricks whose faces were taken

@@ -308,9 +308,11 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
     const std::size_t threads = std::size_t(std::max(1, omp_get_max_threads()));
     const std::size_t batch = threads * BlocksPerThread;
     // A reader per thread, so that threads load bricks side by side.
-    HuxBlockBoxes amp(input->path(), margin, threads);
-    std::unique_ptr<HuxBlockBoxes> p = itd ? std::make_unique<HuxBlockBoxes>(itd->path(), margin, threads) : nullptr;
-    std::unique_ptr<HuxBlockBoxes> q = ctd ? std::make_unique<HuxBlockBoxes>(ctd->path(), margin, threads) : nullptr;
+    HuxBlockBoxes amp(input->path(), margin, grid, threads);
+    std::unique_ptr<HuxBlockBoxes> p =
+        itd ? std::make_unique<HuxBlockBoxes>(itd->path(), margin, grid, threads) : nullptr;
+    std::unique_ptr<HuxBlockBoxes> q =
+        ctd ? std::make_unique<HuxBlockBoxes>(ctd->path(), margin, grid, threads) : nullptr;
     const std::vector<HuxBlockBoxes*> cubes = {&amp, p.get(), q.get()};
     struct Work {
       Volume volume;
