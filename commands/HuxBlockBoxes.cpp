@@ -106,7 +106,6 @@ void HuxBlockBoxes::addFaces(unsigned int id)
       else
         f.lo[a] = f.hi[a] > f.lo[a] + width ? f.hi[a] - width : f.lo[a];
       f.lastUser = cache_.reader().pos2id(last);
-      f.samples.resize(std::size_t(f.hi[0] - f.lo[0]) * (f.hi[1] - f.lo[1]) * (f.hi[2] - f.lo[2]));
       faces_[FaceKey(id, 2 * a + side)] = std::move(f);
     }
 }
@@ -143,7 +142,8 @@ void HuxBlockBoxes::prepare(const std::vector<InputDataRange>& blocks, std::size
           continue;
         Face& f = it->second;
         const unsigned int lo[3] = {f.lo[0], f.lo[1], f.lo[2]}, hi[3] = {f.hi[0], f.hi[1], f.hi[2]};
-        copyBrick(g, *brick, position(id), lo, hi, Box(f.lo, f.hi), f.samples.data());
+        f.samples.reset(new float[std::size_t(f.hi[0] - f.lo[0]) * (f.hi[1] - f.lo[1]) * (f.hi[2] - f.lo[2])]);
+        copyBrick(g, *brick, position(id), lo, hi, Box(f.lo, f.hi), f.samples.get());
       }
     } catch (...) {
 #pragma omp critical(huxBlockBoxes)
@@ -182,7 +182,7 @@ void HuxBlockBoxes::fill(const InputDataRange& block, const HuxBlockExtraction& 
         const Box from(f.lo, f.hi);
         for (unsigned int i = lo[2]; i < hi[2]; ++i)
           for (unsigned int c = lo[1]; c < hi[1]; ++c)
-            std::memcpy(out + to.at(lo[0], c, i), f.samples.data() + from.at(lo[0], c, i),
+            std::memcpy(out + to.at(lo[0], c, i), f.samples.get() + from.at(lo[0], c, i),
                         (hi[0] - lo[0]) * sizeof(float));
       }
 }

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -46,7 +47,7 @@ private:
   struct Face {
     vec<unsigned int, 3> lo, hi;
     unsigned int lastUser = 0;
-    std::vector<float> samples;
+    std::unique_ptr<float[]> samples; // filled whole from the brick, so never cleared first
   };
   using FaceKey = std::pair<unsigned int, int>; // brick id, 2 * axis + (0 low side, 1 high side)
 
