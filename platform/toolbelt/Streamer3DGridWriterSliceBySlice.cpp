@@ -39,7 +39,7 @@ void Streamer3DGridWriterSliceBySlice::set_volume(const Volume& volume)
     throw std::invalid_argument("block samples do not fill the block");
   const float maxAbs = std::max(std::abs(grid_.amplitudeRange[0]), std::abs(grid_.amplitudeRange[1]));
   const float scale = maxAbs > 0.0f ? 127.0f / maxAbs : 1.0f;
-  Brick brick;
+  Brick& brick = brick_;
   brick.key = r.key;
   brick.sampleType = grid_.sampleType;
   brick.brickSize = B;
