@@ -6,6 +6,8 @@
 // (dip_variance_peer.py, where Debian's python3-numpy and python3-scipy are
 // installed) on the same cube, and the ratios in one run: one core against
 // the peer (target at least 10) and 8 threads against one (at least 6).
+// A folder in memory (/dev/shm) keeps the disk's write-back of the outputs
+// out of the figures.
 //   bench_dip_variance [inlines crosslines samples] [folder, default /tmp]
 
 #include "Array3D.h"
@@ -161,7 +163,8 @@ int main(int argc, char** argv)
   g.crosslineRange[0] = 1; g.crosslineRange[1] = int(nXl); g.crosslineRange[2] = 1;
   g.timesliceRange[0] = 0.0; g.timesliceRange[1] = 4.0 * (nS - 1); g.timesliceRange[2] = 4.0;
   const vec<unsigned int, 3> size(nS, nXl, nIl);
-  std::printf("writing the %u x %u x %u cube and its two dip cubes...\n", nIl, nXl, nS);
+  std::printf("writing the %u x %u x %u cube and its two dip cubes in %s...\n", nIl, nXl, nS,
+              dir.path().toLocal8Bit().constData());
   auto cube = makeCube(folder, QStringLiteral("cube"), g, size,
                        [](unsigned s, unsigned c, unsigned i) { return 1.0f + std::sin(0.3f * s + 0.01f * i + 0.02f * c); });
   auto itd = makeCube(cube, QStringLiteral("InlTimeDip"), g, size, [](unsigned s, unsigned c, unsigned i) {
