@@ -8,13 +8,14 @@ namespace Kalvor {
 
 namespace {
 
-// Bricks the cache holds. With faces: the bricks the threads read at once.
-// Without: one block's bricks and those of its next time step, so that
-// blocks that follow each other along time share all but their own.
+// Bricks the cache holds. With faces: those the threads read at once (the
+// boxes keep what they need). Without: one block's bricks and those of its
+// next time step, so that blocks that follow each other along time share all
+// but their own.
 std::size_t cacheCapacity(const Info3DGrid& g, const vec<unsigned int, 3>& margin, bool faces, std::size_t threads)
 {
   if (faces)
-    return 2 * threads;
+    return threads;
   std::size_t capacity = 1;
   for (std::size_t a = 0; a < 3; ++a) {
     const unsigned int core = g.core(), span = core + 2 * (g.border + margin[a]);
@@ -24,9 +25,12 @@ std::size_t cacheCapacity(const Info3DGrid& g, const vec<unsigned int, 3>& margi
   return capacity;
 }
 
-bool facesFit(const Info3DGrid& g, const vec<unsigned int, 3>& margin)
+// Whether two bricks are in the same time column.
+bool sameColumn(const vec<unsigned int, 3>& a, const vec<unsigned int, 3>& b) { return a[1] == b[1] && a[2] == b[2]; }
+
+bool facesFit(const Info3DGrid& g, const vec<unsigned int, 3>& margin, const Info3DGrid& blocks)
 {
-  bool fit = true;
+  bool fit = g.brickSize == blocks.brickSize && g.border == blocks.border && g.size == blocks.size;
   for (std::size_t a = 0; a < 3; ++a)
     fit = fit && g.border + margin[a] <= g.core();
   return fit;
@@ -68,8 +72,9 @@ void copyBrick(const Info3DGrid& g, const Brick& b, const vec<unsigned int, 3>& 
 
 } // namespace
 
-HuxBlockBoxes::HuxBlockBoxes(const std::string& path, const vec<unsigned int, 3>& margin, std::size_t threads)
-    : margin_(margin), useFaces_(facesFit(Streamer3DGridReader(path).info(), margin)),
+HuxBlockBoxes::HuxBlockBoxes(const std::string& path, const vec<unsigned int, 3>& margin, const Info3DGrid& blocks,
+                             std::size_t threads)
+    : margin_(margin), useFaces_(facesFit(Streamer3DGridReader(path).info(), margin, blocks)),
       cache_(path, cacheCapacity(Streamer3DGridReader(path).info(), margin, useFaces_, threads), threads)
 {
 }
@@ -83,7 +88,7 @@ void HuxBlockBoxes::addFaces(unsigned int id)
 {
   const Info3DGrid& g = cache_.info();
   const vec<unsigned int, 3> p = position(id), n = g.brickCount();
-  for (int a = 0; a < 3; ++a)
+  for (int a = 1; a < 3; ++a)
     for (int side = 0; side < 2; ++side) {
       // The blocks that read this face lie one brick before (low side) or
       // after (high side) along a, at the brick along slower axes and at
@@ -105,7 +110,6 @@ void HuxBlockBoxes::addFaces(unsigned int id)
       else
         f.lo[a] = f.hi[a] > f.lo[a] + width ? f.hi[a] - width : f.lo[a];
       f.lastUser = cache_.reader().pos2id(last);
-      f.samples.resize(std::size_t(f.hi[0] - f.lo[0]) * (f.hi[1] - f.lo[1]) * (f.hi[2] - f.lo[2]));
       faces_[FaceKey(id, 2 * a + side)] = std::move(f);
     }
 }
@@ -115,34 +119,50 @@ void HuxBlockBoxes::prepare(const std::vector<InputDataRange>& blocks, std::size
   if (!useFaces_)
     return;
   const Info3DGrid& g = cache_.info();
-  const unsigned int core = g.core();
-  std::vector<unsigned int> fresh;
+  const unsigned int core = g.core(), times = g.brickCount()[0];
+  // Bricks to read: for their faces (false) or whole, for the blocks of
+  // their time column (true).
+  std::vector<std::pair<unsigned int, bool>> fresh;
   for (std::size_t j = first; j < end; ++j) {
     const HuxBlockExtraction box = blockExtraction(blocks[j], margin_, g.size);
-    const unsigned int own = blocks[j].key.second;
+    const vec<unsigned int, 3> own = position(blocks[j].key.second);
     for (unsigned int p2 = box.start[2] / core; p2 <= (box.end[2] - 1) / core; ++p2)
       for (unsigned int p1 = box.start[1] / core; p1 <= (box.end[1] - 1) / core; ++p1)
         for (unsigned int p0 = box.start[0] / core; p0 <= (box.end[0] - 1) / core; ++p0) {
-          const unsigned int id = cache_.reader().pos2id(vec<unsigned int, 3>(p0, p1, p2));
-          if (id != own && faced_.insert(id).second)
-            fresh.push_back(id);
+          const vec<unsigned int, 3> p(p0, p1, p2);
+          const unsigned int id = cache_.reader().pos2id(p);
+          if (!sameColumn(p, own)) {
+            if (faced_.insert(id).second)
+              fresh.emplace_back(id, false);
+          } else if (whole_.find(id) == whole_.end()) {
+            // Its last block is the next one along time.
+            const vec<unsigned int, 3> last(std::min(p0 + 1, times - 1), p1, p2);
+            whole_[id] = Whole{cache_.reader().pos2id(last), nullptr};
+            fresh.emplace_back(id, true);
+          }
         }
   }
-  for (unsigned int id : fresh)
-    addFaces(id);
+  for (const auto& f : fresh)
+    if (!f.second)
+      addFaces(f.first);
   std::exception_ptr error;
 #pragma omp parallel for schedule(dynamic)
   for (std::size_t k = 0; k < fresh.size(); ++k) {
     try {
-      const unsigned int id = fresh[k];
+      const unsigned int id = fresh[k].first;
       const std::shared_ptr<const Brick> brick = cache_.get({BrickKey(0, id)}).front();
-      for (int side = 0; side < 6; ++side) {
+      if (fresh[k].second) {
+        whole_.at(id).brick = brick;
+        continue;
+      }
+      for (int side = 2; side < 6; ++side) {
         auto it = faces_.find(FaceKey(id, side));
         if (it == faces_.end())
           continue;
         Face& f = it->second;
         const unsigned int lo[3] = {f.lo[0], f.lo[1], f.lo[2]}, hi[3] = {f.hi[0], f.hi[1], f.hi[2]};
-        copyBrick(g, *brick, position(id), lo, hi, Box(f.lo, f.hi), f.samples.data());
+        f.samples.reset(new float[std::size_t(f.hi[0] - f.lo[0]) * (f.hi[1] - f.lo[1]) * (f.hi[2] - f.lo[2])]);
+        copyBrick(g, *brick, position(id), lo, hi, Box(f.lo, f.hi), f.samples.get());
       }
     } catch (...) {
 #pragma omp critical(huxBlockBoxes)
@@ -169,19 +189,22 @@ void HuxBlockBoxes::fill(const InputDataRange& block, const HuxBlockExtraction& 
           hi[a] = std::min({box.end[a], (p[a] + 1) * core, g.size[a]});
         }
         const unsigned int id = cache_.reader().pos2id(p);
-        if (!useFaces_ || id == block.key.second) {
+        if (!useFaces_) {
           copyBrick(g, *cache_.get({BrickKey(0, id)}).front(), p, lo, hi, to, out);
           continue;
         }
-        // The face along the slowest axis on which the brick is off the block's.
-        int a = 2;
-        while (p[a] == own[a])
-          --a;
+        if (sameColumn(p, own)) {
+          copyBrick(g, *whole_.at(id).brick, p, lo, hi, to, out);
+          continue;
+        }
+        // The face along the slowest axis on which the brick is off the block's
+        // (crossline or inline: the brick is in another time column).
+        const int a = p[2] != own[2] ? 2 : 1;
         const Face& f = faces_.at(FaceKey(id, 2 * a + (p[a] > own[a] ? 0 : 1)));
         const Box from(f.lo, f.hi);
         for (unsigned int i = lo[2]; i < hi[2]; ++i)
           for (unsigned int c = lo[1]; c < hi[1]; ++c)
-            std::memcpy(out + to.at(lo[0], c, i), f.samples.data() + from.at(lo[0], c, i),
+            std::memcpy(out + to.at(lo[0], c, i), f.samples.get() + from.at(lo[0], c, i),
                         (hi[0] - lo[0]) * sizeof(float));
       }
 }
@@ -190,6 +213,8 @@ void HuxBlockBoxes::release(unsigned int last)
 {
   for (auto it = faces_.begin(); it != faces_.end();)
     it = it->second.lastUser <= last ? faces_.erase(it) : std::next(it);
+  for (auto it = whole_.begin(); it != whole_.end();)
+    it = it->second.lastUser <= last ? whole_.erase(it) : std::next(it);
 }
 
 } // namespace Kalvor

@@ -1,11 +1,14 @@
 #pragma once
 // The enlarged boxes of a volume run's blocks from one bricked cube, each
-// brick read at most twice. A block reads its own brick whole; of each
-// neighbouring brick it needs only a face as thick as the border and the
-// margin. The faces of a brick are taken at its first read, kept while a
-// later block needs them and dropped then, so a brick is read once for the
-// faces and once for its own block. Memory: the faces of about two inline
-// layers of bricks (some 7% of a brick each for a window of 5).
+// brick read at most twice. A block reads its own brick and those just before
+// and after it in time whole (blocks follow each other along time, so they
+// share them: each is kept until the block after it is done); of the other
+// neighbouring bricks it needs only a face as thick as the border and the
+// margin, along crossline or inline. A brick's faces are taken at its first
+// read, kept while a later block needs them and dropped then, so a brick is
+// read once for its faces and once for the blocks of its time column.
+// Memory: the faces of about two inline layers of bricks (some 7% of a brick
+// each for a window of 5) and a few bricks per block of a batch.
 
 #include "BrickCache.h"
 #include "HuxVolumeAttributeRun.h"
@@ -13,6 +16,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -22,9 +26,11 @@ namespace Kalvor {
 
 class HuxBlockBoxes {
 public:
-  // margin: half windows along time, crossline and inline; threads: how
-  // many read at once.
-  HuxBlockBoxes(const std::string& path, const vec<unsigned int, 3>& margin, std::size_t threads);
+  // margin: half windows along time, crossline and inline; blocks: the grid
+  // whose bricks the blocks are (faces only where the cube's bricks are the
+  // same); threads: how many read at once.
+  HuxBlockBoxes(const std::string& path, const vec<unsigned int, 3>& margin, const Info3DGrid& blocks,
+                std::size_t threads);
   HuxBlockBoxes(const HuxBlockBoxes&) = delete;
   HuxBlockBoxes& operator=(const HuxBlockBoxes&) = delete;
 
@@ -44,17 +50,23 @@ private:
   struct Face {
     vec<unsigned int, 3> lo, hi;
     unsigned int lastUser = 0;
-    std::vector<float> samples;
+    std::unique_ptr<float[]> samples; // filled whole from the brick, so never cleared first
   };
   using FaceKey = std::pair<unsigned int, int>; // brick id, 2 * axis + (0 low side, 1 high side)
+  // A brick kept whole for the blocks of its time column, until lastUser.
+  struct Whole {
+    unsigned int lastUser = 0;
+    std::shared_ptr<const Brick> brick;
+  };
 
   vec<unsigned int, 3> position(unsigned int id);
   void addFaces(unsigned int id);
 
   vec<unsigned int, 3> margin_;
-  bool useFaces_; // false when a margin reaches past the neighbouring bricks
+  bool useFaces_; // false for other bricks than the blocks' or a margin past the neighbouring ones
   BrickCache cache_;
   std::map<FaceKey, Face> faces_;
+  std::map<unsigned int, Whole> whole_;
   std::set<unsigned int> faced_; // bricks whose faces were taken
 };
 

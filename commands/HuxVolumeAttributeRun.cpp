@@ -115,13 +115,15 @@ struct BlockGrids {
 
 // Where the amplitude is the input's undefined value, all three grids are
 // undefined (a NaN amplitude is no undefined value).
-void maskUndefined(BlockGrids& grids, float undefined)
+void maskUndefined(Array3D<float>& amp, Array3D<float>& p, Array3D<float>& q, float undefined)
 {
-  const std::size_t n = grids.amp.size();
+  const std::size_t n = amp.size();
   for (std::size_t k = 0; k < n; ++k)
-    if (!(grids.amp.data()[k] != undefined))
-      grids.amp.data()[k] = grids.p.data()[k] = grids.q.data()[k] = HuxVolumeUndefined;
+    if (!(amp.data()[k] != undefined))
+      amp.data()[k] = p.data()[k] = q.data()[k] = HuxVolumeUndefined;
 }
+
+void maskUndefined(BlockGrids& grids, float undefined) { maskUndefined(grids.amp, grids.p, grids.q, undefined); }
 
 std::unique_ptr<BlockGrids> newGrids(const HuxBlockExtraction& box)
 {
@@ -143,18 +145,38 @@ std::unique_ptr<BlockGrids> blockGrids(vtkImageData* amplitude, vtkImageData* in
   return grids;
 }
 
-// Straight from the cubes' bricks, in floats; the dip cubes may be null.
-std::unique_ptr<BlockGrids> blockGrids(HuxBlockBoxes& amplitude, HuxBlockBoxes* inlineDip, HuxBlockBoxes* crosslineDip,
-                                       float undefined, const InputDataRange& block, const HuxBlockExtraction& box)
+// The four grids of a block as views of buffers its thread keeps from block
+// to block, so that no block starts on fresh memory.
+struct ThreadGrids {
+  explicit ThreadGrids(const HuxBlockExtraction& box)
+      : e0(int(box.end[0] - box.start[0])), e1(int(box.end[1] - box.start[1])), e2(int(box.end[2] - box.start[2])),
+        amp(e0, e1, e2, buffer(0)), p(e0, e1, e2, buffer(1)), q(e0, e1, e2, buffer(2)), out(e0, e1, e2, buffer(3))
+  {
+  }
+  float* buffer(int k)
+  {
+    thread_local std::vector<float> buffers[4];
+    buffers[k].resize(std::size_t(e0) * std::size_t(e1) * std::size_t(e2));
+    return buffers[k].data();
+  }
+  int e0, e1, e2;
+  Array3D<float> amp, p, q, out;
+};
+
+// Straight from the cubes' bricks, in floats; the dip cubes may be null (their
+// grids then undefined). The output starts undefined.
+void blockGrids(HuxBlockBoxes& amplitude, HuxBlockBoxes* inlineDip, HuxBlockBoxes* crosslineDip, float undefined,
+                const InputDataRange& block, const HuxBlockExtraction& box, ThreadGrids& grids)
 {
-  std::unique_ptr<BlockGrids> grids = newGrids(box);
-  amplitude.fill(block, box, grids->amp.data());
-  if (inlineDip)
-    inlineDip->fill(block, box, grids->p.data());
-  if (crosslineDip)
-    crosslineDip->fill(block, box, grids->q.data());
-  maskUndefined(*grids, undefined);
-  return grids;
+  const std::pair<HuxBlockBoxes*, Array3D<float>*> inputs[] = {
+      {&amplitude, &grids.amp}, {inlineDip, &grids.p}, {crosslineDip, &grids.q}};
+  for (const auto& in : inputs)
+    if (in.first)
+      in.first->fill(block, box, in.second->data());
+    else
+      std::fill(in.second->data(), in.second->data() + in.second->size(), HuxVolumeUndefined);
+  std::fill(grids.out.data(), grids.out.data() + grids.out.size(), HuxVolumeUndefined);
+  maskUndefined(grids.amp, grids.p, grids.q, undefined);
 }
 
 // The block's samples of the output grid into the volume, defined ones into the range.
@@ -164,17 +186,22 @@ void storeBlock(const Array3D<float>& out, const HuxBlockExtraction& box, float 
   const InputDataRange& r = volume.range;
   const unsigned int B0 = r.extent(0), B1 = r.extent(1), B2 = r.extent(2);
   volume.samples.resize(std::size_t(B0) * B1 * B2);
+  float lo = range[0], hi = range[1];
   for (unsigned int b2 = 0; b2 < B2; ++b2)
-    for (unsigned int b1 = 0; b1 < B1; ++b1)
+    for (unsigned int b1 = 0; b1 < B1; ++b1) {
+      const float* from = &out(int(box.offset[0]), int(b1 + box.offset[1]), int(b2 + box.offset[2]));
+      float* to = volume.samples.data() + std::size_t(B0) * (b1 + std::size_t(B1) * b2);
+      std::copy(from, from + B0, to);
+      // The undefined marker is no amplitude.
       for (unsigned int b0 = 0; b0 < B0; ++b0) {
-        const float v = out(int(b0 + box.offset[0]), int(b1 + box.offset[1]), int(b2 + box.offset[2]));
-        volume.samples[b0 + std::size_t(B0) * (b1 + std::size_t(B1) * b2)] = v;
-        // The undefined marker is no amplitude.
-        if (definedValue(v, undefined)) {
-          range[0] = std::min(range[0], v);
-          range[1] = std::max(range[1], v);
-        }
+        const float v = from[b0];
+        const bool defined = definedValue(v, undefined);
+        lo = defined && v < lo ? v : lo;
+        hi = defined && v > hi ? v : hi;
       }
+    }
+  range[0] = lo;
+  range[1] = hi;
 }
 
 } // namespace
@@ -292,9 +319,11 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
     const std::size_t threads = std::size_t(std::max(1, omp_get_max_threads()));
     const std::size_t batch = threads * BlocksPerThread;
     // A reader per thread, so that threads load bricks side by side.
-    HuxBlockBoxes amp(input->path(), margin, threads);
-    std::unique_ptr<HuxBlockBoxes> p = itd ? std::make_unique<HuxBlockBoxes>(itd->path(), margin, threads) : nullptr;
-    std::unique_ptr<HuxBlockBoxes> q = ctd ? std::make_unique<HuxBlockBoxes>(ctd->path(), margin, threads) : nullptr;
+    HuxBlockBoxes amp(input->path(), margin, grid, threads);
+    std::unique_ptr<HuxBlockBoxes> p =
+        itd ? std::make_unique<HuxBlockBoxes>(itd->path(), margin, grid, threads) : nullptr;
+    std::unique_ptr<HuxBlockBoxes> q =
+        ctd ? std::make_unique<HuxBlockBoxes>(ctd->path(), margin, grid, threads) : nullptr;
     const std::vector<HuxBlockBoxes*> cubes = {&amp, p.get(), q.get()};
     struct Work {
       Volume volume;
@@ -317,13 +346,13 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
         Work& w = mine[std::size_t(j)];
         try {
           const HuxBlockExtraction box = blockExtraction(blocks[first + std::size_t(j)], margin, grid.size);
-          std::unique_ptr<BlockGrids> grids =
-              blockGrids(amp, p.get(), q.get(), grid.undefValue, blocks[first + std::size_t(j)], box);
-          attribute->compute(grids->amp, grids->p, grids->q, wX, wY, wT, grids->out);
+          ThreadGrids grids(box);
+          blockGrids(amp, p.get(), q.get(), grid.undefValue, blocks[first + std::size_t(j)], box, grids);
+          attribute->compute(grids.amp, grids.p, grids.q, wX, wY, wT, grids.out);
           w.volume.range = blocks[first + std::size_t(j)];
           w.range[0] = std::numeric_limits<float>::max();
           w.range[1] = -std::numeric_limits<float>::max();
-          storeBlock(grids->out, box, grid.undefValue, w.volume, w.range);
+          storeBlock(grids.out, box, grid.undefValue, w.volume, w.range);
         } catch (...) {
           w.error = std::current_exception();
         }

@@ -489,7 +489,7 @@ TEST_F(VolumeRun, BlockBoxesEqualPlainExtractionsReadingEachBrickAtMostTwice)
     ASSERT_EQ(blocks.size(), reader.info().bricks.size());
 
     const std::size_t before = BrickCache::readsInProcess();
-    HuxBlockBoxes boxes(path, c.margin, 3);
+    HuxBlockBoxes boxes(path, c.margin, reader.info(), 3);
     for (std::size_t first = 0; first < blocks.size(); first += 5) {
       const std::size_t end = std::min(blocks.size(), first + 5);
       boxes.prepare(blocks, first, end);
@@ -510,6 +510,32 @@ TEST_F(VolumeRun, BlockBoxesEqualPlainExtractionsReadingEachBrickAtMostTwice)
       EXPECT_LE(reads, 2 * blocks.size());
     }
   }
+}
+
+TEST_F(VolumeRun, DipsInOtherBricksGiveTheSameCube)
+{
+  // The same crossline dips in bricks of 16 instead of 8: their bricks are
+  // not the blocks', so they come through the cache; the output is the same.
+  const auto at = [this](int i, int c, int s) {
+    return double(qField[std::size_t(s) + std::size_t(shape.samples) * (c + std::size_t(shape.crosslines) * i)]);
+  };
+  const auto other = brickCubeFromVolume(cube, QStringLiteral("CrlTimeDip16"), rotatedVolume(shape, at), 16);
+  std::vector<float> outputs[2];
+  for (int k = 0; k < 2; ++k) {
+    command.setWindowSizeX(5);
+    command.setWindowSizeY(3);
+    command.setWindowSizeT(7);
+    command.setCTDRef(k == 0 ? ctd : other);
+    command.setOutputName(QStringLiteral("DipVariance%1").arg(k));
+    ThreadCount t(3);
+    execute_item_cmd<DBaseSeismicBrickCube, CommandSeismicVolumeAttributes>(cube, &command);
+    DBaseRef<DBaseSeismicBrickCube> out(cube.child(command.getOutputName()));
+    ASSERT_FALSE(out.null());
+    outputs[k] = readAll(out);
+  }
+  ASSERT_EQ(outputs[0].size(), std::size_t(shape.samples) * shape.crosslines * shape.inlines);
+  EXPECT_EQ(std::memcmp(outputs[0].data(), outputs[1].data(), outputs[0].size() * sizeof(float)), 0);
+  EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
 }
 
 TEST_F(VolumeRun, RefusalsLeaveNothingBehind)
