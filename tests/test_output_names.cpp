@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 using namespace Kalvor;
 
 namespace {
@@ -127,11 +129,19 @@ TEST_F(DatabaseTest, AnOutputNameClashesWithEveryTableButItsOwnEarlierVersion)
             QStringLiteral("0"));
 }
 
+// Tracking's worker threads post lines too.
 class LineMonitor : public HuxJobMonitor {
 public:
-  void postInfo(const QString& line) override { lines.append(line); }
+  void postInfo(const QString& line) override
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    lines.append(line);
+  }
   void postProgress(int, int) override {}
   QStringList lines;
+
+private:
+  std::mutex m_mutex;
 };
 
 class ClashingOutputs : public SurfaceFixture {
