@@ -145,7 +145,7 @@ protected:
   }
 
   // The world point of (inline, crossline, time) of the slowness cube.
-  void world(int il, int xl, double t, double out[3]) const
+  void world(double il, double xl, double t, double out[3]) const
   {
     const SeismicCubeGeometry& g = slow->geometry();
     out[0] = g.transX[0] * il + g.transX[1] * xl + g.transX[2];
@@ -154,7 +154,7 @@ protected:
   }
 
   // "y" over the view where (inline, crossline, time) is shown.
-  void pressY(int il, int xl, double t)
+  void pressY(double il, double xl, double t)
   {
     double w[3];
     world(il, xl, t, w);
@@ -171,7 +171,7 @@ protected:
   {
     geobody->startPencil()->click();
     for (const auto& p : points)
-      pressY(int(p[0]), int(p[1]), p[2]);
+      pressY(p[0], p[1], p[2]);
     geobody->startPencil()->click();
   }
 
@@ -511,6 +511,35 @@ TEST_F(GeobodyDialogs, StartPointsOutsideTheBoxStillRunAndGrowNothing)
   ASSERT_FALSE(runGrowth(range).null());
   EXPECT_EQ(range[0], 0.0f);
   EXPECT_EQ(range[1], 0.0f);
+}
+
+TEST_F(GeobodyDialogs, SeedsBetweenCrosslinesProposeTheMeanOfTheirNearestTraces)
+{
+  // Crosslines 40..88 by 3, each trace's samples 1 + its crossline index.
+  SeismicVolumeData v = slownessVolume();
+  v.crosslineRange[1] = 88;
+  v.crosslineRange[2] = 3;
+  v.transX[1] /= 3.0;
+  v.transY[1] /= 3.0;
+  v.transX[2] = 1000.0;
+  for (int i = 0; i < 21; ++i)
+    for (int j = 0; j < 17; ++j)
+      for (int k = 0; k < 41; ++k)
+        v.samples[(std::size_t(i) * 17 + j) * 41 + k] = float(1 + j);
+  slow = brickCubeFromVolume(project().root(), "stepped", v, 8);
+  showSection("stepped");
+  geobody->show();
+  geobody->chooser()->choose(slow);
+  // Nearest whole lines 47 and 48 are no crosslines; the nearest traces are
+  // 46 (index 2) and 49 (index 3).
+  digitizeStarts({{{321, 47.2, 280.0}}, {{321, 47.9, 288.0}}});
+  EXPECT_EQ(geobody->startField()->text(), "2 points");
+  const std::vector<GeobodyPickPoint> seeds = geobody->readPickedPoints(false);
+  ASSERT_EQ(seeds.size(), 2u);
+  EXPECT_EQ(seeds[0].inl, 321);
+  EXPECT_EQ(seeds[0].crl, 46);
+  EXPECT_EQ(seeds[1].crl, 49);
+  EXPECT_EQ(geobody->thresholdValueField()->text(), "3.500");
 }
 
 TEST(GeobodyPicks, APickSeedsTheNearestTraceOfTheGrid)

@@ -36,14 +36,21 @@ std::string exactLine(const char* key, const double v[3])
          '\n';
 }
 
-QByteArray writeLegacy(vtkDataSet* data)
+// The legacy writer, its bytes written into its output string.
+vtkSmartPointer<vtkDataSetWriter> writeLegacy(vtkDataSet* data)
 {
-  vtkNew<vtkDataSetWriter> writer;
+  auto writer = vtkSmartPointer<vtkDataSetWriter>::New();
   writer->SetInputData(data);
   writer->SetFileTypeToBinary();
   writer->WriteToOutputStringOn();
   writer->Write();
-  return QByteArray(writer->GetOutputString(), static_cast<int>(writer->GetOutputStringLength()));
+  return writer;
+}
+
+// The writer's bytes, without a copy: valid while the writer lives.
+QByteArray outputOf(vtkDataSetWriter* writer)
+{
+  return QByteArray::fromRawData(writer->GetOutputString(), static_cast<int>(writer->GetOutputStringLength()));
 }
 
 // Where the grid's DIMENSIONS line starts in the writer's bytes: after the
@@ -66,7 +73,8 @@ int dimensionsAt(vtkImageData* grid, const QByteArray& bytes)
   bare.TakeReference(grid->NewInstance());
   bare->CopyStructure(grid);
   bare->GetFieldData()->ShallowCopy(field);
-  const QByteArray head = writeLegacy(bare);
+  const vtkSmartPointer<vtkDataSetWriter> writer = writeLegacy(bare);
+  const QByteArray head = outputOf(writer);
   const int at = head.lastIndexOf("DIMENSIONS ");
   return at >= 0 && bytes.startsWith(head.left(at)) ? at : -1;
 }
@@ -94,26 +102,28 @@ QByteArray vtkDataSetToQByteArray(vtkSmartPointer<vtkDataSet> data)
 {
   if (!data)
     return QByteArray();
-  QByteArray bytes = writeLegacy(data);
+  const vtkSmartPointer<vtkDataSetWriter> writer = writeLegacy(data);
+  const QByteArray written = outputOf(writer);
   vtkImageData* grid = vtkImageData::SafeDownCast(data);
-  if (!grid)
-    return bytes;
-  const int at = dimensionsAt(grid, bytes);
-  if (at < 0)
-    return bytes;
-  const int spacingAt = bytes.indexOf('\n', at) + 1;
-  if (spacingAt <= 0)
-    return bytes;
-  const std::string spacing = defaultLine("SPACING", grid->GetSpacing());
-  const std::string origin = defaultLine("ORIGIN", grid->GetOrigin());
-  const std::string printed = spacing + origin;
-  if (bytes.size() - spacingAt < int(printed.size()) ||
-      std::memcmp(bytes.constData() + spacingAt, printed.data(), printed.size()) != 0)
-    return bytes;
-  const std::string exact = exactLine("SPACING", grid->GetSpacing()) + exactLine("ORIGIN", grid->GetOrigin());
-  if (exact != printed)
-    bytes.replace(spacingAt, int(printed.size()), exact.data(), int(exact.size()));
-  return bytes;
+  // The grid's exact header lines in place of the writer's, in the one copy
+  // of the bytes that is made anyway.
+  const int at = grid ? dimensionsAt(grid, written) : -1;
+  const int spacingAt = at < 0 ? -1 : written.indexOf('\n', at) + 1;
+  if (spacingAt > 0) {
+    const std::string printed = defaultLine("SPACING", grid->GetSpacing()) + defaultLine("ORIGIN", grid->GetOrigin());
+    const std::string exact = exactLine("SPACING", grid->GetSpacing()) + exactLine("ORIGIN", grid->GetOrigin());
+    if (exact != printed && written.size() - spacingAt >= int(printed.size()) &&
+        std::memcmp(written.constData() + spacingAt, printed.data(), printed.size()) == 0) {
+      const int tail = written.size() - spacingAt - int(printed.size());
+      QByteArray bytes(spacingAt + int(exact.size()) + tail, Qt::Uninitialized);
+      char* out = bytes.data();
+      std::memcpy(out, written.constData(), std::size_t(spacingAt));
+      std::memcpy(out + spacingAt, exact.data(), exact.size());
+      std::memcpy(out + spacingAt + exact.size(), written.constData() + spacingAt + printed.size(), std::size_t(tail));
+      return bytes;
+    }
+  }
+  return QByteArray(written.constData(), written.size());
 }
 
 vtkSmartPointer<vtkDataSet> QByteArrayToVTKDataSet(const QByteArray& bytes)
