@@ -43,6 +43,8 @@
 #include "KvHostData.h"
 #include "TclBridge.h"
 
+#include <tcl.h>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QMessageBox>
@@ -1248,13 +1250,19 @@ void HuxInterpretationCenter::gridExport()
   if (folder.isEmpty())
     return;
   guarded([&] {
+    // Each grid the host could not write (a name too long for the file
+    // system, a full disk) is named with the host's reason.
+    QStringList failed;
     for (Plot2DItemGrid* grid : grids) {
       StaticWrapper<vtkDataSet>::activeKvObject = grid->grid()->getVtkStructuredPoints();
       TreatData(QStringLiteral("exportdata"));
       TclList command(tcl_interp(), QStringLiteral("sto"));
       command.app("gri").app(exportFilePath(folder, grid->name()));
-      command.eval(false);
+      if (command.eval(false) != TCL_OK)
+        failed << QStringLiteral("%1: %2").arg(grid->name(), QString::fromUtf8(Tcl_GetStringResult(tcl_interp())));
     }
+    if (!failed.isEmpty())
+      info(tr("These grids could not be written:\n%1").arg(failed.join(QLatin1Char('\n'))));
   });
 }
 
