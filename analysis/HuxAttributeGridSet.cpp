@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 namespace Kalvor {
@@ -35,6 +36,14 @@ void HuxAttributeGridSet::scan(const QString& folder)
     const int r = in.readLine().trimmed().toInt(), c = in.readLine().trimmed().toInt();
     if (r <= 0 || c <= 0)
       fail(QStringLiteral("The attribute grid \"%1\" has no rows or columns.").arg(path));
+    // Every value takes a line of at least two bytes: a header cannot size
+    // arrays beyond what the file holds.
+    if (std::uint64_t(r) * std::uint64_t(c) > std::uint64_t(file.size()) / 2)
+      fail(QStringLiteral("The attribute grid \"%1\" gives %2 x %3 cells, more than its %4 bytes can hold.")
+               .arg(path)
+               .arg(r)
+               .arg(c)
+               .arg(file.size()));
     if (grids.empty()) {
       rows = r;
       columns = c;

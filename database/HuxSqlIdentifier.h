@@ -6,6 +6,7 @@
 
 namespace Kalvor {
 
+// Throws std::runtime_error for a name holding a NUL character.
 QString huxQuoteIdentifier(const QString& name);
 
 } // namespace Kalvor

@@ -45,6 +45,8 @@
 #include "KvHostData.h"
 #include "TclBridge.h"
 
+#include <tcl.h>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QMessageBox>
@@ -1392,6 +1394,9 @@ void HuxInterpretationCenter::gridExport()
   if (folder.isEmpty())
     return;
   guarded([&] {
+    // Each grid the host could not write (a name too long for the file
+    // system, a full disk) is named with the host's reason.
+    QStringList failed;
     for (Plot2DItemGrid* grid : grids) {
       const QString path = exportFilePath(folder, grid->name());
       const ExistingFile existing = askBeforeReplacing(m_hooks, Title, path);
@@ -1403,8 +1408,11 @@ void HuxInterpretationCenter::gridExport()
       TreatData(QStringLiteral("exportdata"));
       TclList command(tcl_interp(), QStringLiteral("sto"));
       command.app("gri").app(path);
-      command.eval(false);
+      if (command.eval(false) != TCL_OK)
+        failed << QStringLiteral("%1: %2").arg(grid->name(), QString::fromUtf8(Tcl_GetStringResult(tcl_interp())));
     }
+    if (!failed.isEmpty())
+      info(tr("These grids could not be written:\n%1").arg(failed.join(QLatin1Char('\n'))));
   });
 }
 

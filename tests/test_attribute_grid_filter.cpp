@@ -120,6 +120,30 @@ TEST(AttributeGridFilter, UndefinedCellsLeftOut)
   }
 }
 
+// Headers that would size arrays beyond the file are refused by name before
+// anything is allocated; a header the values fill reads.
+TEST(AttributeGridFilter, AGridHeaderCannotSizeArraysBeyondItsFile)
+{
+  const struct { int rows, columns, values; bool reads; } cases[] = {
+      {2, 3, 6, true},          {2000000000, 2000000000, 4, false}, {100000, 100000, 10, false},
+      {46341, 46341, 3, false}, {3, 1, 3, true},
+  };
+  for (const auto& c : cases) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromUtf8("gr\xc3\xb6\xc3\x9f" "e.s"));
+    writeGrid(path, c.rows, c.columns, std::vector<double>(size_t(c.values), 1.5));
+    HuxAttributeGridSet set;
+    try {
+      set.scan(dir.path());
+      EXPECT_TRUE(c.reads) << c.rows << " x " << c.columns << " read";
+      EXPECT_EQ(set.cellCount(), c.rows * c.columns);
+    } catch (const std::runtime_error& e) {
+      EXPECT_FALSE(c.reads) << c.rows << " x " << c.columns << ": " << e.what();
+      EXPECT_NE(QString::fromUtf8(e.what()).indexOf(path), -1) << e.what();
+    }
+  }
+}
+
 TEST(AttributeGridFilter, FilterFileRoundTrip)
 {
   QTemporaryDir dir;

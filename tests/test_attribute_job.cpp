@@ -422,6 +422,33 @@ TEST_F(AttributeJob, ExternalCubeOnAOnePointSurface)
   checkGrid("ONE", one, "EXT", [&](const HuxPoint& p) { return plainAmplitude(other, p); }, 1e-6);
 }
 
+// A stored grid whose legacy header is damaged ends each attribute type with
+// the damage on the running page, before VTK's reader sees it; the dataset
+// keeps its values and ATTRIBUTES.
+TEST_F(AttributeJob, AGridWithADamagedHeaderIsReportedAsDamage)
+{
+  makeDataset(attributeVolume(23, false), false);
+  {
+    HuxScopedDatabase db(cube);
+    ASSERT_TRUE(db.open(false));
+    QByteArray bytes;
+    int size = 0;
+    db.readBlob(QStringLiteral("SELECT VTK_DATA FROM \"SURF\" WHERE SURFACE='A'"), bytes, size);
+    ASSERT_TRUE(bytes.contains("DIMENSIONS ")) << bytes.left(120).toStdString();
+    const int at = bytes.indexOf("DIMENSIONS ");
+    bytes.replace(at, bytes.indexOf('\n', at) - at, "DIMENSIONS -100 100 1");
+    db.writeBlob(QStringLiteral("UPDATE \"SURF\" SET VTK_DATA=@blob WHERE SURFACE='A'"), bytes, bytes.size());
+  }
+  for (const HuxSeismicAttributeType type : {HuxSeismicAttributeType::RMS, HuxSeismicAttributeType::AmplitudeAnomaly}) {
+    recorder.infos.clear();
+    runJob(settings(type, "DMG"));
+    EXPECT_TRUE(recorder.infos.join('|').contains("The stored VTK data is damaged: DIMENSIONS -100 100 1"))
+        << recorder.infos.join('|').toStdString();
+    EXPECT_EQ(attributes(), QStringLiteral("/TIME/AMP/ABSAMP"));
+    EXPECT_FALSE(gridHasArray("B", "DMG"));
+  }
+}
+
 TEST_F(AttributeJob, AmplitudeAnomalyKeepsUndefinedNodesOutOfTheStatistics)
 {
   const SeismicVolumeData volume = attributeVolume(17, false);

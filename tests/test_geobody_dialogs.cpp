@@ -37,6 +37,8 @@
 #include <QSurfaceFormat>
 #include <QTest>
 #include <QVTKOpenGLNativeWidget.h>
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <vtkCamera.h>
 #include <vtkCommand.h>
@@ -356,6 +358,28 @@ TEST_F(GeobodyDialogs, RefusalsAndMessagesOfTheCalculation)
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].startsWith("GeobodyCube::run: Directory ")) << messages[0].toStdString();
   EXPECT_TRUE(messages[0].endsWith(" exists."));
+
+  // What a killed run leaves (a folder with an unfinished brick file, or
+  // none) does not block the next run; the bricks are in place before the cube.
+  for (const char* leftover : {"cube.kvf.part", ""}) {
+    messages.clear();
+    const QString name = QString::fromUtf8("rerun_\xc3\xa9") + QString::fromLatin1(leftover).left(1);
+    const QString folder = DBaseSeismicBrickCube::folderFor(project(), name);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    if (*leftover) {
+      QFile part(QDir(folder).filePath(QString::fromLatin1(leftover)));
+      ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+      part.write(QByteArray(4096, 'p'));
+    }
+    geobody->outputField()->setText(name);
+    geobody->runButton()->click();
+    EXPECT_TRUE(messages.isEmpty()) << leftover << ": " << messages.join('\n').toStdString();
+    const DBaseRef<DBaseSeismicBrickCube> grown(child(project().root(), name));
+    ASSERT_FALSE(grown.null()) << leftover;
+    EXPECT_GT(QFileInfo(grown->kvfPath()).size(), 0) << leftover;
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("cube.kvf.part")))) << leftover;
+    EXPECT_TRUE(grown->get_brick_reader()) << leftover;
+  }
 }
 
 TEST_F(GeobodyDialogs, AFailedGrowthLeavesNoCubeOrFolderBehind)

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QDirIterator>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -192,6 +193,9 @@ TEST_F(HostSeismicCommands, ImportKilledWhileWritingLeavesNoHalfObject)
     ASSERT_TRUE(run(QStringLiteral("project close demo; project open {%1}").arg(dir.filePath("demo.db")), &result))
         << qPrintable(result);
     EXPECT_TRUE(object<DBaseObject>("Seismic/Doomed").isNull()) << kind;
+    // The killed import's unfinished brick file went when the project opened.
+    QDirIterator parts(dir.filePath("demo.data"), {QStringLiteral("*.part")}, QDir::Files, QDirIterator::Subdirectories);
+    EXPECT_FALSE(parts.hasNext()) << kind << ": " << qPrintable(parts.hasNext() ? parts.next() : QString());
     DBaseRef<DBaseSeismicBrickCube> earlier = object<DBaseSeismicBrickCube>("Seismic/Earlier");
     DBaseRef<DBaseSeismicCube> earlierCube = object<DBaseSeismicCube>("Seismic/EarlierCube");
     ASSERT_FALSE(earlier.isNull());
@@ -207,6 +211,48 @@ TEST_F(HostSeismicCommands, ImportKilledWhileWritingLeavesNoHalfObject)
     ASSERT_TRUE(run(QStringLiteral("project close demo; project open {%1}").arg(dir.filePath("demo.db")), &result));
     Projects::project(QStringLiteral("demo")).project().remove(object<DBaseObject>("Seismic/Doomed"));
   }
+}
+
+// A write that fails (the file-size limit with its signal ignored, as a full
+// disk) ends the import with the system's error; the host lives on, no object
+// and no unfinished file are left, and the earlier object reads as before.
+TEST_F(HostSeismicCommands, AFailedBrickWriteEndsTheImportWithItsError)
+{
+  QString result;
+  ASSERT_TRUE(run("seismic synthetic demo Earlier -as brick -size {8 9 40} -seed 2", &result)) << qPrintable(result);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(fds[0]);
+    omp_set_num_threads(1);
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{1 << 20, 1 << 20};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    QString message;
+    const bool ok = run("seismic synthetic demo Doomed -as brick -size {60 50 200}", &message);
+    const QByteArray text = (ok ? QStringLiteral("ok") : message).toUtf8();
+    (void)!write(fds[1], text.constData(), size_t(text.size()));
+    _exit(0);
+  }
+  close(fds[1]);
+  QByteArray text;
+  char buffer[1024];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, int(n));
+  close(fds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the host did not survive the failed write";
+  EXPECT_NE(text, QByteArray("ok"));
+  EXPECT_TRUE(text.contains("Cannot write brick file")) << text.toStdString();
+  ASSERT_TRUE(run(QStringLiteral("project close demo; project open {%1}").arg(dir.filePath("demo.db")), &result));
+  EXPECT_TRUE(object<DBaseObject>("Seismic/Doomed").isNull());
+  QDirIterator parts(dir.filePath("demo.data"), {QStringLiteral("*.part")}, QDir::Files, QDirIterator::Subdirectories);
+  EXPECT_FALSE(parts.hasNext());
+  ASSERT_FALSE(object<DBaseSeismicBrickCube>("Seismic/Earlier").isNull());
+  EXPECT_TRUE(object<DBaseSeismicBrickCube>("Seismic/Earlier")->iline(4));
 }
 
 // Names reach the project exactly as Tcl holds them, come back as words of

@@ -1135,6 +1135,19 @@ TEST_F(InterpretationWindow, ExportsAreReadBackAndStoredRowsAdded)
   EXPECT_TRUE(readIrapBinary(QDir(m_folder).filePath(".._B")).ok);
   EXPECT_FALSE(QFileInfo::exists(QDir(m_folder).filePath("../B")));
 
+  // A name longer than the file system allows is named in a message; the others are written.
+  const QString longName = QString(300, QChar(0x00e9));
+  grid(*w, "../B")->setName(longName);
+  QFile::remove(QDir(m_folder).filePath("A"));
+  m_messages.clear();
+  selectOnMap(*w, {"A", longName});
+  invoke(w.get(), "gridExport");
+  ASSERT_EQ(m_messages.size(), 1);
+  EXPECT_TRUE(m_messages[0].startsWith(QStringLiteral("These grids could not be written:\n") + longName))
+      << m_messages[0].toStdString();
+  EXPECT_TRUE(readIrapBinary(QDir(m_folder).filePath("A")).ok);
+  grid(*w, longName)->setName(QStringLiteral("../B"));
+
   // ASCII through the export dialog.
   invoke(w.get(), "asciiExport");
   auto* dialog = w->findChild<GridExportDlg*>();

@@ -161,6 +161,37 @@ TEST_F(KilledTracking, AKillDuringABrickRunLeavesTheEarlierDatasetsOrAllTheNewOn
   EXPECT_EQ(counts.mixed, 0) << "the directions of a bricked run appear together";
 }
 
+TEST_F(KilledTracking, AFileSizeLimitEndsABrickRunWithItsErrorAndKeepsTheEarlierDatasets)
+{
+  const auto bricks = storeBricks(makeVolume(64, 20, 40, 0.0), "bricks", 16, 2);
+  const auto run = [&](int snapMode) {
+    HuxTrackingJob job(nullptr, nullptr);
+    prepare(job, bricks);
+    job.snapMode = snapMode;
+    job.inlineDataset = names[0];
+    job.inlineEnabled = true;
+    job.run();
+  };
+  ASSERT_EQ(runKilled([&] { run(3); }, 0, 0), JobEnd::Completed);
+  const StoredFile before = reopened(bricks);
+  // Room for no staged table, and for a few batches of bricks.
+  for (const auto& [limit, threads] : {std::pair<rlim_t, int>{100000, 1}, {100000, 4}, {600000, 1}, {600000, 4}}) {
+    QString report;
+    ASSERT_TRUE(runWithFileLimit(
+        [&] {
+          monitor.lines.clear();
+          run(1);
+          return monitor.lines.join(QLatin1Char('\n'));
+        },
+        limit, report, threads))
+        << "the process did not survive: " << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("disk")) || report.contains(QStringLiteral("full")))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("nothing of it is stored"))) << report.toStdString();
+    EXPECT_TRUE(reopened(bricks).sameDataset(before, names[0])) << limit << " " << threads;
+  }
+}
+
 // The writer's own commits in parts fail like its inserts: the failure comes
 // back from finish, the thread never throws past its edge.
 TEST_F(KilledTracking, TheSliceWriterReportsAFailedCommitInsteadOfEndingTheProcess)

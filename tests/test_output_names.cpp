@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <functional>
+#include <vector>
 
 using namespace Kalvor;
 
@@ -129,6 +131,36 @@ TEST_F(DatabaseTest, AnOutputNameClashesWithEveryTableButItsOwnEarlierVersion)
             QStringLiteral("0"));
 }
 
+// A NUL in a name gets the module's message, whatever the operation; nothing is made.
+TEST_F(DatabaseTest, ANameWithANulGetsTheModulesMessage)
+{
+  const QString name = QStringLiteral("INL") + QChar(0) + QStringLiteral("A");
+  const std::vector<std::function<void()>> operations = {
+      [&] { db.createTrackingTable(name); },        [&] { db.createSurfaceTable(name); },
+      [&] { db.createAttributeGridTable(name); },   [&] { db.createInterpretationSession(name); },
+      [&] { db.tableColumns(name); },               [&] { db.removeDataset(name); },
+      [&] { HuxStagedTable staged(db, name); },     [&] { db.loadSlice(name, QStringLiteral("1")); },
+  };
+  const auto tables = [&] {
+    QStringList names;
+    const HuxTablePtr rows = db.query(QStringLiteral("SELECT name FROM sqlite_master ORDER BY name"));
+    for (const QVector<QString>& row : rows->rows)
+      names << row.value(0);
+    return names;
+  };
+  const QStringList tablesBefore = tables();
+  for (std::size_t k = 0; k < operations.size(); ++k) {
+    try {
+      operations[k]();
+      ADD_FAILURE() << "operation " << k << " took the name";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("holds a NUL character"), std::string::npos) << k << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find("INL\\0A"), std::string::npos) << k << ": " << e.what();
+    }
+  }
+  EXPECT_EQ(tables(), tablesBefore);
+}
+
 // Tracking's worker threads post lines too.
 class LineMonitor : public HuxJobMonitor {
 public:
@@ -170,9 +202,9 @@ protected:
 };
 
 // Names that each take a table that is not the output's own: another
-// dataset's in another case, an input's, the catalogue's, a companion's.
+// dataset's in another case, an input's, the catalogue's, a companion's; and no name.
 const char* const Clashing[] = {"inl_track", "INL_TRACK", "Surf", "DATASETDESC", "datasetdesc", "S1_surfacepool",
-                                "s1_Polygon", "s1", "Crl_Track"};
+                                "s1_Polygon", "s1", "Crl_Track", "", " "};
 
 TEST_F(ClashingOutputs, EveryKindOfOutputRefusesANameThatIsNotItsOwn)
 {

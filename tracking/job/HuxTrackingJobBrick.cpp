@@ -112,6 +112,8 @@ bool HuxTrackingJob::prepareBrickTables(HuxDatabase& db,
   } catch (const std::exception& e) {
     const QString message = QString::fromLocal8Bit(e.what());
     info(message.isEmpty() ? QStringLiteral("Unknown exception") : message);
+    info(QStringLiteral("brick tracking ended after an error; nothing of it is stored, the earlier datasets stay as "
+                        "they were."));
     return false;
   }
   return true;
