@@ -596,9 +596,10 @@ TEST_F(BrickSurfaceTable, ABrickedCubeGivesEachReflectorAsWholeAsTheCube)
         if (cells < area / 10)
           continue;
         EXPECT_GE(a, grow ? 0.8 : 0.9) << "reflector " << key.first << " block " << key.second;
-        // More is no fault: growing on bricks merges the bricks' surfaces, and
-        // a brick may confirm a point that the whole cube's surface lacks.
         EXPECT_GE(b, a - 0.01) << "reflector " << key.first << " block " << key.second;
+        // Growing on bricks merges the bricks' surfaces: it may cover more.
+        if (!grow)
+          EXPECT_LE(b, a + 0.01) << "reflector " << key.first << " block " << key.second;
       }
       for (const auto& [x, y] : nearCopies(fromBricks))
         ADD_FAILURE() << fromBricks[std::size_t(x)].name() << " and " << fromBricks[std::size_t(y)].name()
