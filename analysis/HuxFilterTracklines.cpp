@@ -24,6 +24,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTextStream>
@@ -100,7 +102,13 @@ HuxFilterTracklines::HuxFilterTracklines(QWidget* parent, Qt::WindowFlags flags)
   auto* layout = new QVBoxLayout(this);
   auto* browse = new QPushButton(QStringLiteral("..."));
   QPushButton* seismicButton = addLineTrackingRows(layout, m_seismic, m_tracking, browse);
-  layout->addWidget(m_grid);
+  // The attribute rows scroll when there are many: the dialog fits a 1280 x 800 screen.
+  m_rowsArea = new QScrollArea(this);
+  m_rowsArea->setWidget(m_grid);
+  m_rowsArea->setWidgetResizable(true);
+  m_rowsArea->setFrameShape(QFrame::NoFrame);
+  m_rowsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  layout->addWidget(m_rowsArea, 1);
 
   layout->addLayout(rightAligned(m_complement));
   m_width->setRange(1, 100);
@@ -326,7 +334,8 @@ void HuxFilterTracklines::buildAttributeRows()
     auto* maxSlider = new HuxAttributeSlider(n);
     for (HuxAttributeSlider* s : {minSlider, maxSlider}) {
       s->setRange(0, kSliderSteps);
-      s->setMinimumWidth(400);
+      // Two sliders a row: the dialog must fit a 1280 px screen.
+      s->setMinimumWidth(220);
       connect(s, QOverload<int, QString>::of(&HuxAttributeSlider::valueChanged), this,
               &HuxFilterTracklines::minmaxValueChanged);
     }
@@ -334,8 +343,11 @@ void HuxFilterTracklines::buildAttributeRows()
     maxSlider->setValue(kSliderSteps);
     auto* minField = new QLineEdit;
     auto* maxField = new QLineEdit;
-    minField->setReadOnly(true);
-    maxField->setReadOnly(true);
+    for (QLineEdit* field : {minField, maxField}) {
+      field->setReadOnly(true);
+      // Room for the longest number shown ("-8.888e-08") whole.
+      field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("-8.888e-088")) + 16);
+    }
     connect(box, &QCheckBox::stateChanged, this, &HuxFilterTracklines::attributeStateChanged);
     QWidget* row[8] = {box, scale, minLabel, minSlider, minField, maxLabel, maxSlider, maxField};
     for (int c = 0; c < 8; ++c) {
@@ -349,6 +361,9 @@ void HuxFilterTracklines::buildAttributeRows()
     m_minFields[n] = minField;
     m_maxFields[n] = maxField;
   }
+  const QSize rows = m_grid->sizeHint();
+  m_rowsArea->setMinimumWidth(rows.width() + m_rowsArea->verticalScrollBar()->sizeHint().width());
+  m_rowsArea->setMinimumHeight(std::min(rows.height(), 400));
   adjustSize();
 }
 

@@ -25,6 +25,7 @@ class QFile;
 class QGridLayout;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 class QWidget;
 
@@ -110,6 +111,7 @@ private:
   PropHolder m_display;
   long long m_passedPoints = 0, m_passedLines = 0;
   QMap<QString, HuxAttributeSlider*> m_minSliders, m_maxSliders;
+  QScrollArea* m_rowsArea = nullptr;
   QMap<QString, QLineEdit*> m_minFields, m_maxFields;
   QMap<QString, QComboBox*> m_scales;
   std::vector<QCheckBox*> m_enable;

@@ -188,6 +188,9 @@ HuxInterpretationCenter::HuxInterpretationCenter(QWidget* parent, Qt::WindowFlag
   m_map->rubberBandSelection = true;
   m_map->replot();
   setCentralWidget(m_map);
+  // The legend rows (name, visibility, contours, display) shown whole beside the map.
+  if (auto* legendArea = m_map->findChild<QWidget*>(QStringLiteral("legendArea")))
+    legendArea->setMinimumWidth(240);
   connect(m_map->view(), &Plot2DView::digitizationFinished, this, &HuxInterpretationCenter::digitizationReady);
   connect(m_map->view(), &Plot2DView::mouseMoved, this, &HuxInterpretationCenter::locator);
 

@@ -8,12 +8,16 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QDoubleValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <vtkLookupTable.h>
+
+#include <cmath>
 
 namespace Kalvor {
 
@@ -67,6 +71,15 @@ Plot2DGridEditor::Plot2DGridEditor(QWidget* parent, Qt::WindowFlags flags) : QDi
   grid->addWidget(new QLabel(tr("Opacity:"), this), 2, 0);
   grid->addWidget(m_opacity, 2, 1, 1, 2);
   grid->addWidget(m_contours, 3, 0, 3, 3);
+  m_rangeLow = new QLineEdit(this);
+  m_rangeHigh = new QLineEdit(this);
+  for (QLineEdit* field : {m_rangeLow, m_rangeHigh})
+    field->setValidator(new QDoubleValidator(field));
+  m_rangeLow->setToolTip(tr("The value drawn in the table's first colour"));
+  m_rangeHigh->setToolTip(tr("The value drawn in the table's last colour"));
+  grid->addWidget(new QLabel(tr("Colour range:"), this), 6, 0);
+  grid->addWidget(m_rangeLow, 6, 1);
+  grid->addWidget(m_rangeHigh, 6, 2);
   wire();
 }
 
@@ -113,6 +126,8 @@ void Plot2DGridEditor::wire()
   connect(m_attribute, SIGNAL(currentIndexChanged(const QString&)), this, SLOT(attributeChanged()));
   connect(m_colour, SIGNAL(colorUpdated(const QColor&)), this, SLOT(colorChanged(QColor)));
   connect(m_opacity, SIGNAL(valueChanged(int)), this, SLOT(opacityChanged(int)));
+  connect(m_rangeLow, SIGNAL(editingFinished()), this, SLOT(colourRangeChanged()));
+  connect(m_rangeHigh, SIGNAL(editingFinished()), this, SLOT(colourRangeChanged()));
   connect(m_contours, SIGNAL(toggled(bool)), this, SLOT(showContourChanged(bool)));
   connect(m_byIncrement, SIGNAL(toggled(bool)), this, SLOT(contourModeChanged()));
   connect(m_byLevels, SIGNAL(toggled(bool)), this, SLOT(contourModeChanged()));
@@ -182,6 +197,14 @@ void Plot2DGridEditor::loadFromItem()
     m_colour->set_color(item->color());
   }
   m_stack->setCurrentIndex(m_displayType->currentIndex());
+  const bool map = item->displayType() == Plot2DItemGrid::MapDisplay && item->lookupTable();
+  m_rangeLow->setEnabled(map);
+  m_rangeHigh->setEnabled(map);
+  if (map) {
+    const double* range = item->lookupTable()->GetTableRange();
+    m_rangeLow->setText(QString::number(range[0], 'g', 8));
+    m_rangeHigh->setText(QString::number(range[1], 'g', 8));
+  }
   m_contours->setChecked(item->contoursAreShown());
   m_normalColour->set_color(item->normalPen().color());
   m_normalWidth->setValue(int(item->normalPen().widthF()));
@@ -209,6 +232,26 @@ void Plot2DGridEditor::attributeChanged()
   } else if (m_colour->get_color().isValid()) {
     item->setColor(m_colour->get_color());
   }
+}
+
+// A range typed by the user: the map's colours span it, on a copy of the
+// item's table so that other items keep theirs.
+void Plot2DGridEditor::colourRangeChanged()
+{
+  Plot2DItemGrid* item = singleItem();
+  if (!item || item->displayType() != Plot2DItemGrid::MapDisplay || !item->lookupTable())
+    return;
+  bool lowOk = false, highOk = false;
+  const double low = m_rangeLow->text().toDouble(&lowOk), high = m_rangeHigh->text().toDouble(&highOk);
+  if (!lowOk || !highOk || !(low < high) || !std::isfinite(low) || !std::isfinite(high))
+    return;
+  const double* now = item->lookupTable()->GetTableRange();
+  if (now[0] == low && now[1] == high)
+    return;
+  auto table = vtkSmartPointer<vtkLookupTable>::New();
+  table->DeepCopy(item->lookupTable());
+  table->SetTableRange(low, high);
+  item->setMapDisplay(table, item->attributeName());
 }
 
 void Plot2DGridEditor::colorChanged(const QColor& colour)

@@ -46,6 +46,9 @@ public:
   QComboBox* shiftFrequency() const { return m_frequency; }
   QSpinBox* highlightWidth() const { return m_highlightWidth; }
   ColorPaletteWidget* highlightColour() const { return m_highlightColour; }
+  // The values the map's colours span, lowest and highest.
+  QLineEdit* rangeLow() const { return m_rangeLow; }
+  QLineEdit* rangeHigh() const { return m_rangeHigh; }
 
 public slots:
   void attributeChanged();
@@ -57,6 +60,7 @@ public slots:
   void contourIncrementChanged(const QString& text);
   void contourNumberChanged(const QString& text);
   void contourPenChanged();
+  void colourRangeChanged();
 
 signals:
   // The single item took a new name; whoever lists it by name follows.
@@ -72,6 +76,8 @@ private:
   QList<QPointer<Plot2DItemGrid>> m_items;
 
   QLineEdit* m_name = nullptr;
+  QLineEdit* m_rangeLow = nullptr;
+  QLineEdit* m_rangeHigh = nullptr;
   QSlider* m_opacity = nullptr;
   QComboBox* m_displayType = nullptr;
   QComboBox* m_attribute = nullptr;

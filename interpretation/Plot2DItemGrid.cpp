@@ -619,6 +619,8 @@ void Plot2DItemGrid::fillLegendEntry(Plot2DLegend* legend)
   if (m_displayType != MonochromeDisplay && !m_attributeName.isEmpty())
     current = combo->findData(m_attributeName, Qt::DisplayRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
   combo->setCurrentIndex(current);
+  // A map display keys its colours under the row; it goes with the display.
+  row->setColourKey(m_displayType == MapDisplay && m_table ? m_table.Get() : nullptr, m_attributeName);
   row->legendItem()->update();
   block(row, false);
 }

@@ -12,6 +12,7 @@
 #include "SurveyGeometry.h"
 #include "VtkByteArray.h"
 #include "Plot2D.h"
+#include "Plot2DGridEditor.h"
 #include "Plot2DGridLegend.h"
 #include "Plot2DLegend.h"
 #include "Plot2DLegendItem.h"
@@ -20,6 +21,8 @@
 #include "KvDisplayFunctions.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QSignalSpy>
@@ -388,10 +391,34 @@ TEST(GridItemLegend, RowListsTheGridsAttributesAndDrivesTheItem)
   EXPECT_DOUBLE_EQ(range[0], -(100.0 + 50.0 + 15.0));
   EXPECT_DOUBLE_EQ(range[1], -100.0);
   EXPECT_EQ(combo->currentIndex(), 2) << "the refreshed row shows the attribute";
+  // The map's colours are keyed under the row with the attribute and its range.
+  row = dynamic_cast<Plot2DGridLegend*>(plot.legend()->find(item));
+  EXPECT_FALSE(row->colourKey()->isHidden());
+  EXPECT_EQ(row->colourRange()->text(), "AMP: -165 to -100");
+
+  // The range typed in the display options: the colours and the key follow.
+  {
+    Plot2DGridEditor editor;
+    editor.setItems({item});
+    EXPECT_EQ(editor.rangeLow()->text(), "-165");
+    EXPECT_EQ(editor.rangeHigh()->text(), "-100");
+    editor.rangeLow()->setText("-150");
+    emit editor.rangeLow()->editingFinished();
+    EXPECT_DOUBLE_EQ(item->lookupTable()->GetTableRange()[0], -150.0);
+    EXPECT_DOUBLE_EQ(item->lookupTable()->GetTableRange()[1], -100.0);
+    row = dynamic_cast<Plot2DGridLegend*>(plot.legend()->find(item));
+    EXPECT_EQ(row->colourRange()->text(), "AMP: -150 to -100");
+    // A reversed range is not taken.
+    editor.rangeHigh()->setText("-200");
+    emit editor.rangeHigh()->editingFinished();
+    EXPECT_DOUBLE_EQ(item->lookupTable()->GetTableRange()[1], -100.0);
+  }
 
   combo->setCurrentIndex(0);
   EXPECT_EQ(item->displayType(), Plot2DItemGrid::MonochromeDisplay);
   EXPECT_EQ(item->color(), QColor(Qt::red));
+  EXPECT_TRUE(dynamic_cast<Plot2DGridLegend*>(plot.legend()->find(item))->colourKey()->isHidden())
+      << "the key leaves with the map display";
 
   item->showContours(true);
   EXPECT_TRUE(row->contourButton()->isChecked()) << "the row follows contours switched elsewhere";

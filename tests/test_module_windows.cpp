@@ -128,6 +128,10 @@ TEST_F(ModuleWindows, TheInterpretationWindowShowsNoBlankButtonAndFitsTheScreen)
   const QStringList large = tooLarge(&window);
   EXPECT_TRUE(large.isEmpty()) << large.join(QLatin1Char('\n')).toStdString();
 
+  // The map's legend beside it is wide enough for its rows.
+  QWidget* legendArea = window.map()->findChild<QWidget*>(QStringLiteral("legendArea"));
+  ASSERT_NE(legendArea, nullptr);
+  EXPECT_GE(legendArea->width(), 240);
   // The map takes most of the room and shows the survey filling its view.
   EXPECT_GT(window.map()->width(), window.width() / 2) << window.map()->width() << " of " << window.width();
   const HuxSeismicObject seismic(cube);

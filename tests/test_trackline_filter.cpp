@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QApplication>
 #include <gtest/gtest.h>
 #include <vtkCamera.h>
 #include <vtkCellData.h>
@@ -193,6 +194,17 @@ TEST_F(TracklineFilter, TrackGenerateFilterSaveReloadStoreAndShow)
   minLength->setValue(5000);
   minLength->setSliderDown(false);
   const double threshold = filter.minField("1.Length")->text().toDouble();
+  // The dialog fits a 1280 x 800 screen and shows its numbers whole.
+  QApplication::processEvents();
+  EXPECT_LE(filter.frameGeometry().width(), 1280);
+  EXPECT_LE(filter.frameGeometry().height(), 800);
+  for (const QString& name : filter.attributeNames())
+    for (QLineEdit* field : {filter.minField(name), filter.maxField(name)}) {
+      const int room = field->contentsRect().width() - 8;
+      EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()), room) << name.toStdString() << " "
+                                                                              << field->text().toStdString();
+      EXPECT_LE(field->fontMetrics().horizontalAdvance(QStringLiteral("-8.888e-08")), room) << name.toStdString();
+    }
   EXPECT_NEAR(threshold, filter.values().minimum(0) + 0.25 * (filter.values().maximum(0) - filter.values().minimum(0)),
               0.01 * filter.values().maximum(0));
   ASSERT_TRUE(filter.filtered());

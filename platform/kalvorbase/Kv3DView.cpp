@@ -174,7 +174,8 @@ Kv3DView::Kv3DView(QWidget* parent)
   m_legend->SetNumberOfLabels(5);
   // Small ranges (a variance of 0.035) keep their digits.
   m_legend->SetLabelFormat("%-#.4g");
-  m_legend->SetPosition(0.88, 0.1);
+  // Room on its right for the title of a long array name.
+  m_legend->SetPosition(0.80, 0.1);
   m_legend->SetWidth(0.08);
   m_legend->SetHeight(0.8);
   m_legend->UnconstrainedFontSizeOn();

@@ -1,6 +1,7 @@
 #include "ProjectInputConnector.h"
 
 #include "DBase.h"
+#include "DBaseTypeRegistry.h"
 #include "DataBrowser.h"
 #include "Projects.h"
 
@@ -30,8 +31,12 @@ void ProjectInputConnector::choose(const DBaseRef<DBaseObject>& ref)
   for (const QString& type : m_typeNames)
     allowed = allowed || ref.is_a(type);
   if (!allowed) {
+    // The kinds as the project tree names them.
+    QStringList kinds;
+    for (const QString& type : m_typeNames)
+      kinds << DBaseTypeRegistry::displayName(type);
     emit refused(tr("%1 is a %2; this field takes a %3.")
-                     .arg(ref.name(), ref.type_name(), m_typeNames.join(tr(" or "))));
+                     .arg(ref.name(), DBaseTypeRegistry::displayName(ref.type_name()), kinds.join(tr(" or "))));
     return;
   }
   if (m_field)
