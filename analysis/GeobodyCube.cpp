@@ -5,6 +5,7 @@
 #include "DBase.h"
 #include "DBaseGenericVTKDataSet.h"
 #include "DBaseSeismicBrickCube.h"
+#include "DBaseTransaction.h"
 #include "GeobodyDialogRows.h"
 #include "GeobodyFastMarch.h"
 #include "KvHostData.h"
@@ -35,7 +36,12 @@
 #include <QVBoxLayout>
 #include <vtkPolyData.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cmath>
 
 namespace Kalvor {
@@ -347,6 +353,24 @@ void GeobodyCube::pickStops()
   });
 }
 
+GeobodyPickPoint geobodyPickPoint(const SeismicCubeGeometry& cube, double x, double y, double time)
+{
+  // The point's fractional line numbers through the cube's affine map.
+  const double det = cube.transX[0] * cube.transY[1] - cube.transX[1] * cube.transY[0];
+  const double dx = x - cube.transX[2], dy = y - cube.transY[2];
+  const double il = det == 0.0 ? 0.0 : (dx * cube.transY[1] - dy * cube.transX[1]) / det;
+  const double xl = det == 0.0 ? 0.0 : (dy * cube.transX[0] - dx * cube.transY[0]) / det;
+  // More than half a step beyond the range's end the point is outside: its
+  // nearest whole line keeps it there.
+  const auto line = [](double f, const int range[3]) {
+    const int step = range[2] == 0 ? 1 : range[2];
+    const long k = std::lround((f - range[0]) / step);
+    const long last = (long(range[1]) - range[0]) / step;
+    return k < 0 || k > last ? int(std::lround(f)) : int(range[0] + k * step);
+  };
+  return GeobodyPickPoint{line(il, cube.inlineRange), line(xl, cube.crosslineRange), time};
+}
+
 std::vector<GeobodyPickPoint> GeobodyCube::readPickedPoints(bool stops)
 {
   std::vector<GeobodyPickPoint> points;
@@ -359,7 +383,7 @@ std::vector<GeobodyPickPoint> GeobodyCube::readPickedPoints(bool stops)
   for (vtkIdType p = 0; p < poly->GetNumberOfPoints(); ++p) {
     double x[3];
     poly->GetPoint(p, x);
-    points.push_back(GeobodyPickPoint{c->inL(x[0], x[1], false), c->crL(x[0], x[1], false), x[2]});
+    points.push_back(geobodyPickPoint(c->geometry(), x[0], x[1], x[2]));
   }
   return points;
 }
@@ -376,14 +400,19 @@ void GeobodyCube::seedStatistics(int& percentage, float& mean)
     return;
   RandomBrickReader reader(c->get_brick_reader(), m_inline, m_crossline, m_time);
   float sum = 0.0f;
+  int defined = 0;
   for (vtkIdType p = 0; p < poly->GetNumberOfPoints(); ++p) {
     double x[3];
     poly->GetPoint(p, x);
-    const float v = reader.get_voxel(CubeCoord(c->inL(x[0], x[1], false), c->crL(x[0], x[1], false), float(x[2])));
-    if (double(v) < UndefinedThreshold)
+    const GeobodyPickPoint at = geobodyPickPoint(c->geometry(), x[0], x[1], x[2]);
+    const float v = reader.get_voxel(CubeCoord(at.inl, at.crl, float(at.time)));
+    if (double(v) < UndefinedThreshold) {
       sum += v;
+      ++defined;
+    }
   }
-  mean = sum / float(poly->GetNumberOfPoints());
+  // Seeds on no sample (outside the cube, dead traces) say nothing of the body.
+  mean = defined > 0 ? sum / float(defined) : 0.0f;
   const float span = m_amplitude[1] - m_amplitude[0];
   const float fraction = span == 0.0f ? 0.0f : (mean - m_amplitude[0]) / span;
   percentage = int(fraction * 100.0f + 0.5f);
@@ -407,6 +436,11 @@ void GeobodyCube::runGrowth()
   // The stand-in keeps brick folders in the project's data folder, under a
   // name made safe for a path.
   const QString folder = DBaseSeismicBrickCube::folderFor(*m_database, name);
+  // A folder without a finished brick file is what a stopped run left: it goes.
+  if (QFileInfo::exists(folder) && !QFileInfo::exists(QDir(folder).filePath(QStringLiteral("cube.kvf"))) &&
+      QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size() ==
+          QDir(folder).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden).size())
+    QDir(folder).removeRecursively();
   if (QFileInfo::exists(folder)) {
     inform(QStringLiteral("GeobodyCube::run"), QStringLiteral("Directory %1 exists.").arg(QDir(folder).absolutePath()),
            false);
@@ -416,9 +450,12 @@ void GeobodyCube::runGrowth()
     inform(QStringLiteral("GeobodyCube::run"), QStringLiteral("Cannot create directory %1").arg(folder), false);
     return;
   }
-  const QString file = QDir(folder).filePath(QStringLiteral("cube.kvf"));
+  // Written beside its place and renamed into it when whole.
+  const QString finished = QDir(folder).filePath(QStringLiteral("cube.kvf"));
+  const QString file = finished + QStringLiteral(".part");
   auto discard = [&] {
     QFile::remove(file);
+    QFile::remove(finished);
     QDir().rmdir(folder);
   };
 
@@ -501,13 +538,34 @@ void GeobodyCube::runGrowth()
     discard();
     return;
   }
-  writer.close();
+  try {
+    writer.close();
+    finishBrickFile(file, finished);
+  } catch (...) {
+    discard();
+    throw;
+  }
+  // The object with its geometry in one change of the project, after the bricks are in place.
+  DBaseTransaction transaction(*m_database);
   DBaseRef<DBaseSeismicBrickCube> created(
       parent.create_child(DBaseSeismicBrickCube::staticTypeName(), name, QString(), true));
   created->setDirName(name);
   const float range[2] = {0.0f, largest};
   copyCubeGeometry(*c.operator->(), *created.operator->(), range);
   created->setAmplitudeRange(range);
+  transaction.commit();
+}
+
+void GeobodyCube::finishBrickFile(const QString& part, const QString& finished)
+{
+  const QByteArray from = QFile::encodeName(part), to = QFile::encodeName(finished);
+  const int fd = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+  const bool synced = fd >= 0 && ::fsync(fd) == 0;
+  const int error = errno;
+  if (fd >= 0)
+    ::close(fd);
+  if (!synced || std::rename(from.constData(), to.constData()) != 0)
+    throw std::runtime_error("Cannot write brick file " + to.toStdString() + ": " + std::strerror(synced ? errno : error));
 }
 
 void GeobodyCube::copyCubeGeometry(const DBaseSeismicBrickCube& input, DBaseSeismicBrickCube& output,

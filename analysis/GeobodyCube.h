@@ -31,6 +31,13 @@ struct GeobodyPickPoint {
   double time;
 };
 
+class SeismicCubeGeometry;
+
+// The grid trace nearest a picked world point: the nearest line of each
+// range's step. A point beyond a range keeps its nearest whole line there,
+// so it stays outside the cube.
+GeobodyPickPoint geobodyPickPoint(const SeismicCubeGeometry& cube, double x, double y, double time);
+
 class GeobodyCube : public QDialog {
   Q_OBJECT
 public:
@@ -75,6 +82,8 @@ private:
   void rangeChanged(int axis, bool maximumMoved);
   void seedStatistics(int& percentage, float& mean);
   void copyCubeGeometry(const DBaseSeismicBrickCube& input, DBaseSeismicBrickCube& output, const float range[2]);
+  // Syncs the written part and renames it to its place; throws with the system's reason.
+  static void finishBrickFile(const QString& part, const QString& finished);
   void runGrowth();
   void inform(const QString& title, const QString& text, bool warning);
 

@@ -3,6 +3,8 @@
 #include "ColorPaletteWidget.h"
 #include "DBaseSeismicLine.h"
 #include "HuxAttributeSlider.h"
+#include "HuxJobOutput.h"
+#include "HuxScopedDatabase.h"
 #include "GeobodyDialogRows.h"
 #include "HuxTrackingReference.h"
 #include "HuxTracklinePolyData.h"
@@ -126,6 +128,8 @@ HuxFilterTracklines::HuxFilterTracklines(QWidget* parent, Qt::WindowFlags flags)
 
   m_chooser = connect_project_input_button(seismicButton, m_seismic, {DBaseSeismicLine::staticTypeName()});
   connect(m_chooser, &ProjectInputConnector::valueChanged, this, &HuxFilterTracklines::seismicChanged);
+  connect(m_chooser, &ProjectInputConnector::refused, this,
+          [this](const QString& why) { warn(why + QStringLiteral("\nTracklines are filtered on 2D lines: choose a 2D seismic line.")); });
   connect(browse, &QPushButton::pressed, this, &HuxFilterTracklines::browseTracking);
   connect(m_complement, &QCheckBox::stateChanged, this, &HuxFilterTracklines::complementChanged);
   connect(m_width, QOverload<int>::of(&QSpinBox::valueChanged), this, &HuxFilterTracklines::widthChanged);
@@ -527,22 +531,27 @@ void HuxFilterTracklines::saveDB()
       warn(QStringLiteral("The tracking needs a name"));
       return;
     }
-    if (name == m_sourceTracking) {
+    if (huxTableNameKey(name) == huxTableNameKey(m_sourceTracking)) {
       warn(QStringLiteral("The filtered tracking cannot replace its source %1: choose another name").arg(name));
       return;
     }
-    buildFilteredLines(computePassMask());
-
     // Into the database of the line the tracklines came from, whatever line
     // was chosen since.
-    HuxDatabase database;
-    database.setObject(HuxSeismicObject(m_sourceLine));
+    HuxScopedDatabase database{HuxSeismicObject(m_sourceLine)};
     database.open(false);
+    if (const QString clash = huxOutputNameClash(database, name, database.datasetType(m_sourceTracking),
+                                                 {m_sourceTracking});
+        !clash.isEmpty()) {
+      warn(clash);
+      return;
+    }
+    buildFilteredLines(computePassMask());
     const QString parameters = database.parameters(m_sourceTracking);
+    HuxTransaction transaction(database);
     database.setParameters(name, parameters);
     database.createTrackingTable(name);
     database.addTrackingRecord(name, m_sourceLine.name(), m_filtered);
-    database.close();
+    transaction.commit();
   });
 }
 

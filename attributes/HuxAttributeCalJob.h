@@ -41,8 +41,9 @@ public:
                     const HuxAttributeJobSettings& settings);
   void calculateFacies(DBaseRef<DBaseObject> seismic, const QString& table, const QString& clause,
                        const HuxAttributeJobSettings& settings);
+  // With listName the attribute's name goes into ATTRIBUTES in the values' transaction.
   void calculateAmplitudeAnomaly(DBaseRef<DBaseObject> seismic, const QString& table, const QString& clause,
-                                 const QString& attribute);
+                                 const QString& attribute, bool listName = false);
   // Computes nothing: user-defined functions are not evaluated.
   void calculateUserDefined(DBaseRef<DBaseObject> seismic, const QString& table, const QString& clause,
                             const HuxAttributeJobSettings& settings);

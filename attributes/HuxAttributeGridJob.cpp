@@ -1,5 +1,8 @@
 #include "HuxAttributeGridJob.h"
 
+#include "HuxDatasetType.h"
+#include "HuxJobOutput.h"
+
 #include "GridData.h"
 #include "HuxAttributeCalculatorRegistry.h"
 #include "HuxDatabase.h"
@@ -138,9 +141,13 @@ void HuxAttributeGridJob::store(HuxDatabase& database, const QString& attribute,
   const QString name = attribute.trimmed();
   if (name.isEmpty())
     throw std::runtime_error("The attribute grid needs a name.");
+  huxRequireOutputName(database, name, AttributeGrid);
+  // The earlier grid of the name stays unless the new one is stored whole.
+  HuxTransaction transaction(database);
   database.createAttributeGridTable(name);
   database.addAttributeGridSlice(name, 1, slice);
   database.setParameters(name, QStringLiteral("DATASET_TYPE=ATTRIBUTE_GRID;"));
+  transaction.commit();
 }
 
 } // namespace Kalvor

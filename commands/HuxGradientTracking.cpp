@@ -1,6 +1,8 @@
 #include "HuxGradientTracking.h"
 
 #include "HuxDatabase.h"
+#include "HuxDatasetType.h"
+#include "HuxJobOutput.h"
 #include "HuxSeismicObject.h"
 
 #include "HuxHorizon.h"
@@ -15,6 +17,9 @@ void writeGradientTracking(const DBaseRef<DBaseSeismicCube>& cube)
   const QString table = QStringLiteral("GradientTracking");
   HuxDatabase db{HuxSeismicObject(DBaseRef<DBaseObject>(cube))};
   db.open(false);
+  // A dataset of the user's whose name differs only in case is never replaced.
+  huxRequireOutputName(db, table, NoDataset);
+  HuxTransaction transaction(db);
   db.createTrackingTable(table);
   const int step = range[2] == 0 ? 1 : range[2];
   for (int line = range[0]; line <= range[1]; line += step) {
@@ -22,6 +27,7 @@ void writeGradientTracking(const DBaseRef<DBaseSeismicCube>& cube)
     slice.horizons().append(HuxHorizon());
     db.addSlice(table, slice);
   }
+  transaction.commit();
 }
 
 } // namespace Kalvor

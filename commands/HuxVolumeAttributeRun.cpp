@@ -23,6 +23,7 @@
 
 #include <vtkCellArray.h>
 #include <vtkDoubleArray.h>
+#include <vtkImageData.h>
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -254,6 +255,10 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
                                                            CommandSeismicVolumeAttributes* command)
 {
   const int wX = command->getWindowSizeX(), wY = command->getWindowSizeY(), wT = command->getWindowSizeT();
+  // A script can pass any size; the window loops take only the editor's.
+  const QString windows = command->windowSizeProblem();
+  if (!windows.isEmpty())
+    throw CommandException(windows);
   const DBaseRef<SeismicFolder> folder(cube.parent());
   if (folder.null()) {
     const QString text = interpreterResult();
@@ -272,6 +277,13 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
   } catch (const std::invalid_argument& e) {
     throw CommandException(QString::fromStdString(e.what()));
   }
+
+  // An attribute of the time dips computes nothing without them.
+  const int mask = attribute->inputMask();
+  if (((mask & ISeismicVolumeAttribute::InputInlineDip) && command->getITDRef().null()) ||
+      ((mask & ISeismicVolumeAttribute::InputCrosslineDip) && command->getCTDRef().null()))
+    throw CommandException(QStringLiteral("%1 needs the inline and the crossline time dip cubes (itdRef, ctdRef).")
+                               .arg(command->getAttributeName()));
 
   const std::shared_ptr<Streamer3DGridReader> input = readerOf(cube);
   const std::shared_ptr<Streamer3DGridReader> itd = dipReaderOf(command->getITDRef(), *input);
@@ -297,8 +309,7 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
   writer->create(params, blocks);
 
   float range[2] = {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
-  const vec<unsigned int, 3> margin(unsigned(std::max(wT, 0) / 2), unsigned(std::max(wY, 0) / 2),
-                                    unsigned(std::max(wX, 0) / 2));
+  const vec<unsigned int, 3> margin(unsigned(wT / 2), unsigned(wY / 2), unsigned(wX / 2));
   {
     ProgressReporter progress(QStringLiteral("Seismic Volume Attributes..."), 0, int(blocks.size()));
     // A batch of blocks at a time, each block on one thread from its read to
@@ -378,8 +389,15 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
     progress.setValue(int(blocks.size()));
   }
 
+  // A result with no defined sample has the undefined marker as its range,
+  // unless the marker is the input's own undefined value.
+  if (range[0] > range[1] && HuxVolumeUndefined != grid.undefValue)
+    range[0] = range[1] = HuxVolumeUndefined;
   DBaseRef<DBaseSeismicBrickCube> output =
       DBaseSeismicBrickCube::create(cube, outputName, cube->geometry(), outputName);
+  output.set_attribute(QStringLiteral("Window size X"), QVariant(unsigned(wX)));
+  output.set_attribute(QStringLiteral("Window size Y"), QVariant(unsigned(wY)));
+  output.set_attribute(QStringLiteral("Window size T"), QVariant(unsigned(wT)));
   createBrickCubeOutline(cube, output, range);
   folder.mark_modified();
   if (range[0] <= range[1])
@@ -444,6 +462,9 @@ DBaseRef<DBaseSeismicCube> createDipCube(DBaseRef<DBaseSeismicCube> cube)
   dip->setAttributes(json);
   dip->mark_modified();
   dip.create_child(dbase_typename<PolyDataObject>(), create_unique_childname(dip, QStringLiteral("outline"), QString(), 1),
+                   QString(), true);
+  // The place of the dips' image, empty: the run computes none.
+  dip.create_child(dbase_typename<DBaseGenericVTKDataSet<vtkImageData, DBaseVTKDataSet>>(), QStringLiteral("DiP"),
                    QString(), true);
   return dip;
 }

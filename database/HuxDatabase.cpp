@@ -3,6 +3,7 @@
 #include "HuxConstants.h"
 
 #include "HuxDatabaseFiles.h"
+#include "HuxJobOutput.h"
 #include "HuxSqlIdentifier.h"
 #include "HuxUtf8.h"
 
@@ -12,6 +13,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace Kalvor {
@@ -147,6 +150,10 @@ bool HuxDatabase::open(bool checkIntegrity)
     if (exec(catalogueCreation()) != SQLITE_OK)
       throw std::runtime_error("Database cannot be initialized.");
   }
+  // What a killed job staged goes, unless another connection of this process
+  // may still be writing it.
+  if (HuxDatabaseFiles::openCount(fileName(m_object)) == 1)
+    huxDropStagedTables(*this);
   addKeyIndexes();
   return true;
 }
@@ -253,6 +260,13 @@ bool HuxDatabase::commitTransaction()
   return exec(QStringLiteral("COMMIT TRANSACTION")) == SQLITE_OK;
 }
 
+bool HuxDatabase::rollbackTransaction()
+{
+  if (!inTransaction())
+    return false;
+  return sqlite3_exec(m_connection, "ROLLBACK TRANSACTION", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 bool HuxDatabase::inTransaction() const { return m_connection && !sqlite3_get_autocommit(m_connection); }
 
 std::string HuxDatabase::errorText() const { return m_connection ? sqlite3_errmsg(m_connection) : std::string(); }
@@ -357,6 +371,12 @@ int HuxDatabase::readBlobInto(const QString& sql, const std::function<void(const
 
 bool HuxDatabase::readBlobCell(const QString& table, const QString& column, qint64 row, QByteArray& bytes)
 {
+  return readBlobCellHead(table, column, row, std::numeric_limits<int>::max(), bytes);
+}
+
+bool HuxDatabase::readBlobCellHead(const QString& table, const QString& column, qint64 row, int maxBytes,
+                                   QByteArray& bytes)
+{
   if (!m_connection)
     return false;
   // Names, not SQL: SQLite looks them up as they are.
@@ -367,7 +387,7 @@ bool HuxDatabase::readBlobCell(const QString& table, const QString& column, qint
     sqlite3_blob_close(blob);
     return false;
   }
-  const int n = sqlite3_blob_bytes(blob);
+  const int n = std::min(sqlite3_blob_bytes(blob), std::max(maxBytes, 0));
   bytes.resize(n);
   const bool read = n == 0 || sqlite3_blob_read(blob, bytes.data(), n, 0) == SQLITE_OK;
   sqlite3_blob_close(blob);

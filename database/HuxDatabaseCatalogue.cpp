@@ -4,12 +4,16 @@
 
 #include "HuxConstants.h"
 
+#include "HuxAttributeNames.h"
+
 #include "HuxDatasetParameters.h"
 #include "HuxDatasetType.h"
+#include "HuxJobOutput.h"
 #include "HuxSqlIdentifier.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Kalvor {
@@ -64,6 +68,7 @@ QStringList HuxDatabase::datasetNames()
 {
   QStringList names = firstColumn(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"));
   names.removeAll(Catalogue);
+  names.erase(std::remove_if(names.begin(), names.end(), huxIsStagingName), names.end());
   return names;
 }
 
@@ -93,6 +98,10 @@ void HuxDatabase::vacuum() { exec(QStringLiteral("VACUUM")); }
 
 void HuxDatabase::addAttributeNames(const QString& dataset, const QStringList& names)
 {
+  // A separator inside a name would split the list or end the entry.
+  for (const QString& name : names)
+    if (huxHoldsListSeparator(name))
+      throw std::runtime_error(huxAttributeNameRefusal(name).toStdString());
   QString info = parameters(dataset);
   QStringList all = getInfoValue(info, AttributesKey).split(QLatin1Char('/'), Qt::KeepEmptyParts);
   all += names;

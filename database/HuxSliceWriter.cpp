@@ -77,8 +77,13 @@ void HuxSliceWriter::store(const HuxSliceRow& row)
   m_uncommitted += bytes;
   if (m_error.empty() && m_commitBytes > 0.0 && m_uncommitted >= m_commitBytes && m_db.inTransaction()) {
     m_uncommitted = 0.0;
-    if (!m_db.commitTransaction() || !m_db.beginTransaction())
-      m_error = m_db.errorText();
+    // A commit that fails (a full disk, a file-size limit) ends the rows, not the process.
+    try {
+      if (!m_db.commitTransaction() || !m_db.beginTransaction())
+        m_error = m_db.errorText();
+    } catch (const std::exception& e) {
+      m_error = e.what();
+    }
   }
   m_writeSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }

@@ -1,10 +1,11 @@
 // Writes a small seed corpus of valid byte forms for each fuzz target:
 // MakeSeeds <folder> makes <folder>/slice, <folder>/surface, <folder>/brick,
-// <folder>/pool, <folder>/polygon and <folder>/polydata.
+// <folder>/pool, <folder>/polygon, <folder>/polydata and <folder>/legacyvtk.
 
 #include "HuxBrickTracking.h"
 #include "HuxPolygonBlob.h"
 #include "PolyDataBlob.h"
+#include "VtkByteArray.h"
 #include "HuxSurfacePool.h"
 #include "HuxSurface.h"
 
@@ -16,6 +17,9 @@
 #include <vtkIntArray.h>
 #include <vtkPointData.h>
 #include <vtkPoints.h>
+#include <vtkFieldData.h>
+#include <vtkStringArray.h>
+#include <vtkStructuredPoints.h>
 
 #include <cstdio>
 
@@ -92,6 +96,44 @@ QByteArray seedPolyData(int n)
   return Kalvor::PolyDataBlob::encode(poly);
 }
 
+// Legacy VTK bytes as the module stores them: a surface grid with point and
+// field arrays (one of strings), and a slice's display poly data.
+QByteArray seedLegacyVtk(int n)
+{
+  if (n % 2) {
+    auto grid = vtkSmartPointer<vtkStructuredPoints>::New();
+    grid->SetDimensions(2 + n, 1 + n, 1);
+    grid->SetSpacing(12.5, 25.0, 1.0);
+    grid->SetOrigin(419680.46, 6722924.21, 0.0);
+    auto time = vtkSmartPointer<vtkFloatArray>::New();
+    time->SetName("TIME");
+    time->SetNumberOfValues(vtkIdType(2 + n) * (1 + n));
+    for (vtkIdType i = 0; i < time->GetNumberOfValues(); ++i)
+      time->SetValue(i, 200.0f + float(i));
+    grid->GetPointData()->SetScalars(time);
+    auto note = vtkSmartPointer<vtkStringArray>::New();
+    note->SetName("NOTE");
+    note->InsertNextValue(std::string(size_t(30 * n), 'n'));
+    grid->GetFieldData()->AddArray(note);
+    return Kalvor::vtkDataSetToQByteArray(grid);
+  }
+  auto poly = vtkSmartPointer<vtkPolyData>::New();
+  auto points = vtkSmartPointer<vtkPoints>::New();
+  auto lines = vtkSmartPointer<vtkCellArray>::New();
+  auto time = vtkSmartPointer<vtkFloatArray>::New();
+  time->SetName("TIME");
+  lines->InsertNextCell(3 + n);
+  for (int p = 0; p < 3 + n; ++p) {
+    points->InsertNextPoint(25.0 * p, 12.5, 200.0 + 0.25 * p);
+    lines->InsertCellPoint(p);
+    time->InsertNextValue(200.0f + 0.25f * float(p));
+  }
+  poly->SetPoints(points);
+  poly->SetLines(lines);
+  poly->GetPointData()->SetScalars(time);
+  return Kalvor::vtkDataSetToQByteArray(poly);
+}
+
 bool writeSeed(const QString& folder, const QString& name, const QByteArray& bytes)
 {
   QDir().mkpath(folder);
@@ -127,6 +169,7 @@ int main(int argc, char** argv)
       polygon << QPointF(p * 12.5, (p % 3) * -7.25);
     ok = ok && writeSeed(root + "/polygon", QString("seed%1").arg(n), polygonToBytes(polygon));
     ok = ok && writeSeed(root + "/polydata", QString("seed%1").arg(n), seedPolyData(n));
+    ok = ok && writeSeed(root + "/legacyvtk", QString("seed%1").arg(n), seedLegacyVtk(n));
   }
   return ok ? 0 : 1;
 }

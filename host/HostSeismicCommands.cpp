@@ -17,6 +17,7 @@
 #include "Streamer3DGridWriter.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <tcl.h>
 
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fcntl.h>
 #include <functional>
 #include <map>
@@ -97,6 +99,17 @@ void writeBrickFile(const DBaseRef<DBaseSeismicBrickCube>& cube, const SeismicVo
 {
   const QByteArray path = QFile::encodeName(cube->kvfPath());
   const QByteArray part = path + ".part";
+  // The bricks hold every sample with a border around each brick: refuse
+  // plainly what the disk cannot hold instead of filling it.
+  const double samples = double(volume.nSamples) * double(volume.nCrosslines()) * double(volume.nInlines());
+  const double needed = samples * sizeof(float) * 1.25;
+  std::error_code error;
+  const std::filesystem::space_info space = std::filesystem::space(QFileInfo(cube->kvfPath()).absolutePath().toStdString(), error);
+  if (!error && double(space.available) < needed)
+    throw std::runtime_error(QStringLiteral("The bricked cube needs about %1 MB, but only %2 MB are free on its disk")
+                                 .arg(needed / 1e6, 0, 'f', 0)
+                                 .arg(double(space.available) / 1e6, 0, 'f', 0)
+                                 .toStdString());
   CreateInputParams params;
   params.filename = part.toStdString();
   params.size = vec<unsigned int, 3>(unsigned(volume.nSamples), unsigned(volume.nCrosslines()),

@@ -1,6 +1,9 @@
 #include "HuxIntSessionSelector.h"
 
 #include "HuxDataBrowser.h"
+#include "HuxDatasetType.h"
+#include "HuxJobOutput.h"
+#include "HuxScopedDatabase.h"
 #include "HuxInterpretationCenter.h"
 
 #include <QDialogButtonBox>
@@ -46,6 +49,22 @@ void HuxIntSessionSelector::sessionBrowserClicked()
     m_session->setText(name);
 }
 
+QString HuxIntSessionSelector::sessionNameClash() const
+{
+  if (m_browser->object().null())
+    return QString();
+  try {
+    const HuxSeismicObject object(m_browser->object());
+    HuxScopedDatabase db(object);
+    db.open(false);
+    if (db.datasetType(m_session->text()) == InterpretationSession)
+      return QString();
+    return huxOutputNameClash(db, m_session->text(), InterpretationSession);
+  } catch (const std::exception& e) {
+    return QString::fromLocal8Bit(e.what());
+  }
+}
+
 void HuxIntSessionSelector::startInterpretationSession()
 {
   if (m_session->text().isEmpty()) {
@@ -56,13 +75,21 @@ void HuxIntSessionSelector::startInterpretationSession()
     m_hooks.message(message);
     return;
   }
+  if (const QString clash = sessionNameClash(); !clash.isEmpty()) {
+    HuxMessage message;
+    message.kind = HuxMessage::Warning;
+    message.title = QStringLiteral("kalvor");
+    message.text = clash;
+    m_hooks.message(message);
+    return;
+  }
   auto* window = new HuxInterpretationCenter;
   window->setAttribute(Qt::WA_DeleteOnClose);
   if (m_prepared)
     m_prepared(window);
   huxGuarded(m_hooks, windowTitle(), [&] {
     window->setSeismicDataset(m_browser->object());
-    window->resize(800, 1000);
+    // The window's own size (it fits a 1280 x 800 screen, the map taking most of it).
     window->openSession(m_session->text());
   });
   window->show();

@@ -32,6 +32,9 @@ public slots:
   void startInterpretationSession();
 
 private:
+  // Why the session name cannot be used for a new session; empty when it can.
+  QString sessionNameClash() const;
+
   HuxDataBrowser* m_browser = nullptr;
   QLineEdit* m_session = nullptr;
   HuxDialogHooks m_hooks;

@@ -2,6 +2,8 @@
 
 #include "HuxDatabase.h"
 #include "HuxDatasetParameters.h"
+#include "HuxDatasetType.h"
+#include "HuxJobOutput.h"
 #include "HuxSqlIdentifier.h"
 
 #include <stdexcept>
@@ -20,10 +22,12 @@ void copyToNewDataset(HuxDatabase& db, const QString& source, const QString& tar
   if (target.isEmpty())
     throw std::runtime_error("The new dataset needs a name.");
   // Creating the target drops a table of its name: the source would be lost.
-  if (target.compare(source, Qt::CaseInsensitive) == 0)
+  if (huxTableNameKey(target) == huxTableNameKey(source))
     throw std::runtime_error("The new dataset must not be the dataset the surfaces come from.");
   if (!db.hasTable(source))
     throw std::runtime_error(QStringLiteral("Dataset %1 does not exist.").arg(source).toStdString());
+  huxRequireOutputName(db, target, SurfaceDataset, {source});
+  HuxTransaction transaction(db);
 
   const QString info = db.parameters(source);
   const int deltaInline = getInfoValue(info, QStringLiteral("DELTA_INLINE")).toInt();
@@ -53,6 +57,7 @@ void copyToNewDataset(HuxDatabase& db, const QString& source, const QString& tar
                           .arg(huxQuoteIdentifier(target), list, huxQuoteIdentifier(source));
   for (int id : ids)
     db.exec(sql, {id});
+  transaction.commit();
 }
 
 } // namespace HuxTaggedSurfaces

@@ -23,7 +23,7 @@ runs=${1:-100000}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DHUX_BUILD_FUZZ=ON -DHUX_BUILD_TESTS=OFF -DHUX_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target FuzzSlice FuzzSurface FuzzBrickTracking FuzzSelectionPool FuzzPolygon FuzzPolyData MakeSeeds
+cmake --build "$build" -j "$(nproc)" --target FuzzSlice FuzzSurface FuzzBrickTracking FuzzSelectionPool FuzzPolygon FuzzPolyData FuzzLegacyVtk MakeSeeds
 # Qt's hash tables take a random seed per process: fixed, so that a run
 # follows the same paths every time.
 export QT_HASH_SEED=0
@@ -35,9 +35,9 @@ mkdir -p "$artifacts"
 [ "$mode" = replay ] && rm -rf "$corpus"
 "$build/bin/MakeSeeds" "$corpus"
 declare -A folder=([FuzzSlice]=slice [FuzzSurface]=surface [FuzzBrickTracking]=brick [FuzzSelectionPool]=pool
-  [FuzzPolygon]=polygon [FuzzPolyData]=polydata)
+  [FuzzPolygon]=polygon [FuzzPolyData]=polydata [FuzzLegacyVtk]=legacyvtk)
 status=0
-for target in FuzzSlice FuzzSurface FuzzBrickTracking FuzzSelectionPool FuzzPolygon FuzzPolyData; do
+for target in FuzzSlice FuzzSurface FuzzBrickTracking FuzzSelectionPool FuzzPolygon FuzzPolyData FuzzLegacyVtk; do
   seeds="$corpus/${folder[$target]}"
   regressions="$root/fuzz/regressions/${folder[$target]}"
   # New inputs go into the first folder only; the regression folder is read.

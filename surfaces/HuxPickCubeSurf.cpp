@@ -50,14 +50,21 @@ bool HuxPickCubeSurf::inputsPresent(HuxScopedDatabase& db)
   }
   const QString missing = missingTrackingDataset(
       {inlineDataset, crosslineDataset, inlineDiagonalDataset, crosslineDiagonalDataset}, db.datasetNames());
-  if (missing.isEmpty())
+  if (!missing.isEmpty()) {
+    updateMonitor(missingTrackingMessage(missing));
+    return false;
+  }
+  const QString clash =
+      surfaceOutputClash(db, outputDataset, {inlineDataset, crosslineDataset, inlineDiagonalDataset, crosslineDiagonalDataset});
+  if (clash.isEmpty())
     return true;
-  updateMonitor(missingTrackingMessage(missing));
+  updateMonitor(clash);
   return false;
 }
 
 void HuxPickCubeSurf::prepareOutput(HuxScopedDatabase& db)
 {
+  beginSurfaceOutput(db);
   db.createSurfaceTable(outputDataset);
   db.setParameters(outputDataset, outputParameters());
   updateMonitor(QStringLiteral("Surface generation..."));
@@ -127,7 +134,8 @@ void HuxPickCubeSurf::runReportingDatabaseErrors(const std::function<void()>& bo
 {
   try {
     body();
-  } catch (const std::runtime_error& error) {
+  } catch (const std::exception& error) {
+    // The caller's connection closes with the output's transaction open: it is rolled back.
     const QString text = QString::fromLocal8Bit(error.what());
     updateMonitor(text.isEmpty() ? QStringLiteral("Unknown exception") : text);
   }
@@ -164,6 +172,7 @@ void HuxPickCubeSurf::mergeSurfaces()
     if (stored == 0)
       updateMonitor(QStringLiteral("No surface was generated: no merged surface has more than %1 points.")
                         .arg(m_criteria.delSmall()));
+    commitSurfaceOutput(db);
     db.close();
   });
 }

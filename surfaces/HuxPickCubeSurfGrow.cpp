@@ -1,6 +1,7 @@
 // Growing surfaces point by point from seeds on the middle inline.
 
 #include "HuxPickCubeSurf.h"
+#include "HuxSurfaceTrackingInputs.h"
 
 #include "HuxHorizonLookup.h"
 #include "HuxScopedDatabase.h"
@@ -263,6 +264,7 @@ void HuxPickCubeSurf::growSurfaces()
       updateMonitor(QStringLiteral("No surface was generated: no seed on the middle inline grew into a surface of "
                                    "more than %1 points.")
                         .arg(m_criteria.delSmall()));
+    commitSurfaceOutput(db);
     db.close();
   });
 }

@@ -6,6 +6,8 @@
 #include "DBaseVTKDataSet.h"
 #include "EmptyDBaseCategoryGeneric.h"
 #include "GenericDBaseCategoryGroup.h"
+#include "HuxDatasetType.h"
+#include "HuxJobOutput.h"
 #include "HuxScopedDatabase.h"
 #include "HuxSurface.h"
 #include "JobProgressEventType.h"
@@ -120,16 +122,25 @@ void HuxSurfaceImportJob::importAll()
   }
   m_datasetDelta[0] = m_datasetDelta[1] = 0;
   const DBaseRef<DBaseObject> folder = resolve(inputs.interpretation);
-  {
-    HuxScopedDatabase database(inputs.seismic);
-    if (!database.open(false))
-      throw std::runtime_error("The module database of the seismic object cannot be opened");
-    database.createSurfaceTable(inputs.output);
-  }
   if (!folder.is_a(Folder::staticTypeName())) {
     updateRunningInfo(QStringLiteral("%1 is not a folder of interpretation data").arg(inputs.interpretation));
     return;
   }
+  HuxScopedDatabase database(inputs.seismic);
+  if (!database.open(false))
+    throw std::runtime_error("The module database of the seismic object cannot be opened");
+  if (const QString clash = huxOutputNameClash(database, inputs.output, SurfaceDataset); !clash.isEmpty()) {
+    updateRunningInfo(clash + QStringLiteral(" No surface is imported."));
+    return;
+  }
+  // The earlier dataset stays until every surface is stored.
+  HuxTransaction transaction(database);
+  database.createSurfaceTable(inputs.output);
+  m_database = &database;
+  struct Release {
+    HuxDatabase*& held;
+    ~Release() { held = nullptr; }
+  } release{m_database};
   boost::function<bool(DBaseRef<DBaseObject>)> import =
       boost::bind(&HuxSurfaceImportJob::importChild, this, boost::placeholders::_1, inputs.seismic);
   folder.for_each_child([&](DBaseRef<DBaseObject> child) {
@@ -141,6 +152,7 @@ void HuxSurfaceImportJob::importAll()
       return false;
     }
   });
+  transaction.commit();
 }
 
 bool HuxSurfaceImportJob::importChild(DBaseRef<DBaseObject> child, DBaseRef<DBaseObject> seismic)
@@ -210,15 +222,13 @@ void HuxSurfaceImportJob::store(const DBaseRef<DBaseObject>& seismic, HuxSurface
 {
   m_datasetDelta[0] = std::gcd(m_datasetDelta[0], surface.deltaInline);
   m_datasetDelta[1] = std::gcd(m_datasetDelta[1], surface.deltaCrossline);
-  HuxScopedDatabase database(seismic);
-  if (!database.open(false))
-    throw std::runtime_error("The module database of the seismic object cannot be opened");
+  (void)seismic;
+  HuxDatabase& database = *m_database;
   database.setParameters(inputs.output, QStringLiteral("DATASET_TYPE=SURFACE;") +
                                             QStringLiteral("DELTA_INLINE=%1;DELTA_CROSSLINE=%2;")
                                                 .arg(m_datasetDelta[0])
                                                 .arg(m_datasetDelta[1]));
   database.saveSurface(inputs.output, surface, nullptr, false, -1);
-  database.close();
 }
 
 } // namespace Kalvor

@@ -42,6 +42,8 @@ protected:
 private:
   void importAll();
   void store(const DBaseRef<DBaseObject>& seismic, HuxSurface& surface);
+  // The run's connection, its transaction open from the table's creation to the last surface.
+  class HuxDatabase* m_database = nullptr;
 
   JobWizard* m_wizard;
   // The lattice shared by every surface stored so far (see store).

@@ -4,6 +4,7 @@
 #include "GridData.h"
 #include "HuxDatasetType.h"
 #include "HuxHostCommands.h"
+#include "HuxJobOutput.h"
 #include "HuxScopedDatabase.h"
 #include "HuxSurface.h"
 #include "HuxSurfaceSnap.h"
@@ -46,6 +47,9 @@ int HuxSurfacePostProcess::run(const DBaseRef<DBaseObject>& seismic, const QStri
   if (!database.open(false))
     throw std::runtime_error("The module database of the seismic object cannot be opened");
   const QString out = outputName(dataset);
+  huxRequireOutputName(database, out, SurfaceDataset, {dataset});
+  // One transaction: a run that stops leaves the earlier output as it was.
+  HuxTransaction transaction(database);
   database.createSurfaceTable(out);
   database.setParameters(out, database.parameters(dataset));
   const QStringList names = database.distinctSliceIds(dataset, SurfaceDataset);
@@ -64,7 +68,7 @@ int HuxSurfacePostProcess::run(const DBaseRef<DBaseObject>& seismic, const QStri
     ++written;
   }
   progress(n, n);
-  database.close();
+  transaction.commit();
   return written;
 }
 

@@ -1,5 +1,12 @@
 #include "HuxSurfaceTrackingInputs.h"
 
+#include "HuxAttributeNames.h"
+#include "HuxDatabase.h"
+#include "HuxDatasetType.h"
+#include "HuxJobOutput.h"
+
+#include <stdexcept>
+
 namespace Kalvor {
 
 QString surfaceOutputParameters(const HuxTrackingNames& tracking, int deltaInline, int deltaCrossline,
@@ -16,14 +23,40 @@ QString surfaceOutputParameters(const HuxTrackingNames& tracking, int deltaInlin
 QString missingTrackingDataset(const HuxTrackingNames& tracking, const QStringList& existing)
 {
   for (const QString& name : tracking)
-    if (!name.isEmpty() && !existing.contains(name))
+    if (!name.isEmpty() && (!existing.contains(name) || !huxDatasetNameRefusal(name).isEmpty()))
       return name;
   return QString();
 }
 
 QString missingTrackingMessage(const QString& name)
 {
+  // Written into the surface dataset's parameters, such a name would end its entry early.
+  const QString refused = huxDatasetNameRefusal(name);
+  if (!refused.isEmpty())
+    return refused + QStringLiteral(" No surface is generated.");
   return QStringLiteral("Tracking dataset \"%1\" does not exist: no surface is generated.").arg(name);
+}
+
+QString surfaceOutputClash(HuxDatabase& db, const QString& output, const HuxTrackingNames& tracking)
+{
+  QStringList inputs;
+  for (const QString& name : tracking)
+    if (!name.isEmpty())
+      inputs.append(name);
+  const QString clash = huxOutputNameClash(db, output, SurfaceDataset, inputs);
+  return clash.isEmpty() ? clash : clash + QStringLiteral(" No surface is generated.");
+}
+
+void beginSurfaceOutput(HuxDatabase& db)
+{
+  if (!db.beginTransaction())
+    throw std::runtime_error(db.errorText());
+}
+
+void commitSurfaceOutput(HuxDatabase& db)
+{
+  if (db.inTransaction() && !db.commitTransaction())
+    throw std::runtime_error(db.errorText());
 }
 
 } // namespace Kalvor

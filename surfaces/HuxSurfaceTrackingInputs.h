@@ -10,13 +10,24 @@
 
 namespace Kalvor {
 
+class HuxDatabase;
+
 // Inline, crossline, inline diagonal, crossline diagonal.
 using HuxTrackingNames = std::array<QString, 4>;
 
 QString surfaceOutputParameters(const HuxTrackingNames& tracking, int deltaInline, int deltaCrossline,
                                 int deleteSmall);
-// The first named dataset that is not among existing; empty when all are there.
+// The first named dataset that is not among existing, or whose name the
+// parameters cannot hold (";", "="); empty when all are there.
 QString missingTrackingDataset(const HuxTrackingNames& tracking, const QStringList& existing);
+// What the run says about that dataset.
 QString missingTrackingMessage(const QString& name);
+// Why the output surface dataset cannot take its name (empty, reserved, an
+// input's, another dataset's), ending in what the run does; empty when it can.
+QString surfaceOutputClash(HuxDatabase& db, const QString& output, const HuxTrackingNames& tracking);
+// Begins the transaction that holds the whole output: a run that stops leaves the earlier dataset.
+void beginSurfaceOutput(HuxDatabase& db);
+// Commits it; throws std::runtime_error with SQLite's message when the commit fails.
+void commitSurfaceOutput(HuxDatabase& db);
 
 } // namespace Kalvor

@@ -9,6 +9,13 @@
 #include <vtkCellArray.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
+#include <vtkFieldData.h>
+#include <vtkFloatArray.h>
+#include <vtkStringArray.h>
+#include <vtkStructuredPoints.h>
+
+#include <stdexcept>
+#include <string>
 
 #include <cmath>
 
@@ -263,6 +270,82 @@ TEST(VtkBytes, PolyDataRoundTripAndGarbage)
   EXPECT_FALSE(QByteArrayToVTKDataSet(QByteArray()));
   EXPECT_FALSE(QByteArrayToVTKDataSet(QByteArray("not a data set")));
   EXPECT_TRUE(vtkDataSetToQByteArray(nullptr).isEmpty());
+}
+
+// A grid as the surface tables store it, with a string array in its field data.
+QByteArray storedGrid()
+{
+  auto grid = vtkSmartPointer<vtkStructuredPoints>::New();
+  grid->SetDimensions(4, 3, 1);
+  grid->SetSpacing(12.5, 25.0, 1.0);
+  grid->SetOrigin(419680.46, 6722924.21, 0.0);
+  for (const char* name : {"TIME", "AMP"}) {
+    auto values = vtkSmartPointer<vtkFloatArray>::New();
+    values->SetName(name);
+    values->SetNumberOfValues(12);
+    for (int i = 0; i < 12; ++i)
+      values->SetValue(i, 100.0f + float(i));
+    grid->GetPointData()->AddArray(values);
+  }
+  auto names = vtkSmartPointer<vtkStringArray>::New();
+  names->SetName("NOTE");
+  names->InsertNextValue("h\xc3\xb6he");
+  names->InsertNextValue(std::string(70, 'x'));
+  grid->GetFieldData()->AddArray(names);
+  return vtkDataSetToQByteArray(grid);
+}
+
+// Damaged headers of both kinds of stored data set are refused before VTK's
+// reader allocates or reads anything; the whole bytes still read back.
+TEST(VtkBytes, DamagedLegacyHeadersAreRefusedAsDamage)
+{
+  kvVtkDataPainter painter(0);
+  for (int i = 0; i < 5; ++i)
+    painter.appendPoint(i, 2.0 * i, 3.0 * i, 0.25 * i, 4);
+  painter.endCell(-1);
+  const QByteArray poly = vtkDataSetToQByteArray(painter.getVtkPolyData(true));
+  const QByteArray grid = storedGrid();
+  ASSERT_TRUE(grid.contains("DIMENSIONS 4 3 1\n")) << grid.left(200).toStdString();
+  ASSERT_TRUE(poly.contains("POINTS 5 "));
+  {
+    vtkSmartPointer<vtkDataSet> back = QByteArrayToVTKDataSet(grid);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetNumberOfPoints(), 12);
+    EXPECT_EQ(back->GetPointData()->GetArray("AMP")->GetComponent(11, 0), 111.0);
+  }
+  const auto replaced = [](QByteArray bytes, const char* from, const char* to) {
+    return bytes.replace(QByteArray(from), QByteArray(to));
+  };
+  const struct {
+    const char* what;
+    QByteArray bytes;
+  } cases[] = {
+      {"negative dimension", replaced(grid, "DIMENSIONS 4 3 1", "DIMENSIONS -100 100 1")},
+      {"zero dimension", replaced(grid, "DIMENSIONS 4 3 1", "DIMENSIONS 4 0 1")},
+      {"huge dimensions", replaced(grid, "DIMENSIONS 4 3 1", "DIMENSIONS 99999 99999 99")},
+      {"dimensions beyond the point data", replaced(grid, "DIMENSIONS 4 3 1", "DIMENSIONS 4 3 2")},
+      {"two dimensions", replaced(grid, "DIMENSIONS 4 3 1", "DIMENSIONS 4 3")},
+      {"not a number", replaced(grid, "DIMENSIONS 4 3 1", "DIMENSIONS 4 x 1")},
+      {"point data beyond the bytes", replaced(grid, "POINT_DATA 12", "POINT_DATA 1200")},
+      {"field array beyond the bytes", replaced(grid, "TIME 1 12 float", "TIME 1 12000 float")},
+      {"unknown type", replaced(grid, "TIME 1 12 float", "TIME 1 12 quad")},
+      {"cut short", grid.left(grid.size() - 9)},
+      {"points beyond the bytes", replaced(poly, "POINTS 5 ", "POINTS 500000 ")},
+      {"negative points", replaced(poly, "POINTS 5 ", "POINTS -5 ")},
+      {"cells beyond the bytes", replaced(poly, "CONNECTIVITY vtktypeint64", "CONNECTIVITY vtktypeint64")
+                                     .replace(QByteArray("LINES 2 5"), QByteArray("LINES 2 50000"))},
+      {"another data set kind", replaced(grid, "STRUCTURED_POINTS", "UNSTRUCTURED_GRID")},
+      {"ASCII", replaced(grid, "BINARY", "ASCII")},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.bytes != grid && c.bytes != poly) << c.what << ": the case changes nothing";
+    try {
+      QByteArrayToVTKDataSet(c.bytes);
+      ADD_FAILURE() << c.what << " read without complaint";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("damaged"), std::string::npos) << c.what << ": " << e.what();
+    }
+  }
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 
 #include "DatabaseFixture.h"
 #include "HuxDatasetType.h"
+#include "HuxJobOutput.h"
 #include "HuxScopedDatabase.h"
+#include "KilledJob.h"
 
 #include "HuxSlice.h"
 
@@ -200,53 +202,6 @@ TEST_F(DatabaseTest, DamagedFileIsAnError)
   EXPECT_THROW(db.readBlob(QStringLiteral("SELECT a FROM t ORDER BY a DESC"), bytes, size), std::runtime_error);
 }
 
-// The file system as a killed process leaves it: once armed, the n-th write
-// tells the parent through a pipe that the commit is under way and waits to
-// be killed there. Installed in the child only.
-struct WriteTrap {
-  static inline sqlite3_vfs vfs;
-  static inline sqlite3_vfs* real = nullptr;
-  static inline std::map<const sqlite3_io_methods*, sqlite3_io_methods> patched;
-  static inline int (*realWrite)(sqlite3_file*, const void*, int, sqlite3_int64) = nullptr;
-  static inline int writesLeft = -1;
-  static inline int pipe = -1;
-
-  static int write(sqlite3_file* f, const void* data, int n, sqlite3_int64 at)
-  {
-    if (writesLeft > 0 && --writesLeft == 0) {
-      const char inside = 'c';
-      (void)::write(pipe, &inside, 1);
-      for (;;)
-        pause();
-    }
-    return realWrite(f, data, n, at);
-  }
-  static int open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags)
-  {
-    const int rc = real->xOpen(real, name, f, flags, outFlags);
-    if (rc == SQLITE_OK && f->pMethods) {
-      auto found = patched.find(f->pMethods);
-      if (found == patched.end()) {
-        sqlite3_io_methods copy = *f->pMethods;
-        realWrite = copy.xWrite;
-        copy.xWrite = &WriteTrap::write;
-        found = patched.emplace(f->pMethods, copy).first;
-      }
-      f->pMethods = &found->second;
-    }
-    return rc;
-  }
-  static void install(int writeFd)
-  {
-    pipe = writeFd;
-    real = sqlite3_vfs_find(nullptr);
-    vfs = *real;
-    vfs.zName = "write-trap";
-    vfs.xOpen = &WriteTrap::open;
-    sqlite3_vfs_register(&vfs, 1);
-  }
-};
-
 HuxSlice storedSlice(int id, int points)
 {
   HuxSlice slice(id, -1);
@@ -259,68 +214,59 @@ HuxSlice storedSlice(int id, int points)
   return slice;
 }
 
-void storeRun(HuxDatabase& db, const QString& table, int slices)
+// A run as the tracking job stores it: its slices into a staged table,
+// committed, then the staged table put in place of the earlier version with
+// its catalogue row in one more transaction.
+void storeRun(HuxDatabase& db, const QString& table, int slices, int firstId = 100)
 {
+  HuxStagedTable staged(db, table);
+  db.createTrackingTable(staged.table());
   db.beginTransaction();
-  db.createTrackingTable(table);
-  db.setParameters(table, QStringLiteral("DATASET_TYPE=INLINE_TRACKING;"));
   for (int i = 0; i < slices; ++i) {
-    HuxSlice s = storedSlice(100 + i, 400);
-    db.addSlice(table, s);
+    HuxSlice s = storedSlice(firstId + i, 400);
+    db.addSlice(staged.table(), s);
   }
+  db.commitTransaction();
+  staged.publish(QStringLiteral("DATASET_TYPE=INLINE_TRACKING;"));
 }
 
-// A process killed while it commits a run loses that run only: the file
-// passes the integrity check and every earlier run reads back whole.
-TEST_F(DatabaseTest, KilledDuringACommitLosesOnlyThatRun)
+// A process killed while it stores a run loses that run only, also when the
+// run replaces an earlier one of the same name: the file passes the
+// integrity check and every earlier run reads back whole.
+TEST_F(DatabaseTest, KilledDuringARunLosesOnlyThatRun)
 {
   const QString earlier[] = {QStringLiteral("run 1"), QStringLiteral("run 2")};
-  for (const QString& run : earlier) {
+  for (const QString& run : earlier)
     storeRun(db, run, 30);
-    ASSERT_TRUE(db.commitTransaction());
-  }
   db.close();
-  // Killed at the first write of the commit, in its middle, and near its end.
-  for (int writes : {1, 40, 150}) {
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(fds[0]);
-      WriteTrap::install(fds[1]);
-      HuxDatabase doomed(object());
-      doomed.open();
-      storeRun(doomed, QStringLiteral("run 3"), 60);
-      WriteTrap::writesLeft = writes;
-      doomed.commitTransaction();
-      const char done = 'd';
-      (void)::write(fds[1], &done, 1);
-      _exit(0);
-    }
-    ::close(fds[1]);
-    char signal = 0;
-    ASSERT_EQ(::read(fds[0], &signal, 1), 1);
-    ::close(fds[0]);
-    EXPECT_EQ(signal, 'c') << "the commit of run 3 took fewer than " << writes << " writes";
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
+  // Killed at the first write, in the slices' commit, near its end and in the last transaction.
+  for (int writes : {1, 40, 150, 240}) {
+    for (const QString& doomedName : {QStringLiteral("run 3"), QStringLiteral("run 2")}) {
+      const JobEnd end = runKilled(
+          [&] {
+            HuxDatabase doomed(object());
+            doomed.open();
+            storeRun(doomed, doomedName, 60, 500);
+          },
+          writes, 0);
+      EXPECT_EQ(end, JobEnd::Killed) << "the run took fewer than " << writes << " writes";
 
-    ASSERT_TRUE(db.open(true)) << writes;
-    EXPECT_EQ(db.query(QStringLiteral("PRAGMA integrity_check"))->cell(0), QStringLiteral("ok"));
-    EXPECT_FALSE(db.hasTable(QStringLiteral("run 3"))) << writes;
-    EXPECT_TRUE(db.parameters(QStringLiteral("run 3")).isEmpty()) << writes;
-    for (const QString& run : earlier) {
-      EXPECT_EQ(db.datasetType(run), 0) << writes;
-      ASSERT_EQ(db.query(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(run))->cell(0), QStringLiteral("30"));
-      for (int i : {0, 17, 29}) {
-        const HuxSlice back = db.loadSlice(run, QString::number(100 + i));
-        EXPECT_EQ(back.toByteArray(), storedSlice(100 + i, 400).toByteArray()) << qPrintable(run) << " " << i;
+      ASSERT_TRUE(db.open(true)) << writes;
+      EXPECT_EQ(db.query(QStringLiteral("PRAGMA integrity_check"))->cell(0), QStringLiteral("ok"));
+      EXPECT_FALSE(db.hasTable(QStringLiteral("run 3"))) << writes;
+      EXPECT_TRUE(db.parameters(QStringLiteral("run 3")).isEmpty()) << writes;
+      EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'hux_staging:%'"))->cell(0),
+                QStringLiteral("0"));
+      for (const QString& run : earlier) {
+        EXPECT_EQ(db.datasetType(run), 0) << writes;
+        ASSERT_EQ(db.query(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(run))->cell(0), QStringLiteral("30"));
+        for (int i : {0, 17, 29}) {
+          const HuxSlice back = db.loadSlice(run, QString::number(100 + i));
+          EXPECT_EQ(back.toByteArray(), storedSlice(100 + i, 400).toByteArray()) << qPrintable(run) << " " << i;
+        }
       }
+      db.close();
     }
-    db.close();
   }
 }
 

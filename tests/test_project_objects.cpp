@@ -121,6 +121,28 @@ TEST_F(ProjectObjects, EveryDataSetKindRoundTrips)
   }
 }
 
+// A brick file half written by a killed import or job (its ".part") goes when
+// the project opens again; finished files and other files stay.
+TEST_F(ProjectObjects, UnfinishedBrickFilesGoWhenTheProjectOpens)
+{
+  const QString data = project().dataDir();
+  const struct { const char* file; bool stays; } files[] = {
+      {"brick-1/cube.kvf.part", false},   {"brick-2/cube.kvf", true},
+      {"G\xc3\xa9obody/cube.kvf.part", false}, {"brick-2/notes.txt", true},
+      {"brick-3/cube.KVF.part", false}};
+  for (const auto& f : files) {
+    const QString path = QDir(data).filePath(QString::fromUtf8(f.file));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QByteArray(1000, 'b'));
+  }
+  Projects::closeAll();
+  Projects::open(path());
+  for (const auto& f : files)
+    EXPECT_EQ(QFileInfo::exists(QDir(data).filePath(QString::fromUtf8(f.file))), f.stays) << f.file;
+}
+
 TEST_F(ProjectObjects, IsATable)
 {
   DBaseRef<DBaseObject> root = project().root();

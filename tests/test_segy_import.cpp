@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <climits>
@@ -246,6 +247,28 @@ TEST(SegyImport, BrokenInputNamesTheFile)
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("geometry"), std::string::npos) << e.what();
   }
+}
+
+// A named pipe would block the open until a writer came; a folder or a device
+// has no size: each is refused by name before it is opened, as cube and as line.
+TEST(SegyImport, APipeAFolderOrADeviceIsRefusedBeforeItIsOpened)
+{
+  QTemporaryDir dir;
+  const std::string pipe = QDir(dir.path()).filePath(QString::fromUtf8("r\xc3\xb6hre.sgy")).toStdString();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& p : {pipe, dir.path().toStdString(), std::string("/dev/null")})
+    for (bool line : {false, true}) {
+      try {
+        if (line)
+          SegyImport().importLine(p);
+        else
+          SegyImport().importCube(p);
+        ADD_FAILURE() << "no error for " << p;
+      } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(p), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
+      }
+    }
 }
 
 // Line numbers at the ends of the int range: a grid whose span fits in an

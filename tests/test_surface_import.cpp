@@ -273,12 +273,22 @@ TEST_F(SurfaceImport, UserDeltasAreUsedAndADeltaBelowOneIsRefused)
   EXPECT_EQ(parameters(), "DATASET_TYPE=SURFACE;DELTA_INLINE=6;DELTA_CROSSLINE=2;" + Attributes);
 }
 
-TEST_F(SurfaceImport, ATextThatNamesNoFolderLeavesAnEmptyTableAndALine)
+// A run that imports nothing replaces nothing: no table is made, an earlier import stays.
+TEST_F(SurfaceImport, ATextThatNamesNoFolderLeavesTheEarlierDatasetAndALine)
 {
   HuxSurfaceImportInputs inputs;
   inputs.interpretation = "survey : " + cube.path_as_string();
   runJob(inputs);
-  EXPECT_EQ(surfaces(), QStringList());
+  EXPECT_EQ(surfaces(), QStringList({"<no table>"}));
+  EXPECT_EQ(recorder.lines.value(0), "survey : /cube is not a folder of interpretation data");
+
+  addChild(dbase_typename<PolyObject>(), "a", pointSet({{102, 417, 150.0}, {106, 418, 150.0}}));
+  runJob({});
+  const QStringList earlier = surfaces();
+  ASSERT_EQ(earlier.size(), 1);
+  recorder.lines.clear();
+  runJob(inputs);
+  EXPECT_EQ(surfaces(), earlier);
   EXPECT_EQ(recorder.lines.value(0), "survey : /cube is not a folder of interpretation data");
 }
 

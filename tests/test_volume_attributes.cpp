@@ -8,6 +8,7 @@
 
 #include "CommandException.h"
 #include "CommandSeismicVolumeAttributes.h"
+#include "DBaseGenericVTKDataSet.h"
 #include "DipVariance.h"
 #include "EmptyDBaseCategorySeismicData.h"
 #include "ExtractVolume.h"
@@ -21,6 +22,7 @@
 #include "StreamerManager.h"
 
 #include <vtkDoubleArray.h>
+#include <vtkImageData.h>
 #include <vtkPointData.h>
 
 #include <array>
@@ -359,10 +361,11 @@ protected:
     const auto at = [&](const std::vector<float>& f) {
       return [&f, g](int i, int c, int s) { return double(f[std::size_t(s) + std::size_t(g.samples) * (c + std::size_t(g.crosslines) * i)]); };
     };
-    // Amplitudes at the cube's undefined value (0) on part of an inline: the
-    // run takes no dips there.
+    // Amplitudes at the cube's undefined value (the largest float) on part
+    // of an inline: the run takes no dips there.
     cube = brickCubeFromVolume(folder, QStringLiteral("cube"), rotatedVolume(g, [](int i, int c, int s) {
-                                 return i == 4 && s < 12 ? 0.0 : 2.0 + std::sin(0.3 * s + 0.1 * i + 0.2 * c);
+                                 return i == 4 && s < 12 ? double(std::numeric_limits<float>::max())
+                                                         : 2.0 + std::sin(0.3 * s + 0.1 * i + 0.2 * c);
                                }));
     itd = brickCubeFromVolume(cube, QStringLiteral("InlTimeDip"), rotatedVolume(g, at(pField)));
     ctd = brickCubeFromVolume(cube, QStringLiteral("CrlTimeDip"), rotatedVolume(g, at(qField)));
@@ -422,6 +425,10 @@ TEST_F(VolumeRun, BlockByBlockEqualsTheWholeGridAndTheRangeSkipsUndefined)
     DBaseRef<DBaseSeismicBrickCube> out(cube.child(command.getOutputName()));
     ASSERT_FALSE(out.null());
     EXPECT_TRUE(out.child_exists(QStringLiteral("outline")));
+    // The window sizes, kept with the output as its attributes.
+    EXPECT_EQ(out.get_attribute(QStringLiteral("Window size X")).toUInt(), unsigned(w[0]));
+    EXPECT_EQ(out.get_attribute(QStringLiteral("Window size Y")).toUInt(), unsigned(w[1]));
+    EXPECT_EQ(out.get_attribute(QStringLiteral("Window size T")).toUInt(), unsigned(w[2]));
 
     const std::vector<float> got = readAll(out);
     const int L0 = shape.samples, L1 = shape.crosslines, L2 = shape.inlines;
@@ -554,6 +561,22 @@ TEST_F(VolumeRun, RefusalsLeaveNothingBehind)
   command.setAttributeName(QStringLiteral("Dip Variance"));
   EXPECT_ANY_THROW((execute_item_cmd<DBaseSeismicBrickCube, CommandSeismicVolumeAttributes>(loose, &command)));
 
+  // Dip Variance without its dips computes nothing: refused, no folder.
+  for (const bool inlineDips : {false, true}) {
+    command.setITDRef(inlineDips ? itd : DBaseRef<DBaseSeismicBrickCube>());
+    command.setCTDRef(inlineDips ? DBaseRef<DBaseSeismicBrickCube>() : ctd);
+    command.setOutputName(QStringLiteral("NoDips"));
+    try {
+      execute_item_cmd<DBaseSeismicBrickCube, CommandSeismicVolumeAttributes>(cube, &command);
+      ADD_FAILURE() << "ran without dips";
+    } catch (const CommandException& e) {
+      EXPECT_STREQ(e.what(), "Dip Variance needs the inline and the crossline time dip cubes (itdRef, ctdRef).");
+    }
+    EXPECT_FALSE(cube.child_exists(QStringLiteral("NoDips")));
+    EXPECT_FALSE(QFileInfo::exists(DBaseSeismicBrickCube::folderFor(project(), QStringLiteral("NoDips"))));
+  }
+  command.setCTDRef(ctd);
+
   // Dips of another grid.
   command.setITDRef(loose);
   command.setOutputName(QStringLiteral("Third"));
@@ -571,9 +594,67 @@ TEST_F(VolumeRun, TracklineLengthLeavesEverySampleUndefined)
   ASSERT_FALSE(out.null());
   for (float v : readAll(out))
     ASSERT_EQ(v, U);
+  // The attributes are stored with the object: read back from a reopened project.
+  command.setWindowSizeX(3);
+  command.setWindowSizeY(21);
+  command.setWindowSizeT(7);
+  command.setOutputName(QStringLiteral("Sizes"));
+  execute_item_cmd<DBaseSeismicBrickCube, CommandSeismicVolumeAttributes>(cube, &command);
+  Projects::closeAll();
+  m_project = &Projects::open(path()).project();
+  const DBaseRef<DBaseObject> sizes =
+      project().root().child(QStringLiteral("Seismic")).child(QStringLiteral("cube")).child(QStringLiteral("Sizes"));
+  ASSERT_FALSE(sizes.null());
+  EXPECT_EQ(sizes.get_attribute(QStringLiteral("Window size X")).toUInt(), 3u);
+  EXPECT_EQ(sizes.get_attribute(QStringLiteral("Window size Y")).toUInt(), 21u);
+  EXPECT_EQ(sizes.get_attribute(QStringLiteral("Window size T")).toUInt(), 7u);
+  EXPECT_FALSE(sizes.get_attribute(QStringLiteral("Window size Z")).isValid());
+  out = DBaseRef<DBaseSeismicBrickCube>(sizes.parent().child(QStringLiteral("TracklineLength")));
+  ASSERT_FALSE(out.null());
+
+  // No defined value: the range is the undefined marker's, not the start values.
   float range[2];
   out->amplitudeRange(range);
-  EXPECT_GT(range[0], range[1]); // no defined value widened it
+  EXPECT_EQ(range[0], U);
+  EXPECT_EQ(range[1], U);
+}
+
+// A true zero is an amplitude: only dead traces (and the undefined value)
+// take the dips out of the window.
+TEST_F(VolumeRun, ZeroAmplitudesAreValuesAndDeadTracesAreNot)
+{
+  SeismicVolumeData v = rotatedVolume(shape, [](int i, int, int s) { return i == 4 && s < 12 ? 0.0 : 1.0; });
+  const auto dead = [](int i, int c) { return (i == 7 && c > 2) || (i == 9 && c == 5); };
+  for (int i = 0; i < shape.inlines; ++i)
+    for (int c = 0; c < shape.crosslines; ++c)
+      if (dead(i, c))
+        v.live[std::size_t(i) * shape.crosslines + c] = 0;
+  const auto zeros = brickCubeFromVolume(folder, QStringLiteral("zeros"), v);
+  command.setOutputName(QStringLiteral("ZeroDips"));
+  command.setWindowSizeX(5);
+  command.setWindowSizeY(3);
+  command.setWindowSizeT(5);
+  execute_item_cmd<DBaseSeismicBrickCube, CommandSeismicVolumeAttributes>(zeros, &command);
+  DBaseRef<DBaseSeismicBrickCube> out(zeros.child(QStringLiteral("ZeroDips")));
+  ASSERT_FALSE(out.null());
+  const std::vector<float> got = readAll(out);
+  const int L0 = shape.samples, L1 = shape.crosslines, L2 = shape.inlines;
+  // The dips, undefined on the dead traces only.
+  std::vector<float> p = pField, q = qField;
+  for (int i2 = 0; i2 < L2; ++i2)
+    for (int i1 = 0; i1 < L1; ++i1)
+      if (dead(i2, i1))
+        for (int i0 = 0; i0 < L0; ++i0)
+          p[std::size_t(i0) + std::size_t(L0) * (i1 + std::size_t(L1) * i2)] =
+              q[std::size_t(i0) + std::size_t(L0) * (i1 + std::size_t(L1) * i2)] = U;
+  Array3D<float> P(L0, L1, L2, p.data()), Q(L0, L1, L2, q.data()), A(L0, L1, L2), whole(L0, L1, L2);
+  dipVariance()->compute(A, P, Q, 5, 3, 5, whole);
+  ASSERT_EQ(got.size(), std::size_t(L0) * L1 * L2);
+  for (std::size_t k = 0; k < got.size(); ++k)
+    ASSERT_EQ(got[k], whole.data()[k]) << k;
+  // Inside the zeros the window is whole: a defined variance there.
+  const std::size_t atZero = 6 + std::size_t(L0) * (5 + std::size_t(L1) * 4);
+  EXPECT_LT(got[atZero], 10.0f);
 }
 
 TEST_F(VolumeRun, PlainCubesGetAFreshDipCubeEachRun)
@@ -592,4 +673,13 @@ TEST_F(VolumeRun, PlainCubesGetAFreshDipCubeEachRun)
   dip->amplitudeRange(range);
   EXPECT_EQ(range[0], -90.0f);
   EXPECT_EQ(range[1], 90.0f);
+  // Its two empty children: the outline and the dips' image "DiP".
+  for (const char* name : {"DIP", "DIP1"}) {
+    const DBaseRef<DBaseObject> made = folder.child(QString::fromLatin1(name));
+    EXPECT_TRUE(made.child_exists(QStringLiteral("outline"))) << name;
+    const DBaseRef<DBaseObject> image = made.child(QStringLiteral("DiP"));
+    ASSERT_FALSE(image.null()) << name;
+    EXPECT_TRUE(image.is_a(dbase_typename<DBaseGenericVTKDataSet<vtkImageData, DBaseVTKDataSet>>())) << name;
+    EXPECT_FALSE(DBaseRef<DBaseVTKDataSet>(image)->getVtkData()) << name;
+  }
 }

@@ -54,6 +54,7 @@ public:
 
 private:
   void load();
+  void removeUnfinishedFiles() const;
   std::shared_ptr<DBaseObject> adopt(const ProjectFile::Row& row, DBaseObject* parent);
   void collect(const std::shared_ptr<DBaseObject>& object, std::vector<std::shared_ptr<DBaseObject>>& out) const;
 

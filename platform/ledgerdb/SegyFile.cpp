@@ -66,6 +66,12 @@ void SegyFile::fail(const std::string& what) const
 
 SegyFile::SegyFile(const std::string& path) : path_(path)
 {
+  // Opening a named pipe waits for a writer that may never come; a device or
+  // a folder has no size to bound the traces by.
+  std::error_code kind;
+  const std::filesystem::file_status status = std::filesystem::status(path, kind);
+  if (!kind && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    fail("is not a regular file (a pipe, a device or a folder)");
   fp_ = segy_open(path.c_str(), "rb");
   if (!fp_)
     fail("cannot be opened");

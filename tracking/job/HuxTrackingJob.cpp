@@ -1,6 +1,9 @@
 #include "HuxTrackingJob.h"
 
+#include "HuxDatasetType.h"
 #include "HuxJobMonitor.h"
+#include "HuxJobOutput.h"
+#include "HuxScopedDatabase.h"
 #include "HuxPick.h"
 #include "HuxTrackingParameters.h"
 #include "JobProgressEventType.h"
@@ -100,6 +103,40 @@ QString HuxTrackingJob::trackingParameters(DBaseRef<DBaseObject> object, int typ
   p.snapMode = snapMode;
   p.criteriaText = QString::fromStdString(trackCriteria.asString()) + QString::fromStdString(stopCriteria.asString(snapMode));
   return p.toText();
+}
+
+const QString& HuxTrackingJob::outputName(int type) const
+{
+  const QString* const names[] = {&inlineDataset, &crosslineDataset, &inlineDiagonalDataset,
+                                  &crosslineDiagonalDataset};
+  return *names[type];
+}
+
+bool HuxTrackingJob::checkOutputNames(const DBaseRef<DBaseObject>& object, bool line) const
+{
+  const bool enabled[] = {inlineEnabled, crosslineEnabled, inlineDiagonalEnabled, crosslineDiagonalEnabled};
+  QString clash;
+  try {
+    HuxScopedDatabase db(object);
+    db.open(false);
+    if (line) {
+      clash = huxOutputNameClash(db, line2DDataset, Tracking2D);
+    } else {
+      QStringList earlier;
+      for (int type = InlineTracking; type <= CrosslineDiagonalTracking && clash.isEmpty(); ++type) {
+        if (!enabled[type])
+          continue;
+        clash = huxOutputNameClash(db, outputName(type), type, {}, earlier);
+        earlier.append(outputName(type));
+      }
+    }
+  } catch (const std::exception& e) {
+    clash = QString::fromLocal8Bit(e.what());
+  }
+  if (clash.isEmpty())
+    return true;
+  info(QStringLiteral("Error: %1 Nothing is tracked.").arg(clash));
+  return false;
 }
 
 void HuxTrackingJob::configurePick(HuxPick& pick) const

@@ -27,6 +27,7 @@
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 
+#include <array>
 #include <memory>
 
 namespace Kalvor {
@@ -91,11 +92,18 @@ public:
   void info(const QString& line) const;
   void progress(int percent) const;
 
+  // The dataset name of a direction (0 to 3).
+  const QString& outputName(int type) const;
+  // False, with the reason on the running page, when an output name of the
+  // enabled directions (or the 2D line's) cannot be used.
+  bool checkOutputNames(const DBaseRef<DBaseObject>& object, bool line) const;
+
 private:
   void trackCubeSlice(const DBaseRef<DBaseObject>& object, const QString& slice);
   // False when a worker failed: the run stops after the direction.
   bool trackCubeDirection(const DBaseRef<DBaseSeismicCube>& cube, const DBaseRef<DBaseObject>& object, int type);
-  bool prepareBrickTables(const DBaseRef<DBaseObject>& object, class HuxDatabase& db);
+  bool prepareBrickTables(class HuxDatabase& db,
+                          std::array<std::unique_ptr<class HuxStagedTable>, 4>& staged);
 
   HuxJobMonitor* m_monitor = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "HuxBrickShortChains.h"
 #include "HuxBrickTracking.h"
 #include "HuxJobMonitor.h"
+#include "HuxJobOutput.h"
 #include "HuxPickBrickCubeCrl.h"
 #include "HuxPickBrickCubeCrlDia.h"
 #include "HuxPickBrickCubeInl.h"
@@ -95,20 +96,20 @@ QString seconds(qint64 ms)
 
 } // namespace
 
-bool HuxTrackingJob::prepareBrickTables(const DBaseRef<DBaseObject>& object, HuxDatabase& db)
+bool HuxTrackingJob::prepareBrickTables(HuxDatabase& db,
+                                        std::array<std::unique_ptr<HuxStagedTable>, 4>& staged)
 {
   const bool enabled[] = {inlineEnabled, crosslineEnabled, inlineDiagonalEnabled, crosslineDiagonalEnabled};
-  const QString names[] = {inlineDataset, crosslineDataset, inlineDiagonalDataset, crosslineDiagonalDataset};
   try {
     db.open(false);
     for (int type = InlineTracking; type <= CrosslineDiagonalTracking; ++type) {
       if (!enabled[type])
         continue;
-      info(QStringLiteral("Initializing dataset table: %1").arg(names[type]));
-      db.createBrickTrackingTable(names[type]);
-      db.setParameters(names[type], trackingParameters(object, type));
+      info(QStringLiteral("Initializing dataset table: %1").arg(outputName(type)));
+      staged[size_t(type)] = std::make_unique<HuxStagedTable>(db, outputName(type));
+      db.createBrickTrackingTable(staged[size_t(type)]->table());
     }
-  } catch (const std::runtime_error& e) {
+  } catch (const std::exception& e) {
     const QString message = QString::fromLocal8Bit(e.what());
     info(message.isEmpty() ? QStringLiteral("Unknown exception") : message);
     return false;
@@ -125,14 +126,22 @@ void HuxTrackingJob::trackBrickCube(DBaseRef<DBaseSeismicBrickCube> cube, DBaseR
     return;
   }
   const bool enabled[] = {inlineEnabled, crosslineEnabled, inlineDiagonalEnabled, crosslineDiagonalEnabled};
-  const QString names[] = {inlineDataset, crosslineDataset, inlineDiagonalDataset, crosslineDiagonalDataset};
-  HuxScopedDatabase db(object);
-  if (!prepareBrickTables(object, db))
-    return;
   if (!(enabled[0] || enabled[1] || enabled[2] || enabled[3])) {
     info(QStringLiteral("nothing to do.."));
     return;
   }
+  if (!checkOutputNames(object, false))
+    return;
+  // Batches are committed into staged tables; the earlier datasets stay until
+  // the run ends and the staged tables take their names in one transaction.
+  HuxScopedDatabase db(object);
+  std::array<std::unique_ptr<HuxStagedTable>, 4> staged;
+  if (!prepareBrickTables(db, staged))
+    return;
+  QString names[4];
+  for (int type = InlineTracking; type <= CrosslineDiagonalTracking; ++type)
+    if (staged[size_t(type)])
+      names[type] = staged[size_t(type)]->table();
 
   Readers readers;
   readers.cube = cube->get_brick_reader();
@@ -150,7 +159,7 @@ void HuxTrackingJob::trackBrickCube(DBaseRef<DBaseSeismicBrickCube> cube, DBaseR
   info(QStringLiteral(" Tracking %1 bricks using %2 threads.").arg(N).arg(T));
 
   qint64 loadMs = 0, trackMs = 0, saveMs = 0;
-  int requested = 0;
+  int requested = 0, storedBricks = 0;
   std::vector<BrickKey> keys;
   HuxWorkerFailure failure;
   std::array<std::vector<HuxBrickPiece>, 4> runOn; // pieces that run on into another brick
@@ -194,6 +203,10 @@ void HuxTrackingJob::trackBrickCube(DBaseRef<DBaseSeismicBrickCube> cube, DBaseR
             for (int type = InlineTracking; type <= CrosslineDiagonalTracking; ++type) {
               if (!enabled[type])
                 continue;
+              // Cancel stops a brick between its directions: a brick not
+              // tracked whole is not stored.
+              if (cancelRequested)
+                return;
               std::unique_ptr<HuxPickBrickCube> pick = brickPick(type, cube);
               pick->setSliceStep(extraStep);
               pick->setBrickPosition(position);
@@ -213,6 +226,10 @@ void HuxTrackingJob::trackBrickCube(DBaseRef<DBaseSeismicBrickCube> cube, DBaseR
               record.setBrickId(brickId);
               record.setTrackingType(type);
               pick->trackAll(record, &batch.pieces[size_t(type)][size_t(b)]);
+              // The GUI thread is the loop's first: a press of Cancel is seen
+              // after each direction it tracks, not only between batches.
+              if (omp_get_thread_num() == 0 && monitor())
+                monitor()->letEventsRun();
             }
             batch.done[size_t(b)] = 1;
           },
@@ -221,19 +238,26 @@ void HuxTrackingJob::trackBrickCube(DBaseRef<DBaseSeismicBrickCube> cube, DBaseR
     trackMs += timer.elapsed();
 
     timer.start();
-    db.beginTransaction();
-    for (int b = 0; b < n; ++b)
-      for (int type = InlineTracking; type <= CrosslineDiagonalTracking; ++type)
-        if (enabled[type] && batch.done[size_t(b)]) {
-          db.addBrickTracking(names[type], batch.records[size_t(type)][size_t(b)]);
-          auto& mine = batch.pieces[size_t(type)][size_t(b)];
-          runOn[size_t(type)].insert(runOn[size_t(type)].end(), mine.begin(), mine.end());
-        }
-    db.commitTransaction();
+    failure.guard(
+        [&] {
+          HuxTransaction transaction(db);
+          for (int b = 0; b < n; ++b)
+            for (int type = InlineTracking; type <= CrosslineDiagonalTracking; ++type)
+              if (enabled[type] && batch.done[size_t(b)]) {
+                db.addBrickTracking(names[type], batch.records[size_t(type)][size_t(b)]);
+                auto& mine = batch.pieces[size_t(type)][size_t(b)];
+                runOn[size_t(type)].insert(runOn[size_t(type)].end(), mine.begin(), mine.end());
+              }
+          transaction.commit();
+          for (int b = 0; b < n; ++b)
+            storedBricks += batch.done[size_t(b)] ? 1 : 0;
+        },
+        [this](const QString& line) { info(line); });
     saveMs += timer.elapsed();
 
     if (failure.failed()) {
-      info(QStringLiteral("brick tracking ended after an error; the bricks tracked before it are stored."));
+      info(QStringLiteral("brick tracking ended after an error; nothing of it is stored, the earlier datasets stay as "
+                          "they were."));
       break;
     }
   } while (!keys.empty());
@@ -241,17 +265,40 @@ void HuxTrackingJob::trackBrickCube(DBaseRef<DBaseSeismicBrickCube> cube, DBaseR
   if (trackCriteria.deletion && trackCriteria.deleteLonger == 0 && !cancelRequested && !failure.failed()) {
     double t[3];
     cube->timesliceRange(t);
-    db.beginTransaction();
-    for (int type = InlineTracking; type <= CrosslineDiagonalTracking; ++type)
-      if (enabled[type])
-        deleteShortChains(db, names[type], type, runOn[size_t(type)], trackCriteria.deletionLimit, 0.25 * t[2]);
-    db.commitTransaction();
+    failure.guard(
+        [&] {
+          HuxTransaction transaction(db);
+          for (int type = InlineTracking; type <= CrosslineDiagonalTracking; ++type)
+            if (enabled[type])
+              deleteShortChains(db, names[type], type, runOn[size_t(type)], trackCriteria.deletionLimit, 0.25 * t[2]);
+          transaction.commit();
+        },
+        [this](const QString& line) { info(line); });
   }
+  // A cancelled run keeps the bricks stored before it; a failed one leaves the earlier datasets.
+  if (!failure.failed())
+    failure.guard(
+        [&] {
+          HuxTransaction transaction(db);
+          for (int type = InlineTracking; type <= CrosslineDiagonalTracking; ++type)
+            if (staged[size_t(type)])
+              staged[size_t(type)]->publish(trackingParameters(object, type));
+          transaction.commit();
+        },
+        [this](const QString& line) { info(line); });
+  for (auto& table : staged)
+    if (table)
+      table->discard();
   db.close();
   progress(100);
   info(QStringLiteral(" load brick time = %1s (async so should be close to 0).").arg(seconds(loadMs)));
   info(QStringLiteral(" track brick time = %1s").arg(seconds(trackMs)));
   info(QStringLiteral(" save track time = %1s").arg(seconds(saveMs)));
+  if (cancelRequested)
+    info(QStringLiteral("Tracking cancelled: %1 of %2 bricks were tracked and stored; the other %3 were not tracked.")
+             .arg(storedBricks)
+             .arg(N)
+             .arg(N - storedBricks));
 }
 
 } // namespace Kalvor

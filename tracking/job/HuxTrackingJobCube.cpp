@@ -11,6 +11,8 @@
 #include "HuxPickCubeCrlDia.h"
 #include "HuxPickCubeInl.h"
 #include "HuxPickCubeInlDia.h"
+#include "HuxJobOutput.h"
+#include "HuxScopedDatabase.h"
 #include "HuxSliceWriter.h"
 #include "HuxWorkerFailure.h"
 
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -188,6 +191,8 @@ void HuxTrackingJob::trackCube(DBaseRef<DBaseSeismicCube> cube, QString slice, D
     return;
   }
   const bool enabled[] = {inlineEnabled, crosslineEnabled, inlineDiagonalEnabled, crosslineDiagonalEnabled};
+  if ((enabled[0] || enabled[1] || enabled[2] || enabled[3]) && !checkOutputNames(object, false))
+    return;
   for (int type = InlineTracking; type <= CrosslineDiagonalTracking; ++type) {
     if (!enabled[type])
       continue;
@@ -223,17 +228,8 @@ void HuxTrackingJob::trackCubeSlice(const DBaseRef<DBaseObject>& object, const Q
 bool HuxTrackingJob::trackCubeDirection(const DBaseRef<DBaseSeismicCube>& cube, const DBaseRef<DBaseObject>& object,
                                         int type)
 {
-  const QString* const names[] = {&inlineDataset, &crosslineDataset, &inlineDiagonalDataset,
-                                  &crosslineDiagonalDataset};
-  const QString& dataset = *names[type];
+  const QString& dataset = outputName(type);
   const Ranges r(cube);
-  HuxDatabase db(object);
-  db.open(false);
-  db.createTrackingTable(dataset);
-  db.setParameters(dataset, trackingParameters(object, type));
-  db.beginTransaction();
-  info(QLatin1String(DirectionInfo[type]));
-
   const int total = type == InlineTracking ? (r.IL - r.IF) / r.IS + 1
                     : type == CrosslineTracking ? (r.CL - r.CF) / r.CS + 1
                                 : (r.IL - r.IF) / r.IS + (r.CL - r.CF) / r.CS - r.CS + 2;
@@ -242,47 +238,69 @@ bool HuxTrackingJob::trackCubeDirection(const DBaseRef<DBaseSeismicCube>& cube, 
   QElapsedTimer timer;
   timer.start();
   double storeSeconds = 0.0, storedBytes = 0.0;
-  {
-    DirectionRun runner(*this, object, db, type, dataset, total, 4 * omp_get_max_threads() + 8);
-    const int count = int(slices.size());
-    const auto track = [&](int k) { runner.track(k, slices[size_t(k)].first, slices[size_t(k)].second); };
-    // Slices differ in length (diagonals most) and threads in speed: the
-    // workers take the next slice as they come free. The GUI thread, which
-    // lets events run after each of its slices, keeps every T-th one, so
-    // that the page and Cancel have their turns all through the run.
-    std::atomic<int> taken{0};
-#pragma omp parallel
+  // The slices go into a staged table, committed in parts; the earlier
+  // dataset stays until the direction is complete and takes its place in one
+  // transaction. A kill or a failed write leaves the earlier dataset.
+  HuxScopedDatabase db(object);
+  try {
+    db.open(false);
+    HuxStagedTable output(db, dataset);
+    db.createTrackingTable(output.table());
+    if (!db.beginTransaction())
+      throw std::runtime_error(db.errorText());
+    info(QLatin1String(DirectionInfo[type]));
     {
-      const int threads = omp_get_num_threads();
-      if (omp_get_thread_num() == 0) {
-        for (int k = 0; k < count; k += threads)
-          track(k);
-      } else {
-        for (int j; (j = taken.fetch_add(1)) < count - (count + threads - 1) / threads;)
-          track(j + j / (threads - 1) + 1);
+      DirectionRun runner(*this, object, db, type, output.table(), total, 4 * omp_get_max_threads() + 8);
+      const int count = int(slices.size());
+      const auto track = [&](int k) { runner.track(k, slices[size_t(k)].first, slices[size_t(k)].second); };
+      // Slices differ in length (diagonals most) and threads in speed: the
+      // workers take the next slice as they come free. The GUI thread, which
+      // lets events run after each of its slices, keeps every T-th one, so
+      // that the page and Cancel have their turns all through the run.
+      std::atomic<int> taken{0};
+#pragma omp parallel
+      {
+        const int threads = omp_get_num_threads();
+        if (omp_get_thread_num() == 0) {
+          for (int k = 0; k < count; k += threads)
+            track(k);
+        } else {
+          for (int j; (j = taken.fetch_add(1)) < count - (count + threads - 1) / threads;)
+            track(j + j / (threads - 1) + 1);
+        }
       }
+      stored = runner.finish();
+      storeSeconds = runner.writer().writeSeconds();
+      storedBytes = runner.writer().bytesWritten();
     }
-    stored = runner.finish();
-    storeSeconds = runner.writer().writeSeconds();
-    storedBytes = runner.writer().bytesWritten();
+    progress(99);
+    info(QStringLiteral("synchronizing with database..."));
+    if (stored) {
+      if (!db.commitTransaction())
+        throw std::runtime_error(db.errorText());
+      // A cancelled direction keeps the slices tracked before it.
+      output.publish(trackingParameters(object, type));
+    } else {
+      db.rollbackTransaction();
+    }
+  } catch (const std::exception& e) {
+    db.rollbackTransaction();
+    info(QStringLiteral("Error: %1").arg(QString::fromLocal8Bit(e.what())));
+    stored = false;
   }
-
-  progress(99);
-  info(QStringLiteral("synchronizing with database..."));
-  db.commitTransaction();
   progress(100);
   db.close();
   info(QStringLiteral(" store time = %1 s of %2 s (%3 MB)")
            .arg(storeSeconds, 0, 'f', 2)
            .arg(timer.nsecsElapsed() / 1e9, 0, 'f', 2)
            .arg(storedBytes / 1e6, 0, 'f', 1));
-  if (cancelRequested) {
-    info(QStringLiteral("%1 tracking cancelled; the slices tracked before it are stored.")
-             .arg(QLatin1String(DirectionName[type])));
+  if (!stored) {
+    info(QStringLiteral("%1 tracking ended after an error; nothing of it is stored, the dataset %2 stays as it was.")
+             .arg(QLatin1String(DirectionName[type]), dataset));
     return false;
   }
-  if (!stored) {
-    info(QStringLiteral("%1 tracking ended after an error; the slices tracked before it are stored.")
+  if (cancelRequested) {
+    info(QStringLiteral("%1 tracking cancelled; the slices tracked before it are stored.")
              .arg(QLatin1String(DirectionName[type])));
     return false;
   }

@@ -8,6 +8,8 @@
 #include "DBaseVTKDataSet.h"
 #include "HuxDatabase.h"
 #include "HuxJobMonitor.h"
+#include "HuxJobOutput.h"
+#include "HuxScopedDatabase.h"
 #include "HuxLineTracker.h"
 #include "HuxLineTrackerMonitor.h"
 #include "HuxPickLine.h"
@@ -69,14 +71,14 @@ HuxLineInput lineInput(const DBaseRef<DBaseSeismicLine>& line)
 
 void HuxTrackingJob::trackLine(DBaseRef<DBaseSeismicLine> line, DBaseRef<DBaseObject> object)
 {
-  if (line2DDataset.isEmpty())
+  if (!checkOutputNames(object, true))
     return;
-  HuxDatabase db(object);
+  HuxScopedDatabase db(object);
   try {
     db.open(false);
-    db.createTrackingTable(line2DDataset);
-    db.setParameters(line2DDataset, trackingParameters(object, 6));
-    db.beginTransaction();
+    // The earlier dataset stays until the line's row is stored.
+    HuxStagedTable output(db, line2DDataset);
+    db.createTrackingTable(output.table());
     info(QStringLiteral("2Dline tracking..."));
     HuxSlice slice(-1, -1);
     slice.setTrackingType(5);
@@ -106,11 +108,14 @@ void HuxTrackingJob::trackLine(DBaseRef<DBaseSeismicLine> line, DBaseRef<DBaseOb
       pick.track2DLine(&slice);
     }
     info(QStringLiteral("generating vtk dataset..."));
-    db.addSlice(line2DDataset, slice);
-    db.commitTransaction();
+    HuxTransaction transaction(db);
+    db.addSlice(output.table(), slice);
+    output.publish(trackingParameters(object, 6));
+    transaction.commit();
     displayData = db.loadVtkData(line2DDataset, line.name(), QStringLiteral("SLICE_ID"));
     db.close();
-  } catch (const std::runtime_error& e) {
+  } catch (const std::exception& e) {
+    db.rollbackTransaction();
     info(QString::fromLocal8Bit(e.what()));
   }
 }

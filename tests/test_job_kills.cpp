@@ -1,0 +1,338 @@
+// Jobs stopped at any moment: killed at their n-th file write or after a
+// fixed delay, or held to a file-size limit as on a full disk. Each dataset
+// they write reads back afterwards as it was before the run or as a
+// complete run leaves it, byte for byte; a failed write ends the job with its
+// error and the process alive.
+
+#include "KilledJob.h"
+#include "SurfaceFixture.h"
+#include "TrackingJobFixture.h"
+
+#include "HuxAttributeCalJob.h"
+#include "HuxAttributeJobSettings.h"
+#include "HuxPickCubeSurf.h"
+
+#include "HuxJobOutput.h"
+#include "HuxScopedDatabase.h"
+#include "HuxSliceWriter.h"
+#include "HuxSlice.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace Kalvor;
+
+namespace {
+
+class KilledTracking : public TrackingJobFixture {
+protected:
+  // The parent never starts OpenMP's threads, so that its children can.
+  void SetUp() override
+  {
+    omp_set_num_threads(1);
+    TrackingJobFixture::SetUp();
+  }
+  // The names a repeated run of the wizard reuses, with a case variant of no
+  // other dataset and a non-ASCII one.
+  const QStringList names = {QStringLiteral("INL_A"), QStringLiteral("CRL_A"), QStringLiteral("ilDia"),
+                             QString::fromUtf8("CRL_DIA_\xc3\x9f\xe6\x97\xa5")};
+
+  void setUpRun(HuxTrackingJob& job, const DBaseRef<DBaseSeismicCube>& cube, int snapMode)
+  {
+    prepare(job, cube);
+    job.snapMode = snapMode;
+    job.inlineDataset = names[0];
+    job.crosslineDataset = names[1];
+    job.inlineDiagonalDataset = names[2];
+    job.crosslineDiagonalDataset = names[3];
+    job.inlineEnabled = job.crosslineEnabled = job.inlineDiagonalEnabled = job.crosslineDiagonalEnabled = true;
+  }
+  std::function<void()> run(const DBaseRef<DBaseSeismicCube>& cube, int snapMode)
+  {
+    return [this, cube, snapMode] {
+      HuxTrackingJob job(nullptr, nullptr);
+      setUpRun(job, cube, snapMode);
+      job.run();
+    };
+  }
+  // The file as the product reopens it (which also removes what a killed job staged).
+  static StoredFile reopened(const DBaseRefIFace& object)
+  {
+    HuxScopedDatabase db(object);
+    db.open(true);
+    db.close();
+    return StoredFile::read(HuxDatabase::fileName(HuxSeismicObject(object)));
+  }
+};
+
+TEST_F(KilledTracking, AKillAtAnyWriteLeavesEachDirectionAsBeforeOrComplete)
+{
+  const auto cube = storeCube(makeVolume(16, 14, 80, 0.0), "cube", true);
+  const QString file = HuxDatabase::fileName(HuxSeismicObject(cube));
+  const QString copy = dirPath() + QStringLiteral("/before.sqlite");
+  ASSERT_EQ(runKilled(run(cube, 3), 0, 0), JobEnd::Completed);
+  const StoredFile before = reopened(cube);
+  ASSERT_TRUE(QFile::copy(file, copy));
+  ASSERT_EQ(runKilled(run(cube, 1), 0, 0, 4), JobEnd::Completed);
+  const StoredFile after = reopened(cube);
+  for (const QString& name : names) {
+    ASSERT_TRUE(before.catalogue.contains(name)) << name.toStdString();
+    ASSERT_GT(before.tables.value(name).size(), 5) << name.toStdString();
+    // The two runs store different rows: the test can tell them apart.
+    ASSERT_FALSE(before.sameDataset(after, name)) << name.toStdString();
+  }
+
+  const std::vector<JobStop> stops = {{1, 0, 1},   {2, 0, 1},   {4, 0, 4},   {9, 0, 1},  {17, 0, 4},
+                                       {33, 0, 1},  {65, 0, 4},  {129, 0, 1}, {257, 0, 4}, {513, 0, 1},
+                                       {1025, 0, 1}, {0, 3, 1},  {0, 15, 4},  {0, 40, 1},  {0, 120, 4}};
+  const KillCounts counts =
+      killAtEveryStop(file, copy, run(cube, 1), [&] { return reopened(cube); }, names, before, after, stops,
+                      [](const std::string& what) { ADD_FAILURE() << what; });
+  // The table reaches every state: none of the run, some directions, all of it.
+  EXPECT_GT(counts.old, 0);
+  EXPECT_GT(counts.mixed, 0);
+  EXPECT_GT(counts.complete, 0);
+}
+
+TEST_F(KilledTracking, AFileSizeLimitEndsTheRunWithItsErrorAndKeepsTheEarlierDatasets)
+{
+  const auto cube = storeCube(makeVolume(16, 14, 80, 0.0), "cube", true);
+  const QString file = HuxDatabase::fileName(HuxSeismicObject(cube));
+  ASSERT_EQ(runKilled(run(cube, 3), 0, 0), JobEnd::Completed);
+  const StoredFile before = reopened(cube);
+  const qint64 size = QFileInfo(file).size();
+  // Room for a part of the run: the first directions' rows, not the last.
+  for (const int threads : {1, 4}) {
+    QString report;
+    ASSERT_TRUE(runWithFileLimit(
+        [&] {
+          monitor.lines.clear();
+          run(cube, 1)();
+          return monitor.lines.join(QLatin1Char('\n'));
+        },
+        rlim_t(size / 2), report, threads))
+        << "the process did not survive: " << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("Error: "))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("disk")) || report.contains(QStringLiteral("full")))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("nothing of it is stored"))) << report.toStdString();
+    const StoredFile now = reopened(cube);
+    EXPECT_EQ(now.integrity, QStringLiteral("ok"));
+    for (const QString& name : names)
+      EXPECT_TRUE(now.sameDataset(before, name)) << name.toStdString() << " " << threads;
+  }
+}
+
+// A bricked cube's directions are put in place together at the end of the run.
+TEST_F(KilledTracking, AKillDuringABrickRunLeavesTheEarlierDatasetsOrAllTheNewOnes)
+{
+  const auto bricks = storeBricks(makeVolume(64, 20, 40, 0.0), "bricks", 16, 2);
+  const QString file = HuxDatabase::fileName(HuxSeismicObject(bricks));
+  const QString copy = dirPath() + QStringLiteral("/bricks-before.sqlite");
+  const QStringList brickNames = {names[0], names[3]};
+  const auto run = [&](int snapMode) {
+    return [this, bricks, snapMode, brickNames] {
+      HuxTrackingJob job(nullptr, nullptr);
+      prepare(job, bricks);
+      job.snapMode = snapMode;
+      job.inlineDataset = brickNames[0];
+      job.crosslineDiagonalDataset = brickNames[1];
+      job.inlineEnabled = job.crosslineDiagonalEnabled = true;
+      job.run();
+    };
+  };
+  ASSERT_EQ(runKilled(run(3), 0, 0), JobEnd::Completed);
+  const StoredFile before = reopened(bricks);
+  ASSERT_TRUE(QFile::copy(file, copy));
+  ASSERT_EQ(runKilled(run(1), 0, 0, 4), JobEnd::Completed);
+  const StoredFile after = reopened(bricks);
+  for (const QString& name : brickNames) {
+    ASSERT_GE(before.tables.value(name).size(), 4) << name.toStdString();
+    ASSERT_FALSE(before.sameDataset(after, name)) << name.toStdString();
+  }
+  const std::vector<JobStop> stops = {{1, 0, 1},  {3, 0, 4},   {7, 0, 1},  {15, 0, 4}, {31, 0, 1},
+                                       {63, 0, 4}, {127, 0, 1}, {0, 5, 4},  {0, 25, 1}, {0, 80, 4}};
+  const KillCounts counts =
+      killAtEveryStop(file, copy, run(1), [&] { return reopened(bricks); }, brickNames, before, after, stops,
+                      [](const std::string& what) { ADD_FAILURE() << what; });
+  EXPECT_GT(counts.old, 0);
+  EXPECT_EQ(counts.mixed, 0) << "the directions of a bricked run appear together";
+}
+
+// The writer's own commits in parts fail like its inserts: the failure comes
+// back from finish, the thread never throws past its edge.
+TEST_F(KilledTracking, TheSliceWriterReportsAFailedCommitInsteadOfEndingTheProcess)
+{
+  const auto cube = storeCube(makeVolume(4, 4, 20, 0.0), "cube", false);
+  QString report;
+  ASSERT_TRUE(runWithFileLimit(
+      [&] {
+        HuxScopedDatabase db(cube);
+        db.open(false);
+        db.createTrackingTable(QStringLiteral("rows"));
+        db.beginTransaction();
+        std::string error;
+        {
+          HuxSliceWriter writer(db, QStringLiteral("rows"), 4, 1.0);
+          for (int i = 0; i < 400; ++i) {
+            HuxSliceRow row;
+            row.key = QString::number(i);
+            row.raw = QByteArray(40000, char(i));
+            row.display = QByteArray(1000, char(i + 1));
+            writer.submit(i, std::move(row));
+          }
+          error = writer.finish();
+        }
+        db.rollbackTransaction();
+        return QString::fromStdString(error);
+      },
+      rlim_t(2 << 20), report))
+      << report.toStdString();
+  EXPECT_FALSE(report.isEmpty());
+}
+
+// The same file as the product reopens it, for any fixture.
+StoredFile reopenedFile(const HuxSeismicObject& object)
+{
+  HuxScopedDatabase db(object);
+  db.open(true);
+  db.close();
+  return StoredFile::read(HuxDatabase::fileName(object));
+}
+
+class KilledSurfaceJobs : public SurfaceFixture {
+protected:
+  void SetUp() override
+  {
+    omp_set_num_threads(1);
+    SurfaceFixture::SetUp();
+    SyntheticSeismic model = peaksModel(20, 20, 80);
+    SyntheticReflector r;
+    r.t0 = 100.0;
+    r.dipInline = 0.4;
+    r.coefficient = 1.0;
+    model.reflectors.push_back(r);
+    r = SyntheticReflector();
+    r.t0 = 220.0;
+    r.dipCrossline = -0.3;
+    r.coefficient = 0.8;
+    model.reflectors.push_back(r);
+    makeCube(model);
+    file = HuxDatabase::fileName(HuxSeismicObject(m_cube));
+    copy = dirPath() + QStringLiteral("/before.sqlite");
+  }
+  std::function<void()> generation(int deleteSmall)
+  {
+    return [this, deleteSmall] {
+      std::unique_ptr<HuxPickCubeSurf> pick = surfacePick(QString::fromUtf8("SURF_\xc3\xa9"));
+      pick->criteria().deleteSmall = deleteSmall;
+      pick->mergeSurfaces();
+    };
+  }
+  std::function<void()> attribute(const QString& name, int top)
+  {
+    return [this, name, top] {
+      HuxAttributeCalJob job(nullptr);
+      HuxAttributeJobSettings s;
+      s.seismicReference = projectName(m_cube.dbase()) + QStringLiteral(" : ") + m_cube.path_as_string();
+      s.surfaceDataset = QString::fromUtf8("SURF_\xc3\xa9");
+      s.startTime = -100000;
+      s.endTime = 100000;
+      s.attributeType = HuxSeismicAttributeType::RMS;
+      s.attributeName = name;
+      s.windowTop = top;
+      s.windowBottom = 8;
+      try {
+        job.runSettings(s);
+      } catch (const std::exception& e) {
+        attributeError = QString::fromLocal8Bit(e.what());
+      }
+    };
+  }
+  StoredFile reopened() { return reopenedFile(HuxSeismicObject(m_cube)); }
+
+  QString file, copy;
+  QString attributeError; // what the last attribute run in this process threw
+};
+
+const std::vector<JobStop> SurfaceStops = {{1, 0, 1},  {2, 0, 1},  {3, 0, 4},   {5, 0, 1},  {8, 0, 4},
+                                           {13, 0, 1}, {21, 0, 4}, {34, 0, 1},  {55, 0, 1}, {89, 0, 1},
+                                           {0, 2, 1},  {0, 10, 4}, {0, 30, 1}};
+
+TEST_F(KilledSurfaceJobs, AKillDuringSurfaceGenerationLeavesTheEarlierSurfacesOrAllTheNewOnes)
+{
+  const QStringList names = {QString::fromUtf8("SURF_\xc3\xa9")};
+  ASSERT_EQ(runKilled(generation(20), 0, 0), JobEnd::Completed);
+  const StoredFile before = reopened();
+  ASSERT_TRUE(QFile::copy(file, copy));
+  ASSERT_EQ(runKilled(generation(60), 0, 0), JobEnd::Completed);
+  const StoredFile after = reopened();
+  ASSERT_GE(before.tables.value(names[0]).size(), 2);
+  ASSERT_FALSE(before.sameDataset(after, names[0]));
+  const KillCounts counts =
+      killAtEveryStop(file, copy, generation(60), [&] { return reopened(); }, names, before, after, SurfaceStops,
+                      [](const std::string& what) { ADD_FAILURE() << what; });
+  EXPECT_GT(counts.old, 0);
+}
+
+TEST_F(KilledSurfaceJobs, AKillDuringAnAttributeRunLeavesValuesAndNameTogether)
+{
+  const QStringList names = {QString::fromUtf8("SURF_\xc3\xa9")};
+  ASSERT_EQ(runKilled(generation(20), 0, 0), JobEnd::Completed);
+  ASSERT_EQ(runKilled(attribute(QStringLiteral("RMS"), 4), 0, 0), JobEnd::Completed);
+  const StoredFile before = reopened();
+  ASSERT_TRUE(QFile::copy(file, copy));
+  // A second attribute, named in another case and beyond ASCII.
+  const QString second = QString::fromUtf8("rms_\xc3\x9f");
+  ASSERT_EQ(runKilled(attribute(second, 12), 0, 0), JobEnd::Completed);
+  const StoredFile after = reopened();
+  ASSERT_FALSE(before.sameDataset(after, names[0]));
+  ASSERT_TRUE(after.catalogue.value(names[0]).contains(second));
+  // Values and name are a few writes apart: every write of the run's first part.
+  std::vector<JobStop> stops;
+  for (int writes = 1; writes <= 40; ++writes)
+    stops.push_back({writes, 0, writes % 3 == 0 ? 4 : 1});
+  const KillCounts counts =
+      killAtEveryStop(file, copy, attribute(second, 12), [&] { return reopened(); }, names, before, after, stops,
+                      [](const std::string& what) { ADD_FAILURE() << what; });
+  EXPECT_GT(counts.old, 0);
+}
+
+TEST_F(KilledSurfaceJobs, AFileSizeLimitEndsSurfaceAndAttributeRunsWithTheirErrorAndKeepsTheEarlierResult)
+{
+  const QString name = QString::fromUtf8("SURF_\xc3\xa9");
+  ASSERT_EQ(runKilled(generation(20), 0, 0), JobEnd::Completed);
+  const StoredFile before = reopened();
+  // The log of a transaction holds each page it changes (64 KiB): room for one.
+  const rlim_t limit = 100000;
+  for (int threads : {1, 4}) {
+    QString report;
+    ASSERT_TRUE(runWithFileLimit(
+        [&] {
+          const int seen = pickLines.lines().size();
+          generation(60)();
+          return pickLines.lines().mid(seen).join(QLatin1Char('\n'));
+        },
+        limit, report, threads))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("disk")) || report.contains(QStringLiteral("full")))
+        << report.toStdString();
+    EXPECT_TRUE(reopened().sameDataset(before, name)) << threads;
+
+    ASSERT_TRUE(runWithFileLimit(
+        [&] {
+          attribute(QStringLiteral("RMS2"), 4)();
+          return attributeError;
+        },
+        limit, report, threads));
+    EXPECT_TRUE(report.contains(QStringLiteral("disk")) || report.contains(QStringLiteral("full")))
+        << report.toStdString();
+    const StoredFile now = reopened();
+    EXPECT_TRUE(now.sameDataset(before, name)) << threads;
+    EXPECT_FALSE(now.catalogue.value(name).contains(QStringLiteral("RMS2")));
+  }
+}
+
+} // namespace
