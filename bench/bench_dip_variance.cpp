@@ -99,10 +99,12 @@ struct Peer {
   double seconds = -1.0, processor = 0.0, mean = 0.0;
 };
 
-Peer runPeer(unsigned int nIl, unsigned int nXl, unsigned int nS)
+Peer runPeer(unsigned int nIl, unsigned int nXl, unsigned int nS, float undefined)
 {
+  char value[32];
+  std::snprintf(value, sizeof value, "%.9g", double(undefined));
   const std::string command = std::string("/usr/bin/python3 ") + HUX_DIP_VARIANCE_PEER + " " + std::to_string(nIl) +
-                              " " + std::to_string(nXl) + " " + std::to_string(nS) + " 5 2>&1";
+                              " " + std::to_string(nXl) + " " + std::to_string(nS) + " 5 " + value + " 2>&1";
   Peer peer;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe)
@@ -240,7 +242,7 @@ int main(int argc, char** argv)
   std::printf("1 and 8 threads give %s bytes (%zu sample bytes each)\n", same ? "the same" : "DIFFERENT", bytes);
 
   const std::string peerLoad = loadAverage();
-  const Peer peer = runPeer(nIl, nXl, nS);
+  const Peer peer = runPeer(nIl, nXl, nS, cube->get_brick_reader()->info().undefValue);
   if (peer.seconds >= 0.0) {
     std::printf("numpy/scipy peer on one core: %.2f s (processor %.2f s; load %s before, %s after); its mean %.9g, "
                 "ours %.9g\n",

@@ -6,9 +6,10 @@ For the bench only: it needs Debian's python3-numpy and python3-scipy,
 installed by hand (apt-get install python3-numpy python3-scipy); neither CI
 nor the tests need them.
 
-    dip_variance_peer.py inlines crosslines samples [window]
+    dip_variance_peer.py inlines crosslines samples [window [undefined]]
 
-Builds the bench's amplitude and dip cubes in memory (the same formulas), then
+Builds the bench's amplitude and dip cubes in memory (the same formulas;
+amplitudes at the cubes' undefined value mark undefined samples), then
 times the dip variance of a window x window x window box over slabs of
 inlines: the normals of the two time dips, their box means (a window reaches
 half its size before the centre and one sample less after it), variance =
@@ -28,7 +29,6 @@ from scipy.ndimage import uniform_filter  # noqa: E402
 
 UNDEFINED = np.float32(1.05409e14)
 LEVEL = np.float32(1.05409e13)
-CUBE_UNDEFINED = np.float32(0.0)  # the bench cubes' undefined value
 
 
 def cubes(first, end, crosslines, samples):
@@ -43,11 +43,11 @@ def cubes(first, end, crosslines, samples):
     return np.ascontiguousarray(amp), np.ascontiguousarray(p), np.ascontiguousarray(q)
 
 
-def dip_variance(amp, p, q, window):
+def dip_variance(amp, p, q, window, cube_undefined):
     """The variance of the unit normals in every window of a slab."""
     h = window // 2
-    p = np.where(amp == CUBE_UNDEFINED, UNDEFINED, p)
-    q = np.where(amp == CUBE_UNDEFINED, UNDEFINED, q)
+    p = np.where(amp == cube_undefined, UNDEFINED, p)
+    q = np.where(amp == cube_undefined, UNDEFINED, q)
     counted = ~((p > LEVEL) | (q > LEVEL))
     pd = np.where(counted, p, 0).astype(np.float64)
     qd = np.where(counted, q, 0).astype(np.float64)
@@ -73,6 +73,7 @@ def dip_variance(amp, p, q, window):
 def main():
     inlines, crosslines, samples = (int(a) for a in sys.argv[1:4])
     window = int(sys.argv[4]) if len(sys.argv) > 4 else 5
+    cube_undefined = np.float32(float(sys.argv[5]) if len(sys.argv) > 5 else 3.40282347e38)
     h = window // 2
     step = 20  # output inlines a slab, so that memory stays near a GB
     seconds, processor, total, count = 0.0, 0.0, 0.0, 0
@@ -80,7 +81,7 @@ def main():
         end = min(first + step, inlines - h)
         amp, p, q = cubes(first - h, end + h, crosslines, samples)
         start, cpu = time.perf_counter(), time.process_time()
-        out = dip_variance(amp, p, q, window)[h:h + end - first]
+        out = dip_variance(amp, p, q, window, cube_undefined)[h:h + end - first]
         seconds += time.perf_counter() - start
         processor += time.process_time() - cpu
         defined = out[out != UNDEFINED]

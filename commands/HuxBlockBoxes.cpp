@@ -114,15 +114,14 @@ void HuxBlockBoxes::addFaces(unsigned int id)
     }
 }
 
-void HuxBlockBoxes::prepare(const std::vector<InputDataRange>& blocks, std::size_t first, std::size_t end)
+std::vector<std::pair<unsigned int, bool>> HuxBlockBoxes::unread(const std::vector<InputDataRange>& blocks,
+                                                                 std::size_t first, std::size_t end)
 {
+  std::vector<std::pair<unsigned int, bool>> fresh;
   if (!useFaces_)
-    return;
+    return fresh;
   const Info3DGrid& g = cache_.info();
   const unsigned int core = g.core(), times = g.brickCount()[0];
-  // Bricks to read: for their faces (false) or whole, for the blocks of
-  // their time column (true).
-  std::vector<std::pair<unsigned int, bool>> fresh;
   for (std::size_t j = first; j < end; ++j) {
     const HuxBlockExtraction box = blockExtraction(blocks[j], margin_, g.size);
     const vec<unsigned int, 3> own = position(blocks[j].key.second);
@@ -132,8 +131,10 @@ void HuxBlockBoxes::prepare(const std::vector<InputDataRange>& blocks, std::size
           const vec<unsigned int, 3> p(p0, p1, p2);
           const unsigned int id = cache_.reader().pos2id(p);
           if (!sameColumn(p, own)) {
-            if (faced_.insert(id).second)
+            if (faced_.insert(id).second) {
+              addFaces(id);
               fresh.emplace_back(id, false);
+            }
           } else if (whole_.find(id) == whole_.end()) {
             // Its last block is the next one along time.
             const vec<unsigned int, 3> last(std::min(p0 + 1, times - 1), p1, p2);
@@ -142,28 +143,41 @@ void HuxBlockBoxes::prepare(const std::vector<InputDataRange>& blocks, std::size
           }
         }
   }
-  for (const auto& f : fresh)
-    if (!f.second)
-      addFaces(f.first);
+  return fresh;
+}
+
+void HuxBlockBoxes::read(const std::pair<unsigned int, bool>& fresh)
+{
+  const unsigned int id = fresh.first;
+  const std::shared_ptr<const Brick> brick = cache_.get({BrickKey(0, id)}).front();
+  if (fresh.second) {
+    whole_.at(id).brick = brick;
+    return;
+  }
+  for (int side = 2; side < 6; ++side) {
+    auto it = faces_.find(FaceKey(id, side));
+    if (it == faces_.end())
+      continue;
+    Face& f = it->second;
+    const unsigned int lo[3] = {f.lo[0], f.lo[1], f.lo[2]}, hi[3] = {f.hi[0], f.hi[1], f.hi[2]};
+    f.samples.reset(new float[std::size_t(f.hi[0] - f.lo[0]) * (f.hi[1] - f.lo[1]) * (f.hi[2] - f.lo[2])]);
+    copyBrick(cache_.info(), *brick, position(id), lo, hi, Box(f.lo, f.hi), f.samples.get());
+  }
+}
+
+void HuxBlockBoxes::prepare(const std::vector<HuxBlockBoxes*>& cubes, const std::vector<InputDataRange>& blocks,
+                            std::size_t first, std::size_t end)
+{
+  std::vector<std::pair<HuxBlockBoxes*, std::pair<unsigned int, bool>>> work;
+  for (HuxBlockBoxes* cube : cubes)
+    if (cube)
+      for (const auto& brick : cube->unread(blocks, first, end))
+        work.emplace_back(cube, brick);
   std::exception_ptr error;
 #pragma omp parallel for schedule(dynamic)
-  for (std::size_t k = 0; k < fresh.size(); ++k) {
+  for (std::size_t k = 0; k < work.size(); ++k) {
     try {
-      const unsigned int id = fresh[k].first;
-      const std::shared_ptr<const Brick> brick = cache_.get({BrickKey(0, id)}).front();
-      if (fresh[k].second) {
-        whole_.at(id).brick = brick;
-        continue;
-      }
-      for (int side = 2; side < 6; ++side) {
-        auto it = faces_.find(FaceKey(id, side));
-        if (it == faces_.end())
-          continue;
-        Face& f = it->second;
-        const unsigned int lo[3] = {f.lo[0], f.lo[1], f.lo[2]}, hi[3] = {f.hi[0], f.hi[1], f.hi[2]};
-        f.samples.reset(new float[std::size_t(f.hi[0] - f.lo[0]) * (f.hi[1] - f.lo[1]) * (f.hi[2] - f.lo[2])]);
-        copyBrick(g, *brick, position(id), lo, hi, Box(f.lo, f.hi), f.samples.get());
-      }
+      work[k].first->read(work[k].second);
     } catch (...) {
 #pragma omp critical(huxBlockBoxes)
       error = std::current_exception();

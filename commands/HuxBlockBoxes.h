@@ -34,9 +34,11 @@ public:
   HuxBlockBoxes(const HuxBlockBoxes&) = delete;
   HuxBlockBoxes& operator=(const HuxBlockBoxes&) = delete;
 
-  // Before the blocks [first, end) of the writer's list run: the faces they
-  // need of bricks not read yet. Reads on the calling team's threads.
-  void prepare(const std::vector<InputDataRange>& blocks, std::size_t first, std::size_t end);
+  // Before the blocks [first, end) of the writer's list run: the faces and
+  // whole bricks they need that were not read yet, of every cube (null ones
+  // skipped) on one team of threads.
+  static void prepare(const std::vector<HuxBlockBoxes*>& cubes, const std::vector<InputDataRange>& blocks,
+                      std::size_t first, std::size_t end);
   // A block's extraction box as floats, time fastest; safe from several
   // threads once its batch is prepared.
   void fill(const InputDataRange& block, const HuxBlockExtraction& box, float* out);
@@ -61,6 +63,11 @@ private:
 
   vec<unsigned int, 3> position(unsigned int id);
   void addFaces(unsigned int id);
+  // The bricks the blocks need that were not read yet: for their faces
+  // (false) or whole (true), their entries made; then one of them read.
+  std::vector<std::pair<unsigned int, bool>> unread(const std::vector<InputDataRange>& blocks, std::size_t first,
+                                                    std::size_t end);
+  void read(const std::pair<unsigned int, bool>& brick);
 
   vec<unsigned int, 3> margin_;
   bool useFaces_; // false for other bricks than the blocks' or a margin past the neighbouring ones

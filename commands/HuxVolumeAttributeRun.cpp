@@ -338,9 +338,7 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
     for (std::size_t first = 0; first < blocks.size() && !cancelled; first += batch, current ^= 1) {
       std::vector<Work>& mine = work[current];
       const int n = int(std::min(batch, blocks.size() - first));
-      for (HuxBlockBoxes* cube : cubes)
-        if (cube)
-          cube->prepare(blocks, first, first + std::size_t(n));
+      HuxBlockBoxes::prepare(cubes, blocks, first, first + std::size_t(n));
 #pragma omp parallel for schedule(dynamic)
       for (int j = 0; j < n; ++j) {
         Work& w = mine[std::size_t(j)];

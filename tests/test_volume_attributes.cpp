@@ -492,7 +492,7 @@ TEST_F(VolumeRun, BlockBoxesEqualPlainExtractionsReadingEachBrickAtMostTwice)
     HuxBlockBoxes boxes(path, c.margin, reader.info(), 3);
     for (std::size_t first = 0; first < blocks.size(); first += 5) {
       const std::size_t end = std::min(blocks.size(), first + 5);
-      boxes.prepare(blocks, first, end);
+      HuxBlockBoxes::prepare({&boxes}, blocks, first, end);
       for (std::size_t j = first; j < end; ++j) {
         const HuxBlockExtraction box = blockExtraction(blocks[j], c.margin, reader.info().size);
         std::vector<float> got(std::size_t(box.end[0] - box.start[0]) * (box.end[1] - box.start[1]) *
