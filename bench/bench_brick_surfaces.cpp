@@ -140,8 +140,8 @@ int main(int argc, char** argv)
   const unsigned border = argc > 5 ? unsigned(std::atoi(argv[5])) : 4;
   QString file = argc > 6 ? QString::fromLocal8Bit(argv[6]) : QString();
   QTemporaryDir dir;
-  dir.setAutoRemove(false);
   const bool reuse = !file.isEmpty() && QFile::exists(file);
+  dir.setAutoRemove(reuse); // a new project is kept for later runs
   if (!reuse)
     file = QDir(dir.path()).filePath("bench.db");
   DBase& project = (reuse ? Projects::open(file) : Projects::create(file)).project();
