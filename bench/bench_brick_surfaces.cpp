@@ -8,6 +8,8 @@
 // file that holds a tracked "bricks" cube, that cube is used as it is (so
 // two builds time the same horizons); otherwise one is made and tracked in
 // a temporary folder that is kept, and its file is named.
+// HUX_BENCH_MAX_SURFACES replaces the page's maximum of 20 surfaces (a run
+// that reaches the maximum early leaves the deeper layers out).
 
 #include "HuxJobMonitor.h"
 #include "HuxPickBrickCubeSurf.h"
@@ -121,6 +123,8 @@ void pageDefaults(HuxSurfGenCriteria& c, bool grow, int inlines, int crosslines)
   } else {
     c.deleteSmall = 500 * inlines * crosslines / 1000 / 20; // a twentieth of the page's default
   }
+  if (const char* maximum = std::getenv("HUX_BENCH_MAX_SURFACES"))
+    c.maxSurfaces = std::atoi(maximum);
 }
 
 } // namespace
@@ -136,8 +140,8 @@ int main(int argc, char** argv)
   const unsigned border = argc > 5 ? unsigned(std::atoi(argv[5])) : 4;
   QString file = argc > 6 ? QString::fromLocal8Bit(argv[6]) : QString();
   QTemporaryDir dir;
-  dir.setAutoRemove(false);
   const bool reuse = !file.isEmpty() && QFile::exists(file);
+  dir.setAutoRemove(reuse); // a new project is kept for later runs
   if (!reuse)
     file = QDir(dir.path()).filePath("bench.db");
   DBase& project = (reuse ? Projects::open(file) : Projects::create(file)).project();
