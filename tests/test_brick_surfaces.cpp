@@ -336,19 +336,21 @@ TEST_F(BrickSurfaces, ASingleBrickStoresItsSurfacesInOrderAndTheBrickSurfacesFir
   EXPECT_EQ(pick->criteria().maxSurfs(), 1000) << "set back after the run";
 }
 
-TEST_F(BrickSurfaces, AMaximumOfZeroWritesTheEmptyDatasetOnly)
+// An empty dataset is no result: nothing is stored and the line says why.
+TEST_F(BrickSurfaces, AMaximumOfZeroStoresNothing)
 {
   const auto bricks = storeBricks(makeVolume(40, 30, 40, 0.0), "bricks", 32, 2);
   track(bricks);
   auto pick = brickPick(bricks);
   pick->criteria().maxSurfaces = 0;
   pick->mergeSurfaces();
-  EXPECT_TRUE(stored(bricks).empty());
-  EXPECT_EQ(lines.lines(), (QStringList{"Surface generation and merge ...", "Done."}));
-  EXPECT_EQ(parameters(bricks, "SURF"),
-            "DATASET_TYPE=SURFACE;INLINE_TRACKING_DATASET=INL;CROSSLINE_TRACKING_DATASET=XL;"
-            "INLINE_DIAGONAL_TRACKING_DATASET=ILDIA;CROSSLINE_DIAGONAL_TRACKING_DATASET=XLDIA;"
-            "DELTA_INLINE=1;DELTA_CROSSLINE=1;DELETE_SMALL=20");
+  EXPECT_EQ(lines.lines(), (QStringList{"Surface generation and merge ...",
+                                        "No surface was generated: the maximum number of surfaces is 0. Nothing is "
+                                        "stored."}));
+  HuxDatabase db{HuxSeismicObject(bricks)};
+  db.open();
+  EXPECT_FALSE(db.hasTable("SURF"));
+  EXPECT_FALSE(db.datasetNames().contains("SURF"));
   EXPECT_EQ(pick->criteria().maxSurfs(), 0);
 }
 
