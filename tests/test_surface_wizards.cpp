@@ -610,25 +610,22 @@ TEST_F(SurfaceWizards, ARunThatMakesNoSurfaceKeepsTheEarlierDatasetAndSaysWhy)
     bool grow;
     int deleteSmall, maxSurfaces;
     bool earlier; // an earlier dataset of the output's name
-    const char* line;
+    const char* why; // the running page's line, before what was kept
   };
+  const char* const merged = "No surface was generated: no merged surface has more than 5000 points. Lower \"Delete "
+                             "small surface\" to keep smaller ones.";
   const Case cases[] = {
-      {false, 5000, 1000, true,
-       "No surface was generated: no merged surface has more than 5000 points. Lower \"Delete small surface\" to keep "
-       "smaller ones. Nothing is stored: the earlier dataset \"OUT\" is kept."},
-      {false, 5000, 1000, false,
-       "No surface was generated: no merged surface has more than 5000 points. Lower \"Delete small surface\" to keep "
-       "smaller ones. Nothing is stored."},
-      {false, 10, 0, true,
-       "No surface was generated: the maximum number of surfaces is 0. Nothing is stored: the earlier dataset \"OUT\" "
-       "is kept."},
+      {false, 5000, 1000, true, merged},
+      {false, 5000, 1000, false, merged},
+      {false, 10, 0, true, "No surface was generated: the maximum number of surfaces is 0."},
       {true, 5000, 1000, true,
        "No surface was generated: no seed on the middle inline grew into a surface of more than 5000 points. Lower "
-       "\"Delete small surface\" to keep smaller ones. Nothing is stored: the earlier dataset \"OUT\" is kept."},
+       "\"Delete small surface\" to keep smaller ones."},
       {true, 1020, 1000, false,
        "No surface was generated: no seed on the middle inline grew into a surface of more than 1020 points. Lower "
-       "\"Delete small surface\" to keep smaller ones. Nothing is stored."},
+       "\"Delete small surface\" to keep smaller ones."},
   };
+
   const QString file = HuxDatabase::fileName(HuxSeismicObject(m_cube));
   for (const Case& c : cases) {
     {
@@ -650,12 +647,15 @@ TEST_F(SurfaceWizards, ARunThatMakesNoSurfaceKeepsTheEarlierDatasetAndSaysWhy)
     HuxSurface3DDiaJob merge(nullptr);
     HuxSurface3DDiaGrowJob grow(nullptr);
     const QString log = runToEnd(c.grow ? static_cast<HuxSurface3DDiaJob&>(grow) : merge, in);
-    EXPECT_TRUE(log.contains(QLatin1String(c.line))) << c.line << "\n" << log.toStdString();
+    const QString line = QLatin1String(c.why) + (c.earlier ? QStringLiteral(" Nothing is stored: the earlier dataset "
+                                                                             "\"OUT\" is kept.")
+                                                           : QStringLiteral(" Nothing is stored."));
+    EXPECT_TRUE(log.contains(line)) << line.toStdString() << "\n" << log.toStdString();
     const StoredFile after = StoredFile::read(file);
-    EXPECT_TRUE(after.sameDataset(before, QStringLiteral("OUT"))) << c.line;
-    EXPECT_EQ(after.tables.contains(QStringLiteral("OUT")), c.earlier) << c.line;
-    EXPECT_EQ(after.catalogue.contains(QStringLiteral("OUT")), c.earlier) << c.line;
-    EXPECT_EQ(after.tables.value(QStringLiteral("OUT")).size(), c.earlier ? 1 : 0) << c.line;
+    EXPECT_TRUE(after.sameDataset(before, QStringLiteral("OUT"))) << c.why;
+    EXPECT_EQ(after.tables.contains(QStringLiteral("OUT")), c.earlier) << c.why;
+    EXPECT_EQ(after.catalogue.contains(QStringLiteral("OUT")), c.earlier) << c.why;
+    EXPECT_EQ(after.tables.value(QStringLiteral("OUT")).size(), c.earlier ? 1 : 0) << c.why;
   }
 }
 
