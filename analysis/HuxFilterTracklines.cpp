@@ -561,6 +561,13 @@ void HuxFilterTracklines::saveDB()
       return;
     }
     buildFilteredLines(computePassMask());
+    // An empty tracking would replace an earlier one with nothing.
+    if (!m_filtered || m_filtered->GetNumberOfCells() == 0) {
+      warn(QStringLiteral("No trackline passes the filter: nothing is stored, %1 is left as it was. Widen the "
+                          "filter to keep some tracklines.")
+               .arg(name));
+      return;
+    }
     const QString parameters = database.parameters(m_sourceTracking);
     HuxTransaction transaction(database);
     database.setParameters(name, parameters);

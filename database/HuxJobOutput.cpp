@@ -211,6 +211,13 @@ void HuxTransaction::commit()
   m_done = true;
 }
 
+void HuxTransaction::rollback()
+{
+  if (!m_done)
+    m_db.rollbackTransaction();
+  m_done = true;
+}
+
 void huxDropStagedTables(HuxDatabase& db)
 {
   try {

@@ -78,6 +78,8 @@ public:
   HuxTransaction& operator=(const HuxTransaction&) = delete;
   // Throws std::runtime_error with SQLite's message when the commit fails.
   void commit();
+  // Now rather than at the end of the scope: what the caller reads next is the earlier state.
+  void rollback();
 
 private:
   HuxDatabase& m_db;

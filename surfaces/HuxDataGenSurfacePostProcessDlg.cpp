@@ -114,12 +114,14 @@ void HuxDataGenSurfacePostProcessDlg::run_post_processing()
 
   QProgressDialog progress(tr("Processing surfaces..."), tr("Cancel"), 0, 0, QApplication::activeWindow());
   progress.setValue(0);
-  auto step = [&progress](int done, int total) {
+  bool cancelled = false;
+  auto step = [&progress, &cancelled](int done, int total) {
     progress.setMaximum(total);
     progress.setValue(done);
     if (done < total)
       QApplication::processEvents();
-    return !progress.wasCanceled();
+    cancelled = progress.wasCanceled();
+    return !cancelled;
   };
   int written = 0;
   try {
@@ -134,8 +136,9 @@ void HuxDataGenSurfacePostProcessDlg::run_post_processing()
     return;
   }
   progress.close();
-  if (written == 0) {
-    tell(tr("%1 holds no surface: %2 was made empty.").arg(m_dataset, HuxSurfacePostProcess::outputName(m_dataset)),
+  if (written == 0 && !cancelled) {
+    tell(tr("%1 holds no surface: nothing is stored, %2 is left as it was.")
+             .arg(m_dataset, HuxSurfacePostProcess::outputName(m_dataset)),
          false);
     return;
   }

@@ -249,9 +249,15 @@ void HuxPickBrickCubeSurf::mergeSurfaces()
       spiralBrickOrder(vec<unsigned int, 2>(counts[2], counts[1]), run.order);
       for (unsigned int i = 0; i < counts[0] && run.storing(); ++i)
         runLayer(run, db, i);
-      commitSurfaceOutput(db);
+      const QString why =
+          run.maxStored < 1
+              ? QStringLiteral("No surface was generated: the maximum number of surfaces is %1.").arg(run.maxStored)
+              : QStringLiteral("No surface was generated: no merged surface has at least %1 points. Lower \"Delete "
+                               "small surface\" to keep smaller ones.")
+                    .arg(m_criteria.delSmall());
+      const QString none = finishSurfaceOutput(db, outputDataset, why);
       db.close();
-      updateMonitor(QStringLiteral("Done."));
+      updateMonitor(none.isEmpty() ? QStringLiteral("Done.") : none);
     }
   } catch (const std::exception& error) {
     db.rollbackTransaction();

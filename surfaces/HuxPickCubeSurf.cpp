@@ -159,20 +159,24 @@ void HuxPickCubeSurf::mergeSurfaces()
       generateSurfacesFromHorizons(byKind, m_criteria, inlineRange(), crosslineRange(), stride, mode, surfaces,
                                    counter);
     }
-    int stored = 0;
     for (HuxSurface& s : surfaces) {
       if (s.pointCount() <= m_criteria.delSmall())
         continue;
       db.saveSurface(outputDataset, s, nullptr, false, -1);
-      ++stored;
       updateMonitor(QStringLiteral("%1 has been saved in database; size = %2.")
                         .arg(QString::fromStdString(s.name()))
                         .arg(s.pointCount()));
     }
-    if (stored == 0)
-      updateMonitor(QStringLiteral("No surface was generated: no merged surface has more than %1 points.")
-                        .arg(m_criteria.delSmall()));
-    commitSurfaceOutput(db);
+    QString why = QStringLiteral("No surface was generated: no merged surface has more than %1 points. Lower "
+                                 "\"Delete small surface\" to keep smaller ones.")
+                      .arg(m_criteria.delSmall());
+    if (m_criteria.maxSurfs() < 1)
+      why = QStringLiteral("No surface was generated: the maximum number of surfaces is %1.").arg(m_criteria.maxSurfs());
+    else if (surfaces.empty())
+      why = QStringLiteral("No surface was generated: the tracking horizons join into no surface of more than nine "
+                           "points.");
+    if (const QString none = finishSurfaceOutput(db, outputDataset, why); !none.isEmpty())
+      updateMonitor(none);
     db.close();
   });
 }

@@ -260,11 +260,11 @@ void HuxPickCubeSurf::growSurfaces()
       lists.buildIndex();
       growSnapMode(db, lists, mode, counter);
     }
-    if (counter == 0)
-      updateMonitor(QStringLiteral("No surface was generated: no seed on the middle inline grew into a surface of "
-                                   "more than %1 points.")
-                        .arg(m_criteria.delSmall()));
-    commitSurfaceOutput(db);
+    const QString why = QStringLiteral("No surface was generated: no seed on the middle inline grew into a surface "
+                                       "of more than %1 points. Lower \"Delete small surface\" to keep smaller ones.")
+                            .arg(m_criteria.delSmall());
+    if (const QString none = finishSurfaceOutput(db, outputDataset, why); !none.isEmpty())
+      updateMonitor(none);
     db.close();
   });
 }

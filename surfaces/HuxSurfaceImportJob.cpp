@@ -10,6 +10,7 @@
 #include "HuxJobOutput.h"
 #include "HuxScopedDatabase.h"
 #include "HuxSurface.h"
+#include "HuxSurfaceTrackingInputs.h"
 #include "JobProgressEventType.h"
 #include "LocalOrigo.h"
 #include "Projects.h"
@@ -143,15 +144,25 @@ void HuxSurfaceImportJob::importAll()
   } release{m_database};
   boost::function<bool(DBaseRef<DBaseObject>)> import =
       boost::bind(&HuxSurfaceImportJob::importChild, this, boost::placeholders::_1, inputs.seismic);
+  int stored = 0;
   folder.for_each_child([&](DBaseRef<DBaseObject> child) {
     // A child of another kind is reported; the others still go in.
     try {
-      return import(child);
+      const bool done = import(child);
+      stored += done ? 1 : 0;
+      return done;
     } catch (const DBaseException& error) {
       updateRunningInfo(QStringLiteral("%1: %2").arg(child.path_as_string(), QString::fromUtf8(error.what())));
       return false;
     }
   });
+  if (stored == 0) {
+    transaction.rollback();
+    updateRunningInfo(noSurfaceStoredMessage(
+        database, inputs.output,
+        QStringLiteral("No surface was imported: %1 holds no point set or grid with VTK data.").arg(inputs.interpretation)));
+    return;
+  }
   transaction.commit();
 }
 

@@ -48,12 +48,15 @@ int HuxSurfacePostProcess::run(const DBaseRef<DBaseObject>& seismic, const QStri
     throw std::runtime_error("The module database of the seismic object cannot be opened");
   const QString out = outputName(dataset);
   huxRequireOutputName(database, out, SurfaceDataset, {dataset});
+  const QStringList names = database.distinctSliceIds(dataset, SurfaceDataset);
+  const int n = names.size();
+  // An empty output would replace the earlier one: nothing is written.
+  if (n == 0)
+    return 0;
   // One transaction: a run that stops leaves the earlier output as it was.
   HuxTransaction transaction(database);
   database.createSurfaceTable(out);
   database.setParameters(out, database.parameters(dataset));
-  const QStringList names = database.distinctSliceIds(dataset, SurfaceDataset);
-  const int n = names.size();
   const int mode = griddingMode(options);
   int written = 0;
   for (int i = 0; i < n; ++i) {
@@ -68,7 +71,8 @@ int HuxSurfacePostProcess::run(const DBaseRef<DBaseObject>& seismic, const QStri
     ++written;
   }
   progress(n, n);
-  transaction.commit();
+  if (written > 0) // cancelled before the first surface: the transaction is rolled back
+    transaction.commit();
   return written;
 }
 

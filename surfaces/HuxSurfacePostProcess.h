@@ -32,7 +32,8 @@ public:
   // The object must be a bricked cube. Throws for a vanished object, database
   // errors, a back-snap object that is no cube and a surface the host could
   // not grid; the surfaces written before stay. Returns the number of
-  // surfaces written.
+  // surfaces written; with none (an empty source, a cancel before the first)
+  // nothing is stored and an earlier output stays.
   static int run(const DBaseRef<DBaseObject>& seismic, const QString& dataset,
                   const DBaseRef<DBaseObject>& backsnapSeismic, const HuxSurfacePostProcessOptions& options,
                   const Progress& progress);

@@ -59,4 +59,22 @@ void commitSurfaceOutput(HuxDatabase& db)
     throw std::runtime_error(db.errorText());
 }
 
+QString finishSurfaceOutput(HuxDatabase& db, const QString& output, const QString& why)
+{
+  if (!db.distinctSliceIds(output, SurfaceDataset).isEmpty()) {
+    commitSurfaceOutput(db);
+    return QString();
+  }
+  // An empty catalogued dataset would replace the earlier one and be loaded as a result.
+  db.rollbackTransaction();
+  return noSurfaceStoredMessage(db, output, why);
+}
+
+QString noSurfaceStoredMessage(HuxDatabase& db, const QString& output, const QString& why)
+{
+  if (db.datasetNames().contains(output))
+    return why + QStringLiteral(" Nothing is stored: the earlier dataset \"%1\" is kept.").arg(output);
+  return why + QStringLiteral(" Nothing is stored.");
+}
+
 } // namespace Kalvor

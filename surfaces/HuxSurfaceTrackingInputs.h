@@ -29,5 +29,12 @@ QString surfaceOutputClash(HuxDatabase& db, const QString& output, const HuxTrac
 void beginSurfaceOutput(HuxDatabase& db);
 // Commits it; throws std::runtime_error with SQLite's message when the commit fails.
 void commitSurfaceOutput(HuxDatabase& db);
+// Commits the output when it holds a surface. A run that made none stores
+// nothing: the transaction is rolled back, an earlier dataset of the name
+// stays, and the line for the running page (why, then what was kept) is
+// returned; empty when committed.
+QString finishSurfaceOutput(HuxDatabase& db, const QString& output, const QString& why);
+// That line, once the caller's transaction is rolled back.
+QString noSurfaceStoredMessage(HuxDatabase& db, const QString& output, const QString& why);
 
 } // namespace Kalvor

@@ -12,6 +12,7 @@
 #include "HuxSurface3DDiaJob.h"
 #include "HuxSurfaceJobInputs.h"
 #include "SurfaceFixture.h"
+#include "KilledJob.h"
 
 #include "DBaseException.h"
 
@@ -336,20 +337,41 @@ TEST_F(BrickSurfaces, ASingleBrickStoresItsSurfacesInOrderAndTheBrickSurfacesFir
   EXPECT_EQ(pick->criteria().maxSurfs(), 1000) << "set back after the run";
 }
 
-TEST_F(BrickSurfaces, AMaximumOfZeroWritesTheEmptyDatasetOnly)
+// An empty dataset is no result: nothing is stored and the line says why.
+TEST_F(BrickSurfaces, AMaximumOfZeroStoresNothing)
 {
   const auto bricks = storeBricks(makeVolume(40, 30, 40, 0.0), "bricks", 32, 2);
   track(bricks);
   auto pick = brickPick(bricks);
   pick->criteria().maxSurfaces = 0;
   pick->mergeSurfaces();
-  EXPECT_TRUE(stored(bricks).empty());
-  EXPECT_EQ(lines.lines(), (QStringList{"Surface generation and merge ...", "Done."}));
-  EXPECT_EQ(parameters(bricks, "SURF"),
-            "DATASET_TYPE=SURFACE;INLINE_TRACKING_DATASET=INL;CROSSLINE_TRACKING_DATASET=XL;"
-            "INLINE_DIAGONAL_TRACKING_DATASET=ILDIA;CROSSLINE_DIAGONAL_TRACKING_DATASET=XLDIA;"
-            "DELTA_INLINE=1;DELTA_CROSSLINE=1;DELETE_SMALL=20");
+  EXPECT_EQ(lines.lines(), (QStringList{"Surface generation and merge ...",
+                                        "No surface was generated: the maximum number of surfaces is 0. Nothing is "
+                                        "stored."}));
+  HuxDatabase db{HuxSeismicObject(bricks)};
+  db.open();
+  EXPECT_FALSE(db.hasTable("SURF"));
+  EXPECT_FALSE(db.datasetNames().contains("SURF"));
   EXPECT_EQ(pick->criteria().maxSurfs(), 0);
+}
+
+// A merge whose every surface is below the delete-small size stores
+// nothing: the earlier dataset of the name stays byte for byte.
+TEST_F(BrickSurfaces, NoMergedSurfaceAboveDeleteSmallKeepsTheEarlierDataset)
+{
+  const auto bricks = storeBricks(makeVolume(40, 30, 40, 0.0), "bricks", 32, 2);
+  track(bricks);
+  brickPick(bricks)->mergeSurfaces();
+  ASSERT_FALSE(stored(bricks).empty());
+  const QString file = HuxDatabase::fileName(HuxSeismicObject(bricks));
+  const StoredFile before = StoredFile::read(file);
+  auto pick = brickPick(bricks);
+  pick->criteria().deleteSmall = 40 * 30 + 1;
+  pick->mergeSurfaces();
+  EXPECT_EQ(lines.lines().value(lines.lines().size() - 1),
+            "No surface was generated: no merged surface has at least 1201 points. Lower \"Delete small surface\" to "
+            "keep smaller ones. Nothing is stored: the earlier dataset \"SURF\" is kept.");
+  EXPECT_TRUE(StoredFile::read(file).sameDataset(before, "SURF"));
 }
 
 // The maximum holds per snap mode, as on a cube: MinMax tracking gives

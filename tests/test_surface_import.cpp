@@ -3,6 +3,7 @@
 // as a user would.
 #include "ChooseInBrowser.h"
 #include "ProjectFixture.h"
+#include "KilledJob.h"
 
 #include "DBaseGenericVTKDataSet.h"
 #include "DBaseSeismicCube.h"
@@ -290,6 +291,49 @@ TEST_F(SurfaceImport, ATextThatNamesNoFolderLeavesTheEarlierDatasetAndALine)
   runJob(inputs);
   EXPECT_EQ(surfaces(), earlier);
   EXPECT_EQ(recorder.lines.value(0), "survey : /cube is not a folder of interpretation data");
+}
+
+// A folder that yields no surface stores nothing: the earlier import stays
+// byte for byte and the line says why.
+TEST_F(SurfaceImport, AFolderWithoutSurfacesKeepsTheEarlierImport)
+{
+  addChild(dbase_typename<PolyObject>(), "a", pointSet({{102, 417, 150.0}, {106, 418, 150.0}}));
+  struct Case {
+    const char* folder;
+    bool emptyChild; // a point set without data, reported as such
+    bool earlier;
+  };
+  const Case cases[] = {{"Blank", false, true}, {"Hollow", true, true}, {"Void", true, false}};
+  const QString file = HuxDatabase::fileName(HuxSeismicObject(cube));
+  for (const Case& c : cases) {
+    {
+      HuxScopedDatabase db(cube);
+      ASSERT_TRUE(db.open(false));
+      if (db.hasTable("IMPORTED"))
+        db.removeDataset("IMPORTED");
+    }
+    if (c.earlier) {
+      runJob({});
+      ASSERT_EQ(surfaces(), QStringList({"/Interp/a"}));
+    }
+    const DBaseRef<DBaseObject> other = project().root().create_child(dbase_typename<Folder>(), c.folder, QString(), true);
+    if (c.emptyChild)
+      other.create_child(dbase_typename<PolyObject>(), "nothing", QString(), true);
+    const StoredFile before = StoredFile::read(file);
+    recorder.lines.clear();
+    HuxSurfaceImportInputs inputs;
+    inputs.interpretation = "survey : " + other.path_as_string();
+    runJob(inputs);
+    const QString line = QStringLiteral("No surface was imported: survey : /%1 holds no point set or grid with VTK data. "
+                                        "Nothing is stored%2")
+                             .arg(QLatin1String(c.folder), c.earlier ? QStringLiteral(": the earlier dataset \"IMPORTED\" is kept.")
+                                                                     : QStringLiteral("."));
+    EXPECT_EQ(recorder.lines.value(recorder.lines.size() - 1), line) << recorder.lines.join('|').toStdString();
+    const StoredFile after = StoredFile::read(file);
+    EXPECT_TRUE(after.sameDataset(before, "IMPORTED")) << c.folder;
+    EXPECT_EQ(after.catalogue.contains("IMPORTED"), c.earlier) << c.folder;
+    EXPECT_EQ(after.tables.value("IMPORTED").size(), c.earlier ? 1 : 0) << c.folder;
+  }
 }
 
 TEST_F(SurfaceImport, TheWizardFillsTheDeltasRunsTheJobAndReports)

@@ -3,6 +3,7 @@
 // and the "_NEW" dataset; then the dialog driven as a user would.
 #include "ChooseInBrowser.h"
 #include "ProjectFixture.h"
+#include "KilledJob.h"
 #include "SurfaceCubes.h"
 
 #include "HostInterp.h"
@@ -142,6 +143,46 @@ TEST_F(SurfacePostProcess, ACancelledRunKeepsTheSurfacesWrittenSoFar)
   EXPECT_EQ(db.distinctSliceIds("SURF_NEW", SurfaceDataset).size(), 1);
 }
 
+// A run that writes no surface (an empty source, a cancel before the first)
+// stores nothing: an earlier output stays byte for byte, none is made empty.
+TEST_F(SurfacePostProcess, ARunThatWritesNoSurfaceKeepsTheEarlierOutput)
+{
+  struct Case {
+    bool emptySource, cancelAtStart, earlier;
+  };
+  const Case cases[] = {{true, false, true}, {false, true, true}, {true, false, false}, {false, true, false}};
+  HuxSurfacePostProcessOptions options;
+  options.backsnap = false;
+  const QString file = HuxDatabase::fileName(HuxSeismicObject(bricks));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.emptySource) * 100 + int(c.cancelAtStart) * 10 + int(c.earlier));
+    HuxScopedDatabase db(bricks);
+    ASSERT_TRUE(db.open(false));
+    if (db.hasTable("SURF_NEW"))
+      db.removeDataset("SURF_NEW");
+    db.createSurfaceTable("SURF");
+    db.setParameters("SURF", Params);
+    HuxSurface s = troughWithHoles(2.0);
+    db.saveSurface("SURF", s, nullptr, false, -1);
+    db.close();
+    if (c.earlier)
+      ASSERT_EQ(HuxSurfacePostProcess::run(bricks, "SURF", DBaseRef<DBaseObject>(), options, keepGoing), 1);
+    if (c.emptySource) {
+      ASSERT_TRUE(db.open(false));
+      db.createSurfaceTable("SURF");
+      db.close();
+    }
+    const StoredFile before = StoredFile::read(file);
+    const int written = HuxSurfacePostProcess::run(bricks, "SURF", DBaseRef<DBaseObject>(), options,
+                                                   [&c](int, int) { return !c.cancelAtStart; });
+    EXPECT_EQ(written, 0);
+    const StoredFile after = StoredFile::read(file);
+    EXPECT_TRUE(after.sameDataset(before, "SURF_NEW"));
+    EXPECT_EQ(after.catalogue.contains("SURF_NEW"), c.earlier);
+    EXPECT_EQ(after.tables.value("SURF_NEW").size(), c.earlier ? 1 : 0);
+  }
+}
+
 TEST_F(SurfacePostProcess, TheDialogRunsOnABrickedCubeAndTellsWhyItDoesNot)
 {
   HuxDataGenSurfacePostProcessDlg dialog;
@@ -178,7 +219,7 @@ TEST_F(SurfacePostProcess, TheDialogRunsOnABrickedCubeAndTellsWhyItDoesNot)
       {cube, "SURF", true, false, "cube is not a bricked cube: surface post processing works on the surfaces of bricked cubes."},
       {bricks, "GONE", true, false, "bricks has no surface dataset GONE."},
       {bricks, "SURF", false, false, "Neither gridding nor back-snap is chosen: the run would change nothing."},
-      {bricks, "EMPTY", true, false, "EMPTY holds no surface: EMPTY_NEW was made empty."},
+      {bricks, "EMPTY", true, false, "EMPTY holds no surface: nothing is stored, EMPTY_NEW is left as it was."},
       {bricks, "SURF", true, false, QString()},
   };
   for (const Case& c : cases) {

@@ -22,6 +22,7 @@
 #include "EmptyDBaseCategoryGeneric.h"
 #include "GenericDBaseCategoryGroup.h"
 #include "JobWizardRunningPage.h"
+#include "KilledJob.h"
 #include "Projects.h"
 
 #include <QApplication>
@@ -598,6 +599,64 @@ TEST_F(SurfaceWizards, AMaximumOfZeroSurfacesStoresNone)
   in.values.maxSurfaces = 1;
   runToEnd(job, in);
   EXPECT_EQ(storedSurfaces(QStringLiteral("OUT")).size(), 1u);
+}
+
+// A run that makes no surface stores nothing: the earlier dataset of its
+// name stays byte for byte, no empty one is catalogued, and the running page
+// says why and what to change.
+TEST_F(SurfaceWizards, ARunThatMakesNoSurfaceKeepsTheEarlierDatasetAndSaysWhy)
+{
+  struct Case {
+    bool grow;
+    int deleteSmall, maxSurfaces;
+    bool earlier; // an earlier dataset of the output's name
+    const char* why; // the running page's line, before what was kept
+  };
+  const char* const merged = "No surface was generated: no merged surface has more than 5000 points. Lower \"Delete "
+                             "small surface\" to keep smaller ones.";
+  const Case cases[] = {
+      {false, 5000, 1000, true, merged},
+      {false, 5000, 1000, false, merged},
+      {false, 10, 0, true, "No surface was generated: the maximum number of surfaces is 0."},
+      {true, 5000, 1000, true,
+       "No surface was generated: no seed on the middle inline grew into a surface of more than 5000 points. Lower "
+       "\"Delete small surface\" to keep smaller ones."},
+      {true, 1020, 1000, false,
+       "No surface was generated: no seed on the middle inline grew into a surface of more than 1020 points. Lower "
+       "\"Delete small surface\" to keep smaller ones."},
+  };
+
+  const QString file = HuxDatabase::fileName(HuxSeismicObject(m_cube));
+  for (const Case& c : cases) {
+    {
+      HuxDatabase db{HuxSeismicObject(m_cube)};
+      db.open();
+      if (db.hasTable(QStringLiteral("OUT")))
+        db.removeDataset(QStringLiteral("OUT"));
+    }
+    HuxSurfaceJobInputs in = trackedInputs(reference());
+    if (c.earlier) { // a run that stores one surface
+      in.values.maxSurfaces = 1;
+      HuxSurface3DDiaJob first(nullptr);
+      runToEnd(first, in);
+      ASSERT_EQ(storedSurfaces(QStringLiteral("OUT")).size(), 1u);
+    }
+    const StoredFile before = StoredFile::read(file);
+    in.values.deleteSmall = c.deleteSmall;
+    in.values.maxSurfaces = c.maxSurfaces;
+    HuxSurface3DDiaJob merge(nullptr);
+    HuxSurface3DDiaGrowJob grow(nullptr);
+    const QString log = runToEnd(c.grow ? static_cast<HuxSurface3DDiaJob&>(grow) : merge, in);
+    const QString line = QLatin1String(c.why) + (c.earlier ? QStringLiteral(" Nothing is stored: the earlier dataset "
+                                                                             "\"OUT\" is kept.")
+                                                           : QStringLiteral(" Nothing is stored."));
+    EXPECT_TRUE(log.contains(line)) << line.toStdString() << "\n" << log.toStdString();
+    const StoredFile after = StoredFile::read(file);
+    EXPECT_TRUE(after.sameDataset(before, QStringLiteral("OUT"))) << c.why;
+    EXPECT_EQ(after.tables.contains(QStringLiteral("OUT")), c.earlier) << c.why;
+    EXPECT_EQ(after.catalogue.contains(QStringLiteral("OUT")), c.earlier) << c.why;
+    EXPECT_EQ(after.tables.value(QStringLiteral("OUT")).size(), c.earlier ? 1 : 0) << c.why;
+  }
 }
 
 TEST_F(SurfaceWizards, EachJobWritesItsOwnCriteriaFieldsIntoAFreshPick)

@@ -12,6 +12,7 @@
 #include "DBaseSeismicLine.h"
 #include "HostInterp.h"
 #include "HuxAttributeSlider.h"
+#include "KilledJob.h"
 #include "HuxDataBrowser.h"
 #include "HuxDatabase.h"
 #include "HuxDisplay.h"
@@ -288,6 +289,29 @@ TEST_F(TracklineFilter, TrackGenerateFilterSaveReloadStoreAndShow)
     db.setObject(HuxSeismicObject(line));
     db.open(false);
     EXPECT_TRUE(db.parameters("LINE_filtered").startsWith("DATASET_TYPE=TRACKING_2D"));
+  }
+
+  // A filter that passes nothing stores nothing: the earlier filtered tracking stays byte for byte.
+  {
+    const QString file = HuxDatabase::fileName(HuxSeismicObject(line));
+    const StoredFile before = StoredFile::read(file);
+    std::vector<bool> enabled;
+    for (int i = 0; i < 18; ++i) {
+      enabled.push_back(filter.enableBox(i)->isChecked());
+      filter.enableBox(i)->setChecked(false);
+    }
+    filter.complementBox()->setChecked(true);
+    ASSERT_EQ(filter.passedLines(), 0);
+    filter.button("Save...")->click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "HUX Tracking Filter: No trackline passes the filter: nothing is stored, LINE_filtered is "
+                           "left as it was. Widen the filter to keep some tracklines.");
+    EXPECT_TRUE(StoredFile::read(file).sameDataset(before, "LINE_filtered"));
+    messages.clear();
+    filter.complementBox()->setChecked(false);
+    for (int i = 0; i < 18; ++i)
+      filter.enableBox(i)->setChecked(enabled[std::size_t(i)]);
+    EXPECT_EQ(filter.passedLines(), beforeSave);
   }
 
   // "From List" shows the stored filtered tracking.

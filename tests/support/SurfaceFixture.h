@@ -78,6 +78,8 @@ protected:
     Kalvor::HuxDatabase db{Kalvor::HuxSeismicObject(m_cube)};
     db.open();
     std::vector<Kalvor::HuxSurface> out;
+    if (!db.hasTable(table)) // a run that made no surface stores no table
+      return out;
     const int last = db.maxId(table);
     for (int id = 1; id <= last; ++id)
       out.push_back(db.loadSurfaceById(table, id));
