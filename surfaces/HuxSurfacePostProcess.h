@@ -31,7 +31,8 @@ public:
   static int griddingMode(const HuxSurfacePostProcessOptions& options);
   // The object must be a bricked cube. Throws for a vanished object, database
   // errors, a back-snap object that is no cube and a surface the host could
-  // not grid; the surfaces written before stay. Returns the number of
+  // not grid; then nothing of the run is stored and an earlier output
+  // stays. Returns the number of
   // surfaces written; with none (an empty source, a cancel before the first)
   // nothing is stored and an earlier output stays.
   static int run(const DBaseRef<DBaseObject>& seismic, const QString& dataset,
