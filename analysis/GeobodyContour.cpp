@@ -39,9 +39,54 @@ DBaseSeismicBrickCube& brickCube(const DBaseRef<DBaseObject>& ref)
   return *cube.operator->();
 }
 
+// Bricks that share no samples (no overlap) leave the cells across each join
+// to nobody: a brick is then contoured with one more sample along each axis,
+// the first ones of its neighbours (undefined where a neighbour has none).
+bool joinsNeighbours(const Info3DGrid& g) { return g.border == 0; }
+
+float sampleOf(const Brick& brick, std::size_t k)
+{
+  return brick.sampleType == Info3DGrid::SAMPLE_FLOAT ? brick.floats()[k] : static_cast<float>(brick.int8s()[k]);
+}
+
+std::vector<float> joinedSamples(Streamer3DGridReader& reader, const Info3DGrid& g, const vec<unsigned int, 3>& pos,
+                                 const Brick& own)
+{
+  const unsigned int b = g.brickSize, e = b + 1;
+  const vec<unsigned int, 3> counts = g.brickCount();
+  std::vector<float> out(static_cast<std::size_t>(e) * e * e, g.undefValue);
+  // d = (time, crossline, inline) offsets of the neighbour, 0 or 1.
+  for (unsigned int di = 0; di < 2; ++di)
+    for (unsigned int dj = 0; dj < 2; ++dj)
+      for (unsigned int dk = 0; dk < 2; ++dk) {
+        const vec<unsigned int, 3> q(pos[0] + dk, pos[1] + dj, pos[2] + di);
+        if (q[0] >= counts[0] || q[1] >= counts[1] || q[2] >= counts[2])
+          continue;
+        Brick neighbour;
+        const Brick* from = &own;
+        if (di || dj || dk) {
+          const BrickKey key(0, reader.pos2id(q));
+          if (reader.is_undef_brick(key))
+            continue;
+          neighbour = reader.get_brick(key);
+          reader.evict_brick(key);
+          from = &neighbour;
+        }
+        // The own brick whole, of a neighbour only its first layer.
+        const unsigned int ni = di ? 1 : b, nj = dj ? 1 : b, nk = dk ? 1 : b;
+        for (unsigned int i = 0; i < ni; ++i)
+          for (unsigned int j = 0; j < nj; ++j)
+            for (unsigned int k = 0; k < nk; ++k)
+              out[(static_cast<std::size_t>(i + di * b) * e + (j + dj * b)) * e + (k + dk * b)] =
+                  sampleOf(*from, (static_cast<std::size_t>(i) * b + j) * b + k);
+      }
+  return out;
+}
+
 void fillBrick(RotatedCube& r, const CubeFrame& f, const Info3DGrid& g, const vec<unsigned int, 3>& pos)
 {
-  const int core = static_cast<int>(g.core()), a = static_cast<int>(g.border), b = static_cast<int>(g.brickSize);
+  const int core = static_cast<int>(g.core()), a = static_cast<int>(g.border);
+  const int b = static_cast<int>(g.brickSize) + (joinsNeighbours(g) ? 1 : 0);
   // pos is (time, crossline, inline) brick indices.
   r.originInline = f.inl[0] + static_cast<int>(pos[2]) * core * f.inl[2];
   r.originCrossline = f.crl[0] + static_cast<int>(pos[1]) * core * f.crl[2];
@@ -119,6 +164,14 @@ bool contourBrickCube(const DBaseRef<DBaseObject>& ref, float value, vtkMergePoi
     prefetchNext();
     const Brick brick = reader->get_brick(order[n]);
     reader->evict_brick(order[n]);
+    if (joinsNeighbours(g)) {
+      const std::vector<float> samples = joinedSamples(*reader, g, pos, brick);
+      RotatedCube r;
+      fillBrick(r, frame, g, pos);
+      r.samples = samples.data();
+      marchingCubes(r, value, locator, triangles, volume ? &share : nullptr);
+      continue;
+    }
     if (brick.sampleType != Info3DGrid::SAMPLE_FLOAT) {
       std::vector<float> samples(g.brickSamples());
       for (std::size_t s = 0; s < samples.size(); ++s)

@@ -353,6 +353,24 @@ void GeobodyCube::pickStops()
   });
 }
 
+GeobodyPickPoint geobodyPickPoint(const SeismicCubeGeometry& cube, double x, double y, double time)
+{
+  // The point's fractional line numbers through the cube's affine map.
+  const double det = cube.transX[0] * cube.transY[1] - cube.transX[1] * cube.transY[0];
+  const double dx = x - cube.transX[2], dy = y - cube.transY[2];
+  const double il = det == 0.0 ? 0.0 : (dx * cube.transY[1] - dy * cube.transX[1]) / det;
+  const double xl = det == 0.0 ? 0.0 : (dy * cube.transX[0] - dx * cube.transY[0]) / det;
+  // More than half a step beyond the range's end the point is outside: its
+  // nearest whole line keeps it there.
+  const auto line = [](double f, const int range[3]) {
+    const int step = range[2] == 0 ? 1 : range[2];
+    const long k = std::lround((f - range[0]) / step);
+    const long last = (long(range[1]) - range[0]) / step;
+    return k < 0 || k > last ? int(std::lround(f)) : int(range[0] + k * step);
+  };
+  return GeobodyPickPoint{line(il, cube.inlineRange), line(xl, cube.crosslineRange), time};
+}
+
 std::vector<GeobodyPickPoint> GeobodyCube::readPickedPoints(bool stops)
 {
   std::vector<GeobodyPickPoint> points;
@@ -365,7 +383,7 @@ std::vector<GeobodyPickPoint> GeobodyCube::readPickedPoints(bool stops)
   for (vtkIdType p = 0; p < poly->GetNumberOfPoints(); ++p) {
     double x[3];
     poly->GetPoint(p, x);
-    points.push_back(GeobodyPickPoint{c->inL(x[0], x[1], false), c->crL(x[0], x[1], false), x[2]});
+    points.push_back(geobodyPickPoint(c->geometry(), x[0], x[1], x[2]));
   }
   return points;
 }
@@ -382,14 +400,19 @@ void GeobodyCube::seedStatistics(int& percentage, float& mean)
     return;
   RandomBrickReader reader(c->get_brick_reader(), m_inline, m_crossline, m_time);
   float sum = 0.0f;
+  int defined = 0;
   for (vtkIdType p = 0; p < poly->GetNumberOfPoints(); ++p) {
     double x[3];
     poly->GetPoint(p, x);
-    const float v = reader.get_voxel(CubeCoord(c->inL(x[0], x[1], false), c->crL(x[0], x[1], false), float(x[2])));
-    if (double(v) < UndefinedThreshold)
+    const GeobodyPickPoint at = geobodyPickPoint(c->geometry(), x[0], x[1], x[2]);
+    const float v = reader.get_voxel(CubeCoord(at.inl, at.crl, float(at.time)));
+    if (double(v) < UndefinedThreshold) {
       sum += v;
+      ++defined;
+    }
   }
-  mean = sum / float(poly->GetNumberOfPoints());
+  // Seeds on no sample (outside the cube, dead traces) say nothing of the body.
+  mean = defined > 0 ? sum / float(defined) : 0.0f;
   const float span = m_amplitude[1] - m_amplitude[0];
   const float fraction = span == 0.0f ? 0.0f : (mean - m_amplitude[0]) / span;
   percentage = int(fraction * 100.0f + 0.5f);

@@ -31,6 +31,13 @@ struct GeobodyPickPoint {
   double time;
 };
 
+class SeismicCubeGeometry;
+
+// The grid trace nearest a picked world point: the nearest line of each
+// range's step. A point beyond a range keeps its nearest whole line there,
+// so it stays outside the cube.
+GeobodyPickPoint geobodyPickPoint(const SeismicCubeGeometry& cube, double x, double y, double time);
+
 class GeobodyCube : public QDialog {
   Q_OBJECT
 public:

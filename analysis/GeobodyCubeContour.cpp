@@ -110,12 +110,16 @@ void GeobodyCubeContour::selectValuePressed()
 {
   connect(&KvCursor::instance(), &KvCursor::cursorPointSignal, this, &GeobodyCubeContour::pointClicked,
           Qt::UniqueConnection);
+  KvCursor::instance().listen(this, windowTitle(), tr("y reads the cube's value at the mouse"));
   m_value->setEnabled(false);
   m_pencil->setChecked(true);
 }
 
 void GeobodyCubeContour::pointClicked(double x, double y, double z)
 {
+  if (!KvCursor::instance().listensTo(this))
+    return;
+  KvCursor::instance().release(this);
   m_point[0] = x;
   m_point[1] = y;
   m_point[2] = z;

@@ -1,5 +1,7 @@
 #include "HuxAttributeGridSet.h"
 
+#include "HuxNumericHelpers.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -72,25 +74,39 @@ void HuxAttributeGridSet::scan(const QString& folder)
   m_min.assign(p, 0.0f);
   m_max.assign(p, 0.0f);
   m_histogram.assign(p * Bins, 0);
+  m_counted.assign(p, 0);
   for (std::size_t a = 0; a < p; ++a) {
-    const auto mm = std::minmax_element(grids[a].begin(), grids[a].end());
-    m_min[a] = *mm.first;
-    m_max[a] = *mm.second;
-    const float width = (m_max[a] - m_min[a]) / Bins;
+    // Cells that are no number, infinite or undefined have no place in the
+    // range, the histogram or the thresholds.
+    bool any = false;
     for (std::size_t c = 0; c < n; ++c) {
       const float v = grids[a][c];
       m_values[a + p * c] = v;
+      if (!definedCell(v))
+        continue;
+      m_min[a] = any ? std::min(m_min[a], v) : v;
+      m_max[a] = any ? std::max(m_max[a], v) : v;
+      any = true;
+    }
+    const float width = (m_max[a] - m_min[a]) / Bins;
+    for (std::size_t c = 0; c < n; ++c) {
+      const float v = grids[a][c];
+      if (!definedCell(v))
+        continue;
       // One value throughout: every cell in bin 0, no 0 / 0.
       int bin = width > 0.0f ? int(std::trunc((v - m_min[a]) / width)) : 0;
       bin = std::clamp(bin, 0, Bins - 1);
       ++m_histogram[a * Bins + bin];
+      ++m_counted[a];
     }
   }
 }
 
+bool HuxAttributeGridSet::definedCell(float v) { return std::isfinite(v) && !(v > HuxUndefinedThreshold); }
+
 double HuxAttributeGridSet::percentileValue(int a, double x) const
 {
-  const int target = int(std::trunc(float(cellCount()) * float(x)));
+  const int target = int(std::trunc(float(m_counted[a]) * float(x)));
   const double lo = m_min[a], hi = m_max[a], w = (hi - lo) / Bins;
   int e = 0;
   for (int k = 0; k < Bins; ++k) {

@@ -34,9 +34,13 @@ public:
   float minimum(int attribute) const { return m_min[attribute]; }
   float maximum(int attribute) const { return m_max[attribute]; }
   int binCount(int attribute, int bin) const { return m_histogram[std::size_t(attribute) * Bins + bin]; }
+  // The cells of the attribute that hold a value (see definedCell).
+  int countedCells(int attribute) const { return m_counted[attribute]; }
+  // A finite value at or below the undefined level.
+  static bool definedCell(float value);
 
-  // The value below which the fraction x (0 to 1) of the attribute's cells
-  // lie, linear inside a histogram bin.
+  // The value below which the fraction x (0 to 1) of the attribute's
+  // counted cells lie, linear inside a histogram bin.
   double percentileValue(int attribute, double x) const;
 
   static void writeFilter(const QString& fileName, const QList<HuxAttributeGridFilterRow>& rows);
@@ -47,7 +51,7 @@ private:
   QStringList m_names;
   int m_rows = 0, m_columns = 0;
   std::vector<float> m_values, m_min, m_max;
-  std::vector<int> m_histogram;
+  std::vector<int> m_histogram, m_counted;
 };
 
 } // namespace Kalvor

@@ -15,19 +15,10 @@ namespace Kalvor {
 
 namespace {
 
-// The time axis scaled towards the size of the coordinate before the cubic fit.
-int curveScale(double coordinate0, double z0)
-{
-  if (coordinate0 > z0)
-    return int(coordinate0 / z0);
-  if (coordinate0 < z0)
-    return int(z0 / coordinate0);
-  return 1;
-}
-
 void fitCurve(const std::vector<double>& z, std::vector<double>& values)
 {
-  const int s = curveScale(values[0], z[0]);
+  // The time axis scaled towards the size of the coordinate.
+  const int s = HuxFault::curveScale(values[0], z[0]);
   CurveFitting fit;
   fit.pointCount = int(z.size());
   fit.degree = 3;
@@ -47,6 +38,15 @@ void fitCurve(const std::vector<double>& z, std::vector<double>& values)
 }
 
 } // namespace
+
+int HuxFault::curveScale(double coordinate0, double z0)
+{
+  if (coordinate0 > z0)
+    return int(coordinate0 / z0);
+  if (coordinate0 < z0)
+    return int(z0 / coordinate0);
+  return 1;
+}
 
 HuxFault::HuxFault(const HuxFault& other)
     : HuxDataSet(other.kind()), maxVerticalSpan(other.maxVerticalSpan), maxHorizontalSpan(other.maxHorizontalSpan),

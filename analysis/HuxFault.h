@@ -28,6 +28,11 @@ public:
   // std::logic_error when a curve fit has no unique solution.
   void createDisplayData(const DBaseRef<DBaseObject>& line);
 
+  // The factor on the times before a curve fit: the coordinate over the
+  // time when the coordinate is the larger, else the time over the
+  // coordinate, truncated (1 when they are equal).
+  static int curveScale(double coordinate0, double z0);
+
   const QList<HuxPoint>& points() const { return m_points; }
   const HuxPoint& startPoint() const { return m_start; }
   double maxVerticalSpan = 0.0;

@@ -142,6 +142,16 @@ HuxFaultTrackingDialog::~HuxFaultTrackingDialog()
     m_database.close();
 }
 
+void HuxFaultTrackingDialog::tell(const QString& text)
+{
+  HuxMessage message;
+  message.kind = HuxMessage::Information;
+  message.title = tr("Fault Tracking");
+  message.text = text;
+  if (hooks.message)
+    hooks.message(message);
+}
+
 void HuxFaultTrackingDialog::guarded(const std::function<void()>& work)
 {
   huxGuarded(hooks, tr("Fault Tracking"), work);
@@ -252,23 +262,31 @@ void HuxFaultTrackingDialog::terminationPointsDisplay()
 void HuxFaultTrackingDialog::faultsDisplay()
 {
   guarded([this] {
-    if (m_browser->trackingDataset().isEmpty())
+    if (m_browser->trackingDataset().isEmpty()) {
+      tell(tr("No tracking is chosen: nothing was tracked.\nChoose a 2D line and its tracking first."));
       return;
+    }
     const int method = m_fitting->currentData().toInt();
     if (!m_faultsStale)
       return;
     HuxPointSet points;
     loadPoints(points);
     const DBaseRef<DBaseObject>& object = m_browser->object();
-    if (!object.is_a(DBaseSeismicLine::staticTypeName()))
+    if (!object.is_a(DBaseSeismicLine::staticTypeName())) {
+      tell(tr("Faults are tracked on 2D lines only, and %1 is not one: nothing was tracked.\n"
+              "Choose a 2D line and its tracking.").arg(object.name()));
       return;
+    }
     HuxTraceMap map;
     points.groupByTraceAndTime(map);
-    // Every horizon ends at the section's first and last trace; those ends
-    // are no fault's, and the search over traces with points would join them
-    // to the faults nearest the edges.
-    map.remove(0);
-    map.remove(int(DBaseRef<DBaseSeismicLine>(object)->traceCount()) - 1);
+    // Every horizon ends at the section's first and last trace: with both
+    // kinds of end those are no fault's, and the search over traces with
+    // points would join them to the faults nearest the edges. Starts or ends
+    // alone keep them, so that a fault next to an edge trace can start.
+    if (m_pointType->currentData().toInt() == (HuxPoint::First | HuxPoint::Last)) {
+      map.remove(0);
+      map.remove(int(DBaseRef<DBaseSeismicLine>(object)->traceCount()) - 1);
+    }
     HuxFaultParameters parameters;
     parameters.maxVerticalSpan = m_vertical->text().toDouble();
     parameters.maxHorizontalSpan = m_horizontal->text().toDouble();
@@ -276,6 +294,17 @@ void HuxFaultTrackingDialog::faultsDisplay()
     parameters.minimalPoints = m_minimalPoints->value();
     HuxFaultSet faults;
     faults.build(map, parameters);
+    if (faults.size() == 0) {
+      removeDisplay(m_faultHolder);
+      tell(tr("No faults were found on %1 with %2 termination points, a vertical span of %3, a horizontal span of "
+              "%4 and at least %5 points per fault.\nWiden the spans or lower the minimal number of points, and "
+              "press Faults again.")
+               .arg(object.name())
+               .arg(points.points().size())
+               .arg(m_vertical->text(), m_horizontal->text())
+               .arg(m_minimalPoints->value()));
+      return;
+    }
     faults.createDisplayData(object);
     m_faultPoly = faults.dataPainter()->getVtkPolyData();
     const QColor black(Qt::black);

@@ -48,6 +48,8 @@ private slots:
   void fittingMethodChanged();
 
 private:
+  // An information box through the hooks.
+  void tell(const QString& text);
   void guarded(const std::function<void()>& work);
 
   HuxDataBrowser* m_browser;

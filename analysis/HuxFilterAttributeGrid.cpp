@@ -1,8 +1,16 @@
 #include "HuxFilterAttributeGrid.h"
 
 #include "DBaseSeismicLine.h"
+#include "DBaseVTKDataSet.h"
+#include "GridData.h"
 #include "HuxAttributeSlider.h"
+#include "HuxDisplay.h"
+#include "KvActorHandling.h"
+#include "KvHostData.h"
+#include "LODSeismic.h"
 #include "Projects.h"
+#include "StaticWrapper.h"
+#include "UndefinedValue.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -13,13 +21,38 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <vtkImageData.h>
+#include <vtkPolyData.h>
+
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace Kalvor {
 
 namespace {
 const QString Title = QStringLiteral("HUX Attribute Grid Filter");
 bool s_adjusting = false;
+
+// The attribute's cells as a grid of columns by rows; a cell without a value
+// holds the host's undefined value.
+vtkSmartPointer<vtkImageData> gridImage(const HuxAttributeGridSet& grids, int attribute)
+{
+  GridData grid(0.0, 0.0, 1.0, 1.0, grids.columns(), grids.rows(), 0.0, 10);
+  for (int row = 0; row < grids.rows(); ++row)
+    for (int column = 0; column < grids.columns(); ++column) {
+      const float v = grids.value(attribute, row * grids.columns() + column);
+      grid.setValue(column, row, HuxAttributeGridSet::definedCell(v) ? double(v) : tilim());
+    }
+  return grid.getVtkImageData();
+}
+
+int sliderPosition(float fraction)
+{
+  if (std::isnan(fraction))
+    return 0;
+  return int(std::lround(std::clamp(double(fraction) * 100.0, 0.0, 100.0)));
+}
 } // namespace
 
 HuxFilterAttributeGrid::HuxFilterAttributeGrid(QWidget* parent, Qt::WindowFlags flags)
@@ -72,6 +105,8 @@ QCheckBox* HuxFilterAttributeGrid::checkBox(const QString& name) const
   return nullptr;
 }
 
+LODSeismic* HuxFilterAttributeGrid::display(const QString& name) const { return m_displays.value(name); }
+
 void HuxFilterAttributeGrid::browseSeismic()
 {
   huxGuarded(hooks, Title, [this] {
@@ -88,6 +123,8 @@ void HuxFilterAttributeGrid::browseSeismic()
     }
     m_line = choice.ref;
     m_reference->setText(choice.project + QStringLiteral(" : ") + choice.ref.path_as_string());
+    displayGrids();
+    applyFilter();
   });
 }
 
@@ -102,6 +139,7 @@ void HuxFilterAttributeGrid::browseTrackingAttributes()
     grids.scan(folder);
     m_grids = grids;
     buildAttributeRows();
+    displayGrids();
     applyFilter();
   });
 }
@@ -165,7 +203,37 @@ void HuxFilterAttributeGrid::applyFilter()
   for (int a = 0; a < names.size(); ++a) {
     m_low[a] = m_grids.percentileValue(a, m_min.value(names[a])->value() / 100.0);
     m_high[a] = m_grids.percentileValue(a, m_max.value(names[a])->value() / 100.0);
+    // A checked attribute shows its window; an unchecked one filters nothing.
+    const QCheckBox* box = checkBox(names[a]);
+    if (box && box->isChecked())
+      showValueWindow(display(names[a]), m_low[a], m_high[a]);
+    else
+      showValueWindow(display(names[a]), m_grids.minimum(a), m_grids.maximum(a));
   }
+}
+
+void HuxFilterAttributeGrid::displayGrids()
+{
+  if (m_line.null())
+    return;
+  for (int a = 0; a < m_grids.names().size(); ++a)
+    displayGrid(gridImage(m_grids, a), m_grids.names()[a]);
+}
+
+void HuxFilterAttributeGrid::displayGrid(vtkImageData* image, const QString& name)
+{
+  Mhi(name, image, 0);
+  const DBaseRef<DBaseSeismicLine> line(m_line);
+  const DBaseRef<DBaseVTKDataSet> outline = line->outline();
+  auto* poly = outline.null() ? nullptr : vtkPolyData::SafeDownCast(outline->getVtkData());
+  if (!poly)
+    throw std::runtime_error(
+        tr("The line %1 has no outline to show the grid %2 on.").arg(m_line.name(), name).toStdString());
+  // A display of the same name is replaced.
+  if (LODSeismic* earlier = m_displays.value(name))
+    if (KvActorHandling* handling = StaticWrapper<KvActorHandling>::activeKvObject)
+      handling->RemovePropCollection(earlier);
+  m_displays.insert(name, drapeAttributeGrid(image, poly));
 }
 
 void HuxFilterAttributeGrid::saveFilter()
@@ -196,8 +264,10 @@ void HuxFilterAttributeGrid::loadFilter()
         continue;
       }
       named << row.name;
-      m_min.value(row.name)->setValue(int(std::trunc(row.min * 100.0f)));
-      m_max.value(row.name)->setValue(int(std::trunc(row.max * 100.0f)));
+      // Nearest, not truncated: 0.53 read back is 52.99997 times 100. Values
+      // typed into a file stay on the sliders' scale.
+      m_min.value(row.name)->setValue(sliderPosition(row.min));
+      m_max.value(row.name)->setValue(sliderPosition(row.max));
       checkBox(row.name)->setChecked(row.on);
     }
     applyFilter();

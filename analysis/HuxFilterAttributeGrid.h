@@ -1,6 +1,7 @@
 #pragma once
-// The attribute-grid filter: a folder of text grids, one row per attribute
-// with Min and Max percentile sliders, saved and loaded as a filter file.
+// The attribute-grid filter: a folder of text grids, each draped on a 2D
+// line, one row per attribute with Min and Max percentile sliders whose
+// window the display shows, saved and loaded as a filter file.
 
 #include "DBaseRef.h"
 #include "HuxAttributeGridSet.h"
@@ -12,14 +13,18 @@
 
 #include <functional>
 
+#include <vtkSmartPointer.h>
+
 class QCheckBox;
 class QGridLayout;
 class QLineEdit;
+class vtkImageData;
 
 namespace Kalvor {
 
 class DBaseObject;
 class HuxAttributeSlider;
+class LODSeismic;
 
 class HuxFilterAttributeGrid : public QDialog {
   Q_OBJECT
@@ -39,6 +44,9 @@ public:
   HuxAttributeSlider* minSlider(const QString& name) const { return m_min.value(name); }
   HuxAttributeSlider* maxSlider(const QString& name) const { return m_max.value(name); }
   QCheckBox* checkBox(const QString& name) const;
+  // The attribute's grid draped on the chosen line; null until a folder and
+  // a line are chosen (or without a 3D view).
+  LODSeismic* display(const QString& name) const;
 
 public slots:
   void browseSeismic();
@@ -51,6 +59,9 @@ public slots:
 private:
   void buildAttributeRows();
   void applyFilter();
+  // Every grid of the folder on the chosen line, once both are chosen.
+  void displayGrids();
+  void displayGrid(vtkImageData* image, const QString& name);
 
   QLineEdit* m_reference;
   QLineEdit* m_folder;
@@ -61,6 +72,7 @@ private:
   QMap<QString, HuxAttributeSlider*> m_min, m_max;
   QList<QCheckBox*> m_boxes;
   std::vector<double> m_low, m_high;
+  QMap<QString, vtkSmartPointer<LODSeismic>> m_displays;
 };
 
 } // namespace Kalvor

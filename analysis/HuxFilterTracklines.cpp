@@ -128,6 +128,8 @@ HuxFilterTracklines::HuxFilterTracklines(QWidget* parent, Qt::WindowFlags flags)
 
   m_chooser = connect_project_input_button(seismicButton, m_seismic, {DBaseSeismicLine::staticTypeName()});
   connect(m_chooser, &ProjectInputConnector::valueChanged, this, &HuxFilterTracklines::seismicChanged);
+  connect(m_chooser, &ProjectInputConnector::refused, this,
+          [this](const QString& why) { warn(why + QStringLiteral("\nTracklines are filtered on 2D lines: choose a 2D seismic line.")); });
   connect(browse, &QPushButton::pressed, this, &HuxFilterTracklines::browseTracking);
   connect(m_complement, &QCheckBox::stateChanged, this, &HuxFilterTracklines::complementChanged);
   connect(m_width, QOverload<int>::of(&QSpinBox::valueChanged), this, &HuxFilterTracklines::widthChanged);

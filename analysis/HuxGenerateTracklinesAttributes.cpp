@@ -74,6 +74,10 @@ HuxGenerateTracklinesAttributes::HuxGenerateTracklinesAttributes(QWidget* parent
 
   m_chooser = connect_project_input_button(seismicButton, m_seismic, {DBaseSeismicLine::staticTypeName()});
   connect(m_chooser, &ProjectInputConnector::valueChanged, this, &HuxGenerateTracklinesAttributes::seismicChanged);
+  connect(m_chooser, &ProjectInputConnector::refused, this, [this](const QString& why) {
+    geobodyTell(hooks, HuxMessage::Warning, kTitle,
+                why + QStringLiteral("\nTrackline attributes are computed on 2D lines: choose a 2D seismic line."));
+  });
   connect(m_browse, &QPushButton::pressed, this, &HuxGenerateTracklinesAttributes::browseTracking);
   connect(m_generate, &QPushButton::pressed, this, &HuxGenerateTracklinesAttributes::generate);
   connect(close, &QPushButton::pressed, this, &QDialog::reject);

@@ -9,6 +9,7 @@
 #include "DBaseSeismicBrickCube.h"
 #include "DBaseSeismicCube.h"
 #include "DBaseTypeName.h"
+#include "HuxAttributeNames.h"
 #include "HuxDatabase.h"
 #include "HuxDatasetParameters.h"
 #include "HuxJobOutput.h"
@@ -27,6 +28,7 @@
 #include <vtkPointData.h>
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <stdexcept>
 
@@ -114,28 +116,53 @@ bool externalAmplitudes(const DBaseRef<DBaseObject>& cube, int inlineNo, const Q
   return false;
 }
 
-// The points of one surface inline by inline, each inline in one call.
-void readExternal(HuxAttributeTarget& target, const DBaseRef<DBaseObject>& external, bool flipY)
+// The points of one surface read at the external cube's traces nearest
+// them, one call for each external inline; returns the points that have no
+// trace within half a trace spacing (their nodes keep the fill value).
+int readExternal(HuxAttributeTarget& target, const DBaseRef<DBaseObject>& external, const HuxExternalLattice& lattice,
+                 bool flipY)
 {
+  int missing = 0;
   for (int inlineNo : target.inlines()) {
-    const HuxTargetLine line = target.line(inlineNo);
-    QList<int> crosslines;
-    QList<double> times;
-    for (const HuxTargetPoint& p : line) {
-      crosslines << p.crossline;
-      times << p.time;
+    // The line's points by the external inline their traces lie on.
+    std::map<int, std::vector<const HuxTargetPoint*>> byInline;
+    std::map<const HuxTargetPoint*, int> crosslineOf;
+    for (const HuxTargetPoint& p : target.line(inlineNo)) {
+      int il = 0, xl = 0;
+      if (!lattice.trace(inlineNo, p.crossline, il, xl)) {
+        ++missing;
+        continue;
+      }
+      byInline[il].push_back(&p);
+      crosslineOf[&p] = xl;
     }
-    QList<float> values;
-    if (!externalAmplitudes(external, inlineNo, crosslines, times, values) || values.size() != crosslines.size())
-      continue;
-    int k = 0;
-    for (const HuxTargetPoint& p : line) {
-      const vtkIdType id = target.pointId(inlineNo, p.crossline, flipY);
-      if (id >= 0)
-        target.array->SetValue(id, values[k]);
-      ++k;
+    for (const auto& [externalInline, points] : byInline) {
+      QList<int> crosslines;
+      QList<double> times;
+      for (const HuxTargetPoint* p : points) {
+        crosslines << crosslineOf[p];
+        times << p->time;
+      }
+      QList<float> values;
+      if (!externalAmplitudes(external, externalInline, crosslines, times, values) ||
+          values.size() != crosslines.size())
+        continue;
+      for (std::size_t k = 0; k < points.size(); ++k) {
+        const vtkIdType id = target.pointId(inlineNo, points[k]->crossline, flipY);
+        if (id >= 0)
+          target.array->SetValue(id, values[int(k)]);
+      }
     }
   }
+  return missing;
+}
+
+QString noExternalTrace(int points, const QString& surface)
+{
+  return QStringLiteral("%1 points of surface %2 have no trace of the external cube within half a trace spacing: "
+                        "their nodes keep no value.")
+      .arg(points)
+      .arg(surface);
 }
 
 bool undefined(double value) { return !(value <= HuxUndefinedThreshold); }
@@ -168,7 +195,7 @@ bool addAmplitudeAnomaly(vtkStructuredPoints* grid, const QString& attribute)
   double a[3], t[3];
   scalarRange(absAmp, a);
   scalarRange(time, t);
-  const QByteArray name = attribute.toLatin1();
+  const QByteArray name = huxArrayName(attribute);
   auto calculator = vtkSmartPointer<vtkArrayCalculator>::New();
   calculator->SetInputData(grid);
   calculator->AddScalarArrayName("ABSAMP", 0);
@@ -193,6 +220,15 @@ bool addAmplitudeAnomaly(vtkStructuredPoints* grid, const QString& attribute)
   return true;
 }
 
+// A name the dataset cannot hold: refused before anything is computed, so
+// that no surface is left half written.
+QString storedNameRefusal(const DBaseRef<DBaseObject>& seismic, const HuxAttributeJobSettings& s)
+{
+  HuxScopedDatabase db(seismic);
+  db.open(false);
+  return huxAttributeStoreRefusal(db, s.surfaceDataset, s.attributeName);
+}
+
 } // namespace
 
 HuxAttributeCalJob::HuxAttributeCalJob(JobWizard* wizard) : JobWorker(wizard), m_wizard(wizard) {}
@@ -209,6 +245,11 @@ void HuxAttributeCalJob::runSettings(const HuxAttributeJobSettings& s)
 {
   const QString clause = QStringLiteral("WHERE MIN_TIME BETWEEN %1 AND %2").arg(s.startTime).arg(s.endTime);
   const DBaseRef<DBaseObject> seismic = resolveCube(s.seismicReference, "seismic dataset");
+  const QString refused = storedNameRefusal(seismic, s);
+  if (!refused.isEmpty()) {
+    updateRunningInfo(refused + tr(" Nothing was stored."));
+    return;
+  }
   switch (s.attributeType) {
   case HuxSeismicAttributeType::RMS:
     // Lists the name on its own connection: no second opening and closing.
@@ -247,7 +288,6 @@ void HuxAttributeCalJob::calculateRms(DBaseRef<DBaseObject> seismic, const QStri
   const bool external = !s.externalCube.isEmpty();
   const DBaseRef<DBaseObject> source = external ? resolveCube(s.externalCube, "external cube") : seismic;
   const HuxCubeRanges r = cubeRanges(seismic);
-  const bool flipY = mustFlipY(source);
   HuxScopedDatabase db(seismic);
   db.open(false);
   std::vector<HuxAttributeTarget> targets =
@@ -255,10 +295,19 @@ void HuxAttributeCalJob::calculateRms(DBaseRef<DBaseObject> seismic, const QStri
         updateRunningInfo(tr("loading surface %1").arg(name));
         updateRunningProgress(100 * (i + 1) / n, JobProgressOverItems);
       });
-  rmsSweep(source, external, r, flipY, targets, s, [this, &r](int k, int y) {
+  const auto beforeInline = [this, &r](int k, int y) {
     updateRunningInfo(tr("calculating rms attribute on inline %1").arg(y));
     updateRunningProgress(inlineProgress(k, r.inlines, true), JobProgressInStep);
-  });
+  };
+  if (external) {
+    const std::vector<int> missing =
+        rmsSweepExternal(source, HuxExternalLattice(seismic, source), r, r.flipY, targets, s, beforeInline);
+    for (std::size_t t = 0; t < targets.size(); ++t)
+      if (missing[t] > 0)
+        updateRunningInfo(noExternalTrace(missing[t], targets[t].name));
+  } else {
+    rmsSweep(source, r, r.flipY, targets, s, beforeInline);
+  }
   // The values and the attribute's name in ATTRIBUTES are stored together or not at all.
   HuxTransaction transaction(db);
   storeTargets(db, table, targets);
@@ -351,6 +400,7 @@ void HuxAttributeCalJob::calculateExternalCube(DBaseRef<DBaseObject> seismic, co
     return;
   }
   const bool flipY = mustFlipY(seismic);
+  const HuxExternalLattice lattice(seismic, external);
   HuxScopedDatabase db(seismic);
   db.open(false);
   HuxTransaction transaction(db);
@@ -364,7 +414,9 @@ void HuxAttributeCalJob::calculateExternalCube(DBaseRef<DBaseObject> seismic, co
     if (!target)
       continue;
     updateRunningInfo(tr("reading attribute from external cube."));
-    readExternal(*target, external, flipY);
+    const int missing = readExternal(*target, external, lattice, flipY);
+    if (missing > 0)
+      updateRunningInfo(noExternalTrace(missing, name));
     target->store(db, table);
   }
   db.addAttributeNames(table, {s.attributeName});

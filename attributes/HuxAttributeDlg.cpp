@@ -10,6 +10,7 @@
 #include "HuxAttributeCalculatorRegistry.h"
 #include "HuxAttributeExport.h"
 #include "HuxAttributeGridJob.h"
+#include "HuxAttributeNames.h"
 #include "HuxDatabase.h"
 #include "HuxScopedDatabase.h"
 #include "HuxSeismicObject.h"
@@ -401,6 +402,12 @@ void HuxAttributeDlg::generate()
     const DBaseRef<DBaseObject> object = referencedObject();
     if (object.null())
       return;
+    // The output names a host object by path: the attribute name rule keeps "/" out of it.
+    const QString refused = huxAttributeNameFormRefusal(m_output->text());
+    if (!refused.isEmpty()) {
+      hooks.message({HuxMessage::Warning, windowTitle(), refused});
+      return;
+    }
     const HuxSeismicObject seismic(object);
     HuxAttributeGridRequest request;
     QString table, sliceId;

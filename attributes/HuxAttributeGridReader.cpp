@@ -1,6 +1,7 @@
 #include "HuxAttributeGridReader.h"
 
 #include "HuxDatabase.h"
+#include "HuxNumericHelpers.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -42,10 +43,21 @@ DoubleMatrix attributeObservations(const QList<HuxAttributeGridSlice>& grids, co
                                    .arg(names.value(0))
                                    .arg(n)
                                    .toStdString());
-  DoubleMatrix m(int(n), grids.size());
+  // A cell that is undefined (or no number) in any grid is no observation:
+  // the fill value would swamp every range, mean and spread.
+  std::vector<std::size_t> cells;
+  cells.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    bool defined = true;
+    for (int k = 0; k < grids.size() && defined; ++k)
+      defined = std::isfinite(grids[k].values[i]) && !(grids[k].values[i] > HuxUndefinedThreshold);
+    if (defined)
+      cells.push_back(i);
+  }
+  DoubleMatrix m(int(cells.size()), grids.size());
   for (int k = 0; k < grids.size(); ++k)
-    for (std::size_t i = 0; i < n; ++i)
-      m[int(i)][k] = grids[k].values[i];
+    for (std::size_t r = 0; r < cells.size(); ++r)
+      m[int(r)][k] = grids[k].values[cells[r]];
   return m;
 }
 

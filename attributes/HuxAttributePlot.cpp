@@ -5,6 +5,7 @@
 #include "HuxAttributeGridReader.h"
 #include "HuxAttributeLineChoice.h"
 #include "HuxAttributeSlider.h"
+#include "HuxDisplay.h"
 #include "HuxScopedDatabase.h"
 #include "HuxSeismicObject.h"
 #include "KvSeismicDisplay.h"
@@ -129,15 +130,7 @@ void HuxAttributePlot::attributeStateChanged(int)
     image->GetScalarRange(bounds);
     a.low = bounds[0];
     a.high = bounds[1];
-    KvSeismicDisplay display;
-    auto table = vtkSmartPointer<vtkLookupTable>::New();
-    if (vtkLookupTable* active = getActiveSeismicLookupTable())
-      table->DeepCopy(active);
-    table->SetNumberOfTableValues(1);
-    table->SetTableValue(0, 1, 1, 1, 0);
-    display.setLookupTable(table);
-    vtkRenderer* renderer = StaticWrapper<vtkRenderer>::activeKvObject;
-    a.display = LODManager::displaySeismic(display, image, grid.outline, renderer);
+    a.display = drapeAttributeGrid(image, grid.outline);
     if (!a.display)
       throw std::runtime_error(QStringLiteral("The attribute grid \"%1\" has no outline to show it on.")
                                    .arg(name)
@@ -164,18 +157,7 @@ void HuxAttributePlot::minmaxValueChanged(int value, QString attribute)
   // before it would give an inverted band.
   const double lo = a.low, hi = a.high;
   const double low = a.min->value() * (hi - lo) / 100 + lo, high = a.max->value() * (hi - lo) / 100 + lo;
-  ColorTable colors;
-  auto table = vtkSmartPointer<vtkLookupTable>::New();
-  table->SetNumberOfTableValues(3);
-  table->SetTableValue(0, 0, 0, 0, 1);
-  table->SetTableValue(1, 1, 1, 1, 0);
-  table->SetTableValue(2, 0, 0, 0, 1);
-  colors.setVtkTable(table);
-  colors.setRangeStyle(ColorTable::AbsoluteRangeStyle);
-  colors.setAbsoluteRange(2 * low - high, 2 * high - low);
-  a.display->setColorTable(&colors);
-  if (vtkRenderWindow* window = StaticWrapper<vtkRenderWindow>::activeKvObject)
-    window->Render();
+  showValueWindow(a.display, low, high);
 }
 
 } // namespace Kalvor

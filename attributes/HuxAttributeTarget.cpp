@@ -1,5 +1,6 @@
 #include "HuxAttributeTarget.h"
 
+#include "HuxAttributeNames.h"
 #include "HuxDatabase.h"
 #include "HuxNumericHelpers.h"
 #include "HuxSqlIdentifier.h"
@@ -32,7 +33,7 @@ public:
   void store(const HuxAttributeTarget& target)
   {
     const HuxGridBytes* bytes = target.gridBytes();
-    if (bytes && bytes->withArray(target.attribute.toLatin1(), target.array->GetPointer(0), m_buffer)) {
+    if (bytes && bytes->withArray(huxArrayName(target.attribute), target.array->GetPointer(0), m_buffer)) {
       if (!m_update || m_attribute != target.attribute) {
         m_update = m_db.prepareSurfaceGridUpdate(m_table, target.attribute);
         m_attribute = target.attribute;
@@ -47,6 +48,7 @@ public:
       grid = vtkStructuredPoints::SafeDownCast(QByteArrayToVTKDataSet(bytes->bytes()));
     if (!grid)
       return;
+    huxNormaliseArrayNames(grid);
     grid->GetPointData()->AddArray(target.array);
     m_db.updateSurfaceVtkDataById(m_table, target.row, grid);
     m_db.updateSurfaceAttributesById(m_table, target.row, grid, {target.attribute});
@@ -161,8 +163,7 @@ void HuxAttributeTarget::makeArray(const int dims[3], float fillValue)
   std::copy(dims, dims + 3, m_dims);
   fill = fillValue;
   array = vtkSmartPointer<vtkFloatArray>::New();
-  const QByteArray latin = attribute.toLatin1();
-  array->SetName(latin.constData());
+  array->SetName(huxArrayName(attribute).constData());
   array->SetNumberOfComponents(1);
   array->SetNumberOfTuples(static_cast<vtkIdType>(dims[0]) * dims[1] * dims[2]);
   array->FillComponent(0, fill);
@@ -265,10 +266,14 @@ std::optional<HuxAttributeTarget> loadAttributeTarget(HuxDatabase& db, const QSt
     grid = vtkStructuredPoints::SafeDownCast(QByteArrayToVTKDataSet(gridBytes));
     if (!grid)
       return std::nullopt;
+    huxNormaliseArrayNames(grid);
   }
   cell("RAW_DATA", recordBuffer);
+  // The grid's own steps place its nodes, whatever the dataset says.
   int deltas[2] = {0, 0};
   db.surfaceDeltas(table, deltas[0], deltas[1]);
+  if (db.object().isCube())
+    db.gridDeltas(name, grid ? grid->GetSpacing() : parsed.spacing(), deltas[0], deltas[1]);
   if (grid) {
     // A grid in a form only VTK reads: the record as a surface, as ever.
     HuxSurface surface;

@@ -7,6 +7,7 @@
 // no VTK round trip; the bytes stored are the same either way.
 
 #include "HuxGridBytes.h"
+#include "HuxGridRows.h"
 #include "HuxSurfaceRecordPoints.h"
 #include "HuxPoint.h"
 
@@ -45,15 +46,20 @@ public:
   HuxAttributeTarget(int row, const QString& surfaceName, HuxGridBytes gridBytes, HuxSurfaceRecordPoints record,
                      int deltaInline, int deltaCrossline, const QString& attribute);
 
-  // The grid node of a surface point, -1 when it lies outside the grid. With
-  // flipY crosslines count down from the largest one, as the grid's rows do.
+  // The grid node of a surface point, -1 when it lies outside the grid: the
+  // node the grid's writer gave the point (flipY: the surface's cube is
+  // mirrored, and the grid's rows run from its largest crossline).
   vtkIdType pointId(int iline, int crossline, bool flipY) const
   {
-    const int i = (iline - minInline) / deltaInline;
-    const int j = flipY ? (maxCrossline - crossline) / deltaCrossline : (crossline - minCrossline) / deltaCrossline;
-    if (i < 0 || j < 0 || i >= m_dims[0] || j >= m_dims[1])
-      return -1;
-    return static_cast<vtkIdType>(i) + static_cast<vtkIdType>(j) * m_dims[0];
+    HuxGridLattice lattice;
+    lattice.minInline = minInline;
+    lattice.minCrossline = minCrossline;
+    lattice.deltaInline = deltaInline;
+    lattice.deltaCrossline = deltaCrossline;
+    lattice.nx = m_dims[0];
+    lattice.ny = m_dims[1];
+    lattice.flipY = flipY;
+    return lattice.node(iline, crossline);
   }
   bool isFill(vtkIdType id) const { return array->GetValue(id) == fill; }
   HuxTargetLine line(int iline) const;

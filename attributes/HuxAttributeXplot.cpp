@@ -103,10 +103,15 @@ void HuxAttributeXplot::updatePlot()
       database.open(false);
       grids << loadAttributeGrid(database, m_x->currentText()) << loadAttributeGrid(database, m_y->currentText());
     }
-    // Refuses grids of different sizes before any value is paired.
-    attributeObservations(grids, {m_x->currentText(), m_y->currentText()});
+    // Refuses grids of different sizes before any value is paired; the pairs
+    // of defined cells only.
+    const DoubleMatrix pairs = attributeObservations(grids, {m_x->currentText(), m_y->currentText()});
     m_plot->clear();
-    std::vector<double> x = grids[0].values, y = grids[1].values;
+    std::vector<double> x(std::size_t(pairs.rows())), y(std::size_t(pairs.rows()));
+    for (int i = 0; i < pairs.rows(); ++i) {
+      x[std::size_t(i)] = pairs[i][0];
+      y[std::size_t(i)] = pairs[i][1];
+    }
     if (m_check->isChecked()) {
       x = normalised(x);
       y = normalised(y);

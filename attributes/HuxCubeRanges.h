@@ -4,6 +4,7 @@
 
 #include "DBaseObject.h"
 #include "DBaseRef.h"
+#include "HuxCubeGeometry.h"
 
 #include <vector>
 
@@ -22,6 +23,19 @@ struct HuxCubeRanges {
 // Other objects throw DBaseException, a vanished one DBaseNullRefException;
 // a range without a step throws std::runtime_error.
 HuxCubeRanges cubeRanges(const DBaseRef<DBaseObject>& object);
+
+// The traces of another cube (an external cube of any handedness and
+// lattice) for the traces of this one, by their world positions.
+class HuxExternalLattice {
+public:
+  HuxExternalLattice(const DBaseRef<DBaseObject>& cube, const DBaseRef<DBaseObject>& external);
+  // The external trace nearest the world position of this cube's trace;
+  // false when none lies within half a trace spacing of it.
+  bool trace(int iline, int crossline, int& externalInline, int& externalCrossline) const;
+
+private:
+  HuxCubeGeometry m_cube, m_external;
+};
 
 // The inlines first..last by step, whichever way they run.
 std::vector<int> inlineNumbers(const int range[3]);

@@ -9,6 +9,8 @@
 #include "HuxSeismicAttributesOutputPage.h"
 #include "HuxSeismicAttributesParaPage.h"
 
+#include "HuxAttributeNames.h"
+#include "HuxSeismicObject.h"
 #include "HuxSurfaceReference.h"
 #include "JobInfoEvent.h"
 #include "JobWizardRunningPage.h"
@@ -43,6 +45,11 @@ HuxDataGenSeismicAttributesDlg::HuxDataGenSeismicAttributesDlg(QWidget* parent, 
   connect(m_para->attributeTypeBox(), &QComboBox::textActivated, m_output->attributeEdit(),
           &QLineEdit::setText);
   connect(m_output->attributeEdit(), &QLineEdit::textChanged, this, &JobWizard::outputPageChanged);
+  m_output->datasetRefusal = [this](const QString& name) {
+    const DBaseRef<DBaseObject> seismic = resolveSeismicReference(m_input->seismicEdit()->text());
+    return seismic.null() ? QString()
+                          : huxAttributePageRefusal(HuxSeismicObject(seismic), m_input->surfaceEdit()->text(), name);
+  };
   setupRunningPage(new JobWizardRunningPage);
   m_job = new HuxAttributeCalJob(this);
   connect(m_job, &QThread::finished, this, &JobWizard::postProcess);
@@ -85,9 +92,7 @@ void HuxDataGenSeismicAttributesDlg::runJob()
 void HuxDataGenSeismicAttributesDlg::postProcess()
 {
   post(tr("Job is finished at ") + QTime::currentTime().toString());
-  finishButton()->setEnabled(true);
-  cancelButton()->setEnabled(true);
-  cancelButton()->setText(tr("Finish"));
+  offerAnotherRun();
   QApplication::beep();
 }
 

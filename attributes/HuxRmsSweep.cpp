@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 namespace Kalvor {
 
@@ -105,7 +106,50 @@ void rmsOnInline(const HuxInlineSection& section, HuxAttributeTarget& target, in
   }
 }
 
-void rmsSweep(const DBaseRef<DBaseObject>& source, bool external, const HuxCubeRanges& r, bool flipY,
+std::vector<int> rmsSweepExternal(const DBaseRef<DBaseObject>& external, const HuxExternalLattice& lattice,
+                                  const HuxCubeRanges& r, bool flipY, std::vector<HuxAttributeTarget>& targets,
+                                  const HuxAttributeJobSettings& s, const std::function<void(int, int)>& beforeInline)
+{
+  const HuxCubeRanges e = cubeRanges(external);
+  std::vector<int> missing(targets.size(), 0);
+  std::vector<double> buffer;
+  const std::vector<int> lines = inlineNumbers(r.inlines);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const int y = lines[k];
+    if (beforeInline)
+      beforeInline(int(k), y);
+    // The external inlines this inline's points lie on, each read whole once.
+    std::map<int, HuxInlineSection> sections;
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+      HuxAttributeTarget& target = targets[t];
+      float* values = target.array->GetPointer(0);
+      for (const HuxTargetPoint& p : target.line(y)) {
+        int il = 0, xl = 0;
+        if (!lattice.trace(y, p.crossline, il, xl)) {
+          ++missing[t];
+          continue;
+        }
+        if (p.time < e.times[0] || p.time > e.times[1])
+          continue;
+        auto found = sections.find(il);
+        if (found == sections.end())
+          found = sections.emplace(il, readInlineSection(external, il)).first;
+        if (!found->second.image)
+          continue;
+        double value = 0.0;
+        if (!found->second.rms(rmsWindow(p.time, e.times, s.windowTop, s.windowBottom), e.crosslineIndex(xl), buffer,
+                               value))
+          continue;
+        const vtkIdType id = target.pointId(y, p.crossline, flipY);
+        if (id >= 0)
+          values[id] = static_cast<float>(value);
+      }
+    }
+  }
+  return missing;
+}
+
+void rmsSweep(const DBaseRef<DBaseObject>& source, const HuxCubeRanges& r, bool flipY,
               std::vector<HuxAttributeTarget>& targets, const HuxAttributeJobSettings& s,
               const std::function<void(int, int)>& beforeInline)
 {
@@ -119,14 +163,6 @@ void rmsSweep(const DBaseRef<DBaseObject>& source, bool external, const HuxCubeR
       beforeInline(int(k), y);
     if (targets.empty())
       continue;
-    if (external) {
-      // An external cube's section is indexed by this cube's ranges: read whole.
-      const HuxInlineSection section = readInlineSection(source, y);
-      if (section.image)
-        for (HuxAttributeTarget& target : targets)
-          rmsOnInline(section, target, y, r, flipY, s, true, buffer);
-      continue;
-    }
     // The cube's own inline is read only where the windows reach. A bricked
     // cube assembles the whole inline for any window: one span there.
     for (const SampleSpan& span : inlineSpans(targets, y, r, s.windowTop, s.windowBottom, gap)) {

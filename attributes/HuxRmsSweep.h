@@ -14,12 +14,19 @@ namespace Kalvor {
 
 struct HuxInlineSection;
 
-// source gives the traces (the cube itself, or an external cube read whole
-// and indexed by the cube's ranges r); flipY is the source's orientation.
+// source is the cube of ranges r; flipY its orientation, the grids' rows.
 // beforeInline(k, inlineNo) runs ahead of the k-th inline.
-void rmsSweep(const DBaseRef<DBaseObject>& source, bool external, const HuxCubeRanges& r, bool flipY,
+void rmsSweep(const DBaseRef<DBaseObject>& source, const HuxCubeRanges& r, bool flipY,
               std::vector<HuxAttributeTarget>& targets, const HuxAttributeJobSettings& s,
               const std::function<void(int, int)>& beforeInline);
+
+// The same from an external cube of any lattice, each point read at the
+// external trace nearest its world position; r and flipY are the surfaces'
+// cube's. Returns for each target the points with no trace within half a
+// trace spacing (their nodes keep the fill value).
+std::vector<int> rmsSweepExternal(const DBaseRef<DBaseObject>& external, const HuxExternalLattice& lattice,
+                                  const HuxCubeRanges& r, bool flipY, std::vector<HuxAttributeTarget>& targets,
+                                  const HuxAttributeJobSettings& s, const std::function<void(int, int)>& beforeInline);
 
 // The RMS of the points of one target on one inline, written into its array.
 // With skipOutsideTimes points outside the cube's times keep the fill value.

@@ -1,5 +1,7 @@
 #include "HuxSeismicAttributesOutputPage.h"
 
+#include "HuxAttributeNames.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,7 +10,7 @@
 namespace Kalvor {
 
 HuxSeismicAttributesOutputPage::HuxSeismicAttributesOutputPage(QWidget* parent)
-    : JobWizardOutputPage(parent), m_name(new QLineEdit)
+    : JobWizardOutputPage(parent), m_name(new QLineEdit), m_refusal(new QLabel)
 {
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel(tr("Attribute Storage:")));
@@ -17,6 +19,9 @@ HuxSeismicAttributesOutputPage::HuxSeismicAttributesOutputPage(QWidget* parent)
   layout->addLayout(row);
   layout->addWidget(new QLabel(QStringLiteral(
       "Input attribute name - whitespace is not allowed. P.S. TIME, AMP, ABSAMP are system reserved names.")));
+  m_refusal->setWordWrap(true);
+  m_refusal->setStyleSheet(QStringLiteral("color: #b00000"));
+  layout->addWidget(m_refusal);
   layout->addStretch();
 }
 
@@ -27,8 +32,14 @@ bool HuxSeismicAttributesOutputPage::pageIsFinished() const
   const QString name = m_name->text().trimmed();
   if (name != m_name->text())
     m_name->setText(name);
-  static const QStringList reserved = {QStringLiteral("TIME"), QStringLiteral("AMP"), QStringLiteral("ABSAMP")};
-  return !name.isEmpty() && !reserved.contains(name);
+  QString refused;
+  if (!name.isEmpty()) {
+    refused = huxAttributeNameRefusal(name);
+    if (refused.isEmpty() && datasetRefusal)
+      refused = datasetRefusal(name);
+  }
+  m_refusal->setText(refused);
+  return !name.isEmpty() && refused.isEmpty();
 }
 
 } // namespace Kalvor

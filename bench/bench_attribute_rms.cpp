@@ -161,7 +161,7 @@ std::string steps(const DBaseRef<DBaseSeismicCube>& cube, const HuxAttributeJobS
   loading.end();
   const HuxCubeRanges r = cubeRanges(cube);
   sweep.begin();
-  rmsSweep(cube, false, r, r.flipY, targets, settings, nullptr);
+  rmsSweep(cube, r, r.flipY, targets, settings, nullptr);
   sweep.end();
   sweepCpu = sweep.cpu;
   storing.begin();

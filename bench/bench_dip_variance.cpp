@@ -2,9 +2,15 @@
 // 5 x 5 x 5) through the volume attributes command, beside one streaming
 // read of the cube's bricks: seconds, their ratio and the peak memory of the
 // run, the bricks read and the load average; once on 1 thread and once on 8,
-// whose output files must be equal.
+// whose output files must be equal. Then the numpy/scipy box-filter peer
+// (dip_variance_peer.py, where Debian's python3-numpy and python3-scipy are
+// installed) on the same cube, and the ratios in one run: one core against
+// the peer (target at least 10) and 8 threads against one (at least 6).
+// A folder in memory (/dev/shm) keeps the disk's write-back of the outputs
+// out of the figures.
 //   bench_dip_variance [inlines crosslines samples] [folder, default /tmp]
 
+#include "Array3D.h"
 #include "BrickCache.h"
 #include "CommandSeismicVolumeAttributes.h"
 #include "DBase.h"
@@ -22,6 +28,7 @@
 #include <QTemporaryDir>
 
 #include <omp.h>
+#include <sys/resource.h>
 
 #include "BenchMemory.h"
 
@@ -29,6 +36,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 using namespace Kalvor;
@@ -42,6 +50,15 @@ std::string loadAverage()
   std::string one;
   load >> one;
   return one.empty() ? std::string("?") : one;
+}
+
+// Processor seconds of the process so far (every thread), steadier than the
+// clock on a busy machine.
+double cpuSeconds()
+{
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
 }
 
 double seconds(std::chrono::steady_clock::time_point since)
@@ -77,6 +94,54 @@ DBaseRef<DBaseSeismicBrickCube> makeCube(const DBaseRefIFace& parent, const QStr
   return cube;
 }
 
+// What the peer printed; seconds < 0 when it cannot run.
+struct Peer {
+  double seconds = -1.0, processor = 0.0, mean = 0.0;
+};
+
+Peer runPeer(unsigned int nIl, unsigned int nXl, unsigned int nS)
+{
+  const std::string command = std::string("/usr/bin/python3 ") + HUX_DIP_VARIANCE_PEER + " " + std::to_string(nIl) +
+                              " " + std::to_string(nXl) + " " + std::to_string(nS) + " 5 2>&1";
+  Peer peer;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe)
+    return peer;
+  std::string text;
+  char line[512];
+  while (std::fgets(line, sizeof line, pipe))
+    text += line;
+  const int status = pclose(pipe);
+  std::istringstream in(text);
+  for (std::string row; std::getline(in, row);) {
+    std::sscanf(row.c_str(), "peer seconds %lf", &peer.seconds);
+    std::sscanf(row.c_str(), "peer processor seconds %lf", &peer.processor);
+    std::sscanf(row.c_str(), "peer mean %lf", &peer.mean);
+  }
+  if (status != 0 || peer.seconds < 0.0) {
+    std::printf("the peer did not run (needs python3-numpy and python3-scipy):\n%s", text.c_str());
+    peer.seconds = -1.0;
+  }
+  return peer;
+}
+
+// The mean of a cube's defined samples, trace by trace.
+double meanOf(const DBaseRef<DBaseSeismicBrickCube>& cube, unsigned int nS, float undefined)
+{
+  SeismicBrickCubeTraceIterator traces(cube->get_brick_reader(), int(nS));
+  std::vector<SeismicBrickCubeTraceIterator::Trace> pillar;
+  double sum = 0.0;
+  std::size_t count = 0;
+  while (traces.nextPillar(pillar))
+    for (const auto& trace : pillar)
+      for (float v : trace.samples)
+        if (v != undefined && std::isfinite(v)) {
+          sum += v;
+          ++count;
+        }
+  return count ? sum / double(count) : 0.0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -98,7 +163,8 @@ int main(int argc, char** argv)
   g.crosslineRange[0] = 1; g.crosslineRange[1] = int(nXl); g.crosslineRange[2] = 1;
   g.timesliceRange[0] = 0.0; g.timesliceRange[1] = 4.0 * (nS - 1); g.timesliceRange[2] = 4.0;
   const vec<unsigned int, 3> size(nS, nXl, nIl);
-  std::printf("writing the %u x %u x %u cube and its two dip cubes...\n", nIl, nXl, nS);
+  std::printf("writing the %u x %u x %u cube and its two dip cubes in %s...\n", nIl, nXl, nS,
+              dir.path().toLocal8Bit().constData());
   auto cube = makeCube(folder, QStringLiteral("cube"), g, size,
                        [](unsigned s, unsigned c, unsigned i) { return 1.0f + std::sin(0.3f * s + 0.01f * i + 0.02f * c); });
   auto itd = makeCube(cube, QStringLiteral("InlTimeDip"), g, size, [](unsigned s, unsigned c, unsigned i) {
@@ -123,6 +189,9 @@ int main(int argc, char** argv)
               loadAverage().c_str());
 
   QString outputs[2];
+  double runSeconds[2] = {0.0, 0.0}, runProcessor = 0.0;
+  std::string runLoad[2];
+  DBaseRef<DBaseSeismicBrickCube> first;
   const int threads[2] = {1, 8};
   for (int k = 0; k < 2; ++k) {
     omp_set_num_threads(threads[k]);
@@ -136,13 +205,20 @@ int main(int argc, char** argv)
     const long before = statusKb("VmRSS:");
     const std::size_t readsBefore = BrickCache::readsInProcess();
     start = std::chrono::steady_clock::now();
+    const double cpuBefore = cpuSeconds();
     auto out = computeVolumeAttributeCube(cube, &command);
-    const double s = seconds(start);
+    const double s = seconds(start), cpu = cpuSeconds() - cpuBefore;
     const long peak = statusKb("VmHWM:");
     outputs[k] = out->kvfPath();
-    std::printf("dip variance, window 5x5x5, %d thread(s): %.2f s, %.1f x the streaming read; peak memory %.0f MB "
-                "(%.0f MB above the start; the cube is %.0f MB; load %s before, %s after)\n",
-                threads[k], s, s / readSeconds, peak / 1024.0, (peak - before) / 1024.0, cubeMb, load.c_str(),
+    runSeconds[k] = s;
+    if (k == 0)
+      runProcessor = cpu;
+    runLoad[k] = load;
+    if (k == 0)
+      first = out;
+    std::printf("dip variance, window 5x5x5, %d thread(s): %.2f s (processor %.2f s), %.1f x the streaming read; "
+                "peak memory %.0f MB (%.0f MB above the start; the cube is %.0f MB; load %s before, %s after)\n",
+                threads[k], s, cpu, s / readSeconds, peak / 1024.0, (peak - before) / 1024.0, cubeMb, load.c_str(),
                 loadAverage().c_str());
     // Each block's box touches up to 27 bricks of each of the three cubes.
     const std::size_t bricks = 3 * Streamer3DGridReader(cube->kvfPath().toStdString()).info().bricks.size();
@@ -162,6 +238,19 @@ int main(int argc, char** argv)
     bytes += x.data.size();
   }
   std::printf("1 and 8 threads give %s bytes (%zu sample bytes each)\n", same ? "the same" : "DIFFERENT", bytes);
+
+  const std::string peerLoad = loadAverage();
+  const Peer peer = runPeer(nIl, nXl, nS);
+  if (peer.seconds >= 0.0) {
+    std::printf("numpy/scipy peer on one core: %.2f s (processor %.2f s; load %s before, %s after); its mean %.9g, "
+                "ours %.9g\n",
+                peer.seconds, peer.processor, peerLoad.c_str(), loadAverage().c_str(), peer.mean,
+                meanOf(first, nS, HuxVolumeUndefined));
+    std::printf("one core: %.1f x faster than the peer, %.1f x by processor seconds (target 10; loads %s and %s)\n",
+                peer.seconds / runSeconds[0], peer.processor / runProcessor, runLoad[0].c_str(), peerLoad.c_str());
+  }
+  std::printf("8 threads: %.2f x one thread (target 6; loads %s and %s)\n", runSeconds[0] / runSeconds[1],
+              runLoad[0].c_str(), runLoad[1].c_str());
   Projects::closeAll();
   return same ? 0 : 1;
 }

@@ -3,7 +3,9 @@
 #include "CommandSeismicSurfaceAttributes.h"
 #include "DBaseSeismicBrickCube.h"
 #include "DBaseSeismicCube.h"
+#include "HuxAttributeNames.h"
 #include "HuxCommandEditorBrowse.h"
+#include "HuxSeismicObject.h"
 #include "HuxSurfaceReference.h"
 
 #include <QComboBox>
@@ -121,6 +123,15 @@ CommandEditorSeismicSurfaceAttributes::~CommandEditorSeismicSurfaceAttributes() 
 
 bool CommandEditorSeismicSurfaceAttributes::updateCommand()
 {
+  // A name the surface dataset cannot hold is refused before the command holds it.
+  const DBaseRef<DBaseObject> seismic = resolveSeismicReference(seismic_->text());
+  const QString refused =
+      seismic.null() ? huxAttributeNameRefusal(name_->text())
+                     : huxAttributePageRefusal(HuxSeismicObject(seismic), surface_->text(), name_->text());
+  if (!refused.isEmpty()) {
+    warn(hooks, refused);
+    return false;
+  }
   command_->setAttributeType(type_->currentIndex());
   // Text that is no number stores 0.
   command_->setTimeAbove(top_->text().toFloat());
@@ -157,6 +168,10 @@ void CommandEditorSeismicSurfaceAttributes::attributeNameChanged(QString name)
   if (name == QLatin1String("TIME") || name == QLatin1String("AMP") || name == QLatin1String("ABSAMP") ||
       name.contains(QLatin1Char(' '))) {
     warn(hooks, reservedWarning_);
+    name_->clear();
+  } else if (huxHoldsListSeparator(name)) {
+    // The list separators of the dataset's parameters, refused as every page refuses them.
+    warn(hooks, huxAttributeNameRefusal(name));
     name_->clear();
   }
 }

@@ -30,7 +30,7 @@ const char* const Title = "Seismic Volume Attributes";
 QSpinBox* windowBox(QWidget* parent)
 {
   auto* box = new QSpinBox(parent);
-  box->setRange(3, 21);
+  box->setRange(CommandSeismicVolumeAttributes::MinWindowSize, CommandSeismicVolumeAttributes::MaxWindowSize);
   box->setSingleStep(2);
   box->setValue(11);
   return box;

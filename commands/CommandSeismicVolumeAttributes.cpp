@@ -1,5 +1,7 @@
 #include "CommandSeismicVolumeAttributes.h"
 
+#include <utility>
+
 namespace Kalvor {
 
 CommandSeismicVolumeAttributes::CommandSeismicVolumeAttributes() : PrestepCmd(QString::fromLatin1(TypeText))
@@ -34,6 +36,19 @@ QString CommandSeismicVolumeAttributes::documentation() const
   return QStringLiteral("Creates Seismic Volume Attributes from an input Seismic Brick Cube.\n"
                         "The Seismic Volume Attributes cubes have the same geometry as the input Seismic Brick Cube "
                         "and are children of the input Seismic Brick Cube in the project tree.");
+}
+
+QString CommandSeismicVolumeAttributes::windowSizeProblem() const
+{
+  const std::pair<const char*, int> sizes[] = {{"X", windowSizeX_}, {"Y", windowSizeY_}, {"T", windowSizeT_}};
+  for (const auto& size : sizes)
+    if (size.second < MinWindowSize || size.second > MaxWindowSize)
+      return QStringLiteral("Window size %1 is %2: it must be from %3 to %4 samples.")
+          .arg(QLatin1String(size.first))
+          .arg(size.second)
+          .arg(MinWindowSize)
+          .arg(MaxWindowSize);
+  return QString();
 }
 
 void CommandSeismicVolumeAttributes::set_default_values()

@@ -21,6 +21,9 @@ class CommandSeismicVolumeAttributes : public PrestepCmd<CommandSeismicVolumeAtt
 public:
   static constexpr const char* TypeText = "Seismic Volume Attributes";
   static constexpr const char* NamedOp = "named_op_command_seismic_volume_attributes";
+  // The window sizes the editor offers, in samples.
+  static constexpr int MinWindowSize = 3;
+  static constexpr int MaxWindowSize = 21;
 
   CommandSeismicVolumeAttributes();
   explicit CommandSeismicVolumeAttributes(const QString& name);
@@ -50,6 +53,9 @@ public:
   // "itdRef_" and "ctdRef_": the time-dip cubes, bricked cubes only.
   QStringList referenceNames() const override;
   void setReference(const QString& name, const DBaseRef<DBaseObject>& object) override;
+
+  // Why the window sizes cannot be run (empty when they can).
+  QString windowSizeProblem() const;
 
   QString documentation() const override;
   void set_default_values() override;

@@ -22,6 +22,9 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace Kalvor {
@@ -65,6 +68,24 @@ struct SeisconOptions {
   QString pmin, pmax;
 };
 
+// A section of n samples by T traces is painted into (n - 1) * mult + 1
+// samples a trace, each bump width samples wide: refused where either does
+// not fit (the painters count samples in int).
+void checkSeisconFits(const SeisconOptions& o, int n, int traces)
+{
+  const double out = n * o.mult - (o.mult - 1.0);
+  if (!(out * std::max(traces, 1) <= double(std::numeric_limits<int>::max())))
+    throw std::runtime_error(QStringLiteral("argument 'mult' %1 makes traces of %2 samples, more than a section can hold")
+                                 .arg(o.mult)
+                                 .arg(out, 0, 'f', 0)
+                                 .toStdString());
+  if (!(o.width <= std::max(out, 1.0)))
+    throw std::runtime_error(QStringLiteral("argument 'width' %1 is wider than the painted trace of %2 samples")
+                                 .arg(o.width)
+                                 .arg(std::max(out, 1.0), 0, 'f', 0)
+                                 .toStdString());
+}
+
 // The picks at "PROJECT : elements...": the first word names the project, the second is skipped.
 vtkSmartPointer<vtkPolyData> picksAt(const QString& path, const char* option)
 {
@@ -86,6 +107,9 @@ vtkSmartPointer<vtkPolyData> picksAt(const QString& path, const char* option)
 void seisconLine(const DBaseRef<DBaseSeismicLine>& line, const SeisconOptions& o, const QString& name)
 {
   const vtkSmartPointer<vtkImageData> section(vtkDownCast<vtkImageData>(line->seismic()->getVtkData()));
+  int dims[3];
+  section->GetDimensions(dims);
+  checkSeisconFits(o, dims[0], dims[1]);
   vtkSmartPointer<vtkImageData> painted;
   if (!o.pmin.isEmpty() || !o.pmax.isEmpty()) {
     const vtkSmartPointer<vtkPolyData> troughs = o.pmin.isEmpty() ? nullptr : picksAt(o.pmin, "pmin");
@@ -101,6 +125,14 @@ void seisconLine(const DBaseRef<DBaseSeismicLine>& line, const SeisconOptions& o
 
 void seisconCube(const DBaseRef<DBaseSeismicCube>& cube, const SeisconOptions& o, const QString& name)
 {
+  {
+    int crosslines[3];
+    double times[3];
+    cube->crosslineRange(crosslines);
+    cube->timesliceRange(times);
+    checkSeisconFits(o, int(std::lround((times[1] - times[0]) / times[2])) + 1,
+                     (crosslines[1] - crosslines[0]) / std::max(crosslines[2], 1) + 1);
+  }
   const QString folder = extremaDirectory(cube, name);
   if (QFileInfo::exists(folder))
     throw std::runtime_error(QStringLiteral("Directory %1 exists.").arg(folder).toStdString());
@@ -143,6 +175,8 @@ int seiscon(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const DBaseRef<
         throw std::runtime_error(numberMessage.toStdString());
       if (!(d > 0.0))
         throw std::runtime_error(QStringLiteral("argument '%1' must be greater than 0").arg(optionName).toStdString());
+      if (!std::isfinite(d))
+        throw std::runtime_error(QStringLiteral("argument '%1' must be a finite number").arg(optionName).toStdString());
       (index == Width ? o.width : o.mult) = d;
     } else {
       (index == PMin ? o.pmin : o.pmax) = value;

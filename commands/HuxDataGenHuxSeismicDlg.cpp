@@ -90,9 +90,7 @@ void HuxDataGenHuxSeismicDlg::postProcess()
     folder.mark_modified();
   post(runningPage(), tr("Process of ") + m_input->seismicField()->text() + tr(" is finished at ") +
                           QTime::currentTime().toString(Qt::TextDate));
-  finishButton()->setEnabled(true);
-  cancelButton()->setEnabled(true);
-  cancelButton()->setText(tr("Finish"));
+  offerAnotherRun();
   QApplication::beep();
 }
 

@@ -18,7 +18,6 @@
 #include <vtkFieldData.h>
 #include <vtkFloatArray.h>
 #include <vtkDoubleArray.h>
-#include <vtkIdList.h>
 #include <vtkIdTypeArray.h>
 #include <vtkPointData.h>
 #include <vtkPoints.h>
@@ -182,7 +181,8 @@ void readGeoTimeTraces(DBaseRef<DBaseSeismicBrickCube> geoTime, const int inline
 void generateSeismicExtrema(DBaseRef<DBaseSeismicBrickCube> cube, CommandSeismicExtrema* command)
 {
   if (command->getResultDir().isEmpty())
-    return;
+    throw CommandException(QStringLiteral("No Result Folder is set: no seismic extrema were generated. "
+                                          "Choose a Result Folder for the result and run the command again."));
   DBaseRef<DBaseObject> folder = command->resultFolderRef_;
   if (folder.null())
     folder = commandFolderFromText(command->getResultDir());
@@ -342,7 +342,10 @@ void collectHorizonExtrema(DBaseRef<DBaseVTKDataSet> dataSet, CommandSeismicHori
   vtkPolyData* poly = vtkPolyData::SafeDownCast(dataSet->getVtkData());
   if (!poly)
     return;
-  const vtkIdType cells = poly->GetNumberOfCells();
+  // The cells are read from the vertex array itself: a trace without a
+  // maximum has an empty cell, which VTK's cell map refuses.
+  vtkCellArray* verts = poly->GetVerts();
+  const vtkIdType cells = verts ? verts->GetNumberOfCells() : 0;
   // The grid's columns are the data's crosslines when it says how many; else one row.
   vtkDataArray* nCrlArray = poly->GetFieldData()->GetArray("nCrl");
   int columns = nCrlArray && nCrlArray->GetNumberOfTuples() > 0 ? static_cast<int>(nCrlArray->GetTuple1(0)) : 0;
@@ -350,13 +353,17 @@ void collectHorizonExtrema(DBaseRef<DBaseVTKDataSet> dataSet, CommandSeismicHori
     columns = static_cast<int>(std::max<vtkIdType>(cells, 1));
   const int rows = static_cast<int>((cells + columns - 1) / columns);
   std::vector<std::vector<Extrema>> grid(static_cast<std::size_t>(rows) * columns);
-  auto ids = vtkSmartPointer<vtkIdList>::New();
+  const vtkIdType points = poly->GetNumberOfPoints();
   for (vtkIdType cell = 0; cell < cells; ++cell) {
     const int r = static_cast<int>(cell / columns), c = static_cast<int>(cell % columns);
-    poly->GetCellPoints(cell, ids);
-    for (vtkIdType k = 0; k < ids->GetNumberOfIds(); ++k) {
+    vtkIdType n = 0;
+    const vtkIdType* ids = nullptr;
+    verts->GetCellAtId(cell, n, ids);
+    for (vtkIdType k = 0; k < n; ++k) {
+      if (ids[k] < 0 || ids[k] >= points)
+        continue;
       double p[3];
-      poly->GetPoint(ids->GetId(k), p);
+      poly->GetPoint(ids[k], p);
       Extrema e;
       e.inlineIndex = r;
       e.crosslineIndex = c;

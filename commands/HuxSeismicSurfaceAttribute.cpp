@@ -3,6 +3,7 @@
 #include "CommandException.h"
 #include "CommandSeismicSurfaceAttributes.h"
 #include "DBase.h"
+#include "HuxAttributeNames.h"
 #include "HuxReferenceText.h"
 #include "HuxScopedDatabase.h"
 #include "HuxTraceLattice.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Kalvor {
 
@@ -83,8 +85,9 @@ bool traceWindowRms(const std::vector<float>& trace, const CommandSeismicSurface
                     const double timeRange[3], float& rms)
 {
   const double tStart = timeRange[0], tEnd = timeRange[1], tStep = timeRange[2];
-  const double b = std::max(tStart, static_cast<double>(t - command->getTimeAbove()));
-  const double e = std::min(tEnd, static_cast<double>(t + command->getTimeBelow()));
+  // Kept on the trace, so that a window of any size counts its samples in int.
+  const double b = std::min(tEnd, std::max(tStart, static_cast<double>(t - command->getTimeAbove())));
+  const double e = std::max(tStart, std::min(tEnd, static_cast<double>(t + command->getTimeBelow())));
   const int n = static_cast<int>((std::max(b, e) - b) / tStep) + 1;
   const int j0 = static_cast<int>((b - tStart) / tStep) + 1;
   std::vector<double> values;
@@ -102,14 +105,19 @@ void computeSurfaceAttributeGrids(DBaseRef<DBaseSeismicBrickCube> cube, SeismicB
 {
   const HuxTraceLattice lattice(cube);
   const double* timeRange = lattice.timeRange;
-  const QByteArray name = command->getAttributeName().toLatin1();
+  const QByteArray name = huxArrayName(command->getAttributeName());
 
   struct Target {
     GridData* grid;
     vtkFloatArray* values;
     vtkImageData* image;
     int nx, ny;
+    double tolColumn, tolRow; // half a cube trace spacing, in the grid's nodes
   };
+  // A trace sets the node it is nearer to than to any other trace: within
+  // half a trace spacing, a rule that holds on any survey's size and angle.
+  const double traceColumn = std::hypot(lattice.transX[0], lattice.transY[0]) * lattice.inlineRange[2];
+  const double traceRow = std::hypot(lattice.transX[1], lattice.transY[1]) * lattice.crosslineRange[2];
   std::vector<Target> targets;
   for (const auto& grid : grids) {
     vtkImageData* image = grid->getVtkImageData();
@@ -122,7 +130,11 @@ void computeSurfaceAttributeGrids(DBaseRef<DBaseSeismicBrickCube> cube, SeismicB
     values->Fill(static_cast<float>(image->GetScalarTypeMax()));
     // The surface's TIME stays the active scalars the interpolation reads.
     image->GetPointData()->AddArray(values);
-    targets.push_back({grid.get(), values, image, nx, ny});
+    double spacing[3];
+    image->GetSpacing(spacing);
+    const double tolColumn = spacing[0] > 0.0 ? 0.5 * traceColumn / spacing[0] : 0.0;
+    const double tolRow = spacing[1] > 0.0 ? 0.5 * traceRow / spacing[1] : 0.0;
+    targets.push_back({grid.get(), values, image, nx, ny, tolColumn, tolRow});
   }
 
   const int type = command->getAttributeType();
@@ -142,15 +154,16 @@ void computeSurfaceAttributeGrids(DBaseRef<DBaseSeismicBrickCube> cube, SeismicB
         double column = 0.0, row = 0.0;
         target.grid->x_y_to_col_row(x, y, column, row);
         // A trace between nodes (a grid coarser than the cube) would overwrite
-        // the node before it with its own value: only a trace on a node sets it.
+        // the node before it with its own value: only the trace on a node sets it.
         const double nearCol = std::round(column), nearRow = std::round(row);
-        if (std::fabs(column - nearCol) > 1e-3 || std::fabs(row - nearRow) > 1e-3)
+        if (std::fabs(column - nearCol) >= target.tolColumn || std::fabs(row - nearRow) >= target.tolRow)
           continue;
         const int col = static_cast<int>(nearCol), r = static_cast<int>(nearRow);
         if (col < 0 || col >= target.nx || r < 0 || r >= target.ny)
           continue;
+        // The node's own time: the trace stands for it.
         bool valid = false;
-        const float t = static_cast<float>(target.grid->getBiLinearInterpolatedValue(x, y, valid));
+        const float t = static_cast<float>(target.grid->getValue(col, r, &valid, QString()));
         if (!valid)
           continue;
         float m = 0.0f;
@@ -190,6 +203,16 @@ void computeSurfaceAttributeGrids(DBaseRef<DBaseSeismicBrickCube> cube, SeismicB
 
 void executeSeismicSurfaceAttribute(DBaseRef<DBaseSeismicBrickCube> cube, CommandSeismicSurfaceAttributes* command)
 {
+  // A script can type any number; a window or time that is no number means nothing.
+  const std::pair<const char*, float> times[] = {{"startTime", command->getStartTime()},
+                                                 {"endTime", command->getEndTime()},
+                                                 {"timeAbove", command->getTimeAbove()},
+                                                 {"timeBelow", command->getTimeBelow()}};
+  for (const auto& time : times)
+    if (!std::isfinite(time.second))
+      throw CommandException(QStringLiteral("%1 is %2: it must be a finite time.")
+                                 .arg(QLatin1String(time.first))
+                                 .arg(double(time.second)));
   const double angle = cube->calculateAngle();
   SeismicBrickCubeTraceIterator traces(cube->get_brick_reader(), HuxTraceLattice(cube).samplesPerTrace());
   const QString seismicText = command->getSurfaceSeismic();
@@ -203,6 +226,10 @@ void executeSeismicSurfaceAttribute(DBaseRef<DBaseSeismicBrickCube> cube, Comman
   HuxScopedDatabase db(seismic);
   db.open(false);
   const QString dataset = command->getSurfaceDataset();
+  // Refused before any grid is read: nothing is left half written.
+  const QString refused = huxAttributeStoreRefusal(db, dataset, command->getAttributeName());
+  if (!refused.isEmpty())
+    throw CommandException(refused);
   // Row by row: rows that share a surface name keep their own grids.
   const QList<int> rows = db.surfaceIds(dataset, QString());
   std::vector<std::unique_ptr<GridData>> grids;
@@ -214,7 +241,7 @@ void executeSeismicSurfaceAttribute(DBaseRef<DBaseSeismicBrickCube> cube, Comman
       throw CommandException(QStringLiteral("The grid of surface \"%1\" cannot be read.").arg(name));
     }
     grids.push_back(std::make_unique<GridData>(grid));
-    grids.back()->setRotationAngle(angle * 3.14159 / 180.0);
+    grids.back()->setRotationAngleDegrees(angle);
   }
   computeSurfaceAttributeGrids(cube, traces, command, grids);
   const QStringList names{command->getAttributeName()};

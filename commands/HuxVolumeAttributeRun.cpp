@@ -1,6 +1,5 @@
 #include "HuxVolumeAttributeRun.h"
 
-#include "BrickCache.h"
 #include "CommandException.h"
 #include "CommandSeismicVolumeAttributes.h"
 #include "CreateUniqueChildname.h"
@@ -9,6 +8,7 @@
 #include "EmptyDBaseCategorySeismicData.h"
 #include "ExtractVolume.h"
 #include "GenericDBaseCategoryGroup.h"
+#include "HuxBlockBoxes.h"
 #include "ISeismicVolumeAttribute.h"
 #include "ProgressReporter.h"
 #include "SeismicVolumeAttributeFactory.h"
@@ -23,6 +23,7 @@
 
 #include <vtkCellArray.h>
 #include <vtkDoubleArray.h>
+#include <vtkImageData.h>
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
@@ -114,13 +115,15 @@ struct BlockGrids {
 
 // Where the amplitude is the input's undefined value, all three grids are
 // undefined (a NaN amplitude is no undefined value).
-void maskUndefined(BlockGrids& grids, float undefined)
+void maskUndefined(Array3D<float>& amp, Array3D<float>& p, Array3D<float>& q, float undefined)
 {
-  const std::size_t n = grids.amp.size();
+  const std::size_t n = amp.size();
   for (std::size_t k = 0; k < n; ++k)
-    if (!(grids.amp.data()[k] != undefined))
-      grids.amp.data()[k] = grids.p.data()[k] = grids.q.data()[k] = HuxVolumeUndefined;
+    if (!(amp.data()[k] != undefined))
+      amp.data()[k] = p.data()[k] = q.data()[k] = HuxVolumeUndefined;
 }
+
+void maskUndefined(BlockGrids& grids, float undefined) { maskUndefined(grids.amp, grids.p, grids.q, undefined); }
 
 std::unique_ptr<BlockGrids> newGrids(const HuxBlockExtraction& box)
 {
@@ -142,18 +145,38 @@ std::unique_ptr<BlockGrids> blockGrids(vtkImageData* amplitude, vtkImageData* in
   return grids;
 }
 
-// Straight from the caches, in floats; the dip caches may be null.
-std::unique_ptr<BlockGrids> blockGrids(BrickCache& amplitude, BrickCache* inlineDip, BrickCache* crosslineDip,
-                                       float undefined, const HuxBlockExtraction& box)
+// The four grids of a block as views of buffers its thread keeps from block
+// to block, so that no block starts on fresh memory.
+struct ThreadGrids {
+  explicit ThreadGrids(const HuxBlockExtraction& box)
+      : e0(int(box.end[0] - box.start[0])), e1(int(box.end[1] - box.start[1])), e2(int(box.end[2] - box.start[2])),
+        amp(e0, e1, e2, buffer(0)), p(e0, e1, e2, buffer(1)), q(e0, e1, e2, buffer(2)), out(e0, e1, e2, buffer(3))
+  {
+  }
+  float* buffer(int k)
+  {
+    thread_local std::vector<float> buffers[4];
+    buffers[k].resize(std::size_t(e0) * std::size_t(e1) * std::size_t(e2));
+    return buffers[k].data();
+  }
+  int e0, e1, e2;
+  Array3D<float> amp, p, q, out;
+};
+
+// Straight from the cubes' bricks, in floats; the dip cubes may be null (their
+// grids then undefined). The output starts undefined.
+void blockGrids(HuxBlockBoxes& amplitude, HuxBlockBoxes* inlineDip, HuxBlockBoxes* crosslineDip, float undefined,
+                const InputDataRange& block, const HuxBlockExtraction& box, ThreadGrids& grids)
 {
-  std::unique_ptr<BlockGrids> grids = newGrids(box);
-  extract_floats(amplitude, box.start, box.end, grids->amp.data());
-  if (inlineDip)
-    extract_floats(*inlineDip, box.start, box.end, grids->p.data());
-  if (crosslineDip)
-    extract_floats(*crosslineDip, box.start, box.end, grids->q.data());
-  maskUndefined(*grids, undefined);
-  return grids;
+  const std::pair<HuxBlockBoxes*, Array3D<float>*> inputs[] = {
+      {&amplitude, &grids.amp}, {inlineDip, &grids.p}, {crosslineDip, &grids.q}};
+  for (const auto& in : inputs)
+    if (in.first)
+      in.first->fill(block, box, in.second->data());
+    else
+      std::fill(in.second->data(), in.second->data() + in.second->size(), HuxVolumeUndefined);
+  std::fill(grids.out.data(), grids.out.data() + grids.out.size(), HuxVolumeUndefined);
+  maskUndefined(grids.amp, grids.p, grids.q, undefined);
 }
 
 // The block's samples of the output grid into the volume, defined ones into the range.
@@ -163,17 +186,22 @@ void storeBlock(const Array3D<float>& out, const HuxBlockExtraction& box, float 
   const InputDataRange& r = volume.range;
   const unsigned int B0 = r.extent(0), B1 = r.extent(1), B2 = r.extent(2);
   volume.samples.resize(std::size_t(B0) * B1 * B2);
+  float lo = range[0], hi = range[1];
   for (unsigned int b2 = 0; b2 < B2; ++b2)
-    for (unsigned int b1 = 0; b1 < B1; ++b1)
+    for (unsigned int b1 = 0; b1 < B1; ++b1) {
+      const float* from = &out(int(box.offset[0]), int(b1 + box.offset[1]), int(b2 + box.offset[2]));
+      float* to = volume.samples.data() + std::size_t(B0) * (b1 + std::size_t(B1) * b2);
+      std::copy(from, from + B0, to);
+      // The undefined marker is no amplitude.
       for (unsigned int b0 = 0; b0 < B0; ++b0) {
-        const float v = out(int(b0 + box.offset[0]), int(b1 + box.offset[1]), int(b2 + box.offset[2]));
-        volume.samples[b0 + std::size_t(B0) * (b1 + std::size_t(B1) * b2)] = v;
-        // The undefined marker is no amplitude.
-        if (definedValue(v, undefined)) {
-          range[0] = std::min(range[0], v);
-          range[1] = std::max(range[1], v);
-        }
+        const float v = from[b0];
+        const bool defined = definedValue(v, undefined);
+        lo = defined && v < lo ? v : lo;
+        hi = defined && v > hi ? v : hi;
       }
+    }
+  range[0] = lo;
+  range[1] = hi;
 }
 
 } // namespace
@@ -227,6 +255,10 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
                                                            CommandSeismicVolumeAttributes* command)
 {
   const int wX = command->getWindowSizeX(), wY = command->getWindowSizeY(), wT = command->getWindowSizeT();
+  // A script can pass any size; the window loops take only the editor's.
+  const QString windows = command->windowSizeProblem();
+  if (!windows.isEmpty())
+    throw CommandException(windows);
   const DBaseRef<SeismicFolder> folder(cube.parent());
   if (folder.null()) {
     const QString text = interpreterResult();
@@ -245,6 +277,13 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
   } catch (const std::invalid_argument& e) {
     throw CommandException(QString::fromStdString(e.what()));
   }
+
+  // An attribute of the time dips computes nothing without them.
+  const int mask = attribute->inputMask();
+  if (((mask & ISeismicVolumeAttribute::InputInlineDip) && command->getITDRef().null()) ||
+      ((mask & ISeismicVolumeAttribute::InputCrosslineDip) && command->getCTDRef().null()))
+    throw CommandException(QStringLiteral("%1 needs the inline and the crossline time dip cubes (itdRef, ctdRef).")
+                               .arg(command->getAttributeName()));
 
   const std::shared_ptr<Streamer3DGridReader> input = readerOf(cube);
   const std::shared_ptr<Streamer3DGridReader> itd = dipReaderOf(command->getITDRef(), *input);
@@ -270,8 +309,7 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
   writer->create(params, blocks);
 
   float range[2] = {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
-  const vec<unsigned int, 3> margin(unsigned(std::max(wT, 0) / 2), unsigned(std::max(wY, 0) / 2),
-                                    unsigned(std::max(wX, 0) / 2));
+  const vec<unsigned int, 3> margin(unsigned(wT / 2), unsigned(wY / 2), unsigned(wX / 2));
   {
     ProgressReporter progress(QStringLiteral("Seismic Volume Attributes..."), 0, int(blocks.size()));
     // A batch of blocks at a time, each block on one thread from its read to
@@ -280,21 +318,13 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
     // after. Several blocks per thread, so that uneven blocks even out.
     const std::size_t threads = std::size_t(std::max(1, omp_get_max_threads()));
     const std::size_t batch = threads * BlocksPerThread;
-    // A block's enlarged box touches a few bricks along each axis; blocks
-    // that follow each other along time share all but their own time bricks.
-    // The cache holds one block's bricks and those of its next time step:
-    // threads at neighbouring blocks share what they read, and memory stays
-    // at a few blocks whatever the threads.
-    std::size_t capacity = 1;
-    for (std::size_t a = 0; a < 3; ++a) {
-      const unsigned int core = grid.core(), span = core + 2 * (grid.border + margin[a]);
-      const std::size_t touched = (span + core - 1) / core + 1;
-      capacity *= a == 0 ? touched + 1 : touched;
-    }
     // A reader per thread, so that threads load bricks side by side.
-    BrickCache amp(input->path(), capacity, threads);
-    std::unique_ptr<BrickCache> p = itd ? std::make_unique<BrickCache>(itd->path(), capacity, threads) : nullptr;
-    std::unique_ptr<BrickCache> q = ctd ? std::make_unique<BrickCache>(ctd->path(), capacity, threads) : nullptr;
+    HuxBlockBoxes amp(input->path(), margin, grid, threads);
+    std::unique_ptr<HuxBlockBoxes> p =
+        itd ? std::make_unique<HuxBlockBoxes>(itd->path(), margin, grid, threads) : nullptr;
+    std::unique_ptr<HuxBlockBoxes> q =
+        ctd ? std::make_unique<HuxBlockBoxes>(ctd->path(), margin, grid, threads) : nullptr;
+    const std::vector<HuxBlockBoxes*> cubes = {&amp, p.get(), q.get()};
     struct Work {
       Volume volume;
       float range[2];
@@ -308,17 +338,21 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
     for (std::size_t first = 0; first < blocks.size() && !cancelled; first += batch, current ^= 1) {
       std::vector<Work>& mine = work[current];
       const int n = int(std::min(batch, blocks.size() - first));
+      for (HuxBlockBoxes* cube : cubes)
+        if (cube)
+          cube->prepare(blocks, first, first + std::size_t(n));
 #pragma omp parallel for schedule(dynamic)
       for (int j = 0; j < n; ++j) {
         Work& w = mine[std::size_t(j)];
         try {
           const HuxBlockExtraction box = blockExtraction(blocks[first + std::size_t(j)], margin, grid.size);
-          std::unique_ptr<BlockGrids> grids = blockGrids(amp, p.get(), q.get(), grid.undefValue, box);
-          attribute->compute(grids->amp, grids->p, grids->q, wX, wY, wT, grids->out);
+          ThreadGrids grids(box);
+          blockGrids(amp, p.get(), q.get(), grid.undefValue, blocks[first + std::size_t(j)], box, grids);
+          attribute->compute(grids.amp, grids.p, grids.q, wX, wY, wT, grids.out);
           w.volume.range = blocks[first + std::size_t(j)];
           w.range[0] = std::numeric_limits<float>::max();
           w.range[1] = -std::numeric_limits<float>::max();
-          storeBlock(grids->out, box, grid.undefValue, w.volume, w.range);
+          storeBlock(grids.out, box, grid.undefValue, w.volume, w.range);
         } catch (...) {
           w.error = std::current_exception();
         }
@@ -341,6 +375,9 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
         range[0] = std::min(range[0], w.range[0]);
         range[1] = std::max(range[1], w.range[1]);
       }
+      for (HuxBlockBoxes* cube : cubes)
+        if (cube)
+          cube->release(blocks[first + std::size_t(n) - 1].key.second);
       // The writer takes the blocks in order, one batch after the other.
       if (writing.valid())
         writing.get();
@@ -354,8 +391,15 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
     progress.setValue(int(blocks.size()));
   }
 
+  // A result with no defined sample has the undefined marker as its range,
+  // unless the marker is the input's own undefined value.
+  if (range[0] > range[1] && HuxVolumeUndefined != grid.undefValue)
+    range[0] = range[1] = HuxVolumeUndefined;
   DBaseRef<DBaseSeismicBrickCube> output =
       DBaseSeismicBrickCube::create(cube, outputName, cube->geometry(), outputName);
+  output.set_attribute(QStringLiteral("Window size X"), QVariant(unsigned(wX)));
+  output.set_attribute(QStringLiteral("Window size Y"), QVariant(unsigned(wY)));
+  output.set_attribute(QStringLiteral("Window size T"), QVariant(unsigned(wT)));
   createBrickCubeOutline(cube, output, range);
   folder.mark_modified();
   if (range[0] <= range[1])
@@ -420,6 +464,9 @@ DBaseRef<DBaseSeismicCube> createDipCube(DBaseRef<DBaseSeismicCube> cube)
   dip->setAttributes(json);
   dip->mark_modified();
   dip.create_child(dbase_typename<PolyDataObject>(), create_unique_childname(dip, QStringLiteral("outline"), QString(), 1),
+                   QString(), true);
+  // The place of the dips' image, empty: the run computes none.
+  dip.create_child(dbase_typename<DBaseGenericVTKDataSet<vtkImageData, DBaseVTKDataSet>>(), QStringLiteral("DiP"),
                    QString(), true);
   return dip;
 }

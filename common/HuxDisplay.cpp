@@ -6,7 +6,10 @@
 #include "KvActorHandling.h"
 #include "KvDisplayFunctions.h"
 #include "KvPropCollection.h"
+#include "KvSeismicDisplay.h"
 #include "KvVtkDisplay.h"
+#include "LODManager.h"
+#include "LODSeismic.h"
 #include "LocalOrigo.h"
 #include "RasterData.h"
 #include "StaticWrapper.h"
@@ -38,8 +41,12 @@ void removeHeld(PropHolder& holder)
     handling->RemovePropCollection(holder);
 }
 
+int batchDepth = 0;
+
 void renderActive()
 {
+  if (batchDepth > 0)
+    return;
   if (vtkRenderer* renderer = StaticWrapper<vtkRenderer>::activeKvObject)
     if (vtkRenderWindow* window = renderer->GetRenderWindow())
       window->Render();
@@ -63,7 +70,8 @@ void show(KvVtkDisplay& display, vtkPolyData* poly, PropHolder& holder)
 vtkDataArray* attributeScalars(vtkPolyData* poly, const QString& attribute)
 {
   vtkPointData* points = poly->GetPointData();
-  const QByteArray name = attribute.toLatin1();
+  // Grid arrays are named in UTF-8 (the module database's form).
+  const QByteArray name = attribute.toUtf8();
   vtkDataArray* array = points->GetArray(name.constData());
   if (!array) {
     errstream << QStringLiteral("Array %1 not found, use current active scalar instead.").arg(attribute) << endl;
@@ -121,6 +129,13 @@ void showScalars(vtkPolyData* poly, PropHolder& holder, ColorTable* table, vtkDa
     vtkSmartPointer<vtkLookupTable> lookup = lookupTable(table, range);
     display.setMapRange(range[0], range[1]);
     display.setScalarsToColors(lookup);
+    show(display, poly, holder);
+    // The view's legend names the array; it leaves with the display.
+    if (holder) {
+      holder->setLegend(lookup, QString::fromLatin1(scalars->GetName() ? scalars->GetName() : "values"));
+      notifyDisplayChanged();
+    }
+    return;
   }
   show(display, poly, holder);
 }
@@ -254,6 +269,14 @@ QString escapedForQuotes(const QString& text)
 }
 
 } // namespace
+
+HuxDisplayBatch::HuxDisplayBatch() { ++batchDepth; }
+
+HuxDisplayBatch::~HuxDisplayBatch()
+{
+  if (--batchDepth == 0)
+    renderActive();
+}
 
 void removeDisplay(PropHolder& holder)
 {
@@ -396,6 +419,41 @@ void displayText(double x, double y, double z, const QString& text, PropHolder& 
   KvPropCollection* after = handling ? handling->GetLastPropCollection() : nullptr;
   if (after != before)
     holder = after;
+}
+
+LODSeismic* drapeAttributeGrid(vtkImageData* image, vtkPolyData* outline)
+{
+  KvSeismicDisplay display;
+  auto table = vtkSmartPointer<vtkLookupTable>::New();
+  if (vtkLookupTable* active = getActiveSeismicLookupTable())
+    table->DeepCopy(active);
+  table->SetNumberOfTableValues(1);
+  table->SetTableValue(0, 1, 1, 1, 0);
+  display.setLookupTable(table);
+  return LODManager::displaySeismic(display, image, outline, StaticWrapper<vtkRenderer>::activeKvObject);
+}
+
+void showValueWindow(LODSeismic* display, double low, double high)
+{
+  if (!display)
+    return;
+  // A window of one value still needs a range to colour by.
+  if (!(high > low))
+    high = low + std::max(std::fabs(low), 1.0) * 1e-6;
+  // Three equal thirds over (2 low - high, 2 high - low): the middle one,
+  // transparent, is the window.
+  ColorTable colors;
+  auto table = vtkSmartPointer<vtkLookupTable>::New();
+  table->SetNumberOfTableValues(3);
+  table->SetTableValue(0, 0, 0, 0, 1);
+  table->SetTableValue(1, 1, 1, 1, 0);
+  table->SetTableValue(2, 0, 0, 0, 1);
+  colors.setVtkTable(table);
+  colors.setRangeStyle(ColorTable::AbsoluteRangeStyle);
+  colors.setAbsoluteRange(2 * low - high, 2 * high - low);
+  display->setColorTable(&colors);
+  if (vtkRenderWindow* window = StaticWrapper<vtkRenderWindow>::activeKvObject)
+    window->Render();
 }
 
 } // namespace Kalvor

@@ -16,9 +16,20 @@ namespace Kalvor {
 
 class ColorTable;
 class KvPropCollection;
+class LODSeismic;
 class RasterData;
 
 using PropHolder = vtkSmartPointer<KvPropCollection>;
+
+// While one lives, displays are not drawn one by one: the view is drawn once
+// when the last one ends (a list of many displays stays quick).
+class HuxDisplayBatch {
+public:
+  HuxDisplayBatch();
+  ~HuxDisplayBatch();
+  HuxDisplayBatch(const HuxDisplayBatch&) = delete;
+  HuxDisplayBatch& operator=(const HuxDisplayBatch&) = delete;
+};
 
 void displayPolyData(vtkSmartPointer<vtkPolyData> poly, PropHolder& holder, double rotationZ, const QColor* colour,
                      int lineWidth, int pointSize);
@@ -68,5 +79,12 @@ void displayText(double x, double y, double z, const QString& text, PropHolder& 
 // The "tx2" command for a label; the text is escaped so that it reaches the
 // host literally, whatever brackets, dollars, quotes or backslashes it holds.
 QString textLabelCommand(double x, double y, double z, const QString& text);
+
+// An attribute grid draped along a line's outline in the host's active view,
+// at first all transparent; null without an image, an outline or a view.
+LODSeismic* drapeAttributeGrid(vtkImageData* image, vtkPolyData* outline);
+// A filter's window on a draped grid: values from low to high transparent,
+// those outside it black.
+void showValueWindow(LODSeismic* display, double low, double high);
 
 } // namespace Kalvor

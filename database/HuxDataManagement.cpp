@@ -1,5 +1,7 @@
 #include "HuxDataManagement.h"
 
+#include "HuxAttributeNames.h"
+
 #include "HuxTrackingParameters.h"
 
 #include "HuxDatabaseFiles.h"
@@ -116,6 +118,10 @@ void HuxDataManagement::renameAttribute(const QString& dataset, const QString& f
   // Two arrays of one name in a grid could no longer be told apart.
   if (pieces.contains(to))
     throw std::runtime_error(QStringLiteral("Attribute %1 already exists.").arg(to).toStdString());
+  // The rule of every page that names an attribute.
+  const QString refused = huxAttributeNameRefusal(to);
+  if (!refused.isEmpty())
+    throw std::runtime_error(refused.toStdString());
   pieces.removeOne(from);
   pieces << to;
   setInfoValue(params, Attributes, joinAttributes(pieces));

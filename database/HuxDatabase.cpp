@@ -13,6 +13,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace Kalvor {
@@ -369,6 +371,12 @@ int HuxDatabase::readBlobInto(const QString& sql, const std::function<void(const
 
 bool HuxDatabase::readBlobCell(const QString& table, const QString& column, qint64 row, QByteArray& bytes)
 {
+  return readBlobCellHead(table, column, row, std::numeric_limits<int>::max(), bytes);
+}
+
+bool HuxDatabase::readBlobCellHead(const QString& table, const QString& column, qint64 row, int maxBytes,
+                                   QByteArray& bytes)
+{
   if (!m_connection)
     return false;
   // Names, not SQL: SQLite looks them up as they are.
@@ -379,7 +387,7 @@ bool HuxDatabase::readBlobCell(const QString& table, const QString& column, qint
     sqlite3_blob_close(blob);
     return false;
   }
-  const int n = sqlite3_blob_bytes(blob);
+  const int n = std::min(sqlite3_blob_bytes(blob), std::max(maxBytes, 0));
   bytes.resize(n);
   const bool read = n == 0 || sqlite3_blob_read(blob, bytes.data(), n, 0) == SQLITE_OK;
   sqlite3_blob_close(blob);

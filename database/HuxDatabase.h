@@ -77,6 +77,8 @@ public:
   // The blob or text of one cell by row id, read straight into bytes (whose
   // buffer is reused); false, bytes untouched, for NULL, other values or no row.
   bool readBlobCell(const QString& table, const QString& column, qint64 row, QByteArray& bytes);
+  // At most maxBytes of the cell from its start, the same way.
+  bool readBlobCellHead(const QString& table, const QString& column, qint64 row, int maxBytes, QByteArray& bytes);
 
   // Catalogue.
   QString parameters(const QString& dataset);
@@ -134,6 +136,13 @@ public:
   QList<int> surfaceIds(const QString& table, const QString& clause);
   // The dataset's grid steps; throws when its parameters lack a valid one.
   void surfaceDeltas(const QString& table, int& deltaInline, int& deltaCrossline);
+  // A stored grid's own steps, from its spacing over the cube's trace
+  // spacing: the truth where the dataset's deltas differ. Throws, naming
+  // the surface, when the spacing is no whole number of the cube's lines.
+  void gridDeltas(const QString& surface, const double spacing[2], int& deltaInline, int& deltaCrossline) const;
+  // The steps of a row's grid (the dataset's when the row has none or the
+  // object is no cube).
+  void rowDeltas(const QString& table, qint64 row, int& deltaInline, int& deltaCrossline);
   HuxSurface loadSurface(const QString& table, const QString& surface);
   HuxSurface loadSurfaceById(const QString& table, int id);
   vtkSmartPointer<vtkStructuredPoints> loadSurfaceVtkData(const QString& table, const QString& surface);

@@ -4,6 +4,8 @@
 
 #include "HuxConstants.h"
 
+#include "HuxAttributeNames.h"
+
 #include "HuxDatasetParameters.h"
 #include "HuxDatasetType.h"
 #include "HuxJobOutput.h"
@@ -96,6 +98,10 @@ void HuxDatabase::vacuum() { exec(QStringLiteral("VACUUM")); }
 
 void HuxDatabase::addAttributeNames(const QString& dataset, const QStringList& names)
 {
+  // A separator inside a name would split the list or end the entry.
+  for (const QString& name : names)
+    if (huxHoldsListSeparator(name))
+      throw std::runtime_error(huxAttributeNameRefusal(name).toStdString());
   QString info = parameters(dataset);
   QStringList all = getInfoValue(info, AttributesKey).split(QLatin1Char('/'), Qt::KeepEmptyParts);
   all += names;

@@ -60,9 +60,10 @@ void HuxDatabase::saveSurfacePool(const QString& session, const QList<HuxSurface
               grid, grid.size(),
               {row.surface, row.visible ? 1 : 0, row.displayType, row.color,
                row.mapAttribute.isNull() ? QString("") : row.mapAttribute});
+    // The row just inserted: two grids of one name keep a record each.
     const QByteArray raw = row.record.toByteArray();
-    writeBlob(QStringLiteral("UPDATE %1 SET RAW_DATA=@blob WHERE SURFACE=?").arg(table), raw, raw.size(),
-              {row.surface});
+    writeBlob(QStringLiteral("UPDATE %1 SET RAW_DATA=@blob WHERE id=last_insert_rowid()").arg(table), raw, raw.size(),
+              {});
   }
 }
 
@@ -72,7 +73,8 @@ QList<HuxSurfacePoolRow> HuxDatabase::loadSurfacePool(const QString& session)
   // Throws the conversion error for an object that is not a cube.
   const double angle = m_object.cubeGeometry().angle;
   const QString pool = poolTable(session);
-  HuxTablePtr rows = query(QStringLiteral("SELECT SURFACE, VISIBILITY, DISPLAY_TYPE, COLOR, MAP_ATTRIBUTE FROM %1")
+  HuxTablePtr rows = query(QStringLiteral("SELECT SURFACE, VISIBILITY, DISPLAY_TYPE, COLOR, MAP_ATTRIBUTE, id FROM %1 "
+                                          "ORDER BY id")
                                .arg(huxQuoteIdentifier(pool)));
   if (!rows)
     return out;
@@ -83,10 +85,12 @@ QList<HuxSurfacePoolRow> HuxDatabase::loadSurfacePool(const QString& session)
     row.displayType = cells.value(2).toInt();
     row.color = cells.value(3);
     row.mapAttribute = cells.value(4);
-    row.grid = gridFromRow(pool, QStringLiteral("SURFACE=?"), {row.surface});
+    // By row: names repeat.
+    const int id = cells.value(5).toInt();
+    row.grid = gridFromRow(pool, QStringLiteral("id=?"), {id});
     // A pool table has no catalogue row: its records have no grid steps (0),
     // and a grid made from one is refused rather than sized by a division by 0.
-    row.record = recordFromRow(pool, QStringLiteral("SURFACE=?"), {row.surface});
+    row.record = recordFromRow(pool, QStringLiteral("id=?"), {id});
     row.record.deltaInline = row.record.deltaCrossline = 0;
     row.rotationDegrees = angle;
     out.append(row);

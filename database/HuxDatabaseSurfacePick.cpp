@@ -3,12 +3,14 @@
 #include "HuxDatabase.h"
 
 #include "HuxDatasetParameters.h"
+#include "HuxGridRows.h"
 #include "HuxSqlIdentifier.h"
 
 #include <vtkDataArray.h>
 #include <vtkPointData.h>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace Kalvor {
 
@@ -48,14 +50,11 @@ vtkSmartPointer<vtkStructuredPoints> HuxDatabase::findSurfaceAtPoint(const QStri
                                           "MAX_CROSSLINE>=?2 AND MIN_TIME<=?3 AND MAX_TIME>=?3")
                                .arg(huxQuoteIdentifier(table)),
                            {iline, crossline, QString::number(time, 'g', 6)});
+  // A dataset without valid steps is damaged: nothing of it is picked.
   const QString info = parameters(table);
-  const int deltaInline = getInfoValue(info, QStringLiteral("DELTA_INLINE")).toInt();
-  const int deltaCrossline = getInfoValue(info, QStringLiteral("DELTA_CROSSLINE")).toInt();
-  // Without a lattice no grid position can be computed.
-  if (!rows || deltaInline <= 0 || deltaCrossline <= 0)
+  if (!rows || getInfoValue(info, QStringLiteral("DELTA_INLINE")).toInt() <= 0 ||
+      getInfoValue(info, QStringLiteral("DELTA_CROSSLINE")).toInt() <= 0)
     return nullptr;
-  const int snappedInline = iline - (iline - g.inlineRange[0]) % deltaInline;
-  const int snappedCrossline = crossline - (crossline - g.crosslineRange[0]) % deltaCrossline;
 
   vtkSmartPointer<vtkStructuredPoints> best;
   double bestDifference = 0.0;
@@ -65,9 +64,33 @@ vtkSmartPointer<vtkStructuredPoints> HuxDatabase::findSurfaceAtPoint(const QStri
     vtkSmartPointer<vtkStructuredPoints> grid = loadSurfaceVtkDataById(table, c.id);
     if (!grid)
       continue;
-    const int column = (snappedInline - c.minInline) / deltaInline;
-    const int gridRow = g.mustFlipY ? (c.maxCrossline - snappedCrossline) / deltaCrossline
-                                    : (snappedCrossline - c.minCrossline) / deltaCrossline;
+    // The grid's own steps (the dataset's may differ), the point's nearest
+    // node; a grid off the cube's lines cannot be picked.
+    QString name;
+    surfaceName(table, c.id, name);
+    int deltaInline = 0, deltaCrossline = 0;
+    try {
+      gridDeltas(name, grid->GetSpacing(), deltaInline, deltaCrossline);
+    } catch (const std::runtime_error&) {
+      continue;
+    }
+    int dims[3];
+    grid->GetDimensions(dims);
+    HuxGridLattice lattice;
+    lattice.minInline = c.minInline;
+    lattice.minCrossline = c.minCrossline;
+    lattice.deltaInline = deltaInline;
+    lattice.deltaCrossline = deltaCrossline;
+    lattice.nx = dims[0];
+    lattice.ny = dims[1];
+    lattice.flipY = g.mustFlipY;
+    const int nodeInline = c.minInline + int(std::lround(double(iline - c.minInline) / deltaInline)) * deltaInline;
+    const int nodeCrossline =
+        c.minCrossline + int(std::lround(double(crossline - c.minCrossline) / deltaCrossline)) * deltaCrossline;
+    const vtkIdType node = lattice.node(nodeInline, nodeCrossline);
+    if (node < 0)
+      continue;
+    const int column = int(node % dims[0]), gridRow = int(node / dims[0]);
     float gridTime = 0.0f;
     if (!timeAt(grid, column, gridRow, gridTime))
       continue;

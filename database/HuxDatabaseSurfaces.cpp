@@ -8,6 +8,7 @@
 #include "HuxSurface.h"
 #include "HuxNumericHelpers.h"
 #include "HuxUtf8.h"
+#include "HuxAttributeNames.h"
 
 #include "VtkByteArray.h"
 
@@ -15,6 +16,7 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace Kalvor {
@@ -115,7 +117,7 @@ void HuxDatabase::updateAttributesWhere(const QString& table, const QString& whe
       continue;
     double range[3] = {0.0, 0.0, 0.0};
     if (grid)
-      scalarRange(grid->GetPointData()->GetArray(name.toUtf8().constData()), range);
+      scalarRange(huxFindArray(grid->GetPointData(), name), range);
     const QStringList added = attributeColumns(table, columns, name);
     for (int p = 0; p < 3; ++p)
       runOrThrow(QStringLiteral("UPDATE %1 SET %2=? WHERE %3").arg(quoted, huxQuoteIdentifier(added[p]), where),
@@ -127,6 +129,10 @@ QStringList HuxDatabase::attributeColumns(const QString& table, QStringList& col
 {
   const char* const prefixes[3] = {"MIN_", "MAX_", "AVG_"};
   QStringList out;
+  // SQLite takes MIN_rms for MIN_RMS, and MIN_INLINE is the table's own.
+  const QString clash = huxAttributeColumnClash(columns, table, name);
+  if (!clash.isEmpty())
+    throw std::runtime_error(clash.toStdString());
   for (const char* prefix : prefixes) {
     // Attribute names are typed by users: the column is a quoted identifier too.
     const QString column = QLatin1String(prefix) + name;
@@ -210,8 +216,60 @@ HuxSurface HuxDatabase::recordFromRow(const QString& table, const QString& where
 HuxSurface HuxDatabase::surfaceFromRow(const QString& table, const QString& where, const HuxSqlValues& key)
 {
   HuxSurface surface = recordFromRow(table, where, key);
-  surfaceDeltas(table, surface.deltaInline, surface.deltaCrossline);
+  const HuxTablePtr id =
+      query(QStringLiteral("SELECT id FROM %1 WHERE %2 ORDER BY id LIMIT 1").arg(huxQuoteIdentifier(table), where), key);
+  if (id && id->rowCount == 1)
+    rowDeltas(table, id->cell(0).toLongLong(), surface.deltaInline, surface.deltaCrossline);
+  else
+    surfaceDeltas(table, surface.deltaInline, surface.deltaCrossline);
   return surface;
+}
+
+void HuxDatabase::gridDeltas(const QString& surface, const double spacing[2], int& deltaInline,
+                             int& deltaCrossline) const
+{
+  const HuxCubeGeometry& g = m_object.cubeGeometry();
+  const double step[2] = {g.inlineStepLength(), g.crosslineStepLength()};
+  int out[2] = {0, 0};
+  for (int axis = 0; axis < 2; ++axis) {
+    const double lines = step[axis] > 0.0 ? spacing[axis] / step[axis] : 0.0;
+    const long whole = std::lround(lines);
+    // Rows written with six digits come within a few parts in a million.
+    if (whole < 1 || std::fabs(lines - double(whole)) > 1e-3 * double(whole))
+      throw std::runtime_error(QStringLiteral("The grid of surface %1 has a spacing of %2 by %3 m, which is no whole "
+                                              "number of the cube's lines.")
+                                   .arg(surface)
+                                   .arg(spacing[0], 0, 'g', 10)
+                                   .arg(spacing[1], 0, 'g', 10)
+                                   .toStdString());
+    out[axis] = int(whole);
+  }
+  deltaInline = out[0];
+  deltaCrossline = out[1];
+}
+
+void HuxDatabase::rowDeltas(const QString& table, qint64 row, int& deltaInline, int& deltaCrossline)
+{
+  surfaceDeltas(table, deltaInline, deltaCrossline);
+  if (!m_object.isCube())
+    return;
+  // The header lines come first; data set arrays ahead of them are rare and
+  // short.
+  QByteArray head;
+  if (!readBlobCellHead(table, QStringLiteral("VTK_DATA"), row, 4096, head))
+    return;
+  const int at = head.indexOf("\nSPACING ");
+  const int end = at < 0 ? -1 : head.indexOf('\n', at + 1);
+  if (end < 0)
+    return;
+  const QList<QByteArray> words = head.mid(at + 9, end - at - 9).split(' ');
+  bool okX = false, okY = false;
+  const double spacing[2] = {words.value(0).toDouble(&okX), words.value(1).toDouble(&okY)};
+  if (!okX || !okY)
+    return;
+  QString name;
+  surfaceName(table, int(row), name);
+  gridDeltas(name, spacing, deltaInline, deltaCrossline);
 }
 
 void HuxDatabase::surfaceDeltas(const QString& table, int& deltaInline, int& deltaCrossline)
@@ -241,7 +299,9 @@ vtkSmartPointer<vtkStructuredPoints> HuxDatabase::gridFromRow(const QString& tab
                bytes, size, key);
   if (rc != SQLITE_OK || bytes.isEmpty())
     return nullptr;
-  return vtkStructuredPoints::SafeDownCast(QByteArrayToVTKDataSet(bytes));
+  vtkSmartPointer<vtkStructuredPoints> grid = vtkStructuredPoints::SafeDownCast(QByteArrayToVTKDataSet(bytes));
+  huxNormaliseArrayNames(grid);
+  return grid;
 }
 
 vtkSmartPointer<vtkStructuredPoints> HuxDatabase::loadSurfaceVtkData(const QString& table, const QString& surface)

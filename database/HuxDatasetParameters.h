@@ -8,8 +8,9 @@ namespace Kalvor {
 
 using HuxDatasetParameters = QString;
 
-// The value after the first textual occurrence of key and one separator
-// character, up to the next ";" or the end; empty when the key is absent.
+// The value of the first entry whose key is exactly key (after its one
+// separator character, up to the next ";" or the end); empty when there is
+// no such entry.
 QString getInfoValue(const QString& info, const QString& key);
 // Replaces the key's entry by key, ":" and value, or appends ";key:value".
 void setInfoValue(QString& info, const QString& key, const QString& value);

@@ -1,11 +1,11 @@
 #include "HuxGridBytes.h"
 
+#include "VtkByteArray.h"
+
 #include <QtEndian>
 
 #include <cstdlib>
 #include <cstring>
-#include <locale>
-#include <sstream>
 
 namespace Kalvor {
 
@@ -75,8 +75,8 @@ std::vector<std::string> words(const std::string& line)
   return out;
 }
 
-// A number as the writer prints it (a default C++ stream): read back and
-// printed again it must give the same text, or the writer would change it.
+// A number as the writer prints it: read back and printed again it must give
+// the same text, or the writer would change it.
 bool writerNumber(const std::string& text)
 {
   if (text.empty())
@@ -85,10 +85,7 @@ bool writerNumber(const std::string& text)
   const double value = std::strtod(text.c_str(), &end);
   if (end != text.c_str() + text.size())
     return false;
-  std::ostringstream printed;
-  printed.imbue(std::locale::classic());
-  printed << value;
-  return printed.str() == text;
+  return exactVtkNumber(value) == text;
 }
 
 bool writerInt(const std::string& text, long long& value)
@@ -131,6 +128,9 @@ bool HuxGridBytes::parse(const QByteArray& bytes)
     w = words(line);
     if (w.size() != 4 || w[0] != key || !writerNumber(w[1]) || !writerNumber(w[2]) || !writerNumber(w[3]))
       return false;
+    if (std::strcmp(key, "SPACING") == 0)
+      for (int i = 0; i < 3; ++i)
+        m_spacing[i] = std::strtod(w[i + 1].c_str(), nullptr);
   }
   if (!in.next(line))
     return false;

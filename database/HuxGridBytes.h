@@ -18,6 +18,7 @@ public:
   const QByteArray& bytes() const { return m_bytes; }
   const int* dimensions() const { return m_dims; }
   long long pointCount() const { return m_points; }
+  const double* spacing() const { return m_spacing; }
   // The bytes the VTK writer gives for the grid once a float array of that
   // name is added (replacing an array of that name); false when that cannot
   // be told without VTK. values holds pointCount() floats. out's buffer is
@@ -32,6 +33,7 @@ private:
 
   QByteArray m_bytes;
   int m_dims[3] = {0, 0, 0};
+  double m_spacing[3] = {0.0, 0.0, 0.0};
   long long m_points = 0;
   std::string m_scalars;
   int m_countBegin = 0, m_countEnd = 0; // the digits of "FIELD FieldData n"

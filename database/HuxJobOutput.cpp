@@ -1,5 +1,7 @@
 #include "HuxJobOutput.h"
 
+#include "HuxAttributeNames.h"
+
 #include "HuxConstants.h"
 #include "HuxDatabase.h"
 #include "HuxDatasetType.h"
@@ -104,6 +106,10 @@ QString huxOutputNameClash(HuxDatabase& db, const QString& name, int datasetType
   if (name.contains(QChar(0)))
     return QStringLiteral("The name %1 holds a NUL character, which a dataset name cannot hold.")
         .arg(quoted(QString(name).replace(QChar(0), QStringLiteral("\\0"))));
+  // Other datasets' parameters hold dataset names.
+  const QString refused = huxDatasetNameRefusal(name);
+  if (!refused.isEmpty())
+    return refused;
   const Schema schema = readSchema(db);
   QString clash = clashOf(db, schema, name, datasetType, false, inputs, siblings);
   if (clash.isEmpty() && datasetType == InterpretationSession)

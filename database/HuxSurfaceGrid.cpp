@@ -80,9 +80,17 @@ vtkSmartPointer<vtkStructuredPoints> HuxSurface::toStructuredPoints(const HuxSei
   auto amp = filledArray("AMP", count, fill);
   auto absAmp = filledArray("ABSAMP", count, fill);
   const int minIl = int(b[0]), minXl = int(b[2]);
+  HuxGridLattice lattice;
+  lattice.minInline = minIl;
+  lattice.minCrossline = minXl;
+  lattice.deltaInline = deltaInline;
+  lattice.deltaCrossline = deltaCrossline;
+  lattice.nx = nx;
+  lattice.ny = ny;
+  lattice.flipY = g.mustFlipY;
   for (const HuxPoint& p : m_points) {
-    const vtkIdType k = vtkIdType((p.iline() - minIl) / deltaInline) + vtkIdType(nx) * ((p.crossline() - minXl) / deltaCrossline);
-    if (k < 0 || k >= count)
+    const vtkIdType k = lattice.node(p.iline(), p.crossline());
+    if (k < 0)
       continue;
     time->SetValue(k, float(p.time()));
     amp->SetValue(k, p.amplitude());
@@ -96,10 +104,7 @@ vtkSmartPointer<vtkStructuredPoints> HuxSurface::toStructuredPoints(const HuxSei
   const double spacing[3] = {g.inlineStepLength() * deltaInline, g.crosslineStepLength() * deltaCrossline, 0.0};
   const int originXl = g.mustFlipY ? int(b[3]) : minXl;
   const double origin[3] = {g.worldX(minIl, originXl), g.worldY(minIl, originXl), 0.0};
-  vtkSmartPointer<vtkImageData> image = grid;
-  if (g.mustFlipY)
-    flipGridRows(image);
-  return placeInWorld(image, origin, spacing);
+  return placeInWorld(grid, origin, spacing);
 }
 
 void HuxSurface::fromGrid(vtkSmartPointer<vtkImageData> grid, const HuxSeismicObject& cube)

@@ -6,6 +6,7 @@
 #include "HostProjectDisplay.h"
 #include "HostRunCommandDialog.h"
 #include "HostTimeDips.h"
+#include "HostUnattended.h"
 #include "HostSeismicCommands.h"
 #include "MainWindow.h"
 #include "ProjectTreeMenu.h"
@@ -52,6 +53,10 @@ int main(int argc, char** argv)
   parser.addOption(scriptOption);
   parser.addOption(moduleOption);
   parser.process(app);
+
+  // A script on a platform that shows nothing has nobody to answer a box.
+  if (parser.isSet(scriptOption) && Kalvor::hostHasNoDisplay(QGuiApplication::platformName()))
+    Kalvor::answerMessageBoxesUnattended();
 
   Kalvor::HostInterp interp(argv[0]);
   Kalvor::registerHostSeismicCommands(interp.interp());

@@ -138,6 +138,11 @@ void GridExportDlg::gridExport()
     for (std::size_t i = 0; i < grids.size(); ++i) {
       vtkStructuredPoints* grid = grids[i];
       const QString name = int(i) < m_names.size() ? m_names[int(i)] : QString::number(i);
+      const ExistingFile existing = askBeforeReplacing(m_hooks, windowTitle(), exportFilePath(m_directory->text(), name));
+      if (existing == ExistingFile::Cancel)
+        break;
+      if (existing == ExistingFile::Skip)
+        continue;
       const int nodes = grid ? int(grid->GetNumberOfPoints()) : 0;
       Progress progress(tr("Sending Data to Workspace..."), 0, nodes);
       // The window is redrawn about a hundred times per grid, not once per node.

@@ -1,5 +1,6 @@
 #include "HuxAsciiGridWriter.h"
 
+#include "HuxAttributeNames.h"
 #include "UndefinedValue.h"
 
 #include <QFile>
@@ -35,7 +36,7 @@ QStringList HuxAsciiGridWriter::columnList(const std::vector<vtkStructuredPoints
     vtkPointData* data = grid->GetPointData();
     for (int i = 0; i < data->GetNumberOfArrays(); ++i) {
       const char* raw = data->GetArrayName(i);
-      QString name = QString::fromLatin1(raw ? raw : "");
+      QString name = huxArrayNameText(raw);
       if (name == QLatin1String("Rotation Angle"))
         continue;
       if (name == QLatin1String("scalars"))
@@ -71,7 +72,7 @@ bool HuxAsciiGridWriter::write(vtkStructuredPoints* grid, const HuxSeismicObject
     if (positionColumns().contains(column))
       continue;
     const QString name = column == QLatin1String("TWT") ? QStringLiteral("scalars") : column;
-    arrays.push_back(grid->GetPointData()->GetArray(name.toLatin1().constData()));
+    arrays.push_back(huxFindArray(grid->GetPointData(), name));
   }
 
   QTextStream out(&file);

@@ -89,7 +89,7 @@ void HuxIntSessionSelector::startInterpretationSession()
     m_prepared(window);
   huxGuarded(m_hooks, windowTitle(), [&] {
     window->setSeismicDataset(m_browser->object());
-    window->resize(800, 1000);
+    // The window's own size (it fits a 1280 x 800 screen, the map taking most of it).
     window->openSession(m_session->text());
   });
   window->show();

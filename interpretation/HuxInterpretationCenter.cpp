@@ -2,6 +2,7 @@
 
 #include "GridData.h"
 #include "GridExportDlg.h"
+#include "HuxAttributeNames.h"
 #include "HuxCubeRotationAngle.h"
 #include "HuxDatasetType.h"
 #include "HuxExportFileName.h"
@@ -35,6 +36,7 @@
 #include "HuxTableView.h"
 #include "KvCursor.h"
 #include "KvVtkDisplay.h"
+#include "KvWorkspace.h"
 #include "Plot2D.h"
 #include "Plot2DGridEditor.h"
 #include "Plot2DItemGrid.h"
@@ -50,6 +52,7 @@
 #include <QMessageBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDockWidget>
 #include <QFileDialog>
@@ -73,7 +76,9 @@
 #include <QVBoxLayout>
 
 #include <vtkCollection.h>
+#include <vtkDataArray.h>
 #include <vtkDataSet.h>
+#include <vtkImageData.h>
 #include <vtkImageDataGeometryFilter.h>
 #include <vtkPolyData.h>
 #include <vtkLookupTable.h>
@@ -170,7 +175,9 @@ HuxInterpretationCenter::HuxInterpretationCenter(QWidget* parent, Qt::WindowFlag
     return QFileDialog::getExistingDirectory(owner, tr("Grid Export"), QString(), QFileDialog::ShowDirsOnly);
   };
   m_windowHooks.choosePdfFile = [](QWidget* owner) {
-    return QFileDialog::getSaveFileName(owner, tr("Save Renderwindow"), QString(), tr("PDF(*.pdf)"));
+    // The window asks itself, once the name has its ".pdf".
+    return QFileDialog::getSaveFileName(owner, tr("Save Renderwindow"), QString(), tr("PDF(*.pdf)"), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
   };
   m_windowHooks.askDataType = [](const QString& name, bool& applyToAll) { return askDataTypeModal(name, applyToAll); };
 
@@ -188,11 +195,42 @@ HuxInterpretationCenter::HuxInterpretationCenter(QWidget* parent, Qt::WindowFlag
   buildPoolDock();
   buildActions();
   statusBar()->showMessage(tr("Ready"));
+  // Opened at a size that fits a 1280 x 800 screen, the map taking most of it.
+  resize(1240, 740);
+  QList<QDockWidget*> docks = findChildren<QDockWidget*>();
+  QList<int> widths;
+  for (int i = 0; i < docks.size(); ++i)
+    widths << 250;
+  resizeDocks(docks, widths, Qt::Horizontal);
+}
+
+void HuxInterpretationCenter::showEvent(QShowEvent* event)
+{
+  QMainWindow::showEvent(event);
+  // Fitted before the window had its size, the map would show the data as a dot.
+  if (!m_fittedOnShow) {
+    m_fittedOnShow = true;
+    fitMapToData();
+  }
+}
+
+void HuxInterpretationCenter::fitMapToData()
+{
+  QRectF data = m_surveyOutline;
+  for (Plot2DItemGrid* grid : mapGrids())
+    data = data.isNull() ? grid->sceneBoundingRect() : data.united(grid->sceneBoundingRect());
+  if (data.isEmpty())
+    return;
+  const double margin = 0.05 * std::max(data.width(), data.height());
+  m_map->view()->fitInView(data.adjusted(-margin, -margin, margin, margin), Qt::KeepAspectRatio);
+  m_map->replot();
 }
 
 HuxInterpretationCenter::~HuxInterpretationCenter()
 {
   disconnect(activeKvCursor(), nullptr, this, nullptr);
+  withdrawHandOver(true);
+  activeKvCursor()->release(this);
   delete m_printer;
   m_db.close();
   qDeleteAll(m_records);
@@ -365,6 +403,10 @@ void HuxInterpretationCenter::buildActions()
   m_redo = addAction(tr("Redo"), QStringLiteral(":/redo"), &HuxInterpretationCenter::redo);
   m_undo->setEnabled(false);
   m_redo->setEnabled(false);
+  m_undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  m_redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  m_undo->setToolTip(tr("Undo (Ctrl+Z)"));
+  m_redo->setToolTip(tr("Redo (Ctrl+Y)"));
   m_link = addAction(tr("Connect 2D and 3D"), QStringLiteral(":/link"), nullptr);
   m_link->setCheckable(true);
   m_link->setChecked(true);
@@ -406,6 +448,8 @@ void HuxInterpretationCenter::buildActions()
   file->addActions({pdf, printer});
   file->addSeparator();
   file->addAction(close);
+  QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+  edit->addActions({m_undo, m_redo});
   QMenu* view = createPopupMenu();
   if (view) {
     view->setTitle(tr("&View"));
@@ -479,8 +523,8 @@ void HuxInterpretationCenter::setSeismicDataset(DBaseRef<DBaseObject> object)
   const double x0 = (xmin * (1 + s) + xmax * (1 - s)) * 0.5, x1 = (xmax * (1 + s) + xmin * (1 - s)) * 0.5;
   const double y0 = (ymin * (1 + s) + ymax * (1 - s)) * 0.5, y1 = (ymax * (1 + s) + ymin * (1 - s)) * 0.5;
   m_map->scene()->setSceneRect(x0, y0, x1 - x0, y1 - y0);
-  m_map->view()->fitInView(m_map->scene()->sceneRect(), Qt::KeepAspectRatio);
-  m_map->replot();
+  m_surveyOutline = QRectF(xmin, ymin, xmax - xmin, ymax - ymin);
+  fitMapToData();
 
   m_db.close();
   m_db.setObject(seismic);
@@ -509,7 +553,7 @@ void HuxInterpretationCenter::openSession(const QString& name)
   boost::shared_ptr<HuxSurfacePool> pool(new HuxSurfacePool);
   QString storage, dataset;
   loadSessionInfo(m_db, name, storage, dataset, pool);
-  const QList<Plot2DItemGrid*> loaded = loadSurfacePool(m_db, name);
+  const QList<Plot2DItemGrid*> loaded = loadSurfacePool(m_db, name, dataset);
   for (int i = 0; i < pool->size(); ++i)
     attachItemsToElement(pool->at(i), loaded);
   // Grids no entry took are not kept.
@@ -530,17 +574,17 @@ void HuxInterpretationCenter::attachItemsToElement(const boost::shared_ptr<HuxSu
       attachItemsToElement(child, loaded);
     return;
   }
+  // The first stored grid of the entry's name that no earlier entry took:
+  // grids are stored in the order of their entries, so repeated names bind back as they were.
   for (Plot2DItemGrid* grid : loaded) {
-    if (grid->name() != element->name())
+    if (grid->name() != element->name() || m_map->itemList().contains(grid))
       continue;
-    if (!m_map->itemList().contains(grid)) {
-      grid->enableEmitDataChange(m_link->isChecked());
-      if (m_link->isChecked()) {
-        grid->display3DSurface();
-        grid->display3DLabel();
-      }
-      grid->attach(m_map);
+    grid->enableEmitDataChange(m_link->isChecked());
+    if (m_link->isChecked()) {
+      grid->display3DSurface();
+      grid->display3DLabel();
     }
+    grid->attach(m_map);
     element->setItem(grid);
     return;
   }
@@ -548,18 +592,32 @@ void HuxInterpretationCenter::attachItemsToElement(const boost::shared_ptr<HuxSu
 
 void HuxInterpretationCenter::saveCurrentSession()
 {
-  if (!m_db.isOpen() || m_session.isEmpty())
+  if (!m_db.isOpen() || m_session.isEmpty()) {
+    info(tr("No interpretation session is open: nothing was saved.\n"
+            "Start or open a session from HUX Interpretation > Surface Interpretation."));
     return;
-  guarded([this] {
+  }
+  const int grids = mapGrids().size();
+  bool saved = false;
+  guarded([&] {
     huxRequireOutputName(m_db, m_session, InterpretationSession);
     // The session's tables are replaced together or not at all.
     HuxTransaction transaction(m_db);
     m_db.setParameters(m_session, SessionParameters);
     m_db.createInterpretationSession(m_session);
     saveSessionInfo(m_db, m_session, surfaceStorage(), surfaceDataset(), m_poolModel->pool());
-    saveSurfacePool(m_db, m_session, mapGrids());
+    const boost::shared_ptr<HuxSurfacePool> pool = m_poolModel->pool();
+    saveSurfacePool(m_db, m_session, pool ? gridsInPoolOrder(*pool, mapGrids()) : mapGrids());
     transaction.commit();
+    saved = true;
   });
+  if (!saved)
+    return;
+  if (grids == 0)
+    info(tr("Session \"%1\" was saved without surfaces: the selection pool is empty.\n"
+            "Send surfaces into the selection pool to keep them in the session.").arg(m_session));
+  else
+    statusBar()->showMessage(tr("Session \"%1\" saved with %n surface(s).", nullptr, grids).arg(m_session), 10000);
 }
 
 void HuxInterpretationCenter::closeCurrentSession()
@@ -573,6 +631,8 @@ void HuxInterpretationCenter::closeCurrentSession()
     takeOffMap(grid);
   dropCandidate();
   disconnect(activeKvCursor(), &KvCursor::cursorPointSignal, this, &HuxInterpretationCenter::surfaceInteractiveDisplay);
+  withdrawHandOver(true);
+  activeKvCursor()->release(this);
   close();
 }
 
@@ -722,18 +782,85 @@ void HuxInterpretationCenter::applyEdit(HuxEditRecord* record, bool forward)
     Plot2DItemGrid* grid = asGrid(item);
     if (!grid)
       continue;
-    // The entry of exactly this name, wherever it sits in the pool.
-    m_poolModel->removeElementNamed(grid->name());
+    takeEntryOff(grid);
     takeOffMap(grid);
   }
-  for (Plot2DItem* item : on) {
-    Plot2DItemGrid* grid = asGrid(item);
-    if (!grid)
-      continue;
-    putOnMap(grid);
-    addItemToPool(grid);
-  }
+  QList<Plot2DItemGrid*> putOn;
+  for (Plot2DItem* item : on)
+    if (Plot2DItemGrid* grid = asGrid(item)) {
+      putOnMap(grid);
+      putOn << grid;
+    }
+  // Entries that had a place go back last taken off first, so that each row
+  // is the one it had; new grids follow in order.
+  for (int i = putOn.size() - 1; i >= 0; --i)
+    if (m_poolPlaces.contains(putOn[i]))
+      putEntryBack(putOn[i]);
+  for (Plot2DItemGrid* grid : putOn)
+    if (!m_poolModel->pool() || !m_poolModel->pool()->findByItem(grid))
+      addItemToPool(grid);
+  withdrawHandOver(false);
   m_map->replot();
+}
+
+void HuxInterpretationCenter::takeEntryOff(Plot2DItemGrid* grid)
+{
+  // The entry of this grid, wherever it sits in the pool: names repeat.
+  const boost::shared_ptr<HuxSurfacePool> pool = m_poolModel->pool();
+  const boost::shared_ptr<HuxSurfaceElement> entry = pool ? pool->findByItem(grid) : nullptr;
+  if (!entry)
+    return;
+  PoolPlace place;
+  if (HuxSurfaceElementGroup* group = entry->group()) {
+    place.inGroup = true;
+    place.group = pool->find(group);
+  }
+  place.row = pool->indexOf(entry);
+  m_poolPlaces.insert(grid, place);
+  m_poolModel->removeElement(m_poolModel->indexOf(entry.get()).parent(), entry);
+}
+
+void HuxInterpretationCenter::putEntryBack(Plot2DItemGrid* grid)
+{
+  const PoolPlace place = m_poolPlaces.take(grid);
+  QModelIndex parent;
+  if (place.inGroup) {
+    const boost::shared_ptr<HuxSurfaceElement> group = place.group.lock();
+    parent = group ? m_poolModel->indexOf(group.get()) : QModelIndex();
+    // A group no longer in the pool: the grid gets a new entry.
+    if (!parent.isValid()) {
+      addItemToPool(grid);
+      return;
+    }
+  }
+  m_poolModel->insertElement(parent, place.row, boost::shared_ptr<HuxSurfaceElement>(new HuxSurfaceElement(grid)));
+}
+
+Plot2DItemGrid* HuxInterpretationCenter::handedOverGrid() const
+{
+  // Hand-overs pass copies of a grid's points that share its arrays.
+  vtkDataSet* treated = KvWorkspace::instance().treatedData();
+  vtkDataArray* shown = treated ? treated->GetPointData()->GetScalars() : nullptr;
+  if (!shown)
+    return nullptr;
+  auto holds = [shown](Plot2DItemGrid* grid) {
+    vtkImageData* image = grid && grid->grid() ? grid->grid()->getVtkImageData().Get() : nullptr;
+    return image && image->GetPointData()->GetScalars() == shown;
+  };
+  for (Plot2DItemGrid* grid : mapGrids())
+    if (holds(grid))
+      return grid;
+  for (Plot2DItemGrid* grid : m_offMap)
+    if (holds(grid))
+      return grid;
+  return holds(m_candidate) ? m_candidate : nullptr;
+}
+
+void HuxInterpretationCenter::withdrawHandOver(bool closing)
+{
+  Plot2DItemGrid* grid = handedOverGrid();
+  if (grid && (closing || !m_map->itemList().contains(grid)))
+    KvWorkspace::instance().removeTreatedDisplay();
 }
 
 void HuxInterpretationCenter::addUnderSelectedGroup(const boost::shared_ptr<HuxSurfaceElement>& element)
@@ -854,12 +981,22 @@ void HuxInterpretationCenter::renameElement()
   if (!m_hooks.askText(tr("Rename Element"), tr("Enter new name"), name) || name.isEmpty())
     return;
   element->setName(name);
-  if (Plot2DItemGrid* grid = gridOf(*element)) {
+  if (Plot2DItemGrid* grid = gridOf(*element))
+    renameGrid(grid, name);
+  m_poolModel->setModified(true);
+}
+
+void HuxInterpretationCenter::renameGrid(Plot2DItemGrid* grid, const QString& name)
+{
+  if (grid->name() != name)
     grid->setName(name);
-    HuxSurface surface = grid->surface();
-    surface.setName(name.toStdString());
-    grid->setSurface(surface);
-  }
+  HuxSurface surface = grid->surface();
+  surface.setName(name.toStdString());
+  grid->setSurface(surface);
+  // Entries bind back to stored grids by name when a session opens.
+  if (const boost::shared_ptr<HuxSurfacePool> pool = m_poolModel->pool())
+    if (const boost::shared_ptr<HuxSurfaceElement> entry = pool->findByItem(grid))
+      entry->setName(name);
   m_poolModel->setModified(true);
 }
 
@@ -878,6 +1015,8 @@ void HuxInterpretationCenter::editElements()
   auto* editor = new Plot2DGridEditor(this);
   editor->setAttribute(Qt::WA_DeleteOnClose);
   editor->setItems(grids);
+  connect(editor, &Plot2DGridEditor::renamed, this,
+          [this](Plot2DItemGrid* grid) { renameGrid(grid, grid->name()); });
   editor->show();
 }
 
@@ -1131,7 +1270,7 @@ void HuxInterpretationCenter::updateAttributeList(const QModelIndex& index)
   for (int i = 0; i < data->GetNumberOfArrays(); ++i) {
     const char* array = data->GetArrayName(i);
     if (array && QLatin1String(array) != QLatin1String("scalars"))
-      m_mapAttribute->addItem(QString::fromLatin1(array));
+      m_mapAttribute->addItem(huxArrayNameText(array));
   }
   const int found = m_mapAttribute->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive);
   if (!remembered.isEmpty() && found >= 0)
@@ -1149,10 +1288,13 @@ void HuxInterpretationCenter::startInterpretationToggled(bool on)
     }
     connect(activeKvCursor(), &KvCursor::cursorPointSignal, this, &HuxInterpretationCenter::surfaceInteractiveDisplay,
             Qt::UniqueConnection);
+    activeKvCursor()->listen(this, tr("Surface Interpretation"),
+                             tr("y or n over a surface makes it the candidate (Stop Interpretation ends)"));
     m_start->setText(tr("Stop Interpretation"));
     return;
   }
   disconnect(activeKvCursor(), &KvCursor::cursorPointSignal, this, &HuxInterpretationCenter::surfaceInteractiveDisplay);
+  activeKvCursor()->release(this);
   m_start->setText(tr("Start Interpretation"));
   dropCandidate();
 }
@@ -1168,7 +1310,7 @@ void HuxInterpretationCenter::dropCandidate()
 
 void HuxInterpretationCenter::surfaceInteractiveDisplay(double x, double y, double z)
 {
-  if (m_object.isNull() || !m_db.isOpen())
+  if (m_object.isNull() || !m_db.isOpen() || !activeKvCursor()->listensTo(this))
     return;
   vtkRenderer* renderer = StaticWrapper<vtkRenderer>::activeKvObject;
   vtkRenderWindowInteractor* interactor =
@@ -1226,12 +1368,14 @@ void HuxInterpretationCenter::sendSelectedGridsIntoSelectionPool()
   guarded([this] {
     for (const QModelIndex& index : m_table->tableView()->selectionModel()->selectedRows(1)) {
       const QString name = index.data().toString();
-      vtkSmartPointer<vtkStructuredPoints> points = m_db.loadSurfaceVtkData(surfaceDataset(), name);
+      // By row id: two rows may carry one name.
+      const int id = index.sibling(index.row(), 0).data().toInt();
+      vtkSmartPointer<vtkStructuredPoints> points = m_db.loadSurfaceVtkDataById(surfaceDataset(), id);
       if (!points)
         continue;
       Plot2DItemGrid* grid = gridItemFor(points, true);
       grid->setName(QString(name).remove(QStringLiteral("surface")));
-      grid->setSurface(m_db.loadSurface(surfaceDataset(), name));
+      grid->setSurface(m_db.loadSurfaceById(surfaceDataset(), id));
       addGridEdit(grid);
     }
   });
@@ -1254,10 +1398,16 @@ void HuxInterpretationCenter::gridExport()
     // system, a full disk) is named with the host's reason.
     QStringList failed;
     for (Plot2DItemGrid* grid : grids) {
+      const QString path = exportFilePath(folder, grid->name());
+      const ExistingFile existing = askBeforeReplacing(m_hooks, Title, path);
+      if (existing == ExistingFile::Cancel)
+        break;
+      if (existing == ExistingFile::Skip)
+        continue;
       StaticWrapper<vtkDataSet>::activeKvObject = grid->grid()->getVtkStructuredPoints();
       TreatData(QStringLiteral("exportdata"));
       TclList command(tcl_interp(), QStringLiteral("sto"));
-      command.app("gri").app(exportFilePath(folder, grid->name()));
+      command.app("gri").app(path);
       if (command.eval(false) != TCL_OK)
         failed << QStringLiteral("%1: %2").arg(grid->name(), QString::fromUtf8(Tcl_GetStringResult(tcl_interp())));
     }
@@ -1280,14 +1430,16 @@ void HuxInterpretationCenter::asciiExport()
   }
   auto* dialog = new GridExportDlg(m_object, names, collection, this);
   dialog->setObjectName(QStringLiteral("GridExportDlg"));
+  // Its questions (a file that exists) go where the window's go.
+  dialog->setDialogHooks(m_hooks);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->show();
 }
 
 void HuxInterpretationCenter::pdfExport()
 {
-  const QString file = m_windowHooks.choosePdfFile(this);
-  if (file.isEmpty())
+  const QString file = pdfFileName(m_windowHooks.choosePdfFile(this));
+  if (file.isEmpty() || askBeforeReplacing(m_hooks, Title, file) != ExistingFile::Write)
     return;
   if (!m_printer)
     m_printer = new QPrinter(QPrinter::ScreenResolution);

@@ -12,13 +12,16 @@
 #include "HuxScopedDatabase.h"
 #include "HuxSurface.h"
 
+#include <QHash>
 #include <QItemSelection>
 #include <QMainWindow>
+#include <QRectF>
 #include <QPolygonF>
 #include <QSet>
 #include <QVector>
 
 #include <boost/shared_ptr.hpp>
+#include <boost/weak_ptr.hpp>
 
 #include <functional>
 
@@ -133,8 +136,12 @@ protected slots:
   void editElements();
   void surfacePoolViewSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
 
+  // The map shows the survey's outline and the grids on it, filling the view.
+  void fitMapToData();
+
 protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
 private:
   void buildSurfaceDock();
@@ -144,6 +151,17 @@ private:
   void attachItemsToElement(const boost::shared_ptr<HuxSurfaceElement>& element, const QList<Plot2DItemGrid*>& loaded);
   // Under the first selected pool entry when it is a group, else at the top.
   void addUnderSelectedGroup(const boost::shared_ptr<HuxSurfaceElement>& element);
+  // The grid, its surface record and its pool entry take the name.
+  void renameGrid(Plot2DItemGrid* grid, const QString& name);
+  // The window's grid whose data the host's view shows as the data set last
+  // handed to it (by an export, an expansion or contouring); null when none.
+  Plot2DItemGrid* handedOverGrid() const;
+  // Takes that display off the view once its grid left the map, or when closing.
+  void withdrawHandOver(bool closing);
+  // The grid's pool entry leaves the pool; its place is kept for putEntryBack.
+  void takeEntryOff(Plot2DItemGrid* grid);
+  // A new entry for the grid where its last entry stood, else as addItemToPool.
+  void putEntryBack(Plot2DItemGrid* grid);
   void takeOffMap(Plot2DItemGrid* grid);
   void putOnMap(Plot2DItemGrid* grid);
   void dropCandidate();
@@ -158,6 +176,8 @@ private:
   void refreshTable();
 
   DBaseRef<DBaseObject> m_object;
+  QRectF m_surveyOutline;
+  bool m_fittedOnShow = false;
   QString m_session;
   HuxScopedDatabase m_db;
   Plot2D* m_map = nullptr;
@@ -167,6 +187,13 @@ private:
   int m_undoPosition = 0;
   // Grids off the map that records may still put back; deleted with the window.
   QSet<Plot2DItemGrid*> m_offMap;
+  // Where the entry of a grid taken off stood: its group (none at the top) and row.
+  struct PoolPlace {
+    bool inGroup = false;
+    boost::weak_ptr<HuxSurfaceElement> group;
+    int row = 0;
+  };
+  QHash<Plot2DItemGrid*, PoolPlace> m_poolPlaces;
   HuxSurfaceModel* m_poolModel = nullptr;
   HuxSurfaceView* m_poolView = nullptr;
   HuxTableModel* m_tableModel = nullptr;

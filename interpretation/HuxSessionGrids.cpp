@@ -1,11 +1,33 @@
 #include "HuxSessionGrids.h"
 
 #include "HuxDatabase.h"
+#include "HuxSurfaceElementGroup.h"
 #include "HuxSurfacePool.h"
 #include "HuxSurfacePoolRow.h"
 #include "Plot2DItemGrid.h"
 
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+
 namespace Kalvor {
+
+namespace {
+
+// Lines between two grid nodes: the node spacing over the world length of one
+// line step; 0 when that is no whole number of lines.
+int linesPerNode(double spacing, double lineLength)
+{
+  if (!(lineLength > 0.0) || !std::isfinite(spacing))
+    return 0;
+  const double lines = std::fabs(spacing) / lineLength;
+  const double whole = std::round(lines);
+  if (whole < 1.0 || whole > 1e6 || std::fabs(lines - whole) > 1e-6 * whole)
+    return 0;
+  return int(whole);
+}
+
+} // namespace
 
 HuxSurfacePoolRow poolRowOf(const Plot2DItemGrid& item)
 {
@@ -41,6 +63,27 @@ Plot2DItemGrid* gridItemOf(const HuxSurfacePoolRow& row)
   return item;
 }
 
+QList<Plot2DItemGrid*> gridsInPoolOrder(const HuxSurfacePool& pool, const QList<Plot2DItemGrid*>& mapGrids)
+{
+  QList<Plot2DItemGrid*> ordered;
+  std::function<void(const HuxSurfaceElement&)> walk = [&](const HuxSurfaceElement& element) {
+    if (const HuxSurfaceElementGroup* group = element.asGroup()) {
+      for (const auto& child : group->children())
+        walk(*child);
+      return;
+    }
+    auto* grid = qobject_cast<Plot2DItemGrid*>(element.item());
+    if (grid && mapGrids.contains(grid) && !ordered.contains(grid))
+      ordered << grid;
+  };
+  for (int i = 0; i < pool.size(); ++i)
+    walk(*pool.at(i));
+  for (Plot2DItemGrid* grid : mapGrids)
+    if (!ordered.contains(grid))
+      ordered << grid;
+  return ordered;
+}
+
 void saveSurfacePool(HuxDatabase& db, const QString& session, const QList<Plot2DItemGrid*>& items)
 {
   QList<HuxSurfacePoolRow> rows;
@@ -50,11 +93,37 @@ void saveSurfacePool(HuxDatabase& db, const QString& session, const QList<Plot2D
   db.saveSurfacePool(session, rows);
 }
 
-QList<Plot2DItemGrid*> loadSurfacePool(HuxDatabase& db, const QString& session)
+QList<Plot2DItemGrid*> loadSurfacePool(HuxDatabase& db, const QString& session, const QString& surfaceDataset)
 {
+  QList<HuxSurfacePoolRow> rows = db.loadSurfacePool(session);
+  if (rows.isEmpty())
+    return {};
+  const HuxCubeGeometry& cube = db.object().cubeGeometry();
+  int datasetSteps[2] = {0, 0};
+  bool datasetRead = false;
   QList<Plot2DItemGrid*> items;
-  for (const HuxSurfacePoolRow& row : db.loadSurfacePool(session))
+  for (HuxSurfacePoolRow& row : rows) {
+    HuxSurface& record = row.record;
+    record.deltaInline = record.deltaCrossline = 0;
+    if (row.grid) {
+      const double* spacing = row.grid->GetSpacing();
+      record.deltaInline = linesPerNode(spacing[0], cube.inlineStepLength());
+      record.deltaCrossline = linesPerNode(spacing[1], cube.crosslineStepLength());
+    }
+    if (record.deltaInline <= 0 || record.deltaCrossline <= 0) {
+      if (!datasetRead && !surfaceDataset.isEmpty() && db.hasTable(surfaceDataset)) {
+        try {
+          db.surfaceDeltas(surfaceDataset, datasetSteps[0], datasetSteps[1]);
+        } catch (const std::runtime_error&) {
+          // A dataset without steps leaves the record without them: its edits say so.
+        }
+      }
+      datasetRead = true;
+      record.deltaInline = datasetSteps[0];
+      record.deltaCrossline = datasetSteps[1];
+    }
     items << gridItemOf(row);
+  }
   return items;
 }
 

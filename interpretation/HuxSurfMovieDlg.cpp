@@ -388,8 +388,12 @@ bool HuxSurfMovieDlg::loadSurfaces()
 void HuxSurfMovieDlg::listenToCursor(bool on)
 {
   disconnect(m_cursorConnection);
-  if (on)
+  if (on) {
     m_cursorConnection = connect(activeKvCursor(), &KvCursor::cursorPointSignal, this, &HuxSurfMovieDlg::keyPressed);
+    activeKvCursor()->listen(this, tr("Surface Scan"), tr("n shows the next attribute of the surface"));
+  } else {
+    activeKvCursor()->release(this);
+  }
 }
 
 void HuxSurfMovieDlg::setPaused(bool paused)
@@ -556,6 +560,8 @@ void HuxSurfMovieDlg::closeEvent(QCloseEvent* event)
 
 void HuxSurfMovieDlg::keyPressed()
 {
+  if (!activeKvCursor()->listensTo(this))
+    return;
   vtkRenderWindowInteractor* interactor = activeInteractor();
   attributeStep(interactor ? interactor->GetKeyCode() : 0);
 }

@@ -1,6 +1,7 @@
 #include "HuxSurfaceDisplayDlg.h"
 
 #include "HuxAttributeCalJob.h"
+#include "HuxAttributeNames.h"
 #include "HuxSeismicAttributesParaPage.h"
 #include "HuxSurfaceProcessor.h"
 #include "HuxTrialAttribute.h"
@@ -221,6 +222,7 @@ HuxSurfaceDisplayDlg::HuxSurfaceDisplayDlg(QWidget* parent, Qt::WindowFlags flag
 HuxSurfaceDisplayDlg::~HuxSurfaceDisplayDlg()
 {
   disconnect(activeKvCursor(), nullptr, this, nullptr);
+  activeKvCursor()->release(this);
   // Nothing may leave a destructor; the trial is best left out of the surface.
   try {
     discardTrial();
@@ -296,6 +298,7 @@ void HuxSurfaceDisplayDlg::startSurfaceInterpretationToggled(bool b)
 {
   if (!b) {
     disconnect(activeKvCursor(), &KvCursor::cursorPointSignal, this, &HuxSurfaceDisplayDlg::surfaceInteractiveDisplay);
+    activeKvCursor()->release(this);
     m_begin->setText(tr("Begin"));
     return;
   }
@@ -313,12 +316,14 @@ void HuxSurfaceDisplayDlg::startSurfaceInterpretationToggled(bool b)
   });
   connect(activeKvCursor(), &KvCursor::cursorPointSignal, this, &HuxSurfaceDisplayDlg::surfaceInteractiveDisplay,
           Qt::UniqueConnection);
+  activeKvCursor()->listen(this, tr("Surface Interactive"),
+                           tr("y shows the surface under the mouse, n its next attribute (Stop ends)"));
   m_begin->setText(tr("Stop"));
 }
 
 void HuxSurfaceDisplayDlg::surfaceInteractiveDisplay(double x, double y, double z)
 {
-  if (m_browser->object().null())
+  if (m_browser->object().null() || !activeKvCursor()->listensTo(this))
     return;
   const char key = cursorKey();
   huxGuarded(m_hooks, windowTitle(), [&] {
@@ -495,7 +500,9 @@ void HuxSurfaceDisplayDlg::storeTrialAttribute()
   if (m_trialId < 0 || !m_trialGrid || !m_database.isOpen())
     return;
   const QString name = m_storeName->text();
-  const QString refused = HuxTrialAttribute::refusal(name);
+  QString refused = HuxTrialAttribute::refusal(name);
+  if (refused.isEmpty())
+    refused = huxAttributeColumnClash(m_database, m_trialDataset, name);
   if (!refused.isEmpty()) {
     HuxMessage m;
     m.kind = HuxMessage::Warning;

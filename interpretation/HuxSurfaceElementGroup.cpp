@@ -1,5 +1,6 @@
 #include "HuxSurfaceElementGroup.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Kalvor {
@@ -26,10 +27,15 @@ void HuxSurfaceElementGroup::setVisible(bool visible)
 
 void HuxSurfaceElementGroup::addChild(boost::shared_ptr<HuxSurfaceElement> element)
 {
+  insertChild(m_children.size(), std::move(element));
+}
+
+void HuxSurfaceElementGroup::insertChild(int index, boost::shared_ptr<HuxSurfaceElement> element)
+{
   if (!element)
     return;
   element->m_group = this;
-  m_children.append(std::move(element));
+  m_children.insert(std::max(0, std::min(index, int(m_children.size()))), std::move(element));
 }
 
 boost::shared_ptr<HuxSurfaceElement> HuxSurfaceElementGroup::child(int index) const

@@ -29,6 +29,8 @@ public:
   void setVisible(bool visible) override;
 
   void addChild(boost::shared_ptr<HuxSurfaceElement> child);
+  // At index, clamped to 0..count.
+  void insertChild(int index, boost::shared_ptr<HuxSurfaceElement> child);
   boost::shared_ptr<HuxSurfaceElement> child(int index) const;
   boost::shared_ptr<HuxSurfaceElement> findChild(const HuxSurfaceElement* element) const;
   int indexOf(const boost::shared_ptr<HuxSurfaceElement>& element) const;

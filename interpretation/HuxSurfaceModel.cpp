@@ -117,6 +117,11 @@ void HuxSurfaceModel::setPool(boost::shared_ptr<HuxSurfacePool> pool)
 
 void HuxSurfaceModel::addElement(const QModelIndex& parent, boost::shared_ptr<HuxSurfaceElement> element)
 {
+  insertElement(parent, -1, std::move(element));
+}
+
+void HuxSurfaceModel::insertElement(const QModelIndex& parent, int row, boost::shared_ptr<HuxSurfaceElement> element)
+{
   if (!m_pool)
     throw std::logic_error("Attempt to add a element to non-existing surface pool.");
   if (parent.isValid()) {
@@ -124,14 +129,16 @@ void HuxSurfaceModel::addElement(const QModelIndex& parent, boost::shared_ptr<Hu
     if (!group)
       throw std::logic_error("Failed to add a element to non-group item.");
     const int n = group->number_of_components();
-    beginInsertRows(parent, n, n);
-    group->addChild(std::move(element));
+    const int r = row < 0 || row > n ? n : row;
+    beginInsertRows(parent, r, r);
+    group->insertChild(r, std::move(element));
     endInsertRows();
     return;
   }
   const int n = m_pool->size();
-  beginInsertRows(QModelIndex(), n, n);
-  m_pool->append(std::move(element));
+  const int r = row < 0 || row > n ? n : row;
+  beginInsertRows(QModelIndex(), r, r);
+  m_pool->insert(r, std::move(element));
   endInsertRows();
 }
 
@@ -189,6 +196,15 @@ bool HuxSurfaceModel::removeElementNamed(const QString& name)
   if (!at.isValid())
     return false;
   removeElement(at.parent(), m_pool->find(elementOf(at)));
+  return true;
+}
+
+bool HuxSurfaceModel::removeElementOf(const QObject* item)
+{
+  const boost::shared_ptr<HuxSurfaceElement> entry = m_pool ? m_pool->findByItem(item) : nullptr;
+  if (!entry)
+    return false;
+  removeElement(indexOf(entry.get()).parent(), entry);
   return true;
 }
 

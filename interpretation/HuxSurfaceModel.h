@@ -28,12 +28,16 @@ public:
   boost::shared_ptr<HuxSurfacePool> pool() const { return m_pool; }
   void setPool(boost::shared_ptr<HuxSurfacePool> pool);
   void addElement(const QModelIndex& parent, boost::shared_ptr<HuxSurfaceElement> element);
+  // At row under parent, clamped to the rows there (-1: after the last).
+  void insertElement(const QModelIndex& parent, int row, boost::shared_ptr<HuxSurfaceElement> element);
   void removeElement(const QModelIndex& parent, boost::shared_ptr<HuxSurfaceElement> element);
   // The index of the first entry, depth first, whose whole name is `name`;
   // invalid when there is none.
   QModelIndex indexOfName(const QString& name) const;
   // Removes that entry; false when there is none.
   bool removeElementNamed(const QString& name);
+  // Removes the plain entry that holds `item`; false when there is none.
+  bool removeElementOf(const QObject* item);
   QModelIndex indexOf(const HuxSurfaceElement* element) const;
   void setModified(bool on);
 

@@ -2,20 +2,22 @@
 
 #include "DataStreamVersion.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Kalvor {
 
 namespace {
 
-boost::shared_ptr<HuxSurfaceElement> findNamed(const QList<boost::shared_ptr<HuxSurfaceElement>>& entries,
-                                               const QString& name)
+template <class Match>
+boost::shared_ptr<HuxSurfaceElement> findFirst(const QList<boost::shared_ptr<HuxSurfaceElement>>& entries,
+                                               const Match& match)
 {
   for (const auto& e : entries) {
-    if (e->name() == name)
+    if (match(*e))
       return e;
     if (const HuxSurfaceElementGroup* group = e->asGroup())
-      if (auto found = findNamed(group->children(), name))
+      if (auto found = findFirst(group->children(), match))
         return found;
   }
   return nullptr;
@@ -25,7 +27,12 @@ boost::shared_ptr<HuxSurfaceElement> findNamed(const QList<boost::shared_ptr<Hux
 
 void HuxSurfacePool::append(boost::shared_ptr<HuxSurfaceElement> element)
 {
-  m_entries.append(std::move(element));
+  insert(m_entries.size(), std::move(element));
+}
+
+void HuxSurfacePool::insert(int index, boost::shared_ptr<HuxSurfaceElement> element)
+{
+  m_entries.insert(std::max(0, std::min(index, int(m_entries.size()))), std::move(element));
   m_modified = true;
 }
 
@@ -75,7 +82,14 @@ void HuxSurfacePool::remove(const boost::shared_ptr<HuxSurfaceElement>& element)
 
 boost::shared_ptr<HuxSurfaceElement> HuxSurfacePool::findByName(const QString& name) const
 {
-  return findNamed(m_entries, name);
+  return findFirst(m_entries, [&](const HuxSurfaceElement& e) { return e.name() == name; });
+}
+
+boost::shared_ptr<HuxSurfaceElement> HuxSurfacePool::findByItem(const QObject* item) const
+{
+  if (!item)
+    return nullptr;
+  return findFirst(m_entries, [&](const HuxSurfaceElement& e) { return !e.asGroup() && e.item() == item; });
 }
 
 void HuxSurfacePool::write(QDataStream& stream)

@@ -21,6 +21,8 @@ public:
   static constexpr int MaxDepth = 256;
 
   void append(boost::shared_ptr<HuxSurfaceElement> element);
+  // A top-level entry at index, clamped to 0..size; marks the pool modified.
+  void insert(int index, boost::shared_ptr<HuxSurfaceElement> element);
   boost::shared_ptr<HuxSurfaceElement> at(int index) const;
   int size() const { return m_entries.size(); }
   boost::shared_ptr<HuxSurfaceElement> find(const HuxSurfaceElement* element) const;
@@ -28,6 +30,8 @@ public:
   void remove(const boost::shared_ptr<HuxSurfaceElement>& element);
   // The first entry, depth first, whose whole name is `name`; null when none.
   boost::shared_ptr<HuxSurfaceElement> findByName(const QString& name) const;
+  // The first plain entry, depth first, that holds `item`; null when none.
+  boost::shared_ptr<HuxSurfaceElement> findByItem(const QObject* item) const;
 
   bool isModified() const { return m_modified; }
   void setModified(bool on) { m_modified = on; }

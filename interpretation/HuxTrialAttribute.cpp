@@ -1,5 +1,6 @@
 #include "HuxTrialAttribute.h"
 
+#include "HuxAttributeNames.h"
 #include "HuxDatabase.h"
 #include "HuxSqlIdentifier.h"
 
@@ -80,23 +81,21 @@ void HuxTrialAttribute::discard(HuxDatabase& db, const QString& table, int id)
 
 QString HuxTrialAttribute::refusal(const QString& name)
 {
-  const QString trimmed = name.trimmed();
-  if (trimmed.isEmpty())
-    return QStringLiteral("Please give the attribute a name.");
-  if (trimmed != name || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char(';')) ||
-      name.contains(QLatin1Char('=')) || name.contains(QLatin1Char(':')))
-    return QStringLiteral("The attribute name %1 holds a space at either end or one of / ; = :.").arg(name);
-  // The trial's own name, and the arrays every surface grid holds.
-  for (const char* reserved : {"TMP_TEST_ATTRIBUTE", "TIME", "AMP", "ABSAMP"})
-    if (name.compare(QLatin1String(reserved), Qt::CaseInsensitive) == 0)
-      return QStringLiteral("The name %1 is reserved: please choose another one.").arg(name);
+  const QString refused = huxAttributeNameRefusal(name);
+  if (!refused.isEmpty())
+    return refused;
+  // The trial's own name.
+  if (name.compare(Name, Qt::CaseInsensitive) == 0)
+    return QStringLiteral("The name %1 is reserved: please choose another one.").arg(name);
   return QString();
 }
 
 void HuxTrialAttribute::store(HuxDatabase& db, const QString& table, int id, vtkDataSet* trialGrid,
                               const QString& name)
 {
-  const QString refused = refusal(name);
+  QString refused = refusal(name);
+  if (refused.isEmpty())
+    refused = huxAttributeStoreRefusal(db, table, name);
   if (!refused.isEmpty())
     throw std::runtime_error(refused.toStdString());
   const QByteArray trialName = Name.toUtf8();

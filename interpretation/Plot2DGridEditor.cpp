@@ -226,6 +226,7 @@ void Plot2DGridEditor::nameChanged(const QString& name)
   if (item->emitDataChange())
     item->display3DLabel();
   item->itemChanged();
+  emit renamed(item);
 }
 
 void Plot2DGridEditor::opacityChanged(int value)

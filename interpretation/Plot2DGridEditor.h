@@ -58,6 +58,10 @@ public slots:
   void contourNumberChanged(const QString& text);
   void contourPenChanged();
 
+signals:
+  // The single item took a new name; whoever lists it by name follows.
+  void renamed(Plot2DItemGrid* item);
+
 private:
   QList<Plot2DItemGrid*> liveItems() const;
   Plot2DItemGrid* singleItem() const;

@@ -1,5 +1,6 @@
 #include "Plot2DItemGrid.h"
 
+#include "HuxAttributeNames.h"
 #include "Plot2D.h"
 #include "Plot2DGridLegend.h"
 #include "Plot2DLegend.h"
@@ -65,6 +66,16 @@ QPointF nodeInWorld(const GridData& grid, double i, double j)
   return QPointF(x, y);
 }
 
+// The node at or before a fractional index; an index within a hair of a
+// node is that node, as indices taken through map coordinates come back
+// slightly off (0.99999 is node 1).
+int nodeAtOrBefore(double index)
+{
+  constexpr double Tolerance = 1e-6;
+  const double nearest = std::round(index);
+  return static_cast<int>(std::fabs(index - nearest) <= Tolerance ? nearest : std::floor(index));
+}
+
 // A world point in a grid's node frame (fractional indices).
 QPointF nodeOfWorld(const GridData& grid, QPointF world)
 {
@@ -89,7 +100,7 @@ QStringList gridAttributeNames(const GridData* grid)
   vtkPointData* pd = image->GetPointData();
   for (int a = 0; a < pd->GetNumberOfArrays(); ++a) {
     const char* name = pd->GetArrayName(a);
-    const QString text = QString::fromLatin1(name ? name : "");
+    const QString text = huxArrayNameText(name);
     if (text != QLatin1String("scalars") && text != QLatin1String("Rotation Angle"))
       names << text;
   }
@@ -297,6 +308,19 @@ QRectF Plot2DItemGrid::boundingRect() const
   return QRectF(ox, oy, width(), height());
 }
 
+QPointF Plot2DItemGrid::labelPosition() const
+{
+  if (!m_grid)
+    return QPointF();
+  double ox, oy;
+  m_grid->origin(ox, oy);
+  // The centre of the grid as drawn: turned about its origin like the image.
+  QTransform turned;
+  turned.translate(ox, oy);
+  turned.rotate(m_grid->getRotationAngleDegrees());
+  return turned.map(QPointF(width() * 0.5, height() * 0.5));
+}
+
 void Plot2DItemGrid::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
   if (m_image.isNull() || !m_grid)
@@ -328,10 +352,9 @@ void Plot2DItemGrid::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
 
   if (m_nameShown) {
     painter->save();
-    double b[4];
-    m_grid->getGridHorizontalBounds(false, b);
+    const QPointF at = labelPosition();
     QTransform t = painter->transform();
-    t.translate((b[0] + b[1]) * 0.5, (b[2] + b[3]) * 0.5);
+    t.translate(at.x(), at.y());
     t.rotate(180.0, Qt::XAxis);
     painter->setTransform(t);
     QFont font(QStringLiteral("Times"));
@@ -382,7 +405,7 @@ bool Plot2DItemGrid::collidesWithItem(const QGraphicsItem* other, Qt::ItemSelect
         continue;
       // Their node in our node frame; both grids may be turned about their own origins.
       const QPointF at = nodeOfWorld(*m_grid, nodeInWorld(theirs, i, j));
-      const int u = int(at.x()), v = int(at.y());
+      const int u = nodeAtOrBefore(at.x()), v = nodeAtOrBefore(at.y());
       if (u > 0 && u < nx && v > 0 && v < ny) {
         bool ours = false;
         m_grid->getValue(u, v, &ours, QString());

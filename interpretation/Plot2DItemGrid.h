@@ -109,6 +109,8 @@ public:
 
   QRectF boundingRect() const override;
   bool collidesWithItem(const QGraphicsItem* other, Qt::ItemSelectionMode mode) const override;
+  // Where the map writes the grid's name: its centre, on turned surveys too.
+  QPointF labelPosition() const;
   void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 public slots:

@@ -2,6 +2,7 @@
 
 #include "Streamer3DGridReader.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Kalvor {
@@ -61,20 +62,64 @@ void brickBounds(const vec<unsigned int, 3>& position, int core, const int il[3]
   timeOut[1] = timeOut[0] + core * t[2];
 }
 
-void countBorderMatches(const HuxBrickBorder& a, const HuxBrickBorder& b, unsigned int& matches,
-                        unsigned int& misses)
+namespace {
+
+bool byPosition(const HuxPoint& p, const HuxPoint& q)
 {
+  return p.iline() != q.iline() ? p.iline() < q.iline() : p.crossline() < q.crossline();
+}
+
+void countPair(const HuxPoint& p, const HuxPoint& q, unsigned int& matches, unsigned int& misses)
+{
+  const float d = float(std::fabs(p.time() - q.time()));
+  if (d < 0.1)
+    ++matches;
+  else if (d < 10.0)
+    ++misses;
+}
+
+} // namespace
+
+void countBorderMatches(const HuxBrickBorder& a, const HuxBrickBorder& b, unsigned int& matches,
+                        unsigned int& misses, unsigned int* shared)
+{
+  // Borders in position order (sortBorder) are walked side by side.
+  if (std::is_sorted(a.begin(), a.end(), byPosition) && std::is_sorted(b.begin(), b.end(), byPosition)) {
+    auto i = a.begin(), j = b.begin();
+    while (i != a.end() && j != b.end()) {
+      if (byPosition(*i, *j)) {
+        ++i;
+      } else if (byPosition(*j, *i)) {
+        ++j;
+      } else {
+        auto iEnd = i, jEnd = j;
+        while (iEnd != a.end() && !byPosition(*i, *iEnd))
+          ++iEnd;
+        while (jEnd != b.end() && !byPosition(*j, *jEnd))
+          ++jEnd;
+        for (auto p = i; p != iEnd; ++p)
+          for (auto q = j; q != jEnd; ++q) {
+            if (shared)
+              ++*shared;
+            countPair(*p, *q, matches, misses);
+          }
+        i = iEnd;
+        j = jEnd;
+      }
+    }
+    return;
+  }
   for (const HuxPoint& p : a)
     for (const HuxPoint& q : b) {
       if (p.iline() != q.iline() || p.crossline() != q.crossline())
         continue;
-      const float d = float(std::fabs(p.time() - q.time()));
-      if (d < 0.1)
-        ++matches;
-      else if (d < 10.0)
-        ++misses;
+      if (shared)
+        ++*shared;
+      countPair(p, q, matches, misses);
     }
 }
+
+void sortBorder(HuxBrickBorder& border) { std::stable_sort(border.begin(), border.end(), byPosition); }
 
 void removeBoundaryPoints(HuxPointList& points, int iline, int crossline)
 {

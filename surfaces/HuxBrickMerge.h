@@ -38,9 +38,13 @@ void brickBounds(const vec<unsigned int, 3>& position, int core, const int inlin
                  double timeOut[2]);
 
 // Adds to the counters the positions both borders hold at times less than
-// 0.1 apart (matches) and from 0.1 to less than 10 apart (misses).
+// 0.1 apart (matches) and from 0.1 to less than 10 apart (misses); shared,
+// when given, gains every position both hold.
 void countBorderMatches(const HuxBrickBorder& a, const HuxBrickBorder& b, unsigned int& matches,
-                        unsigned int& misses);
+                        unsigned int& misses, unsigned int* shared = nullptr);
+// Puts a border in inline, crossline order, in which countBorderMatches
+// compares two borders in one walk instead of point by point.
+void sortBorder(HuxBrickBorder& border);
 
 // Removes the points on the inline or on the crossline.
 void removeBoundaryPoints(HuxPointList& points, int iline, int crossline);

@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -50,6 +52,52 @@ int griddingMode(const HuxSurfGenCriteria& c)
   return c.interpolateBrickSurfaces ? 0 : -1;
 }
 
+// For each surface the first surface of its unit: surfaces of one snap mode
+// sharing more than 5 % of the smaller one's points (same position, times
+// less than 0.1 apart) are one unit, and so is a chain of them.
+std::vector<std::size_t> overlappingUnits(const std::vector<HuxSurface>& surfaces)
+{
+  std::vector<std::size_t> root(surfaces.size());
+  for (std::size_t j = 0; j < root.size(); ++j)
+    root[j] = j;
+  auto find = [&root](std::size_t j) {
+    while (root[j] != j)
+      j = root[j] = root[root[j]];
+    return j;
+  };
+  struct Entry {
+    std::uint64_t cell;
+    double time;
+    std::size_t surface;
+  };
+  std::vector<Entry> entries;
+  for (std::size_t j = 0; j < surfaces.size(); ++j)
+    for (const HuxPoint& p : surfaces[j].points())
+      entries.push_back({(std::uint64_t(std::uint32_t(p.iline())) << 32) | std::uint32_t(p.crossline()), p.time(), j});
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& a, const Entry& b) { return a.cell != b.cell ? a.cell < b.cell : a.surface < b.surface; });
+  std::map<std::pair<std::size_t, std::size_t>, int> shared;
+  for (std::size_t first = 0, end = 0; first < entries.size(); first = end) {
+    for (end = first + 1; end < entries.size() && entries[end].cell == entries[first].cell;)
+      ++end;
+    for (std::size_t a = first; a < end; ++a)
+      for (std::size_t b = a + 1; b < end; ++b) {
+        const std::size_t i = entries[a].surface, j = entries[b].surface;
+        if (i != j && surfaces[i].snapMode == surfaces[j].snapMode &&
+            std::fabs(entries[a].time - entries[b].time) < 0.1)
+          ++shared[{i, j}];
+      }
+  }
+  for (const auto& [pair, n] : shared)
+    if (n > 0.05 * std::min(surfaces[pair.first].pointCount(), surfaces[pair.second].pointCount())) {
+      const std::size_t a = find(pair.first), b = find(pair.second);
+      root[std::max(a, b)] = std::min(a, b);
+    }
+  for (std::size_t j = 0; j < root.size(); ++j)
+    root[j] = find(j);
+  return root;
+}
+
 } // namespace
 
 struct HuxPickBrickCubeSurf::Column {
@@ -66,12 +114,36 @@ struct HuxPickBrickCubeSurf::MergeRun {
   int maxStored = 0;
   std::vector<vec<unsigned int, 2>> order;
   std::vector<Column> columns;
-  std::map<unsigned int, std::map<unsigned int, HuxBrickContribution>> open;
-  std::multimap<unsigned int, unsigned int> registry; // brick id -> merged id
+  // Merged id -> brick id -> the brick's surfaces in it.
+  std::map<unsigned int, std::map<unsigned int, std::vector<HuxBrickContribution>>> open;
+  std::multimap<unsigned int, unsigned int> registry; // brick id -> merged id, once per pair
+  std::map<unsigned int, unsigned int> unitedInto;    // merged id -> the one it was made part of
   std::set<unsigned int> touched;
   unsigned int mergedCounter = 0;
   unsigned int surfaceCounter = 0;
-  int stored = 0;
+  int stored = 0;                // names the merged surfaces
+  std::map<int, int> storedOfMode; // the limit holds per snap mode, as on a cube
+
+  bool full(int snapMode) const
+  {
+    const auto it = storedOfMode.find(snapMode);
+    return (it == storedOfMode.end() ? 0 : it->second) >= maxStored;
+  }
+  // Whether any snap mode may still store a surface.
+  bool storing() const
+  {
+    for (int mode = 1; mode <= 5; ++mode)
+      if (!full(mode))
+        return true;
+    return false;
+  }
+
+  unsigned int resolve(unsigned int id) const
+  {
+    for (auto it = unitedInto.find(id); it != unitedInto.end(); it = unitedInto.find(id))
+      id = it->second;
+    return id;
+  }
 };
 
 HuxPickBrickCubeSurf::HuxPickBrickCubeSurf(DBaseRef<DBaseObject> object, std::string sliceInfo)
@@ -175,7 +247,7 @@ void HuxPickBrickCubeSurf::mergeSurfaces()
       brickCube->timesliceRange(run.t);
       const vec<unsigned int, 3> counts = grid.brickCount();
       spiralBrickOrder(vec<unsigned int, 2>(counts[2], counts[1]), run.order);
-      for (unsigned int i = 0; i < counts[0] && run.stored < run.maxStored; ++i)
+      for (unsigned int i = 0; i < counts[0] && run.storing(); ++i)
         runLayer(run, db, i);
       commitSurfaceOutput(db);
       db.close();
@@ -237,83 +309,153 @@ void HuxPickBrickCubeSurf::mergeColumn(MergeRun& run, const Column& column)
   std::vector<int> neighbours;
   brickNeighbours(*run.reader, p, neighbours);
 
-  std::map<unsigned int, std::pair<int, unsigned int>> best; // merged id -> (surface, matches)
-  std::set<int> used;
-  for (int j = 0; j < int(column.surfaces.size()); ++j) {
-    const HuxSurface& s = column.surfaces[std::size_t(j)];
-    if (s.pointCount() < threshold)
-      continue;
-    HuxBrickBorder border;
-    s.borderPoints(border, ilLimits, xlLimits, tLimits);
+  // Per brick surface: its border and the open merged surfaces it matches.
+  const std::size_t count = column.surfaces.size();
+  std::vector<HuxBrickBorder> borders(count);
+  std::vector<std::vector<unsigned int>> matched(count);
+  // A surface below the threshold joins no surfaces together: it may only go
+  // into the one it matches best (merged id, matches).
+  std::vector<std::pair<unsigned int, unsigned int>> bestOfSmall(count, {0u, 0u});
+  for (std::size_t j = 0; j < count; ++j) {
+    const HuxSurface& s = column.surfaces[j];
+    s.borderPoints(borders[j], ilLimits, xlLimits, tLimits);
+    sortBorder(borders[j]);
+    const bool small = s.pointCount() < threshold;
     for (int n : neighbours) {
       const auto range = run.registry.equal_range(unsigned(n));
       for (auto it = range.first; it != range.second; ++it) {
         const auto merged = run.open.find(it->second);
         if (merged == run.open.end())
           continue;
-        const auto part = merged->second.find(unsigned(n));
-        if (part == merged->second.end())
+        const auto parts = merged->second.find(unsigned(n));
+        if (parts == merged->second.end())
           continue;
-        unsigned int matches = 0, misses = 0;
-        countBorderMatches(border, part->second.border, matches, misses);
-        if (int(matches) >= m_criteria.minMatchingPoints && int(misses) <= m_criteria.maxMissMatchPoints &&
-            matches > best[it->second].second)
-          best[it->second] = {j, matches};
+        unsigned int matches = 0, misses = 0, shared = 0;
+        for (const HuxBrickContribution& part : parts->second)
+          countBorderMatches(borders[j], part.border, matches, misses, &shared);
+        // Where the bricks share fewer border positions than the matches
+        // asked for (a small corner brick, a strip beside a fault), all of
+        // them must match.
+        const unsigned int needed = std::min(unsigned(std::max(1, m_criteria.minMatchingPoints)), shared);
+        if (matches == 0 || matches < needed || int(misses) > m_criteria.maxMissMatchPoints)
+          continue;
+        if (!small)
+          matched[j].push_back(it->second);
+        else if (matches > bestOfSmall[j].second)
+          bestOfSmall[j] = {it->second, matches};
       }
     }
   }
-  for (const auto& [m, choice] : best) {
-    if (choice.second == 0)
-      continue;
+  // The surfaces of one brick and snap mode that share points are parts of
+  // one: the generation core may take part of a surface again in a later
+  // cycle, from horizons of another kind that the first left.
+  const std::vector<std::size_t> unit = overlappingUnits(column.surfaces);
+  std::vector<std::vector<unsigned int>> unitMatches(count);
+  for (std::size_t j = 0; j < count; ++j)
+    unitMatches[unit[j]].insert(unitMatches[unit[j]].end(), matched[j].begin(), matched[j].end());
+  std::vector<std::pair<unsigned int, unsigned int>> unitBestOfSmall(count, {0u, 0u});
+  for (std::size_t j = 0; j < count; ++j)
+    if (bestOfSmall[j].second > unitBestOfSmall[unit[j]].second)
+      unitBestOfSmall[unit[j]] = bestOfSmall[j];
+  for (std::size_t u = 0; u < count; ++u)
+    if (unitMatches[u].empty() && unitBestOfSmall[u].second > 0)
+      unitMatches[u].push_back(unitBestOfSmall[u].first);
+  // A unit that continues several merged surfaces makes them one: otherwise
+  // each grows on as a copy of the others, or as a part of one reflector
+  // that never meets the rest.
+  for (std::vector<unsigned int>& ids : unitMatches) {
+    for (unsigned int& m : ids)
+      m = run.resolve(m);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    for (std::size_t k = 1; k < ids.size(); ++k)
+      uniteMerged(run, ids[0], ids[k]);
+  }
+  std::vector<unsigned int> target(count, 0);
+  for (std::size_t j = 0; j < count; ++j) {
+    unsigned int& m = target[unit[j]];
+    if (m == 0)
+      m = unitMatches[unit[j]].empty() ? ++run.mergedCounter : run.resolve(unitMatches[unit[j]][0]);
     HuxBrickContribution part;
-    part.surface = column.surfaces[std::size_t(choice.first)];
-    part.surface.borderPoints(part.border, ilLimits, xlLimits, tLimits);
-    used.insert(choice.first);
+    part.surface = column.surfaces[j];
+    part.border = std::move(borders[j]);
+    std::vector<HuxBrickContribution>& parts = run.open[m][column.brickId];
+    if (parts.empty())
+      run.registry.emplace(column.brickId, m);
+    parts.push_back(std::move(part));
     run.touched.insert(m);
-    run.registry.emplace(column.brickId, m);
-    run.open[m][column.brickId] = std::move(part);
   }
-  for (int j = 0; j < int(column.surfaces.size()); ++j) {
-    if (used.count(j))
-      continue;
-    const unsigned int n = ++run.mergedCounter;
-    HuxBrickContribution part;
-    part.surface = column.surfaces[std::size_t(j)];
-    part.surface.borderPoints(part.border, ilLimits, xlLimits, tLimits);
-    run.touched.insert(n);
-    run.registry.emplace(column.brickId, n);
-    run.open[n][column.brickId] = std::move(part);
+}
+
+// Moves the contributions of merged surface from into merged surface into.
+void HuxPickBrickCubeSurf::uniteMerged(MergeRun& run, unsigned int into, unsigned int from)
+{
+  auto& target = run.open[into];
+  for (auto& [brickId, parts] : run.open[from]) {
+    std::vector<HuxBrickContribution>& kept = target[brickId];
+    const bool listed = !kept.empty();
+    kept.insert(kept.end(), std::make_move_iterator(parts.begin()), std::make_move_iterator(parts.end()));
+    const auto range = run.registry.equal_range(brickId);
+    for (auto it = range.first; it != range.second;) {
+      if (it->second != from) {
+        ++it;
+      } else if (listed) {
+        it = run.registry.erase(it);
+      } else {
+        it->second = into;
+        ++it;
+      }
+    }
   }
+  run.open.erase(from);
+  if (run.touched.erase(from))
+    run.touched.insert(into);
+  run.unitedInto[from] = into;
 }
 
 void HuxPickBrickCubeSurf::completeMerged(MergeRun& run, HuxScopedDatabase& db, unsigned int mergedId)
 {
   HuxSurface merged;
   std::set<std::pair<int, int>> cells;
+  std::vector<HuxPoint> onNextBricks;
   bool first = true;
-  for (const auto& [brickId, part] : run.open[mergedId]) {
+  for (const auto& [brickId, parts] : run.open[mergedId]) {
     int ilBounds[2], xlBounds[2];
     double tBounds[2];
     brickBounds(run.reader->id2pos(BrickKey(0, brickId)), run.core, run.il, run.xl, run.t, ilBounds, xlBounds,
                 tBounds);
-    // The upper bounds are the next bricks' first own lines.
-    HuxPointList points = part.surface.points();
-    removeBoundaryPoints(points, ilBounds[1], xlBounds[1]);
-    if (first) {
-      merged = part.surface;
-      merged.setPoints(points);
-      for (const HuxPoint& pt : points)
-        cells.emplace(pt.iline(), pt.crossline());
-      first = false;
-      continue;
+    // Within a brick the larger surfaces first: where two disagree, the cell
+    // keeps the time of the larger.
+    std::vector<const HuxBrickContribution*> order;
+    for (const HuxBrickContribution& part : parts)
+      order.push_back(&part);
+    std::stable_sort(order.begin(), order.end(), [](const HuxBrickContribution* a, const HuxBrickContribution* b) {
+      return a->surface.pointCount() > b->surface.pointCount();
+    });
+    for (const HuxBrickContribution* part : order) {
+      if (first) {
+        merged = part->surface;
+        merged.setPoints(HuxPointList());
+        first = false;
+      }
+      // The upper bounds are the next bricks' first own lines: their points
+      // come from those bricks, or from this one where no next brick has the
+      // cell (a strip beside a fault that the next brick's surfaces miss).
+      for (const HuxPoint& pt : part->surface.points()) {
+        if (pt.iline() == ilBounds[1] || pt.crossline() == xlBounds[1])
+          onNextBricks.push_back(pt);
+        else if (cells.emplace(pt.iline(), pt.crossline()).second)
+          merged.appendPoint(pt);
+      }
     }
-    for (const HuxPoint& pt : points)
-      if (cells.emplace(pt.iline(), pt.crossline()).second)
-        merged.appendPoint(pt);
   }
-  if (merged.pointCount() < m_criteria.delSmall() || run.stored >= run.maxStored)
+  for (const HuxPoint& pt : onNextBricks)
+    if (cells.emplace(pt.iline(), pt.crossline()).second)
+      merged.appendPoint(pt);
+  if (merged.pointCount() < m_criteria.delSmall() || run.full(merged.snapMode))
     return;
   finishSurface(merged);
+  ++run.storedOfMode[merged.snapMode];
   merged.setName(QStringLiteral("merge_surf_%1").arg(++run.stored).toStdString());
   db.saveSurface(outputDataset, merged, nullptr, false, -1);
   updateMonitor(QStringLiteral("%1 has been saved in database; size = %2.")

@@ -3,8 +3,12 @@
 // the brick's four tracking records with the generation core; surfaces of
 // neighbouring bricks whose border points coincide are joined into merged
 // surfaces, stored as "merge_surf_%1" once no brick of the current layer
-// extended them. Layers of bricks are taken one after the other, the columns
-// of a layer in a spiral from the centre. Runs in a job's thread with its own
+// extended them. A brick's surfaces that share points go into one merged
+// surface, and a brick surface that continues several merged surfaces makes
+// them one, so that a reflector is one merged surface however it lies
+// against the bricks. The maximum number of surfaces holds per snap mode, as
+// on a cube. Layers of bricks are taken one after the other, the columns of
+// a layer in a spiral from the centre. Runs in a job's thread with its own
 // database connection and reports only through updateMonitor; database
 // errors end the run with a line, surfaces stored before stay.
 
@@ -54,6 +58,7 @@ private:
   void prepareOutput(HuxScopedDatabase& db);
   void runLayer(MergeRun& run, HuxScopedDatabase& db, unsigned int layer);
   void mergeColumn(MergeRun& run, const Column& column);
+  void uniteMerged(MergeRun& run, unsigned int into, unsigned int from);
   void completeMerged(MergeRun& run, HuxScopedDatabase& db, unsigned int mergedId);
   void finishSurface(HuxSurface& surface);
 

@@ -431,7 +431,9 @@ bool onLattice(int value, const int range[3])
   return value >= range[0] && value <= range[1] && (value - range[0]) % range[2] == 0;
 }
 
-// Steps F3 to F6; returns whether the cycle made a surface.
+// Steps F3 to F6; returns whether the cycle made a surface that its driver
+// keeps (more points than the delete-small count): the limit counts those,
+// or small surfaces dropped later use it up before large ones are made.
 bool closeCycle(Generation& g)
 {
   auto count = [&g](int k) { return g.surfaces.contains(k) ? g.surfaces[k].pointCount() : 0; };
@@ -470,7 +472,7 @@ bool closeCycle(Generation& g)
   if (!r.isLargerThanNine())
     return false;
   g.outputNamed(r);
-  return true;
+  return r.pointCount() > g.criteria.delSmall();
 }
 
 void runCycle(Generation& g, int seed)

@@ -7,8 +7,9 @@
 // at the same time. The cycle keeps the largest of its four per-kind
 // surfaces, merges the others into it (or outputs them apart when they share
 // no position), and removes every horizon it used. Cycles repeat until no
-// inline horizon is left or maxSurfs surfaces were made; a maximum of 0 or
-// less makes none. Surfaces of nine points or fewer are dropped.
+// inline horizon is left or maxSurfs surfaces were made that are larger than
+// the delete-small count (those the drivers keep); a maximum of 0 or less
+// makes none. Surfaces of nine points or fewer are dropped.
 //
 // The horizon lists must be sorted as the lookups require (HuxHorizonLookup.h)
 // and their horizons must have points. The caller's lists are changed: their

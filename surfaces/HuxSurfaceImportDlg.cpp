@@ -77,9 +77,7 @@ void HuxSurfaceImportDlg::runJob()
 void HuxSurfaceImportDlg::postProcess()
 {
   post(tr("Job is finished at ") + QTime::currentTime().toString());
-  finishButton()->setEnabled(true);
-  cancelButton()->setEnabled(true);
-  cancelButton()->setText(tr("Finish"));
+  offerAnotherRun();
   QApplication::beep();
 }
 

@@ -1,5 +1,6 @@
 #include "HuxSurfaceTrackingInputs.h"
 
+#include "HuxAttributeNames.h"
 #include "HuxDatabase.h"
 #include "HuxDatasetType.h"
 #include "HuxJobOutput.h"
@@ -22,13 +23,17 @@ QString surfaceOutputParameters(const HuxTrackingNames& tracking, int deltaInlin
 QString missingTrackingDataset(const HuxTrackingNames& tracking, const QStringList& existing)
 {
   for (const QString& name : tracking)
-    if (!name.isEmpty() && !existing.contains(name))
+    if (!name.isEmpty() && (!existing.contains(name) || !huxDatasetNameRefusal(name).isEmpty()))
       return name;
   return QString();
 }
 
 QString missingTrackingMessage(const QString& name)
 {
+  // Written into the surface dataset's parameters, such a name would end its entry early.
+  const QString refused = huxDatasetNameRefusal(name);
+  if (!refused.isEmpty())
+    return refused + QStringLiteral(" No surface is generated.");
   return QStringLiteral("Tracking dataset \"%1\" does not exist: no surface is generated.").arg(name);
 }
 

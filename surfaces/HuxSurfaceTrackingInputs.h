@@ -17,8 +17,10 @@ using HuxTrackingNames = std::array<QString, 4>;
 
 QString surfaceOutputParameters(const HuxTrackingNames& tracking, int deltaInline, int deltaCrossline,
                                 int deleteSmall);
-// The first named dataset that is not among existing; empty when all are there.
+// The first named dataset that is not among existing, or whose name the
+// parameters cannot hold (";", "="); empty when all are there.
 QString missingTrackingDataset(const HuxTrackingNames& tracking, const QStringList& existing);
+// What the run says about that dataset.
 QString missingTrackingMessage(const QString& name);
 // Why the output surface dataset cannot take its name (empty, reserved, an
 // input's, another dataset's), ending in what the run does; empty when it can.

@@ -33,8 +33,7 @@ void startSurfaceJob(JobWizard& wizard, HuxSurface3DDiaJob& job, const HuxSurfac
 void finishSurfaceJob(JobWizard& wizard, const QString& finishText, const QString& cancelText)
 {
   postRunningLine(wizard, finishText + QTime::currentTime().toString());
-  wizard.finishButton()->setEnabled(true);
-  wizard.cancelButton()->setEnabled(true);
+  wizard.offerAnotherRun();
   wizard.cancelButton()->setText(cancelText);
   QApplication::beep();
 }

@@ -3,7 +3,9 @@
 // into its 2D tracking dataset, picked, a grid generated and stored, and
 // both exports written through the dialog's buttons and read back.
 
+#include "AttributeNameCases.h"
 #include "DBase.h"
+#include "DBaseSeismicCube.h"
 #include "DBaseSeismicLine.h"
 #include "DBaseVTKDataSet.h"
 #include "HostInterp.h"
@@ -16,6 +18,7 @@
 #include "KvActorHandling.h"
 #include "KvPropCollection.h"
 #include "VolveTwtTracking.h"
+#include "ProjectFixture.h"
 #include "Projects.h"
 #include "StaticWrapper.h"
 
@@ -149,6 +152,15 @@ TEST(AttributeDialog, VolveLineGenerateAndExport)
     EXPECT_GT(peak, 0.0) << "a maximum of absolute amplitudes along real tracklines";
   }
 
+  // An output name outside ASCII names the new line exactly.
+  const QString wide = QString::fromUtf8("Volve 北海 Åmp 😀");
+  dialog.findChild<QLineEdit*>("output")->setText(wide);
+  button(&dialog, "Generate")->pressed();
+  EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+  const DBaseRef<DBaseObject> wideOutput = Projects::project(QStringLiteral("demo")).project().get_ref({"Seismic", wide});
+  ASSERT_FALSE(wideOutput.null());
+  EXPECT_EQ(wideOutput.name(), wide);
+
   // Both exports of the picked line.
   saveAs = dir.filePath("volve.s");
   button(&dialog, "Export", 0)->pressed();
@@ -177,5 +189,43 @@ TEST(AttributeDialog, VolveLineGenerateAndExport)
   ASSERT_FALSE(values.isEmpty());
   EXPECT_EQ(values[0].toInt(), slice.horizons().first().size());
   StaticWrapper<KvActorHandling>::activeKvObject = nullptr;
+  Projects::closeAll();
+}
+
+// An output name holding a list separator, a blank at either end or too
+// many characters is refused with the message every page that names an
+// attribute gives, before any host object or dataset is made.
+TEST(AttributeDialog, OutputNamesTheRuleRefusesMakeNothing)
+{
+  QTemporaryDir dir;
+  DBase& project = Projects::create(dir.filePath("survey.db")).project();
+  const DBaseRef<DBaseObject> cube =
+      DBaseSeismicCube::createFromVolume(project.root(), "cube", namedSamplesVolume(1, 4, 1, 1, 5, 1, 20));
+  // The table of names as the rule answers them (the reserved names of
+  // surface grids do not concern a host line), and an empty field.
+  std::vector<AttributeNameCase> cases;
+  for (const AttributeNameCase& c : attributeNameCases())
+    if (!c.refusal.isEmpty() && !c.refusal.startsWith(QStringLiteral("The name ")))
+      cases.push_back(c);
+  cases.push_back({"", "Please give the attribute a name."});
+  ASSERT_EQ(cases.size(), 9u);
+  HuxAttributeDlg dialog;
+  QStringList messages;
+  dialog.hooks.message = [&](const HuxMessage& m) {
+    messages << m.title + ": " + m.text;
+    return 0;
+  };
+  dialog.findChild<QLineEdit*>("reference")->setText("survey : /cube");
+  for (const auto& c : cases) {
+    messages.clear();
+    dialog.findChild<QLineEdit*>("output")->setText(c.name);
+    button(&dialog, "Generate")->pressed();
+    EXPECT_EQ(messages.join("\n").toStdString(), ("HUX Attribute Generation: " + c.refusal).toStdString());
+    for (const QString& part : c.name.split(QLatin1Char('/')))
+      EXPECT_FALSE(!part.isEmpty() && project.object_exists({part})) << c.name.toStdString();
+  }
+  HuxDatabase db{HuxSeismicObject(cube)};
+  if (db.open(false))
+    EXPECT_FALSE(db.datasetNames().contains(QStringLiteral("#Lines")));
   Projects::closeAll();
 }

@@ -9,6 +9,14 @@
 #include "HuxAttributeSlider.h"
 #include "HuxFilterAttributeGrid.h"
 #include "VolveTwtTracking.h"
+#include "DBase.h"
+#include "DBaseSeismicLine.h"
+#include "KvActorHandling.h"
+#include "KvWorkspace.h"
+#include "LODSeismic.h"
+#include "Projects.h"
+#include "RotatedVolume.h"
+#include "StaticWrapper.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -18,7 +26,12 @@
 #include <QTextStream>
 
 #include <gtest/gtest.h>
+#include <vtkImageData.h>
+#include <vtkLookupTable.h>
+#include <vtkRenderer.h>
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 using namespace Kalvor;
@@ -94,6 +107,40 @@ TEST(AttributeGridFilter, AGridHeaderCannotSizeArraysBeyondItsFile)
       EXPECT_FALSE(c.reads) << c.rows << " x " << c.columns << ": " << e.what();
       EXPECT_NE(QString::fromUtf8(e.what()).indexOf(path), -1) << e.what();
     }
+  }
+}
+
+// Cells that are no number, infinite or at the undefined fill stay out of
+// the range, the histogram and the thresholds.
+TEST(AttributeGridFilter, UndefinedCellsLeftOut)
+{
+  QTemporaryDir dir;
+  const double inf = std::numeric_limits<double>::infinity();
+  writeGrid(dir.filePath("A.s"), 2, 4, {0, std::nan(""), 1, inf, 2, 3.4e38, 3, -inf});
+  writeGrid(dir.filePath("B.s"), 2, 4, {3.4e38, 3.4e38, 3.4e38, 3.4e38, 3.4e38, 3.4e38, 3.4e38, 3.4e38});
+  HuxAttributeGridSet set;
+  set.scan(dir.path());
+  ASSERT_EQ(set.names(), QStringList({"A", "B"}));
+  EXPECT_EQ(set.minimum(0), 0.0f);
+  EXPECT_EQ(set.maximum(0), 3.0f);
+  EXPECT_EQ(set.countedCells(0), 4);
+  EXPECT_EQ(set.countedCells(1), 0);
+  // Bins of 0.003: 0, 1, 2 and 3 in bins 0, 333, 666 and the last.
+  int total = 0;
+  for (int k = 0; k < HuxAttributeGridSet::Bins; ++k)
+    total += set.binCount(0, k);
+  EXPECT_EQ(total, 4);
+  EXPECT_EQ(set.binCount(0, 0), 1);
+  EXPECT_EQ(set.binCount(0, 333), 1);
+  EXPECT_EQ(set.binCount(0, 666), 1);
+  EXPECT_EQ(set.binCount(0, 999), 1);
+  const struct {
+    double x, expected;
+  } cases[] = {{0.0, 0.0}, {0.5, 0.003 * 334}, {0.75, 0.003 * 667}, {1.0, 3.0}};
+  for (const auto& c : cases) {
+    EXPECT_NEAR(set.percentileValue(0, c.x), c.expected, 1e-6) << c.x;
+    // An attribute without a defined cell has finite thresholds.
+    EXPECT_TRUE(std::isfinite(set.percentileValue(1, c.x))) << c.x;
   }
 }
 
@@ -233,6 +280,33 @@ TEST(AttributeGridFilter, DialogThresholdsAndFilters)
   EXPECT_EQ(messages[0], "The following attributes from filter file was not used: Gone\n"
                          "The following attributes was not found in filter file: .");
 
+  // Slider positions survive a save and a load at every step, 53 included
+  // (0.53 reads back as 52.99997 when multiplied by 100).
+  const QString every = dir.filePath("every.tlf");
+  dialog.saveFileName = [&] { return every; };
+  dialog.openFileName = [&] { return every; };
+  for (int v = 0; v <= 100; ++v) {
+    dialog.minSlider("A")->setValue(v);
+    dialog.maxSlider("A")->setValue(100 - v / 2);
+    dialog.saveFilter();
+    dialog.minSlider("A")->setValue(v == 0 ? 1 : 0);
+    dialog.maxSlider("A")->setValue(v == 100 ? 49 : 100);
+    dialog.loadFilter();
+    ASSERT_EQ(dialog.minSlider("A")->value(), v);
+    ASSERT_EQ(dialog.maxSlider("A")->value(), 100 - v / 2);
+  }
+  // Values typed into a file out of range or no number stay on the scale.
+  QFile typed(every);
+  ASSERT_TRUE(typed.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  typed.write("A:On:-3:1e30\nb:On:nan:inf\n");
+  typed.close();
+  dialog.loadFilter();
+  EXPECT_EQ(dialog.minSlider("A")->value(), 0);
+  EXPECT_EQ(dialog.maxSlider("A")->value(), 100);
+  EXPECT_EQ(dialog.minSlider("b")->value(), 0);
+  EXPECT_EQ(dialog.maxSlider("b")->value(), 100);
+  EXPECT_EQ(messages.size(), 1);
+
   // A folder with a larger grid: refused with a message, the old rows stay.
   writeGrid(dir.filePath("c.s"), 3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9});
   dialog.browseTrackingAttributes();
@@ -240,3 +314,102 @@ TEST(AttributeGridFilter, DialogThresholdsAndFilters)
   EXPECT_TRUE(messages[1].contains("c.s")) << qPrintable(messages[1]);
   EXPECT_EQ(dialog.grids().names().size(), 2);
 }
+
+// Each grid handed to the host under its name and draped on the chosen line
+// (whichever comes first, the folder or the line), its window the filter's
+// thresholds while its box is checked, its whole range when not.
+TEST(AttributeGridFilter, GridsDrapedOnTheLineWithTheirWindows)
+{
+  QTemporaryDir dir;
+  ProjectHolder holder = Projects::create(dir.filePath("grids.db"));
+  KvWorkspace::instance().clear();
+  const DBaseRef<DBaseSeismicLine> line = DBaseSeismicLine::createFromVolume(
+      holder.project().root(), QStringLiteral("Lïne"),
+      rotatedVolume({1, 12, 20, 5, 1, 100, 2, 30.0, 0.0, 4.0}, [](int, int c, int s) { return c + s; }));
+  const double inf = std::numeric_limits<double>::infinity();
+  writeGrid(dir.filePath("A.s"), 2, 3, {0, 1, 2, 3, 4, 5});
+  writeGrid(dir.filePath("B.s"), 2, 3, {10, std::nan(""), 12, 3.4e38, 14, inf});
+  auto renderer = vtkSmartPointer<vtkRenderer>::New();
+  auto handling = vtkSmartPointer<KvActorHandling>::New();
+  StaticWrapper<vtkRenderer>::activeKvObject = renderer;
+  StaticWrapper<KvActorHandling>::activeKvObject = handling;
+
+  for (const bool folderFirst : {true, false}) {
+    SCOPED_TRACE(folderFirst);
+    handling->RemoveAllPropCollections();
+    HuxFilterAttributeGrid dialog;
+    QStringList messages;
+    dialog.hooks.message = [&](const HuxMessage& m) {
+      messages << m.text;
+      return 0;
+    };
+    dialog.hooks.browseHost = [&](HuxDialogHooks::BrowseFilter, const QString&) {
+      return HuxHostChoice{true, QStringLiteral("grids"), line};
+    };
+    dialog.chooseFolder = [&] { return dir.path(); };
+    if (folderFirst) {
+      dialog.browseTrackingAttributes();
+      EXPECT_FALSE(dialog.display("A")) << "no line yet";
+      dialog.browseSeismic();
+    } else {
+      dialog.browseSeismic();
+      dialog.browseTrackingAttributes();
+    }
+    ASSERT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+    ASSERT_TRUE(dialog.display("A") && dialog.display("B"));
+    // Two grids draped (the host shows its own copies of the handed-over ones too).
+    const auto draped = [&] {
+      int n = 0;
+      for (const auto& c : handling->PropCollections())
+        n += LODSeismic::SafeDownCast(c) != nullptr;
+      return n;
+    };
+    EXPECT_EQ(draped(), 2);
+
+    // The handed-over grid: 3 columns by 2 rows, cell (column, row) the
+    // file's value row * 3 + column; cells without a value undefined.
+    auto* b = vtkImageData::SafeDownCast(KvWorkspace::instance().data("B"));
+    ASSERT_TRUE(b);
+    int dims[3];
+    b->GetDimensions(dims);
+    EXPECT_EQ(dims[0], 3);
+    EXPECT_EQ(dims[1], 2);
+    const double fill = std::numeric_limits<float>::max();
+    const double expected[2][3] = {{10, fill, 12}, {fill, 14, fill}};
+    for (int row = 0; row < 2; ++row)
+      for (int column = 0; column < 3; ++column)
+        EXPECT_EQ(b->GetScalarComponentAsDouble(column, row, 0, 0), expected[row][column]) << column << "/" << row;
+
+    // Window (2 low - high, 2 high - low) around the thresholds.
+    const auto window = [&](const char* name, double low, double high) {
+      double range[2];
+      dialog.display(name)->lookupTable()->GetTableRange(range);
+      EXPECT_NEAR(range[0], 2 * low - high, 1e-9) << name;
+      EXPECT_NEAR(range[1], 2 * high - low, 1e-9) << name;
+    };
+    window("A", 0.0, 5.0);
+    window("B", 10.0, 14.0);
+    dialog.minSlider("A")->setValue(50);
+    emit dialog.minSlider("A")->sliderReleased();
+    window("A", 0.005 * 401, 5.0);
+    // B's three values 10, 12, 14 (bins of 0.004 in single precision, so 12
+    // falls into bin 499): Max 67 counts two cells, the second ending at the
+    // top of bin 499.
+    dialog.maxSlider("B")->setValue(67);
+    emit dialog.maxSlider("B")->sliderReleased();
+    window("B", 10.0, 10.0 + 0.004 * 500);
+    dialog.checkBox("A")->setChecked(false);
+    window("A", 0.0, 5.0);
+
+    // A second scan replaces the displays of the same names.
+    LODSeismic* before = dialog.display("A");
+    dialog.browseTrackingAttributes();
+    EXPECT_NE(dialog.display("A"), before);
+    EXPECT_EQ(draped(), 2);
+  }
+  StaticWrapper<vtkRenderer>::activeKvObject = nullptr;
+  StaticWrapper<KvActorHandling>::activeKvObject = nullptr;
+  KvWorkspace::instance().clear();
+  Projects::closeAll();
+}
+

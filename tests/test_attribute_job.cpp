@@ -3,6 +3,7 @@
 // samples, on regular and bricked cubes, plain and rotated mirrored surveys.
 
 #include "AttributeFixture.h"
+#include "SurveyGeometry.h"
 
 #include "HuxAttributeCalJob.h"
 #include "HuxDatasetParameters.h"
@@ -135,7 +136,7 @@ protected:
     if (!grid)
       return defined;
     vtkDataArray* amp = grid->GetPointData()->GetArray("AMP");
-    vtkDataArray* values = grid->GetPointData()->GetArray(attribute.toLatin1().constData());
+    vtkDataArray* values = grid->GetPointData()->GetArray(attribute.toUtf8().constData());
     EXPECT_TRUE(values) << qPrintable(attribute);
     if (!values)
       return defined;
@@ -369,18 +370,25 @@ TEST_F(AttributeJob, ExternalCubeTakesTheNearestSampleInlineByInline)
   }
 }
 
-TEST_F(AttributeJob, ExternalCubeMissingInlinesKeepTheFillValue)
+TEST_F(AttributeJob, ExternalCubeOfCoarserInlinesReadsTheNearestTrace)
 {
   const SeismicVolumeData volume = attributeVolume(17, false);
   makeDataset(volume, false);
-  // Inlines 20, 26, 32: the surface's inlines 24 and 28 (and 22) are not there.
+  // Inlines 20, 26, 32 at the positions of the cube's: the surface's inlines
+  // 24 and 28 take the trace of inline 26, two lines (50 m) away.
   const SeismicVolumeData other = attributeVolume(31, false, 6);
   const DBaseRef<DBaseObject> external = makeCube(QStringLiteral("external"), other, false);
   HuxAttributeJobSettings s = settings(HuxSeismicAttributeType::ExternalCube, "EXT");
   s.externalCube = reference(external);
   runJob(s);
   auto expect = [&](const HuxPoint& p) {
-    return p.iline() == 20 || p.iline() == 32 ? plainAmplitude(other, p) : Expected{};
+    int nearest = 20;
+    for (int il : {26, 32})
+      if (std::abs(il - p.iline()) < std::abs(nearest - p.iline()))
+        nearest = il;
+    HuxPoint at = p;
+    at.setIline(nearest);
+    return plainAmplitude(other, at);
   };
   checkGrid("B", points[1], "EXT", expect, 1e-6);
 }
@@ -615,3 +623,142 @@ TEST_F(AttributeJob, SingleSurfaceFaciesReadsTheDefaultTracking)
 }
 
 } // namespace
+
+namespace {
+
+// The case's cube: 30 samples from 8 ms by 4 ms of fixed pseudo-random values.
+SeismicVolumeData surveyVolume(const SurveyCase& c, unsigned seed)
+{
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<float> amplitude(-1000.0f, 1000.0f);
+  return surveyVolume(c, 30, 8.0, 4.0, [&](int, int, int) { return amplitude(random); });
+}
+
+// The surface lattice with a hole at its second inline and crossline; on a
+// coarse lattice a point off it on the hole's inline, one cube step past the
+// hole's crossline, whose node is the hole's.
+HuxPointList surveyPoints(const SurveyCase& c)
+{
+  HuxPointList points;
+  const int holeIl = c.firstIl + c.deltaIl(), holeXl = c.firstXl + c.deltaXl();
+  for (int il = c.firstIl; il <= c.lastIl(); il += c.deltaIl())
+    for (int xl = c.firstXl; xl <= c.lastXl(); xl += c.deltaXl())
+      if (!(il == holeIl && xl == holeXl))
+        points << HuxPoint(il, xl, 30.0 + 2.0 * ((il - c.firstIl) / c.ilStep) + 1.5 * ((xl - c.firstXl) / c.xlStep));
+  if (c.deltaFactor > 1)
+    points << HuxPoint(holeIl, holeXl + c.xlStep, 61.0);
+  return points;
+}
+
+} // namespace
+
+TEST_F(AttributeJob, EveryValueLandsOnItsPointsNodeOnEverySurveyGeometry)
+{
+  int n = 0;
+  for (const SurveyCase& c : surveyCases()) {
+    SCOPED_TRACE(c.label());
+    freshProject(++n);
+    const SeismicVolumeData volume = surveyVolume(c, 41);
+    cube = makeCube(QStringLiteral("cube"), volume, false);
+    const HuxPointList pts = surveyPoints(c);
+    {
+      HuxScopedDatabase db(cube);
+      ASSERT_TRUE(db.open(false));
+      db.createSurfaceTable(Table);
+      db.setParameters(Table, QStringLiteral("DATASET_TYPE=SURFACE;DELTA_INLINE=%1;DELTA_CROSSLINE=%2;")
+                                  .arg(c.deltaIl())
+                                  .arg(c.deltaXl()));
+      HuxSurface s = surface("A", pts);
+      s.deltaInline = c.deltaIl();
+      s.deltaCrossline = c.deltaXl();
+      db.saveSurface(Table, s, nullptr, false, -1);
+    }
+    HuxAttributeJobSettings s = settings(HuxSeismicAttributeType::RMS, "RMS");
+    s.windowTop = -8;
+    s.windowBottom = 8;
+    runJob(s);
+    auto expect = [&](const HuxPoint& p) { return plainRms(volume, p, -8, 8); };
+    const std::vector<double> defined = checkGrid("A", pts, "RMS", expect, 1e-5);
+    // Every point has a node of its own (the one off the lattice the hole's).
+    EXPECT_EQ(int(defined.size()), pts.size());
+  }
+}
+
+TEST_F(AttributeJob, ExternalCubeOfAnotherNumberingIsReadAtEachNodesWorldPosition)
+{
+  // The external cube covers the cube's traces with its own numbering:
+  // crosslines running the other way (the other handedness), other first
+  // lines, and (cut) four inlines fewer. Each point reads the external trace
+  // at its world position; points past the external cube's end keep no value,
+  // and the running page says how many.
+  int n = 0;
+  for (SurveyCase c : surveyCases()) {
+    if (c.x0 == 0.0 || c.deltaFactor != 2 || c.xlStep != 3)
+      continue;
+    for (bool cut : {false, true}) {
+      SCOPED_TRACE(c.label() + (cut ? " cut" : ""));
+      freshProject(++n);
+      const SeismicVolumeData volume = surveyVolume(c, 41);
+      cube = makeCube(QStringLiteral("cube"), volume, false);
+      SurveyCase e = c;
+      e.mirrored = !c.mirrored;
+      e.firstIl = 7;
+      e.firstXl = 500;
+      e.x0 = c.worldX(c.firstIl, c.lastXl());
+      e.y0 = c.worldY(c.firstIl, c.lastXl());
+      if (cut)
+        e.nIl = c.nIl - 4;
+      const SeismicVolumeData other = surveyVolume(e, 43);
+      const DBaseRef<DBaseObject> external = makeCube(QStringLiteral("external"), other, true);
+      const HuxPointList pts = surveyPoints(c);
+      {
+        HuxScopedDatabase db(cube);
+        ASSERT_TRUE(db.open(false));
+        db.createSurfaceTable(Table);
+        db.setParameters(Table, QStringLiteral("DATASET_TYPE=SURFACE;DELTA_INLINE=%1;DELTA_CROSSLINE=%2;")
+                                    .arg(c.deltaIl())
+                                    .arg(c.deltaXl()));
+        HuxSurface sf = surface("A", pts);
+        sf.deltaInline = c.deltaIl();
+        sf.deltaCrossline = c.deltaXl();
+        db.saveSurface(Table, sf, nullptr, false, -1);
+      }
+      // The external trace of a point: the same count of steps from the
+      // external cube's first inline, and from its first crossline back
+      // from the cube's last.
+      int beyond = 0;
+      for (const HuxPoint& p : pts)
+        beyond += (p.iline() - c.firstIl) / c.ilStep >= e.nIl;
+      auto there = [&](const HuxPoint& p, bool& inside) {
+        const int steps = (p.iline() - c.firstIl) / c.ilStep;
+        inside = steps < e.nIl;
+        HuxPoint at = p;
+        at.setIline(e.firstIl + steps * e.ilStep);
+        at.setCrossline(e.firstXl + (c.lastXl() - p.crossline()) / c.xlStep * e.xlStep);
+        return at;
+      };
+      for (const HuxSeismicAttributeType type : {HuxSeismicAttributeType::ExternalCube, HuxSeismicAttributeType::RMS}) {
+        const bool rms = type == HuxSeismicAttributeType::RMS;
+        const QString name = rms ? QStringLiteral("EXT RMS") : QStringLiteral("EXT");
+        recorder.infos.clear();
+        HuxAttributeJobSettings s = settings(type, name);
+        s.windowTop = -8;
+        s.windowBottom = 8;
+        s.externalCube = reference(external);
+        runJob(s);
+        auto expect = [&](const HuxPoint& p) {
+          bool inside = false;
+          const HuxPoint at = there(p, inside);
+          if (!inside)
+            return Expected{};
+          return rms ? plainRms(other, at, -8, 8) : plainAmplitude(other, at);
+        };
+        checkGrid("A", pts, name, expect, 1e-5);
+        const QString said = QStringLiteral("%1 points of surface A have no trace of the external cube within half "
+                                            "a trace spacing: their nodes keep no value.")
+                                 .arg(beyond);
+        EXPECT_EQ(recorder.infos.contains(said), cut) << qPrintable(recorder.infos.join('\n'));
+      }
+    }
+  }
+}

@@ -47,6 +47,7 @@
 #include <vtkWindowToImageFilter.h>
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 using namespace Kalvor;
@@ -98,6 +99,20 @@ TEST(AttributeMatrices, CovarianceAndCorrelationByHand)
   EXPECT_EQ(two.rows(), 12);
   EXPECT_EQ(two[11][1], 111.0);
   EXPECT_EQ(normalised({0, 0}), (std::vector<double>{0, 0}));
+
+  // Cells undefined in any grid are no observations: (1, 2), (5, 10), (2, 3)
+  // remain, with means 8/3 and 5, variances 13/3 and 19, covariance 9.
+  HuxAttributeGridSlice a = grid(2, 3, 0), b = grid(2, 3, 0);
+  a.values = {1, 3.4e38, 3, std::nan(""), 5, 2};
+  b.values = {2, 4, std::numeric_limits<double>::infinity(), 8, 10, 3};
+  const DoubleMatrix defined = attributeObservations({a, b}, {"a", "b"});
+  ASSERT_EQ(defined.rows(), 3);
+  EXPECT_EQ(defined[1][0], 5.0);
+  EXPECT_EQ(defined[1][1], 10.0);
+  const DoubleMatrix cov = covarianceMatrix(defined);
+  EXPECT_NEAR(cov[0][0], 13.0 / 3, 1e-12);
+  EXPECT_NEAR(cov[1][1], 19.0, 1e-12);
+  EXPECT_NEAR(cov[0][1], 9.0, 1e-12);
   EXPECT_EQ(normalised({-4, 2}), (std::vector<double>{-1, 0.5}));
 
   HuxCovarianceDialog dialog(nullptr, covarianceMatrix(matrix({{1, 2, 0}, {2, 4, 1}, {3, 7, 5}})), {"a", "b", "c"});

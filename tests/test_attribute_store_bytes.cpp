@@ -180,7 +180,7 @@ TEST_P(AttributeStoreBytes, SameTargetsAndStoredBytesAsTheVtkPath)
     }
     QByteArray written;
     const bool direct = now[t].gridBytes() &&
-                        now[t].gridBytes()->withArray(c.attribute.toLatin1(), now[t].array->GetPointer(0), written);
+                        now[t].gridBytes()->withArray(c.attribute.toUtf8(), now[t].array->GetPointer(0), written);
     EXPECT_EQ(direct, c.bytesWritten);
   }
   for (const HuxAttributeTarget& target : old)
@@ -399,7 +399,7 @@ TEST(GridBytes, RefusesFormsItCannotRewriteExactly)
   EXPECT_EQ(bytes.pointCount(), 4);
 
   QByteArray origin = written;
-  origin.replace("ORIGIN 612346 ", "ORIGIN 612345.678 "); // a form the writer never prints
+  origin.replace("ORIGIN 612345.678 ", "ORIGIN 612345.6780 "); // a form the writer never prints
   QByteArray title = written;
   title.replace("vtk output", "old title!");
   QByteArray repeated = written;

@@ -3,8 +3,10 @@
 // the attribute slider's named reports.
 
 #include "AttributeFixture.h"
+#include "AttributeNameCases.h"
 
 #include "HuxAttributeCalJob.h"
+#include "HuxAttributeNames.h"
 #include "HuxAttributePageExternalCube.h"
 #include "HuxAttributePageFacies.h"
 #include "HuxAttributePageRMS.h"
@@ -19,6 +21,7 @@
 #include "JobWizardRunningPage.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMutex>
 #include <QPlainTextEdit>
@@ -27,6 +30,8 @@
 #include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <vtkDataArray.h>
+#include <vtkPointData.h>
 
 using namespace Kalvor;
 
@@ -166,13 +171,110 @@ TEST_F(AttributeWizard, AttributeNamesAreTrimmedAndReservedOnesRefused)
     bool accepted;
     const char* kept;
   } cases[] = {{"  RMS  ", true, "RMS"}, {"TIME", false, "TIME"},   {"AMP", false, "AMP"},
-               {"ABSAMP", false, "ABSAMP"}, {"time", true, "time"}, {"my rms", true, "my rms"},
-               {"   ", false, ""}};
+               {"ABSAMP", false, "ABSAMP"}, {"time", false, "time"}, {"Amp", false, "Amp"},
+               {"my rms", true, "my rms"}, {"   ", false, ""}};
   for (const auto& c : cases) {
     output->attributeEdit()->setText(c.typed);
     EXPECT_EQ(output->pageIsFinished(), c.accepted) << c.typed;
     EXPECT_EQ(output->attributeEdit()->text(), QString(c.kept)) << c.typed;
+    // A refused name says why; an empty one waits quietly.
+    const QString said = output->refusalLabel()->text();
+    if (c.accepted || !*c.kept)
+      EXPECT_TRUE(said.isEmpty()) << c.typed;
+    else
+      EXPECT_EQ(said, QStringLiteral("The name %1 is reserved: please choose another one.").arg(c.kept)) << c.typed;
   }
+}
+
+// The chosen surface dataset's columns decide: a case variant of a stored
+// attribute, or of the table's own MIN_INLINE, is refused on the page with
+// the reason; the stored name itself and other names are taken.
+TEST_F(AttributeWizard, NamesThatDifferOnlyInCaseFromTheDatasetsColumnsAreRefused)
+{
+  {
+    HuxScopedDatabase db(cube);
+    ASSERT_TRUE(db.open(false));
+    for (const char* column : {"MIN_RMS20", "MAX_RMS20", "AVG_RMS20"})
+      db.exec(QStringLiteral("ALTER TABLE SURF ADD COLUMN %1 DOUBLE").arg(QLatin1String(column)));
+  }
+  const struct {
+    const char* typed;
+    const char* column; // empty: accepted
+  } cases[] = {{"rms20", "MIN_RMS20"}, {"Rms20", "MIN_RMS20"}, {"RMS20", ""},
+               {"inline", "MIN_INLINE"}, {"CROSSLINE", "MIN_CROSSLINE"}, {"RMS2", ""}};
+  for (bool chosen : {false, true}) {
+    if (chosen) {
+      clickBrowse(input, 0);
+      clickBrowse(input, 1);
+    }
+    for (const auto& c : cases) {
+      output->attributeEdit()->setText(QLatin1String(c.typed));
+      // Before a dataset is chosen there are no columns to ask.
+      const bool accepted = !chosen || !*c.column;
+      EXPECT_EQ(output->pageIsFinished(), accepted) << c.typed << " chosen " << chosen;
+      EXPECT_EQ(output->refusalLabel()->text(),
+                accepted ? QString()
+                         : QStringLiteral("The name %1 would share the column %2 of the surface dataset SURF (column "
+                                          "names ignore case): please choose another name.")
+                               .arg(QLatin1String(c.typed), QLatin1String(c.column)))
+          << c.typed;
+    }
+  }
+}
+
+// The table of names through the wizard as a user would: a refused name
+// keeps the output page open with the rule's message; a taken one is run
+// and stored exactly as the page holds it (trimmed), with its columns'
+// statistics those of its array, and its array that of an ASCII name.
+TEST_F(AttributeWizard, TheTableOfNamesIsStoredExactlyOrRefusedOnThePage)
+{
+  clickBrowse(input, 0);
+  clickBrowse(input, 1);
+  para->rmsPage()->topEdit()->setText("-10");
+  para->rmsPage()->bottomEdit()->setText("10");
+  wizard->show();
+  wizard->nextButton()->click();
+  wizard->nextButton()->click();
+  ASSERT_EQ(wizard->currentIndex(), 2);
+  QString listed = QStringLiteral("/TIME/AMP/ABSAMP");
+  QStringList arrays = {"TIME", "AMP", "ABSAMP"};
+  for (const AttributeNameCase& c : attributeNameCases()) {
+    SCOPED_TRACE(c.name.toStdString());
+    const QString kept = c.blankEnds ? c.name.trimmed() : c.name;
+    const QString refusal = c.blankEnds ? QString() : c.refusal;
+    output->attributeEdit()->setText(c.name);
+    EXPECT_EQ(wizard->nextButton()->isEnabled(), refusal.isEmpty());
+    EXPECT_EQ(output->refusalLabel()->text(), refusal);
+    EXPECT_EQ(output->attributeEdit()->text(), kept);
+    if (!refusal.isEmpty()) {
+      wizard->nextButton()->click();
+      EXPECT_EQ(wizard->currentIndex(), 2);
+      continue;
+    }
+    wizard->nextButton()->click();
+    ASSERT_EQ(wizard->currentIndex(), 3);
+    wizard->finishButton()->click();
+    wizard->job()->wait();
+    for (int i = 0; i < 20 && !log().contains("Job is finished at "); ++i)
+      QCoreApplication::processEvents();
+    wizard->backButton()->click();
+    listed += QLatin1Char('/') + kept;
+    arrays << kept;
+
+    HuxScopedDatabase db(cube);
+    ASSERT_TRUE(db.open(false));
+    EXPECT_EQ(getInfoValue(db.parameters("SURF"), "ATTRIBUTES").toStdString(), listed.toStdString());
+    vtkSmartPointer<vtkStructuredPoints> grid = db.loadSurfaceVtkData("SURF", "S1");
+    ASSERT_TRUE(grid);
+    QStringList shown;
+    for (int i = 0; i < grid->GetPointData()->GetNumberOfArrays(); ++i)
+      shown << huxArrayNameText(grid->GetPointData()->GetArrayName(i));
+    EXPECT_EQ(shown.join('|').toStdString(), arrays.join('|').toStdString());
+    expectSameValuesAndStatistics(grid->GetPointData()->GetArray(kept.toUtf8().constData()),
+                                  grid->GetPointData()->GetArray("Rms2"),
+                                  db.select("SURF", quotedStatisticsColumns(kept), "SURFACE='S1'"), 10);
+  }
+  EXPECT_EQ(arrays.size(), 3 + 9);
 }
 
 TEST_F(AttributeWizard, ExternalCubeMustExistToFinishTheParameters)
@@ -271,6 +373,7 @@ TEST_F(AttributeWizard, FinishRunsTheJobAndTheRunningPageTellsIt)
   EXPECT_TRUE(text.contains("Job is finished at "));
   EXPECT_TRUE(wizard->finishButton()->isEnabled());
   EXPECT_EQ(wizard->cancelButton()->text(), QStringLiteral("Finish"));
+  EXPECT_EQ(wizard->finishButton()->text(), QStringLiteral("Run")) << "one button reads Finish";
 
   HuxScopedDatabase db(cube);
   ASSERT_TRUE(db.open(false));

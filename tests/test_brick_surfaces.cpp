@@ -8,6 +8,7 @@
 #include "HuxBrickMerge.h"
 #include "HuxPickBrickCubeSurf.h"
 #include "HuxPickCubeSurf.h"
+#include "HuxSurface3DDiaGrowJob.h"
 #include "HuxSurface3DDiaJob.h"
 #include "HuxSurfaceJobInputs.h"
 #include "SurfaceFixture.h"
@@ -16,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -121,6 +124,35 @@ TEST(BrickMerge, BorderMatchesAndMisses)
     EXPECT_EQ(matches, c.matches + 1) << c.shift;
     EXPECT_EQ(misses, c.misses + 1) << c.shift;
   }
+  // Positions both hold, whatever their times: 50 here, 10 of them 10 ms or more apart.
+  {
+    HuxBrickBorder far = line(7, 0, 50, 100.0);
+    for (int k = 0; k < 10; ++k)
+      far[std::size_t(k)] = HuxPoint(7, k, 130.0, 1.0f);
+    unsigned int matches = 0, misses = 0, shared = 3;
+    countBorderMatches(line(7, 0, 50, 100.0), far, matches, misses, &shared);
+    EXPECT_EQ(matches, 40u);
+    EXPECT_EQ(misses, 0u);
+    EXPECT_EQ(shared, 53u);
+    // Out of position order the same counts (compared point by point).
+    std::reverse(far.begin(), far.end());
+    HuxBrickBorder shuffled = line(7, 0, 50, 100.0);
+    std::swap(shuffled[3], shuffled[40]);
+    matches = misses = 0;
+    shared = 3;
+    countBorderMatches(shuffled, far, matches, misses, &shared);
+    EXPECT_EQ(matches, 40u);
+    EXPECT_EQ(shared, 53u);
+    // A border of several points at one position counts every pair.
+    HuxBrickBorder twice = line(7, 0, 5, 100.0), once = line(7, 0, 5, 100.0);
+    twice.insert(twice.begin() + 2, HuxPoint(7, 1, 105.0, 1.0f));
+    sortBorder(twice);
+    matches = misses = shared = 0;
+    countBorderMatches(twice, once, matches, misses, &shared);
+    EXPECT_EQ(matches, 5u);
+    EXPECT_EQ(misses, 1u);
+    EXPECT_EQ(shared, 6u);
+  }
   // Only the same inline and crossline compare.
   unsigned int matches = 0, misses = 0;
   countBorderMatches(line(7, 0, 50, 100.0), line(8, 0, 50, 100.0), matches, misses);
@@ -147,12 +179,16 @@ TEST(BrickMerge, BoundaryPointsOfTheNextBricksGo)
 
 class BrickSurfaces : public TrackingJobFixture {
 protected:
-  void track(const DBaseRefIFace& object)
+  enum class Criteria { Deletion, User, EditorDefaults };
+  // All four directions: the editor's defaults, with the deletion of
+  // segments shorter than 10 traces, or a user's run.
+  void track(const DBaseRefIFace& object, Criteria criteria = Criteria::Deletion)
   {
     HuxTrackingJob job(nullptr, nullptr);
     prepare(job, object);
-    job.trackCriteria.deletion = true;
-    job.trackCriteria.deletionLimit = 10;
+    if (criteria == Criteria::User)
+      userCriteria(job);
+    job.trackCriteria.deletion = criteria != Criteria::EditorDefaults;
     job.inlineEnabled = job.crosslineEnabled = job.inlineDiagonalEnabled = job.crosslineDiagonalEnabled = true;
     job.run();
   }
@@ -316,6 +352,26 @@ TEST_F(BrickSurfaces, AMaximumOfZeroWritesTheEmptyDatasetOnly)
   EXPECT_EQ(pick->criteria().maxSurfs(), 0);
 }
 
+// The maximum holds per snap mode, as on a cube: MinMax tracking gives
+// troughs and peaks, and each keeps its own surfaces up to the maximum.
+TEST_F(BrickSurfaces, TheMaximumHoldsPerSnapMode)
+{
+  const auto bricks = storeBricks(makeVolume(40, 30, 60, 0.0), "bricks", 32, 2);
+  track(bricks);
+  for (int maximum : {1, 2}) {
+    auto pick = brickPick(bricks);
+    pick->criteria().maxSurfaces = maximum;
+    pick->mergeSurfaces();
+    std::map<int, int> ofMode;
+    const std::vector<HuxSurface> all = stored(bricks);
+    for (std::size_t k = 0; k < all.size(); ++k) {
+      ++ofMode[all[k].snapMode];
+      EXPECT_EQ(QString::fromStdString(all[k].name()), QString("merge_surf_%1").arg(k + 1));
+    }
+    EXPECT_EQ(ofMode, (std::map<int, int>{{1, maximum}, {2, maximum}}));
+  }
+}
+
 TEST_F(BrickSurfaces, AMissingTrackingDatasetWritesNothing)
 {
   const auto bricks = storeBricks(makeVolume(40, 30, 40, 0.0), "bricks", 32, 2);
@@ -364,5 +420,216 @@ TEST_F(BrickSurfaces, ABrickPickOnARegularCubeIsRefused)
     ADD_FAILURE() << "no exception";
   } catch (const DBaseException& e) {
     EXPECT_STREQ(e.what(), "Failed to convert DBaseSeismicCube to DBaseSeismicBrickCube");
+  }
+}
+
+namespace {
+
+// One synthetic model of the comparison table: the default model of the
+// generator at the size, then the changes of the case.
+struct BrickCase {
+  const char* name;
+  int inlines, crosslines, samples;
+  std::function<void(SyntheticSeismic&)> shape;
+  bool alsoGrow = false; // and the grow job on the same tracking
+};
+
+constexpr unsigned BrickSize = 32, BrickBorder = 2, Core = BrickSize - 2 * BrickBorder;
+constexpr double Dt = 4.0;
+
+// Per reflector and fault block (0 unmoved, 1 moved): the traces where the
+// reflector lies in the cube, and the share of them the surface covering
+// most of them has within a sample of the reflector's time.
+struct Coverage {
+  std::map<std::pair<int, int>, int> cells;
+  std::map<std::pair<int, int>, double> largest;
+};
+
+Coverage coverage(const std::vector<HuxSurface>& surfaces, const SyntheticTruth& truth, const SyntheticSeismic& model)
+{
+  auto block = [&](int il, int xl) {
+    for (const SyntheticFault& f : model.faults)
+      if (f.moves(il - truth.firstInline, xl - truth.firstCrossline))
+        return 1;
+    return 0;
+  };
+  Coverage out;
+  for (std::size_t r = 0; r < truth.reflectors.size(); ++r)
+    for (int i = 0; i < truth.nInlines; ++i)
+      for (int j = 0; j < truth.nCrosslines; ++j) {
+        const int il = truth.firstInline + i, xl = truth.firstCrossline + j;
+        if (std::isfinite(truth.time(r, il, xl)))
+          ++out.cells[{int(r), block(il, xl)}];
+      }
+  for (const HuxSurface& s : surfaces) {
+    std::map<std::pair<int, int>, int> on;
+    for (const HuxPoint& p : s.points())
+      for (std::size_t r = 0; r < truth.reflectors.size(); ++r)
+        if (std::fabs(p.time() - truth.time(r, p.iline(), p.crossline())) <= Dt)
+          ++on[{int(r), block(p.iline(), p.crossline())}];
+    for (const auto& [key, n] : on)
+      out.largest[key] = std::max(out.largest[key], double(n) / double(out.cells[key]));
+  }
+  return out;
+}
+
+// Pairs of surfaces of one snap mode that share more than 5 % of the
+// smaller one's points (same position, times less than 0.1 ms apart).
+std::vector<std::pair<int, int>> nearCopies(const std::vector<HuxSurface>& surfaces)
+{
+  std::vector<std::map<std::pair<int, int>, double>> cells(surfaces.size());
+  for (std::size_t k = 0; k < surfaces.size(); ++k)
+    for (const HuxPoint& p : surfaces[k].points())
+      cells[k].emplace(std::make_pair(p.iline(), p.crossline()), p.time());
+  std::vector<std::pair<int, int>> out;
+  for (std::size_t a = 0; a < surfaces.size(); ++a)
+    for (std::size_t b = a + 1; b < surfaces.size(); ++b) {
+      if (surfaces[a].snapMode != surfaces[b].snapMode)
+        continue;
+      int shared = 0;
+      for (const auto& [cell, t] : cells[a]) {
+        const auto it = cells[b].find(cell);
+        shared += it != cells[b].end() && std::fabs(it->second - t) < 0.1;
+      }
+      if (shared > 0.05 * double(std::min(cells[a].size(), cells[b].size())))
+        out.emplace_back(int(a), int(b));
+    }
+  return out;
+}
+
+} // namespace
+
+class BrickSurfaceTable : public BrickSurfaces {
+protected:
+  // A run of the surface job (or the grow job) with the page's values.
+  void generate(const DBaseRefIFace& object, const HuxSurfGenCriteria& values, bool grow)
+  {
+    HuxSurfaceJobInputs in;
+    in.seismic = reference(object);
+    const char* const names[] = {"INL", "XL", "ILDIA", "XLDIA"};
+    for (int k = 0; k < 4; ++k)
+      in.tracking[k] = names[k];
+    in.output = "SURF";
+    in.values = values;
+    std::unique_ptr<HuxSurface3DDiaJob> job =
+        grow ? std::make_unique<HuxSurface3DDiaGrowJob>(nullptr) : std::make_unique<HuxSurface3DDiaJob>(nullptr);
+    job->setInputs(in);
+    job->start();
+    ASSERT_TRUE(job->wait(600000));
+  }
+};
+
+// The same samples as a cube and as a bricked copy (bricks of 32 with a
+// border of 2, cores of 28), SNR 5, the user's tracking criteria: per
+// reflector and fault block the largest stored surface covers as much of
+// the block on the bricks as on the cube (to 0.01), and no two stored surfaces of a
+// snap mode are copies of each other.
+TEST_F(BrickSurfaceTable, ABrickedCubeGivesEachReflectorAsWholeAsTheCube)
+{
+  const std::vector<BrickCase> cases = {
+      {"default model", 60, 60, 120, [](SyntheticSeismic&) {}, true},
+      // Layer edges lie at 112, 224, ... ms (28 samples of 4 ms).
+      {"a reflector on a time-layer edge", 60, 60, 120,
+       [](SyntheticSeismic& m) {
+         m.reflectors[2].t0 = 2 * Core * Dt;
+         m.reflectors[2].dipCrossline = 0.0;
+       }},
+      // 100 to 230 ms across the inlines, past the edges at 112 and 224 ms;
+      // the deepest reflector twice as steep as by default.
+      {"steep dips through three layers", 60, 60, 200,
+       [](SyntheticSeismic& m) {
+         m.reflectors[0].t0 = 100.0;
+         m.reflectors[0].dipInline = 2.2;
+         m.reflectors[3].dipInline *= 2.0;
+         m.reflectors[3].dipCrossline *= 2.0;
+       }},
+      {"sizes not a multiple of the brick", 45, 71, 120, [](SyntheticSeismic&) {}},
+      // Inline indices from 28 on lie in the second inline brick.
+      {"a fault at a brick edge", 60, 60, 120,
+       [](SyntheticSeismic& m) {
+         m.faults[0].normalCrossline = 0.0;
+         m.faults[0].offset = 27.5;
+       }},
+      {"a fault two lines past a brick edge", 60, 60, 120,
+       [](SyntheticSeismic& m) {
+         m.faults[0].normalCrossline = 0.0;
+         m.faults[0].offset = 29.5;
+       }},
+  };
+  for (const BrickCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SyntheticSeismic model;
+    model.nInlines = c.inlines;
+    model.nCrosslines = c.crosslines;
+    model.nSamples = c.samples;
+    model.snr = 5.0;
+    model.seed = 11;
+    model.addDefaultModel();
+    c.shape(model);
+    const SeismicVolumeData volume = model.generateCube(truth);
+    const QString tag = QString::number(&c - cases.data());
+    const auto cube = storeCube(volume, "cube" + tag, true);
+    const auto bricks = storeBricks(volume, "bricks" + tag, BrickSize, BrickBorder);
+    track(cube, Criteria::User);
+    track(bricks, Criteria::User);
+    for (const bool grow : {false, true}) {
+      if (grow && !c.alsoGrow)
+        continue;
+      SCOPED_TRACE(grow ? "grow" : "merge");
+      HuxSurfGenCriteria values; // the pages' defaults, but for the points kept
+      if (grow) {
+        values.minConnectionsPoint = 4;
+        values.deleteSmall = 100;
+      } else {
+        values.deleteSmall = 20;
+      }
+      generate(cube, values, grow);
+      generate(bricks, values, grow);
+      const std::vector<HuxSurface> fromCube = stored(cube), fromBricks = stored(bricks);
+      const Coverage onCube = coverage(fromCube, truth, model), onBricks = coverage(fromBricks, truth, model);
+      const int area = c.inlines * c.crosslines;
+      for (const auto& [key, cells] : onCube.cells) {
+        const double a = onCube.largest.count(key) ? onCube.largest.at(key) : 0.0;
+        const double b = onBricks.largest.count(key) ? onBricks.largest.at(key) : 0.0;
+        std::printf("%s, %s: reflector %d, block %d of %d traces: cube %.4f, bricks %.4f\n", c.name,
+                    grow ? "grow" : "merge", key.first, key.second, cells, a, b);
+        if (cells < area / 10)
+          continue;
+        EXPECT_GE(a, grow ? 0.8 : 0.9) << "reflector " << key.first << " block " << key.second;
+        // More is no fault: growing on bricks merges the bricks' surfaces, and
+        // a brick may confirm a point that the whole cube's surface lacks.
+        EXPECT_GE(b, a - 0.01) << "reflector " << key.first << " block " << key.second;
+      }
+      for (const auto& [x, y] : nearCopies(fromBricks))
+        ADD_FAILURE() << fromBricks[std::size_t(x)].name() << " and " << fromBricks[std::size_t(y)].name()
+                      << " share more than 5 % of their points";
+    }
+  }
+}
+
+// The criteria editor's defaults leave many short noise horizons, and the
+// surface page's defaults (20 surfaces per snap mode, delete below half the
+// cube's traces) drop the small surfaces made of them. The fault leaves the
+// larger block two thirds of the cube, so its surface is kept.
+TEST_F(BrickSurfaceTable, WithTheEditorsDefaultsEveryReflectorKeepsItsLargerFaultBlock)
+{
+  SyntheticSeismic model;
+  model.nInlines = model.nCrosslines = 60;
+  model.nSamples = 160;
+  model.snr = 5.0;
+  model.seed = 11;
+  model.addDefaultModel();
+  model.faults[0].offset = 0.8 * model.nInlines;
+  const SeismicVolumeData volume = model.generateCube(truth);
+  const auto cube = storeCube(volume, "cube", true);
+  track(cube, Criteria::EditorDefaults);
+  HuxSurfGenCriteria values;
+  values.deleteSmall = 500 * model.nInlines * model.nCrosslines / 1000;
+  generate(cube, values, false);
+  const Coverage covered = coverage(stored(cube), truth, model);
+  for (std::size_t r = 0; r < truth.reflectors.size(); ++r) {
+    const int larger = covered.cells.at({int(r), 0}) >= covered.cells.at({int(r), 1}) ? 0 : 1;
+    const auto it = covered.largest.find({int(r), larger});
+    EXPECT_GE(it == covered.largest.end() ? 0.0 : it->second, 0.95) << "reflector " << r;
   }
 }

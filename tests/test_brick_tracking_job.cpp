@@ -93,7 +93,45 @@ TEST_F(BrickTrackingJob, CancelBetweenBatchesKeepsTheBatchesStored)
     EXPECT_EQ(rows(bricks, "INL", true).size(), c.stored) << c.pressedAt;
     EXPECT_TRUE(datasets(bricks).contains("INL"));
     EXPECT_EQ(monitor.progress.back(), 100);
-    EXPECT_TRUE(monitor.lines.last().startsWith(" save track time = "));
+    EXPECT_TRUE(monitor.lines.contains(QStringLiteral("Tracking cancelled: %1 of 10 bricks were tracked and stored; "
+                                                      "the other %2 were not tracked.")
+                                           .arg(c.stored)
+                                           .arg(10 - c.stored)))
+        << monitor.lines.join('\n').toStdString();
+  }
+}
+
+// Cancel pressed while a brick is tracked is seen after the direction in
+// hand: the brick is not stored, no other brick is begun, and the running
+// page says how many bricks were kept.
+TEST_F(BrickTrackingJob, CancelDuringABrickStopsAfterItsDirectionAndSaysWhatWasKept)
+{
+  ThreadCount one(1);
+  // Event turns: one before each batch, one after each direction; with one
+  // thread a batch is one brick of four directions.
+  const struct { int pressedAtTurn; size_t stored; } cases[] = {{3, 0}, {5, 0}, {8, 1}, {9, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pressedAtTurn);
+    monitor.lines.clear();
+    monitor.progress.clear();
+    HuxTrackingJob job(nullptr, nullptr);
+    prepare(job, bricks);
+    job.inlineEnabled = job.crosslineEnabled = job.inlineDiagonalEnabled = job.crosslineDiagonalEnabled = true;
+    int turns = 0;
+    monitor.onEventTurn = [&] {
+      if (++turns == c.pressedAtTurn)
+        job.cancelRequested = true;
+    };
+    job.run();
+    monitor.onEventTurn = nullptr;
+    for (const char* table : {"INL", "XL", "ILDIA", "XLDIA"})
+      EXPECT_EQ(rows(bricks, table, true).size(), c.stored) << table;
+    EXPECT_EQ(monitor.lines.last(), QStringLiteral("Tracking cancelled: %1 of 10 bricks were tracked and stored; "
+                                                   "the other %2 were not tracked.")
+                                        .arg(c.stored)
+                                        .arg(10 - c.stored));
+    // No brick is begun after the press: at most the batch loop's own turn follows it.
+    EXPECT_LE(turns, c.pressedAtTurn + 1);
   }
 }
 

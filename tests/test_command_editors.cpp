@@ -1,6 +1,8 @@
 // The extrema, horizons and surface attributes commands' editors, driven as a
 // user would.
 
+#include "AttributeNameCases.h"
+#include "CommandBinding.h"
 #include "ProjectFixture.h"
 #include "RotatedVolume.h"
 #include "SurfaceCubes.h"
@@ -13,11 +15,18 @@
 #include "CommandSeismicSurfaceAttributes.h"
 #include "EmptyDBaseCategorySeismicData.h"
 #include "GenericDBaseCategoryGroup.h"
+#include "HuxAttributeNames.h"
+#include "HuxDatasetParameters.h"
+#include "HuxScopedDatabase.h"
+#include "HuxSurface.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <vtkDataArray.h>
+#include <vtkPointData.h>
+#include <vtkStructuredPoints.h>
 
 using namespace Kalvor;
 
@@ -178,6 +187,16 @@ TEST_F(CommandEditors, SurfaceAttributeTypesPagesAndNames)
     EXPECT_EQ(name->text().isEmpty(), t.refused) << t.text;
     EXPECT_EQ(messages.size(), t.refused ? 1 : 0) << t.text;
   }
+  // The list separators of the dataset's parameters, with the message every page gives.
+  for (const char* typed : {"a/b", "x;y", "k=v", "t:1", "北海/1"}) {
+    messages.clear();
+    name->setText(QString::fromUtf8(typed));
+    EXPECT_TRUE(name->text().isEmpty()) << typed;
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Seismic Surface Attributes: The attribute name %1 holds a space at "
+                                                   "either end or one of / ; = :.")
+                                        .arg(QString::fromUtf8(typed))})
+        << typed;
+  }
   messages.clear();
   name->setText(QStringLiteral("TIME"));
   ASSERT_EQ(messages.size(), 1);
@@ -265,4 +284,76 @@ TEST_F(CommandEditors, SurfaceAttributeChoicesOfCubeAndDataset)
   EXPECT_EQ(surface->text(), QStringLiteral("horizons"));
   EXPECT_EQ(chosenOn, (QStringList{"cube 5", "cube 5"}));
   EXPECT_EQ(messages.size(), 1);
+}
+
+// The table of names through the surface attributes command as a user runs
+// it: typed into its editor (which clears names with spaces or separators
+// at once and refuses the rest on OK with the rule's message), then run on
+// the cube. Taken names are stored exactly, with the statistics of their
+// arrays, and every array equals the one of an ASCII name.
+TEST_F(CommandEditors, SurfaceAttributeNamesAreStoredExactlyOrRefusedInTheEditor)
+{
+  const BoundCommands bound;
+  const QString table = QStringLiteral("horizons");
+  {
+    HuxScopedDatabase db(cube);
+    ASSERT_TRUE(db.open(false));
+    db.createSurfaceTable(table);
+    db.setParameters(table, QStringLiteral("DATASET_TYPE=SURFACE;DELTA_INLINE=1;DELTA_CROSSLINE=1;"));
+    HuxSurface s;
+    s.setName("top");
+    s.deltaInline = s.deltaCrossline = 1;
+    for (int il = 1; il <= 4; ++il)
+      for (int xl = 1; xl <= 5; ++xl)
+        s.appendPoint(HuxPoint(il, xl, 20.0 + 3 * il + 2 * xl));
+    db.saveSurface(table, s, nullptr, false, -1);
+  }
+  const QString whitespace =
+      QStringLiteral("Seismic Surface Attributes: Whitespace is not allowed. TIME, AMP, ABSAMP are system reserved names.");
+  QString listed = QStringLiteral("/TIME/AMP/ABSAMP");
+  int stored = 0;
+  for (const AttributeNameCase& c : attributeNameCases()) {
+    SCOPED_TRACE(c.name.toStdString());
+    CommandSeismicSurfaceAttributes command;
+    auto editor = editorFor<CommandEditorSeismicSurfaceAttributes>(command);
+    ASSERT_TRUE(editor);
+    field<QComboBox>(*editor, "attributeType")->setCurrentIndex(1);
+    field<QLineEdit>(*editor, "seismic")->setText(QStringLiteral("survey : ") + cube.path_as_string());
+    field<QLineEdit>(*editor, "surface")->setText(table);
+    field<QLineEdit>(*editor, "top")->setText("8");
+    field<QLineEdit>(*editor, "bottom")->setText("8");
+    messages.clear();
+    QLineEdit* name = field<QLineEdit>(*editor, "attributeName");
+    name->setText(c.name);
+    const bool separator = c.name.contains('/') || c.name.contains(';') || c.name.contains('=') || c.name.contains(':');
+    if (c.name.contains(' ') || separator) {
+      EXPECT_TRUE(name->text().isEmpty());
+      EXPECT_EQ(messages, QStringList{c.name.contains(' ') ? whitespace
+                                                           : QStringLiteral("Seismic Surface Attributes: ") + c.refusal});
+      continue;
+    }
+    EXPECT_EQ(name->text(), c.name);
+    EXPECT_EQ(editor->updateCommand(), c.refusal.isEmpty());
+    if (!c.refusal.isEmpty()) {
+      EXPECT_EQ(messages, QStringList{QStringLiteral("Seismic Surface Attributes: ") + c.refusal});
+      continue;
+    }
+    EXPECT_TRUE(messages.isEmpty());
+    ASSERT_EQ(command.getAttributeName(), c.name);
+    command.execute(cube);
+    listed += QLatin1Char('/') + c.name;
+    ++stored;
+
+    HuxScopedDatabase db(cube);
+    ASSERT_TRUE(db.open(false));
+    EXPECT_EQ(getInfoValue(db.parameters(table), "ATTRIBUTES").toStdString(), listed.toStdString());
+    vtkSmartPointer<vtkStructuredPoints> grid = db.loadSurfaceVtkData(table, "top");
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(huxArrayNameText(grid->GetPointData()->GetArrayName(grid->GetPointData()->GetNumberOfArrays() - 1)),
+              c.name);
+    expectSameValuesAndStatistics(grid->GetPointData()->GetArray(c.name.toUtf8().constData()),
+                                  grid->GetPointData()->GetArray("Rms2"),
+                                  db.select(table, quotedStatisticsColumns(c.name), "SURFACE='top'"), 5);
+  }
+  EXPECT_EQ(stored, 7);
 }

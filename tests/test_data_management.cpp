@@ -232,6 +232,19 @@ TEST_F(DataManagement, RemovesAndRenamesSurfaceAttributes)
   EXPECT_EQ(getInfoValue(parameters("surf"), "ATTRIBUTES"), "/TIME/ABSAMP");
   EXPECT_TRUE(arrays("surf", "s1").contains("TIME"));
 
+  // Names the list cannot hold are refused with the message of every page that names an attribute.
+  for (const char* name : {"a/b", "x;y", " T0"}) {
+    messages.clear();
+    attributes()->setCurrentText("TIME");
+    answers << QString::fromUtf8(name);
+    click("Rename Current Attribute");
+    ASSERT_EQ(messages.size(), 1) << name;
+    EXPECT_EQ(lastMessage(),
+              QStringLiteral("The attribute name %1 holds a space at either end or one of / ; = :.").arg(name));
+    EXPECT_EQ(getInfoValue(parameters("surf"), "ATTRIBUTES"), "/TIME/ABSAMP");
+    EXPECT_TRUE(arrays("surf", "s1").contains("TIME"));
+  }
+
   attributes()->setCurrentText("TIME");
   answers << "T0";
   click("Rename Current Attribute");

@@ -18,7 +18,12 @@ TEST(HuxParameterText, Reader)
       {"A=1;B=2;", "B", "2"},           {"A=1;B=2;", "A", "1"},
       {"A=1;B=2;", "C", ""},            {"X=5", "X", "5"},
       {"ATTRIBUTES:/TIME/AMP", "ATTRIBUTES", "/TIME/AMP"},
-      {"XKEY=1;KEY=2;", "KEY", "1"},    {"KEY;", "KEY", ""},
+      {"XKEY=1;KEY=2;", "KEY", "2"},    {"KEY;", "KEY", ""},
+      // Keys are taken exactly: not inside a longer key, nor inside a value.
+      {"KEYS=1;KEY:2", "KEY", "2"},     {"A=KEY=5;KEY=6", "KEY", "6"},
+      {"NOTE=x;DELTA=7;DELTA_INLINE=4", "DELTA_INLINE", "4"}, {"DELTA_INLINE=4", "DELTA", ""},
+      {"INLINE_TRACKING_DATASET=a:b;CROSSLINE_TRACKING_DATASET=c", "TRACKING_DATASET", ""},
+      {"A=1;B=", "B", ""},              {"A=1", "", ""},
   };
   for (const auto& c : cases)
     EXPECT_EQ(getInfoValue(QLatin1String(c.info), QLatin1String(c.key)), QLatin1String(c.value)) << c.info << " " << c.key;
@@ -35,6 +40,9 @@ TEST(HuxParameterText, Setter)
       {"A=1;B=2;", "B", "7", "A=1;B:7;"},
       {"A=1;B=2;", "C", "7", "A=1;B=2;;C:7"},
       {"A=1;ATTRIBUTES:/TIME", "ATTRIBUTES", "/TIME/AMP", "A=1;ATTRIBUTES:/TIME/AMP"},
+      // A value that holds the key's text is not the key's entry.
+      {"MORTHER_DATASET=ATTRIBUTES;X=1", "ATTRIBUTES", "/T", "MORTHER_DATASET=ATTRIBUTES;X=1;ATTRIBUTES:/T"},
+      {"OLD_ATTRIBUTES:/A;ATTRIBUTES:/B", "ATTRIBUTES", "/C", "OLD_ATTRIBUTES:/A;ATTRIBUTES:/C"},
   };
   for (const auto& c : cases) {
     QString info = QLatin1String(c.info);

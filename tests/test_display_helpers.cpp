@@ -368,6 +368,32 @@ TEST_F(DisplayHelpers, ImageAttributeMissingArrayWarnsOnce)
   EXPECT_EQ(shownPoly(holder)->GetNumberOfPolys(), 6);
 }
 
+// Attributes named outside ASCII are shown by their name, as the module
+// database stores them (UTF-8), not the grid's active scalars.
+TEST_F(DisplayHelpers, ImageAttributeNamedOutsideAsciiIsShown)
+{
+  for (const char* name : {"北海", "Åmp", "😀 rms"}) {
+    SCOPED_TRACE(name);
+    errstream.clearLines();
+    auto grid = gridWithHole();
+    auto time = vtkSmartPointer<vtkFloatArray>::New();
+    time->SetName("TIME");
+    for (int i = 0; i < 12; ++i)
+      time->InsertNextValue(100.0f + float(i));
+    grid->GetPointData()->SetScalars(time);
+    auto named = vtkSmartPointer<vtkFloatArray>::New();
+    named->SetName(name);
+    for (int i = 0; i < 12; ++i)
+      named->InsertNextValue(2.0f * float(i));
+    grid->GetPointData()->AddArray(named);
+    displayImageAttribute(grid, holder, QString::fromUtf8(name), 0.0, nullptr);
+    EXPECT_TRUE(errstream.lines().isEmpty()) << qPrintable(errstream.lines().value(0));
+    vtkPolyData* poly = shownPoly(holder);
+    ASSERT_NE(poly, nullptr);
+    EXPECT_FLOAT_EQ(poly->GetPointData()->GetScalars()->GetComponent(11, 0), 22.0f);
+  }
+}
+
 // A node (i, j) of a grid at origin with spacing, turned by degrees about the origin.
 std::array<double, 2> turnedNode(double ox, double oy, double dx, double dy, int i, int j, double degrees)
 {

@@ -30,6 +30,7 @@
 #include <vtkFloatArray.h>
 #include <vtkPointData.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Kalvor;
@@ -194,6 +195,105 @@ TEST_F(FaultDialogs, FaultsOfATrackedLineLieOnTheTrueFaultAndReachTheWorkspace)
   EXPECT_NE(dialog->faultData().Get(), shown);
 }
 
+// The same faulted line tracked by the older and by the newer 2D tracker:
+// both mark where their horizons start and end, so each point type finds the
+// fault. Starts or ends alone keep the line's edge traces, as the fault
+// search has it: the map then holds two traces (0 and 60 for the starts, 59
+// and 119 for the ends), neighbours in the search over traces with points,
+// and their points make one fault between them; without the edges the one
+// trace left is the map's last, which starts no fault.
+TEST_F(FaultDialogs, BothLineTrackersMarkTheEndsThatFaultsAreBuiltFrom)
+{
+  SyntheticTruth truth;
+  const auto line =
+      DBaseSeismicLine::createFromVolume(project().root(), "Both", faultedModel(120, 59.5).generateLine(truth));
+  trackLineFlat(line, reference(line), "OLD", false);
+  trackLineFlat(line, reference(line), "NEW", true);
+  const double x0 = line->x(1), spacing = (line->x(120) - x0) / 119.0;
+
+  HuxDatabase database(line);
+  ASSERT_TRUE(database.open(false));
+  for (const char* dataset : {"OLD", "NEW"}) {
+    SCOPED_TRACE(dataset);
+    // Every horizon has exactly one start and one end, at its first and last trace.
+    const HuxSlice slice = database.loadSlice(dataset, line.name());
+    ASSERT_GT(slice.horizons().size(), 5);
+    for (const HuxHorizon& h : slice.horizons()) {
+      int starts = 0, ends = 0;
+      for (const HuxPoint& p : h.points()) {
+        starts += p.type() == HuxPoint::First;
+        ends += p.type() == HuxPoint::Last;
+      }
+      if (h.points().size() == 1)
+        continue;
+      EXPECT_EQ(starts, 1);
+      EXPECT_EQ(ends, 1);
+      const auto byTrace = std::minmax_element(h.points().begin(), h.points().end(), [](const HuxPoint& a, const HuxPoint& b) {
+        return a.crossline() < b.crossline();
+      });
+      EXPECT_EQ(byTrace.first->type(), HuxPoint::First);
+      EXPECT_EQ(byTrace.second->type(), HuxPoint::Last);
+    }
+
+    const struct {
+      int index;      // in the point type box
+      double nearest; // where the fault's points lie on average
+    } types[] = {{0, (0.0 + 60.0) / 2.0}, {1, (59.0 + 119.0) / 2.0}, {2, 59.5}};
+    for (const auto& type : types) {
+      SCOPED_TRACE(type.index);
+      QStringList messages;
+      auto dialog = faultDialog(messages);
+      choose(dialog->browser(), line, QString::fromLatin1(dataset));
+      dialog->findChild<QComboBox*>("pointType")->setCurrentIndex(type.index);
+      action(dialog.get(), "Faults")->trigger();
+      EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+      ASSERT_TRUE(dialog->faultData());
+      vtkPolyData* faults = dialog->faultData();
+      int atFault = 0;
+      faults->GetLines()->InitTraversal();
+      vtkNew<vtkIdList> ids;
+      while (faults->GetLines()->GetNextCell(ids)) {
+        double mean = 0.0;
+        for (vtkIdType i = 0; i < ids->GetNumberOfIds(); ++i)
+          mean += faults->GetPoint(ids->GetId(i))[0];
+        const double trace = (mean / ids->GetNumberOfIds() - x0) / spacing;
+        if (std::abs(trace - type.nearest) <= 1.0)
+          ++atFault;
+      }
+      EXPECT_GE(atFault, 1);
+    }
+  }
+  database.close();
+}
+
+// Faults pressed where none can be found, or before a tracking is chosen,
+// says so and what to change; nothing is shown or handed to the workspace.
+TEST_F(FaultDialogs, FaultsThatFindNothingSaySoAndWhatToChange)
+{
+  const auto line = trackedLine("Quiet", 120, 59.5);
+  QStringList messages;
+  auto dialog = faultDialog(messages);
+  action(dialog.get(), "Faults")->trigger();
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0], "Fault Tracking: No tracking is chosen: nothing was tracked.\n"
+                         "Choose a 2D line and its tracking first.");
+
+  messages.clear();
+  choose(dialog->browser(), line, "LINE");
+  for (QSpinBox* box : dialog->findChildren<QSpinBox*>()) {
+    if (box->toolTip() == "Minimal points in fault")
+      box->setValue(box->maximum());
+    if (box->toolTip() == "Max vertical span" || box->toolTip() == "Max horizontal span")
+      box->setValue(box->minimum());
+  }
+  action(dialog.get(), "Faults")->trigger();
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].startsWith("Fault Tracking: No faults were found on Quiet with ")) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].endsWith("Widen the spans or lower the minimal number of points, and press Faults again."));
+  EXPECT_FALSE(dialog->faultData() && dialog->faultData()->GetNumberOfLines() > 0);
+  EXPECT_FALSE(HostCommandLog::instance().commands().join('\n').contains("mhi Quiet-"));
+}
+
 TEST_F(FaultDialogs, OnEveryInlineOfAFaultedCubeTheFaultsFollowTheTrueTrace)
 {
   // The fault crosses the inlines obliquely: on inline i it lies at
@@ -245,9 +345,11 @@ TEST_F(FaultDialogs, OnEveryInlineOfAFaultedCubeTheFaultsFollowTheTrueTrace)
   action(dialog.get(), "Temination Points")->trigger();
   ASSERT_TRUE(dialog->terminationData());
   EXPECT_GT(dialog->terminationData()->GetNumberOfVerts(), 0);
+  // Faults of a cube's dataset are not tracked, and the user is told so.
   action(dialog.get(), "Faults")->trigger();
   EXPECT_FALSE(dialog->faultData());
-  EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+  EXPECT_EQ(messages, QStringList{"Fault Tracking: Faults are tracked on 2D lines only, and Cube is not one: nothing "
+                                  "was tracked.\nChoose a 2D line and its tracking."});
 }
 
 TEST_F(FaultDialogs, AZeroSliceStepIsRefused)

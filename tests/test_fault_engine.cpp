@@ -268,7 +268,31 @@ TEST_F(FaultDisplay, FittedLinesOneCellPerFault)
     EXPECT_NEAR(poly->GetPoint(i)[1], l->y(13), 1e-6);
     EXPECT_EQ(poly->GetPoint(i)[2], 40.0 * (i + 1)) << "sorted by time";
   }
-  // Linear: x is a straight function of z.
+  // Linear: the least-squares lines X = a z + b and Y = c z + d through the
+  // traces' positions, by the closed form.
+  {
+    const int traces[4] = {20, 21, 23, 23};
+    const double z[4] = {50, 60, 70, 80};
+    double zm = 0, xm = 0, ym = 0;
+    for (int i = 0; i < 4; ++i) {
+      zm += z[i] / 4;
+      xm += l->x(traces[i] + 1) / 4;
+      ym += l->y(traces[i] + 1) / 4;
+    }
+    double szz = 0, szx = 0, szy = 0;
+    for (int i = 0; i < 4; ++i) {
+      szz += (z[i] - zm) * (z[i] - zm);
+      szx += (z[i] - zm) * (l->x(traces[i] + 1) - xm);
+      szy += (z[i] - zm) * (l->y(traces[i] + 1) - ym);
+    }
+    EXPECT_DOUBLE_EQ(szz, 500.0); // 50 to 80 by 10
+    for (vtkIdType i = 0; i < 4; ++i) {
+      const double* p = poly->GetPoint(3 + i);
+      EXPECT_EQ(p[2], z[i]);
+      EXPECT_NEAR(p[0], xm + szx / szz * (z[i] - zm), 1e-6) << i;
+      EXPECT_NEAR(p[1], ym + szy / szz * (z[i] - zm), 1e-6) << i;
+    }
+  }
   double a[3], b[3];
   poly->GetPoint(3, a);
   poly->GetPoint(6, b);
@@ -288,4 +312,45 @@ TEST_F(FaultDisplay, FittedLinesOneCellPerFault)
   const int tracesOf[4] = {21, 22, 24, 24};
   for (vtkIdType i = 0; i < 4; ++i)
     EXPECT_NEAR(cp->GetPoint(i)[0], l->x(tracesOf[i]), 0.5);
+
+  // Six points: the cubic is the least-squares one, so its residuals are
+  // orthogonal to 1, z, z^2 and z^3.
+  HuxFaultSet six;
+  HuxTraceMap more = mapOf({at(20, 50), at(21, 60), at(23, 70), at(23, 80), at(25, 90), at(28, 100)});
+  HuxFault f = grow(more, 20, 50, 15, 3, "six");
+  ASSERT_EQ(f.points().size(), 6);
+  f.fittingMethod = HuxFault::Curve;
+  six.add(f);
+  six.createDisplayData(l);
+  vtkPolyData* sp = six.dataPainter()->getVtkPolyData();
+  ASSERT_EQ(sp->GetNumberOfPoints(), 6);
+  const int sixTraces[6] = {20, 21, 23, 23, 25, 28};
+  double residualSums[4] = {0, 0, 0, 0}, scale = 0;
+  bool bent = false;
+  for (vtkIdType i = 0; i < 6; ++i) {
+    const double* p = sp->GetPoint(i);
+    const double z = 50.0 + 10.0 * i;
+    ASSERT_EQ(p[2], z);
+    const double r = p[0] - l->x(sixTraces[i] + 1);
+    bent = bent || std::fabs(r) > 1e-3;
+    scale = std::max(scale, std::fabs(l->x(sixTraces[i] + 1)));
+    for (int j = 0; j < 4; ++j)
+      residualSums[j] += r * std::pow(z / 100.0, j);
+  }
+  EXPECT_TRUE(bent) << "six points off a cubic are not all met";
+  for (int j = 0; j < 4; ++j)
+    EXPECT_NEAR(residualSums[j], 0.0, 1e-7 * scale) << "z^" << j;
+}
+
+TEST(FaultCurve, TheTimeAxisScaleRule)
+{
+  const struct {
+    double coordinate, z;
+    int scale;
+  } cases[] = {
+      {2500, 10, 250}, {5, 12, 2}, {10, 10, 1}, {1000.7, 50, 20}, {0.5, 40, 80}, {419680.46, 1200.0, 349},
+      {-3, 4, -1}, // the rule as it stands: time over a negative coordinate
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(HuxFault::curveScale(c.coordinate, c.z), c.scale) << c.coordinate << " " << c.z;
 }

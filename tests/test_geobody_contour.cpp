@@ -148,6 +148,51 @@ TEST_F(GeobodyContour, SphereVolumeOnARotatedSurveyWithinTwoPercent)
   EXPECT_LT(worst, 2.0);
 }
 
+// A plane across every brick join, on bricks with and without a shared
+// border: each plane is one rectangle of whole cells, its area the product
+// of its sides and its open edges its perimeter's cell sides. The plane of
+// constant inline crosses the crossline and time joins, the plane of
+// constant time the inline and crossline joins.
+TEST_F(GeobodyContour, PlanesAcrossBrickJoinsWhateverTheBorder)
+{
+  const int ni = 20, nj = 19, nk = 30;
+  // Inlines 12.5 m apart, crosslines 10 m, samples 4 ms (ballsVolume's survey).
+  const double dIl = 12.5, dXl = 10.0, dT = 4.0;
+  const struct {
+    const char* name;
+    int axis; // 0 inline index, 2 sample index: the value
+    double level;
+    double area;
+    vtkIdType open;
+  } planes[] = {
+      {"inline", 0, 9.5, (nj - 1) * dXl * (nk - 1) * dT, 2 * ((nj - 1) + (nk - 1))},
+      {"time", 2, 16.5, (ni - 1) * dIl * (nj - 1) * dXl, 2 * ((ni - 1) + (nj - 1))},
+  };
+  for (const unsigned int border : {0u, 1u})
+    for (const auto& plane : planes) {
+      SCOPED_TRACE(testing::Message() << plane.name << " border " << border);
+      SeismicVolumeData v = ballsVolume({}, ni, nj, nk);
+      std::size_t n = 0;
+      for (int i = 0; i < ni; ++i)
+        for (int j = 0; j < nj; ++j)
+          for (int k = 0; k < nk; ++k)
+            v.samples[n++] = float(plane.axis == 0 ? i : k);
+      const DBaseRef<DBaseObject> cube = brickCubeFromVolume(
+          project().root(), QStringLiteral("%1%2").arg(QLatin1String(plane.name)).arg(border), v, 8, border);
+      const Contour c = contour(cube, float(plane.level), false);
+      ASSERT_TRUE(c.complete);
+      const vtkSmartPointer<vtkPolyData> raw = geobodyContourSurface(c.locator, c.triangles, {false, {}, false});
+      auto mass = vtkSmartPointer<vtkMassProperties>::New();
+      mass->SetInputData(raw);
+      mass->Update();
+      // Points are stored as floats.
+      EXPECT_NEAR(mass->GetSurfaceArea(), plane.area, 1e-5 * plane.area);
+      EXPECT_EQ(openEdges(raw), plane.open);
+      // Two triangles per cell of the rectangle.
+      EXPECT_EQ(raw->GetNumberOfPolys(), 2 * plane.area / (plane.axis == 0 ? dXl * dT : dIl * dXl));
+    }
+}
+
 TEST_F(GeobodyContour, NearestPieceDecimationAndSmoothing)
 {
   const int ni = 24, nj = 30, nk = 40;

@@ -23,6 +23,7 @@
 #include "StaticWrapper.h"
 #include "Streamer3DGridReader.h"
 #include "SurfaceCubes.h"
+#include "SurveyGeometry.h"
 #include "DoubleLineEdit.h"
 
 #include <QCheckBox>
@@ -470,6 +471,55 @@ TEST_F(GeobodyDialogs, ContourValuePickingAndItsWarnings)
 
 namespace {
 
+// Clicks between lines and samples read the sample of the nearest inline of
+// the stepped lattice, the nearest crossline and the nearest sample; each
+// value names its position (1000 inline index + 10 crossline index + sample).
+TEST_F(GeobodyDialogs, ContourValuePicksOffTheLines)
+{
+  SeismicVolumeData v = slownessVolume();
+  std::size_t n = 0;
+  for (int i = 0; i < 21; ++i)
+    for (int j = 0; j < 17; ++j)
+      for (int k = 0; k < 41; ++k)
+        v.samples[n++] = float(1000 * i + 10 * j + k);
+  const auto named = brickCubeFromVolume(project().root(), "named", v, 8);
+  GeobodyCubeContour contour;
+  QStringList warnings;
+  contour.hooks.message = [&warnings](const HuxMessage& m) {
+    warnings.append(m.text);
+    return 0;
+  };
+  contour.chooser()->choose(named);
+  const SeismicCubeGeometry& g = named->geometry();
+  const struct {
+    double il, xl, t;
+    double value; // negative: outside
+  } picks[] = {
+      {321.7, 48.4, 281.0, 10 * 1000 + 8 * 10 + 20},  // inline 321 (0.7 of a line away, 323 is 1.3), sample 20.25
+      {322.2, 47.6, 282.1, 11 * 1000 + 8 * 10 + 21},  // inline 323 is 0.8 away, sample 20.525
+      {301.4, 39.6, 200.3, 0},                        // the first corner: a zero is a value
+      {340.9, 56.3, 359.9, 20 * 1000 + 16 * 10 + 40}, // the last corner
+      {341.4, 50.0, 300.0, 20 * 1000 + 10 * 10 + 25}, // past the last inline, nearer it than the next
+      {342.6, 50.0, 300.0, -1},                       // nearer the inline after the last
+      {330.0, 55.0, 360.5, -1},                       // below the last sample
+  };
+  for (const auto& p : picks) {
+    SCOPED_TRACE(testing::Message() << p.il << " " << p.xl << " " << p.t);
+    warnings.clear();
+    contour.valueField()->setValue(12345.0);
+    contour.pencilButton()->click();
+    KvCursor::instance().point(g.transX[0] * p.il + g.transX[1] * p.xl + g.transX[2],
+                               g.transY[0] * p.il + g.transY[1] * p.xl + g.transY[2], p.t);
+    if (p.value < 0) {
+      EXPECT_EQ(warnings, QStringList{"You clicked outside the Brick Cube"});
+      EXPECT_DOUBLE_EQ(contour.valueField()->value(), 12345.0);
+    } else {
+      EXPECT_TRUE(warnings.isEmpty()) << qPrintable(warnings.join('\n'));
+      EXPECT_DOUBLE_EQ(contour.valueField()->value(), p.value);
+    }
+  }
+}
+
 TEST_F(GeobodyDialogs, StartPointsOutsideTheBoxStillRunAndGrowNothing)
 {
   showSection("slow");
@@ -485,6 +535,33 @@ TEST_F(GeobodyDialogs, StartPointsOutsideTheBoxStillRunAndGrowNothing)
   ASSERT_FALSE(runGrowth(range).null());
   EXPECT_EQ(range[0], 0.0f);
   EXPECT_EQ(range[1], 0.0f);
+}
+
+TEST(GeobodyPicks, APickSeedsTheNearestTraceOfTheGrid)
+{
+  // Picks a fraction of a step off each trace of the survey (the nearest
+  // whole line number is often no line of the grid), and beyond its ends.
+  for (const SurveyCase& c : surveyCases()) {
+    if (c.deltaFactor != 1)
+      continue;
+    SCOPED_TRACE(c.label());
+    const SeismicCubeGeometry g =
+        SeismicCubeGeometry::fromVolume(surveyVolume(c, 1, 0.0, 4.0, [](int, int, int) { return 0.0f; }));
+    for (int il = c.firstIl; il <= c.lastIl(); il += c.ilStep)
+      for (int xl = c.firstXl; xl <= c.lastXl(); xl += c.xlStep)
+        for (const double f : {-0.45, -0.3, 0.0, 0.3, 0.45}) {
+          const double pil = il + f * c.ilStep, pxl = xl - f * c.xlStep;
+          const GeobodyPickPoint p = geobodyPickPoint(g, c.worldX(pil, pxl), c.worldY(pil, pxl), 250.0);
+          EXPECT_EQ(p.inl, il) << pil << "/" << pxl;
+          EXPECT_EQ(p.crl, xl) << pil << "/" << pxl;
+          EXPECT_EQ(p.time, 250.0);
+        }
+    // Beyond the first inline and the last crossline: still outside.
+    const double pil = c.firstIl - 1.2 * c.ilStep, pxl = c.lastXl() + 1.2 * c.xlStep;
+    const GeobodyPickPoint out = geobodyPickPoint(g, c.worldX(pil, pxl), c.worldY(pil, pxl), 250.0);
+    EXPECT_EQ(out.inl, int(std::lround(pil)));
+    EXPECT_EQ(out.crl, int(std::lround(pxl)));
+  }
 }
 
 } // namespace

@@ -7,7 +7,10 @@
 #include "HuxAsciiGridWriter.h"
 #include "HuxExportFileName.h"
 #include "HuxSeismicObject.h"
+#include "HuxSurface.h"
 #include "StaticWrapper.h"
+#include "SurveyGeometry.h"
+#include "VtkByteArray.h"
 #include "UndefinedValue.h"
 
 #include <QDir>
@@ -25,7 +28,9 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
+#include <utility>
 
 using namespace Kalvor;
 
@@ -265,4 +270,100 @@ TEST_F(AsciiExport, NoScalarsOrUnwritableFileWritesNothing)
   EXPECT_FALSE(writer.write(bare, HuxSeismicObject(), path("bare")));
   EXPECT_EQ(QFileInfo(path("bare")).size(), 0);
   EXPECT_FALSE(writer.write(grid(2, 2, 1, 1, [](int, int) { return false; }), HuxSeismicObject(), path("no/such")));
+}
+
+namespace {
+
+// A grid of the survey's surface lattice with a hole, as the session makes
+// it from the points, and as a stored row gives it back.
+struct SurveyGrids {
+  HuxSeismicObject cube;
+  std::map<std::pair<int, int>, double> times;
+  vtkSmartPointer<vtkStructuredPoints> session, stored;
+  int firstNodeXl = 0;
+};
+
+SurveyGrids surveyGrids(const SurveyCase& c)
+{
+  SurveyGrids out;
+  out.cube.kind = HuxSeismicObject::SeismicCube;
+  out.cube.geometry = c.geometry();
+  HuxSurface s;
+  s.deltaInline = c.deltaIl();
+  s.deltaCrossline = c.deltaXl();
+  int lastXl = c.firstXl;
+  for (int il = c.firstIl; il <= c.lastIl(); il += c.deltaIl())
+    for (int xl = c.firstXl; xl <= c.lastXl(); xl += c.deltaXl()) {
+      lastXl = xl;
+      if (il == c.firstIl + c.deltaIl() && xl == c.firstXl)
+        continue;
+      const double t = 1000.0 + 3.0 * il + 0.5 * xl;
+      s.appendPoint(HuxPoint(il, xl, t, 1.0f));
+      out.times[{il, xl}] = t;
+    }
+  out.firstNodeXl = c.mirrored ? lastXl : c.firstXl;
+  out.session = s.toStructuredPoints(out.cube);
+  out.stored = vtkStructuredPoints::SafeDownCast(QByteArrayToVTKDataSet(vtkDataSetToQByteArray(out.session)));
+  return out;
+}
+
+std::vector<SurveyCase> mapCoordinateCases()
+{
+  std::vector<SurveyCase> out;
+  for (const SurveyCase& c : surveyCases())
+    if (c.x0 != 0.0)
+      out.push_back(c);
+  return out;
+}
+
+} // namespace
+
+TEST_F(IrapExport, StoredGridStartsAtItsFirstNode)
+{
+  for (const SurveyCase& c : mapCoordinateCases()) {
+    SCOPED_TRACE(c.label());
+    const SurveyGrids g = surveyGrids(c);
+    ASSERT_TRUE(g.stored);
+    StaticWrapper<vtkDataSet>::activeKvObject = g.stored;
+    const QString path = QDir(m_dir.path()).filePath(QStringLiteral("stored"));
+    QString result;
+    ASSERT_TRUE(s_interp->eval(QStringLiteral("sto gri {%1}").arg(path), &result)) << qPrintable(result);
+    const IrapGrid irap = readIrapBinary(path);
+    ASSERT_TRUE(irap.ok) << qPrintable(irap.error);
+    // The file holds single floats: the nearest float to the node's position.
+    EXPECT_EQ(irap.xori, float(c.worldX(c.firstIl, g.firstNodeXl)));
+    EXPECT_EQ(irap.yori, float(c.worldY(c.firstIl, g.firstNodeXl)));
+    EXPECT_EQ(irap.xmin, irap.xori);
+    EXPECT_EQ(irap.ymin, irap.yori);
+    EXPECT_FLOAT_EQ(irap.xinc, float(c.ilBin * c.deltaFactor));
+    EXPECT_FLOAT_EQ(irap.yinc, float(c.xlBin * c.deltaFactor));
+  }
+}
+
+TEST_F(AsciiExport, StoredGridWritesWhatTheSessionGridWrites)
+{
+  for (const SurveyCase& c : mapCoordinateCases()) {
+    SCOPED_TRACE(c.label());
+    const SurveyGrids g = surveyGrids(c);
+    ASSERT_TRUE(g.stored);
+    HuxAsciiGridWriter writer;
+    writer.columns = QStringList{"INLINE", "CROSSLINE", "X", "Y", "TIME"};
+    ASSERT_TRUE(writer.write(g.session, g.cube, path("session")));
+    ASSERT_TRUE(writer.write(g.stored, g.cube, path("stored")));
+    const QStringList lines = readLines(path("stored"));
+    EXPECT_EQ(lines, readLines(path("session")));
+    ASSERT_EQ(lines.size(), int(g.times.size()) + 1);
+    std::map<std::pair<int, int>, double> seen;
+    for (int k = 1; k < lines.size(); ++k) {
+      const QStringList f = lines[k].split(' ', Qt::SkipEmptyParts);
+      ASSERT_EQ(f.size(), 5) << qPrintable(lines[k]);
+      const int il = f[0].toInt(), xl = f[1].toInt();
+      EXPECT_NEAR(f[2].toDouble(), c.worldX(il, xl), 2e-6) << il << "/" << xl;
+      EXPECT_NEAR(f[3].toDouble(), c.worldY(il, xl), 2e-6) << il << "/" << xl;
+      seen[{il, xl}] = f[4].toDouble();
+    }
+    ASSERT_EQ(seen.size(), g.times.size());
+    for (const auto& [at, t] : g.times)
+      EXPECT_NEAR(seen[at], t, 0.01) << at.first << "/" << at.second;
+  }
 }

@@ -8,6 +8,9 @@
 #include "HostInterp.h"
 #include "KvWorkspace.h"
 #include "HuxSeismicObject.h"
+#include "HuxSurfaceMerge.h"
+#include "SurveyGeometry.h"
+#include "VtkByteArray.h"
 #include "Plot2D.h"
 #include "Plot2DGridLegend.h"
 #include "Plot2DLegend.h"
@@ -25,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <utility>
 
 using namespace Kalvor;
 
@@ -191,6 +196,24 @@ TEST(GridItem, OverlapOfRotatedGridsComparesWorldPositions)
   b.oy = y;
   Plot2DItemGrid outside(makeGrid(b), QColor(Qt::blue));
   EXPECT_FALSE(first.collidesWithItem(&outside, Qt::IntersectsItemShape));
+}
+
+// The name on the map sits at the middle node of the grid as drawn, on
+// turned and mirrored-looking surveys far from the origin alike.
+TEST(GridItem, TheNameSitsOnItsGridOnTurnedSurveys)
+{
+  for (const double angle : {0.0, 30.0, 60.0, 90.0, 135.0, -90.0}) {
+    SCOPED_TRACE(angle);
+    GridSpec s = sizedGrid(9, 5, 25.0, 12.5, angle);
+    s.ox = 419680.46;
+    s.oy = 6722924.21;
+    Plot2DItemGrid item(makeGrid(s), QColor(Qt::red));
+    // The middle node (4, 2), turned by hand about the origin.
+    const double a = angle * M_PI / 180.0, u = 4 * 25.0, v = 2 * 12.5;
+    const double x = s.ox + std::cos(a) * u - std::sin(a) * v, y = s.oy + std::sin(a) * u + std::cos(a) * v;
+    EXPECT_NEAR(item.labelPosition().x(), x, 1e-6);
+    EXPECT_NEAR(item.labelPosition().y(), y, 1e-6);
+  }
 }
 
 TEST(GridItem, CutRemovesNodesAndPointsOnTheChosenSideOfThePolygon)
@@ -389,6 +412,39 @@ TEST(GridItemLegend, RowListsTheGridsAttributesAndDrivesTheItem)
   EXPECT_EQ(plot.legend()->rowCount(), 0);
 }
 
+// Attributes named outside ASCII are listed and shown under their names.
+TEST(GridItemLegend, AttributesNamedOutsideAsciiAreListedAndShown)
+{
+  const boost::shared_ptr<GridData> grid = makeGrid({});
+  vtkImageData* image = grid->getVtkImageData();
+  const QStringList names = {QString::fromUtf8("北海"), QString::fromUtf8("Åmp"), QString::fromUtf8("😀 rms")};
+  for (int a = 0; a < names.size(); ++a) {
+    auto values = vtkSmartPointer<vtkFloatArray>::New();
+    values->SetName(names[a].toUtf8().constData());
+    for (vtkIdType k = 0; k < image->GetNumberOfPoints(); ++k)
+      values->InsertNextValue(float(10 * a + k));
+    image->GetPointData()->AddArray(values);
+  }
+  Plot2D plot;
+  auto* item = new Plot2DItemGrid(grid, QColor(Qt::red));
+  item->attach(&plot);
+  auto* row = dynamic_cast<Plot2DGridLegend*>(plot.legend()->find(item));
+  ASSERT_NE(row, nullptr);
+  QComboBox* combo = row->displayCombo();
+  QStringList entries;
+  for (int i = 0; i < combo->count(); ++i)
+    entries << combo->itemText(i);
+  EXPECT_EQ(entries.join('|').toStdString(), (QStringList{"Monochrome", "TIME", "AMP"} + names).join('|').toStdString());
+  for (int a = 0; a < names.size(); ++a) {
+    combo->setCurrentIndex(3 + a);
+    EXPECT_EQ(item->attributeName(), names[a]);
+    const double* range = item->lookupTable()->GetTableRange();
+    EXPECT_DOUBLE_EQ(range[0], 10.0 * a);
+    EXPECT_DOUBLE_EQ(range[1], 10.0 * a + image->GetNumberOfPoints() - 1);
+  }
+  delete item;
+}
+
 TEST(GridItemPicture, NodeColoursLieOnTheNodesWithUnequalSpacingAndRotation)
 {
   for (double angle : {0.0, 30.0}) {
@@ -490,4 +546,128 @@ TEST_F(GridItem3D, CompanionsReplaceEachOtherAndGoWithTheItem)
   // The host shows the grid it was handed for contouring; that display is the host's.
   KvWorkspace::instance().clear();
   EXPECT_EQ(shown(), 0) << "a destroyed item leaves nothing in the view";
+}
+
+TEST(GridItem, CutOfAStoredGridRemovesThePointsTheSessionGridRemoves)
+{
+  // On map-coordinate surveys: the nodes and points inside a polygon drawn
+  // around inlines 2..3 and crosslines 1..3 of the surface lattice (counted
+  // from its first node) go, whether the grid was made in the session or read
+  // from its stored bytes; a merge then brings none of them back.
+  for (SurveyCase c : surveyCases()) {
+    if (c.x0 == 0.0)
+      continue;
+    c.nIl = c.nXl = 13; // five nodes a side at the coarsest delta
+    SCOPED_TRACE(c.label());
+    HuxSeismicObject cube;
+    cube.kind = HuxSeismicObject::SeismicCube;
+    cube.geometry = c.geometry();
+    HuxSurface surface;
+    surface.setName("top");
+    surface.deltaInline = c.deltaIl();
+    surface.deltaCrossline = c.deltaXl();
+    std::set<std::pair<int, int>> kept, second;
+    for (int il = c.firstIl; il <= c.lastIl(); il += c.deltaIl())
+      for (int xl = c.firstXl; xl <= c.lastXl(); xl += c.deltaXl()) {
+        const int i = (il - c.firstIl) / c.deltaIl(), j = (xl - c.firstXl) / c.deltaXl();
+        if (i == 0 && j == 0)
+          continue; // a hole
+        surface.appendPoint(HuxPoint(il, xl, 1000.0 + il + 0.25 * xl, 1.0f));
+        if (!(i >= 2 && i <= 3 && j >= 1 && j <= 3))
+          kept.insert({il, xl});
+        second.insert({il, xl});
+      }
+    auto corner = [&](double i, double j) {
+      const double il = c.firstIl + i * c.deltaIl(), xl = c.firstXl + j * c.deltaXl();
+      return QPointF(c.worldX(il, xl), c.worldY(il, xl));
+    };
+    const QPolygonF polygon({corner(1.5, 0.5), corner(3.5, 0.5), corner(3.5, 3.5), corner(1.5, 3.5)});
+
+    vtkSmartPointer<vtkStructuredPoints> session = surface.toStructuredPoints(cube);
+    vtkSmartPointer<vtkStructuredPoints> stored =
+        vtkStructuredPoints::SafeDownCast(QByteArrayToVTKDataSet(vtkDataSetToQByteArray(session)));
+    ASSERT_TRUE(stored);
+    const std::pair<const char*, vtkSmartPointer<vtkStructuredPoints>> grids[] = {{"session", session},
+                                                                                  {"stored", stored}};
+    for (const auto& [what, g] : grids) {
+      boost::shared_ptr<GridData> grid(new GridData(g));
+      grid->setRotationAngleDegrees(c.angle);
+      Plot2DItemGrid item(grid, QColor(Qt::red));
+      item.setName("top");
+      item.setSurface(surface);
+      item.setDialogHooks(answering(0));
+      const int before = countDefined(*item.grid());
+      ASSERT_TRUE(item.cutByPolygon(polygon, cube, true)) << what;
+      EXPECT_EQ(countDefined(*item.grid()), before - 6) << what;
+      std::set<std::pair<int, int>> left;
+      const HuxSurface cut = item.surface();
+      for (const HuxPoint& p : cut.points())
+        left.insert({p.iline(), p.crossline()});
+      EXPECT_EQ(left, kept) << what;
+
+      // Merged with a surface holding other lines only, keeping the first's points.
+      HuxSurface other;
+      other.deltaInline = c.deltaIl();
+      other.deltaCrossline = c.deltaXl();
+      const int far = c.lastIl() + c.deltaIl();
+      other.appendPoint(HuxPoint(far, c.firstXl, 5.0, 1.0f));
+      std::set<std::pair<int, int>> merged;
+      const HuxSurface merge = mergeSurfaces(cut, other, 0);
+      for (const HuxPoint& p : merge.points())
+        merged.insert({p.iline(), p.crossline()});
+      std::set<std::pair<int, int>> expected = kept;
+      expected.insert({far, c.firstXl});
+      EXPECT_EQ(merged, expected) << what;
+    }
+  }
+}
+
+TEST(GridItem, OverlapOnEverySurveyGeometryFindsEachSharedNode)
+{
+  // Our grid: a surface's lattice with a hole. Theirs: one node, at each of
+  // our nodes and (on coarse lattices) one cube step past it. They overlap
+  // where their node falls in a cell of ours past our first row and column
+  // (counted from the grid's origin: the last crossline of a mirrored survey)
+  // whose first node is defined, as the lines say.
+  for (const SurveyCase& c : surveyCases()) {
+    SCOPED_TRACE(c.label());
+    HuxSeismicObject cube;
+    cube.kind = HuxSeismicObject::SeismicCube;
+    cube.geometry = c.geometry();
+    HuxSurface ours;
+    ours.deltaInline = c.deltaIl();
+    ours.deltaCrossline = c.deltaXl();
+    const int holeIl = c.firstIl + 2 * c.deltaIl(), holeXl = c.firstXl + c.deltaXl();
+    int lastIl = c.firstIl, lastXl = c.firstXl;
+    for (int il = c.firstIl; il <= c.lastIl(); il += c.deltaIl())
+      for (int xl = c.firstXl; xl <= c.lastXl(); xl += c.deltaXl()) {
+        lastIl = il;
+        lastXl = xl;
+        if (!(il == holeIl && xl == holeXl))
+          ours.appendPoint(HuxPoint(il, xl, 100.0, 1.0f));
+      }
+    boost::shared_ptr<GridData> grid(new GridData(ours.toStructuredPoints(cube)));
+    grid->setRotationAngleDegrees(c.angle);
+    const Plot2DItemGrid item(grid, QColor(Qt::red));
+    const int off = c.deltaFactor > 1 ? 1 : 0;
+    for (int il = c.firstIl; il <= lastIl; il += c.deltaIl())
+      for (int xl = c.firstXl; xl <= lastXl; xl += c.deltaXl())
+        for (int step = 0; step <= off; ++step) {
+          const int theirIl = il + step * c.ilStep, theirXl = xl + step * c.xlStep;
+          HuxSurface theirs;
+          theirs.deltaInline = c.deltaIl();
+          theirs.deltaCrossline = c.deltaXl();
+          theirs.appendPoint(HuxPoint(theirIl, theirXl, 100.0, 1.0f));
+          boost::shared_ptr<GridData> one(new GridData(theirs.toStructuredPoints(cube)));
+          one->setRotationAngleDegrees(c.angle);
+          const Plot2DItemGrid other(one, QColor(Qt::blue));
+          const double fu = double(theirIl - c.firstIl) / c.deltaIl();
+          const double fv = c.mirrored ? double(lastXl - theirXl) / c.deltaXl() : double(theirXl - c.firstXl) / c.deltaXl();
+          const int u = int(std::floor(fu)), v = int(std::floor(fv));
+          const int nodeIl = c.firstIl + u * c.deltaIl();
+          const int nodeXl = c.mirrored ? lastXl - v * c.deltaXl() : c.firstXl + v * c.deltaXl();
+          const bool expected = u > 0 && v > 0 && !(nodeIl == holeIl && nodeXl == holeXl);
+          EXPECT_EQ(item.collidesWithItem(&other, Qt::IntersectsItemShape), expected) << theirIl << "/" << theirXl;
+        }
+  }
 }

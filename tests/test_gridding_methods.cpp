@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
@@ -59,7 +61,7 @@ TEST(GriddingAccuracy, EachMethodAgainstTheTrueSurface)
        return v;
      },
      ScipyCubicRms},
-    {"local plane", [&] { return local(1); }, 2.0 * ScipyLinearRms},
+    {"local plane", [&] { return local(1); }, ScipyLinearRms},
     {"inverse distance", [&] { return local(0); }, 4.0 * ScipyLinearRms},
   };
   std::printf("%-22s %9s\n", "method", "RMS");
@@ -155,13 +157,193 @@ TEST(LocalGridding, MaskSearchRadiusAndExtrapolation)
       EXPECT_DOUBLE_EQ(v[1], 20.0);
     EXPECT_EQ(!isUndefined(v[9 + 5 * 10]), c.farDefined);
   }
-  // The local plane through three points reproduces their plane far away.
+  // Carried far beyond three points, the plane gives way to inverse distance
+  // (the plane itself would say 10 + 5 * 18 + 4 * 25 = 200 there).
   std::vector<double> v;
   LocalGridding::grid(points, 0, 0, 2, 5, 10, 6, {{1, 3, 8, 1, 1, 2.0, 0, 1, 1}}, nullptr, v);
-  EXPECT_NEAR(v[9 + 5 * 10], 10.0 + 5.0 * 18.0 + 4.0 * 25.0, 1e-6);
+  double sw = 0.0, swz = 0.0;
+  for (const auto& p : points) {
+    const double w = 1.0 / ((18.0 - p.x) * (18.0 - p.x) + (25.0 - p.y) * (25.0 - p.y));
+    sw += w;
+    swz += w * p.z;
+  }
+  EXPECT_NEAR(v[9 + 5 * 10], swz / sw, 1e-9);
 
   EXPECT_THROW(LocalGridding::grid({}, 0, 0, 1, 1, 3, 3, {}, nullptr, v), std::invalid_argument);
   EXPECT_THROW(LocalGridding::grid(points, 0, 0, 0, 1, 3, 3, {}, nullptr, v), std::invalid_argument);
+}
+
+namespace {
+
+// A saddle crossed by a ridge at map coordinates, sampled the way surveys
+// are: dense clusters, one straight line of picks, a few scattered points,
+// and a hole with none. scripts/gridding_accuracy.py draws the same samples
+// and prints scipy's RMS on them.
+namespace SaddleRidge {
+
+constexpr double X0 = 419680.46, Y0 = 6722924.21, W = 1000.0, H = 800.0;
+constexpr int Nx = 51, Ny = 41;
+constexpr double Dx = W / (Nx - 1), Dy = H / (Ny - 1);
+constexpr double HoleX = X0 + 620.0, HoleY = Y0 + 430.0, HoleR = 170.0;
+
+double truth(double x, double y)
+{
+  const double u = (x - X0) / W - 0.5, v = (y - Y0) / H - 0.5;
+  const double saddle = 215.0 + 160.0 * (u * u - v * v);
+  const double across = (v + 0.2 - 0.4 * (u + 0.5)) / 0.07; // distance from the ridge's crest
+  return saddle + 30.0 * std::exp(-across * across);
+}
+
+bool inHole(double x, double y) { return std::hypot(x - HoleX, y - HoleY) < HoleR; }
+
+std::vector<GriddingPoint> samples()
+{
+  std::vector<GriddingPoint> points;
+  std::uint64_t state = 1729;
+  auto add = [&](double x, double y) {
+    if (x >= X0 && x <= X0 + W && y >= Y0 && y <= Y0 + H && !inHole(x, y))
+      points.push_back({x, y, truth(x, y)});
+  };
+  // Clusters: normal spreads of 35 m around eight centres (Box-Muller).
+  const double centres[8][2] = {{120, 110}, {430, 90},  {820, 160}, {150, 520},
+                                {380, 700}, {900, 680}, {300, 330}, {930, 420}};
+  for (const auto& c : centres)
+    for (int k = 0; k < 45; ++k) {
+      const double r = 35.0 * std::sqrt(-2.0 * std::log(1.0 - G::uniform(state)));
+      const double a = 2.0 * M_PI * G::uniform(state);
+      add(X0 + c[0] + r * std::cos(a), Y0 + c[1] + r * std::sin(a));
+    }
+  // One straight line of picks, 12 m apart.
+  for (int k = 0; k < 60; ++k)
+    add(X0 + 40.0 + k * 12.0 * 0.96, Y0 + 250.0 + k * 12.0 * 0.28);
+  // Scattered points.
+  for (int k = 0; k < 70; ++k) {
+    const double x = X0 + G::uniform(state) * W; // x drawn first, as the script does
+    add(x, Y0 + G::uniform(state) * H);
+  }
+  return points;
+}
+
+struct Errors {
+  double rms = 0.0, worst = 0.0;
+  int defined = 0, over30 = 0;
+};
+
+Errors errors(const std::vector<double>& values)
+{
+  Errors e;
+  double sum = 0.0;
+  for (int j = 0; j < Ny; ++j)
+    for (int i = 0; i < Nx; ++i) {
+      const double v = values[static_cast<size_t>(i + j * Nx)];
+      if (isUndefined(v))
+        continue;
+      const double d = std::abs(v - truth(X0 + i * Dx, Y0 + j * Dy));
+      sum += d * d;
+      e.worst = std::max(e.worst, d);
+      e.over30 += d > 30.0;
+      ++e.defined;
+    }
+  e.rms = e.defined ? std::sqrt(sum / e.defined) : 0.0;
+  return e;
+}
+
+} // namespace SaddleRidge
+
+} // namespace
+
+TEST(LocalGridding, ThePlaneIsNeverWorseThanInverseDistanceOnClustersALineAndAHole)
+{
+  namespace S = SaddleRidge;
+  const auto points = S::samples();
+  double low = 1e300, high = -1e300;
+  for (const auto& p : points) {
+    low = std::min(low, p.z);
+    high = std::max(high, p.z);
+  }
+  std::printf("%zu samples, data %.1f to %.1f\n", points.size(), low, high);
+  // The dialog's defaults, then more points, a tight search and extrapolation.
+  const struct {
+    const char* name;
+    std::vector<double> settings; // after the method
+  } cases[] = {
+      {"defaults", {3, 12, 8, 40, 2.0, 0, 0, 1}},
+      {"many points", {6, 24, 8, 40, 2.0, 0, 0, 1}},
+      {"few points, power 3", {3, 6, 4, 40, 3.0, 0, 0, 1}},
+      {"tight search, extrapolated", {3, 12, 2, 2, 2.0, 0, 1, 1}},
+  };
+  std::printf("%-28s %-16s %8s %8s %6s %7s\n", "settings", "method", "RMS", "worst", ">30", "defined");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    S::Errors e[2];
+    for (int method : {0, 1}) {
+      GriddingSettings settings;
+      settings.values = c.settings;
+      settings.values.insert(settings.values.begin(), double(method));
+      std::vector<double> v;
+      LocalGridding::grid(points, S::X0, S::Y0, S::Dx, S::Dy, S::Nx, S::Ny, settings, nullptr, v);
+      ASSERT_EQ(v.size(), static_cast<size_t>(S::Nx * S::Ny));
+      e[method] = S::errors(v);
+      std::printf("%-28s %-16s %8.3f %8.2f %6d %7d\n", c.name, method ? "local plane" : "inverse distance",
+                  e[method].rms, e[method].worst, e[method].over30, e[method].defined);
+    }
+    EXPECT_EQ(e[1].defined, e[0].defined) << "the method does not change which nodes are defined";
+    EXPECT_GT(e[0].defined, S::Nx * S::Ny / 2);
+    EXPECT_LE(e[1].rms, e[0].rms);
+    // No node far off where inverse distance stays near (a plane carried out
+    // of a few close points once gave 41 for 263).
+    EXPECT_LE(e[1].worst, 1.25 * e[0].worst);
+  }
+}
+
+TEST(LocalGridding, ThePlaneHoldsInsideItsPointsAndGivesWayAlongALineAndBeyond)
+{
+  auto plane = [](double x, double y) { return 120.0 + 0.8 * x - 0.3 * y; };
+  // A 7 x 7 block of jittered points on lines 0..60 by 10, a plane of times.
+  std::vector<GriddingPoint> block;
+  std::uint64_t state = 99;
+  for (int a = 0; a < 7; ++a)
+    for (int b = 0; b < 7; ++b) {
+      const double x = 10.0 * a + 4.0 * (G::uniform(state) - 0.5), y = 10.0 * b + 4.0 * (G::uniform(state) - 0.5);
+      block.push_back({x, y, plane(x, y)});
+    }
+  // Points on one straight line, z rising along it and varying across the
+  // world, but only one line of them.
+  std::vector<GriddingPoint> line;
+  for (int k = 0; k < 12; ++k)
+    line.push_back({5.0 * k, 2.0 * k, plane(5.0 * k, 2.0 * k)});
+  auto idw = [](const std::vector<GriddingPoint>& points, double x, double y, int count, double power) {
+    std::vector<std::pair<double, double>> byDistance; // d2, z
+    for (const auto& p : points)
+      byDistance.push_back({(p.x - x) * (p.x - x) + (p.y - y) * (p.y - y), p.z});
+    std::sort(byDistance.begin(), byDistance.end());
+    double sw = 0.0, swz = 0.0;
+    for (int k = 0; k < count && k < int(byDistance.size()); ++k) {
+      const double w = 1.0 / std::pow(byDistance[k].first, power / 2.0);
+      sw += w;
+      swz += w * byDistance[k].second;
+    }
+    return swz / sw;
+  };
+  const struct {
+    const char* name;
+    const std::vector<GriddingPoint>* points;
+    double x, y; // the node (a grid of one node there)
+    bool plane;  // the plane's value, else inverse distance of the 12 nearest
+  } cases[] = {
+      {"inside the block", &block, 31.0, 27.0, true},
+      {"between other points of the block", &block, 47.0, 13.0, true},
+      {"far beyond the block", &block, 300.0, 280.0, false},
+      {"beside the line", &line, 20.0, 30.0, false},
+      {"on the line between picks", &line, 12.5, 5.0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<double> v;
+    LocalGridding::grid(*c.points, c.x, c.y, 1.0, 1.0, 1, 1, {{1, 3, 12, 1000, 1000, 2.0, 0, 0, 1}}, nullptr, v);
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_NEAR(v[0], c.plane ? plane(c.x, c.y) : idw(*c.points, c.x, c.y, 12, 2.0), 1e-6);
+  }
 }
 
 TEST(SplineGridding, InterpolatesMergesAndRefusesALine)

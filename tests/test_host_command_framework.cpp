@@ -18,8 +18,10 @@
 #include "HostInterp.h"
 #include "HostProjectDisplay.h"
 #include "HostRunCommandDialog.h"
+#include "HostSeismicCommands.h"
 #include "HostTimeDips.h"
 #include "Kv3DView.h"
+#include "KvDisplayFunctions.h"
 #include "KvActorHandling.h"
 #include "KvPropCollection.h"
 #include "MainWindow.h"
@@ -30,6 +32,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -37,7 +40,9 @@
 #include <QSurfaceFormat>
 #include <QTreeView>
 #include <QVTKOpenGLNativeWidget.h>
+#include <vtkCellArray.h>
 #include <vtkDoubleArray.h>
+#include <vtkIdList.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
 
@@ -139,6 +144,45 @@ TEST_F(HostCommands, ScriptsRunCommands)
     EXPECT_TRUE(eval(QString::fromLatin1(f.script), false).contains(QString::fromLatin1(f.message))) << f.script;
 }
 
+// The real cube with dead traces (f3-withdead.sgy: 239 of its 414 traces
+// present), imported as a bricked cube: Extrema, then Horizons on the result,
+// and the result shown and picked (VTK's cell map) in the display's form.
+TEST_F(HostCommands, ExtremaAndHorizonsOnARealCubeWithDeadTraces)
+{
+  const QString file = QStringLiteral(HUX_TEST_DATA_DIR "/f3-withdead.sgy");
+  if (!QFileInfo::exists(file))
+    GTEST_SKIP() << "real seismic folder " HUX_TEST_DATA_DIR " is absent";
+  registerHostSeismicCommands(host.interp());
+  EXPECT_EQ(eval(QStringLiteral("seismic import survey {%1} F3dead -as brick").arg(file)),
+            QStringLiteral("path /Seismic/F3dead dead 175"));
+  eval("command run {Seismic Extrema} survey/Seismic/F3dead -resultDir survey/results -resultName maxima");
+  const DBaseRef<PolyObject> maxima(folder.child(QStringLiteral("maxima")));
+  ASSERT_FALSE(maxima.null());
+  vtkPolyData* poly = vtkPolyData::SafeDownCast(maxima->getVtkData());
+  ASSERT_TRUE(poly);
+  vtkCellArray* verts = poly->GetVerts();
+  ASSERT_EQ(verts->GetNumberOfCells(), 414);
+  int empty = 0;
+  vtkIdType points = 0;
+  for (vtkIdType c = 0; c < verts->GetNumberOfCells(); ++c) {
+    empty += verts->GetCellSize(c) == 0;
+    points += verts->GetCellSize(c);
+  }
+  // Every dead trace has an empty cell; a live trace of real data has maxima.
+  EXPECT_EQ(empty, 175);
+  EXPECT_EQ(points, poly->GetNumberOfPoints());
+  EXPECT_EQ(eval("command run {Seismic Horizons} survey/results/maxima"), QStringLiteral("survey/results/maxima"));
+
+  vtkSmartPointer<vtkPolyData> shown = polyDataForDisplay(poly);
+  EXPECT_EQ(shown->GetNumberOfCells(), 414 - 175);
+  EXPECT_EQ(shown->GetNumberOfPoints(), poly->GetNumberOfPoints());
+  auto ids = vtkSmartPointer<vtkIdList>::New();
+  shown->GetCellPoints(shown->GetNumberOfCells() - 1, ids);
+  EXPECT_GT(ids->GetNumberOfIds(), 0);
+  // The stored data keeps its empty cells.
+  EXPECT_EQ(poly->GetVerts()->GetNumberOfCells(), 414);
+}
+
 TEST_F(HostCommands, ScriptsSetTheTimeDipReferences)
 {
   // Planar reflectors of constant dips on a rotated survey with inline step 2:
@@ -167,10 +211,10 @@ TEST_F(HostCommands, ScriptsSetTheTimeDipReferences)
     v.assign(a->GetPointer(0), a->GetPointer(0) + a->GetNumberOfTuples());
     return v;
   };
-  // Without the references the attribute has no dips: nothing is defined.
-  EXPECT_EQ(eval(run + "-outputName none"), QStringLiteral("survey/Seismic/dipping"));
-  for (double v : samplesOf(QStringLiteral("none")))
-    ASSERT_EQ(float(v), HuxVolumeUndefined);
+  // Without the references the attribute has no dips: refused.
+  EXPECT_TRUE(eval(run + "-outputName none", false)
+                  .contains(QStringLiteral("Dip Variance needs the inline and the crossline time dip cubes")));
+  EXPECT_TRUE(dipping.child(QStringLiteral("none")).null());
 
   // With and without the trailing "_", as the properties.
   eval(run + "-outputName dv -itdRef survey/Seismic/dipping/InlTimeDip -ctdRef_ survey/Seismic/dipping/CrlTimeDip");
@@ -208,11 +252,63 @@ TEST_F(HostCommands, ScriptsSetTheTimeDipReferences)
   // Other commands have no references.
   EXPECT_TRUE(eval("command run {Seismic Extrema} survey/cube -geoTimeRef survey/cube", false)
                   .contains(QStringLiteral("has no property \"geoTimeRef\"")));
-  // An empty value clears a reference: the run is undefined again.
-  eval(run + "-outputName cleared -itdRef survey/Seismic/dipping/InlTimeDip -ctdRef survey/Seismic/dipping/CrlTimeDip "
-             "-itdRef {} -ctdRef {}");
-  for (double v : samplesOf(QStringLiteral("cleared")))
-    ASSERT_EQ(float(v), HuxVolumeUndefined);
+  // An empty value clears a reference: the run is refused again.
+  EXPECT_TRUE(eval(run + "-outputName cleared -itdRef survey/Seismic/dipping/InlTimeDip "
+                         "-ctdRef survey/Seismic/dipping/CrlTimeDip -itdRef {} -ctdRef {}",
+                   false)
+                  .contains(QStringLiteral("needs the inline and the crossline time dip cubes")));
+  EXPECT_TRUE(dipping.child(QStringLiteral("cleared")).null());
+}
+
+// Values typed into scripts: sizes outside the editor's range, non-finite and
+// huge numbers are refused with a message and make neither object nor folder;
+// the range's own ends run.
+TEST_F(HostCommands, ScriptsRefuseValuesOutsideTheEditorsRanges)
+{
+  const DBaseRef<DBaseObject> seismic = project().root().create_child(
+      dbase_typename<GenericDBaseCategoryGroup<EmptyDBaseCategorySeismicData>>(), QStringLiteral("Seismic"));
+  const auto stepped = brickCubeFromVolume(seismic, QStringLiteral("stepped"), smallVolume());
+  const QString volume = QStringLiteral("command run {Seismic Volume Attributes} survey/Seismic/stepped "
+                                        "-attributeName {Trackline Length} ");
+  const QString surface = QStringLiteral("command run {Seismic Surface Attributes} survey/Seismic/stepped "
+                                         "-attributeType 1 -attributeName RMS ");
+  const struct {
+    QString script;
+    const char* message; // empty: the run is made
+    const char* output;
+  } cases[] = {
+      {volume + "-outputName a1 -windowSizeX -4", "Window size X is -4: it must be from 3 to 21 samples.", "a1"},
+      {volume + "-outputName a2 -windowSizeY 2", "Window size Y is 2: it must be from 3 to 21 samples.", "a2"},
+      {volume + "-outputName a3 -windowSizeT 22", "Window size T is 22: it must be from 3 to 21 samples.", "a3"},
+      {volume + "-outputName a4 -windowSizeX 0", "Window size X is 0:", "a4"},
+      {volume + "-outputName a5 -windowSizeT -2147483648", "Window size T is -2147483648:", "a5"},
+      {volume + "-outputName a6 -windowSizeX 1e300", "\"1e300\" is no value for windowSizeX", "a6"},
+      {volume + "-outputName a7 -windowSizeY inf", "\"inf\" is no value for windowSizeY", "a7"},
+      {volume + "-outputName a8 -windowSizeT 99999999999", "\"99999999999\" is no value for windowSizeT", "a8"},
+      {volume + "-outputName a9 -windowSizeX nan", "\"nan\" is no value for windowSizeX", "a9"},
+      {volume + "-outputName low -windowSizeX 3 -windowSizeY 3 -windowSizeT 3", "", "low"},
+      {volume + "-outputName high -windowSizeX 21 -windowSizeY 21 -windowSizeT 21", "", "high"},
+      {surface + "-timeAbove inf", "timeAbove is inf: it must be a finite time.", ""},
+      {surface + "-timeBelow -inf", "timeBelow is -inf: it must be a finite time.", ""},
+      {surface + "-startTime nan", "startTime is nan: it must be a finite time.", ""},
+      {surface + "-endTime 1e300", "\"1e300\" is no value for endTime", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(qPrintable(c.script));
+    const QString output = QString::fromLatin1(c.output);
+    const QString folderPath = DBaseSeismicBrickCube::folderFor(project(), output);
+    if (*c.message) {
+      EXPECT_TRUE(eval(c.script, false).contains(QString::fromUtf8(c.message)));
+      if (!output.isEmpty()) {
+        EXPECT_TRUE(stepped.child(output).null());
+        EXPECT_FALSE(QFileInfo::exists(folderPath));
+      }
+    } else {
+      EXPECT_EQ(eval(c.script), QStringLiteral("survey/Seismic/stepped"));
+      EXPECT_FALSE(stepped.child(output).null());
+      EXPECT_TRUE(QFileInfo::exists(folderPath));
+    }
+  }
 }
 
 TEST_F(HostCommands, RunCommandFromTheProjectTree)

@@ -113,6 +113,7 @@ TEST_F(HuxSeismicWizardTest, FinishRunsTheJobOnTheChosenInputAndEndsWithFinish)
   result->timesliceRange(times);
   EXPECT_DOUBLE_EQ(times[2], 2.0);
   EXPECT_EQ(wizard.cancelButton()->text(), QStringLiteral("Finish"));
+  EXPECT_EQ(wizard.finishButton()->text(), QStringLiteral("Run")) << "one button reads Finish";
   EXPECT_TRUE(wizard.cancelButton()->isEnabled());
   const QString text = wizard.runningPage()->messageView()->toPlainText();
   EXPECT_TRUE(text.contains(QStringLiteral("JOB DESCRIPTION"))) << text.toStdString();

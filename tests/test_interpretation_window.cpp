@@ -19,14 +19,21 @@
 #include "HuxIntSessionSelector.h"
 #include "HuxInterpretationCenter.h"
 #include "HuxSurfaceElement.h"
+#include "HuxSurfaceElementGroup.h"
 #include "HuxSurfaceModel.h"
 #include "HuxSurfacePool.h"
 #include "HuxSurfaceView.h"
 #include "HuxTableModel.h"
 #include "HuxTableView.h"
 #include "Kv3DView.h"
+#include "KvActorHandling.h"
 #include "KvCursor.h"
+#include "KvPointDigitizer.h"
+#include "KvPropCollection.h"
+#include "KvWorkspace.h"
+#include "StaticWrapper.h"
 #include "Plot2D.h"
+#include "Plot2DGridEditor.h"
 #include "Plot2DItemGrid.h"
 #include "Plot2DView.h"
 
@@ -34,10 +41,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDockWidget>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
@@ -49,6 +60,12 @@
 #include <vtkPolyData.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkStructuredPoints.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkCommand.h>
+#include <vtkActor.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkSphereSource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -57,6 +74,9 @@
 #include <memory>
 
 using namespace Kalvor;
+
+// QStrings in failure messages as text.
+void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 
@@ -72,6 +92,22 @@ SeismicVolumeData rotatedVolume()
   v.transY[1] = cy * std::cos(a);
   v.transX[2] = 1000.0;
   v.transY[2] = 5000.0;
+  return v;
+}
+
+// The same lines at a world origin, turned by the angle; mirrored: the
+// crossline axis points the other way.
+SeismicVolumeData surveyVolume(double degrees, bool mirrored)
+{
+  SeismicVolumeData v = rotatedVolume();
+  const double a = degrees * M_PI / 180.0, m = mirrored ? -1.0 : 1.0;
+  const double ix = 12.5, cy = 6.25;
+  v.transX[0] = ix * std::cos(a);
+  v.transX[1] = -m * cy * std::sin(a);
+  v.transY[0] = ix * std::sin(a);
+  v.transY[1] = m * cy * std::cos(a);
+  v.transX[2] = 419680.46;
+  v.transY[2] = 6722924.21;
   return v;
 }
 
@@ -91,15 +127,13 @@ HuxSurface surface(const std::string& name, int il0, int il1, int xl0, int xl1,
   return s;
 }
 
-// Everything of the map's grids that an edit may change, by name (undo
-// attaches grids again at the end of the map's list).
-QList<QByteArray> mapBytes(const HuxInterpretationCenter& w)
+// Everything of a grid that an edit may change.
+QByteArray gridBytes(const Plot2DItemGrid* grid)
 {
-  QList<QByteArray> out;
-  for (Plot2DItemGrid* grid : w.mapGrids()) {
-    QByteArray bytes;
+  QByteArray bytes;
+  {
     QDataStream s(&bytes, QIODevice::WriteOnly);
-    s << grid->name();
+    s << grid->name() << grid->isVisible() << grid->displayType() << grid->color().name() << grid->attributeName();
     vtkSmartPointer<vtkStructuredPoints> points = grid->grid()->getVtkStructuredPoints();
     int dims[3];
     points->GetDimensions(dims);
@@ -118,10 +152,75 @@ QList<QByteArray> mapBytes(const HuxInterpretationCenter& w)
     s << QString::fromStdString(surface.name());
     for (const HuxPoint& p : surface.points())
       s << p;
-    out << bytes;
+    s << surface.snapMode << surface.deltaInline << surface.deltaCrossline;
   }
+  return bytes;
+}
+
+// A grid in words: what gridBytes holds, short of the values.
+QString describe(const Plot2DItemGrid* grid)
+{
+  vtkSmartPointer<vtkStructuredPoints> points = grid->grid()->getVtkStructuredPoints();
+  QStringList parts{grid->name(), QString::number(grid->isVisible()), QString::number(grid->displayType()),
+                    grid->color().name(), grid->attributeName()};
+  const int* dims = points->GetDimensions();
+  const double* o = points->GetOrigin();
+  const double* d = points->GetSpacing();
+  parts << QStringLiteral("%1x%2 origin %3 %4 spacing %5 %6")
+               .arg(dims[0])
+               .arg(dims[1])
+               .arg(o[0], 0, 'g', 17)
+               .arg(o[1], 0, 'g', 17)
+               .arg(d[0], 0, 'g', 17)
+               .arg(d[1], 0, 'g', 17);
+  vtkPointData* data = points->GetPointData();
+  for (int i = 0; i < data->GetNumberOfArrays(); ++i)
+    parts << QStringLiteral("%1:%2").arg(data->GetArray(i)->GetName()).arg(data->GetArray(i)->GetNumberOfValues());
+  const HuxSurface s = grid->surface();
+  parts << QString::fromStdString(s.name())
+        << QStringLiteral("%1 points, snap %2, steps %3 %4")
+               .arg(s.pointCount())
+               .arg(s.snapMode)
+               .arg(s.deltaInline)
+               .arg(s.deltaCrossline);
+  return parts.join(QStringLiteral(" | "));
+}
+
+// The map's grids, by content (undo attaches grids again at the end of the
+// map's list).
+QList<QByteArray> mapBytes(const HuxInterpretationCenter& w)
+{
+  QList<QByteArray> out;
+  for (Plot2DItemGrid* grid : w.mapGrids())
+    out << gridBytes(grid);
   std::sort(out.begin(), out.end());
   return out;
+}
+
+// The pool as shown, one line per entry: depth, group or entry, name, and
+// the content of the grid it holds ("on map" or "off map"), so that two
+// grids of one name are told apart.
+QStringList poolTree(const HuxInterpretationCenter& w)
+{
+  QStringList lines;
+  const QList<Plot2DItemGrid*> onMap = w.mapGrids();
+  std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& parent, int depth) {
+    for (int r = 0; r < w.poolModel()->rowCount(parent); ++r) {
+      const QModelIndex index = w.poolModel()->index(r, 0, parent);
+      const HuxSurfaceElement* e = HuxSurfaceModel::elementOf(index);
+      QString line = QString(depth * 2, ' ') + (e->asGroup() ? "group " : "entry ") + e->name();
+      if (auto* g = dynamic_cast<Plot2DItemGrid*>(e->item()))
+        line += QStringLiteral(" = %1 %2")
+                    .arg(QString::fromLatin1(QCryptographicHash::hash(gridBytes(g), QCryptographicHash::Sha1).toHex()),
+                         onMap.contains(g) ? QStringLiteral("on map") : QStringLiteral("off map"));
+      else if (!e->asGroup())
+        line += QStringLiteral(" = no grid");
+      lines << line;
+      walk(index, depth + 1);
+    }
+  };
+  walk(QModelIndex(), 0);
+  return lines;
 }
 
 QStringList poolNames(const HuxInterpretationCenter& w)
@@ -150,7 +249,13 @@ public:
   void SetUp() override
   {
     ProjectFixture::SetUp();
-    m_cube = DBaseSeismicCube::createFromVolume(project().root(), QStringLiteral("cube"), rotatedVolume());
+    makeSurvey(QStringLiteral("cube"), rotatedVolume());
+  }
+
+  // A cube of that name becomes the window's, with the surface dataset SURF.
+  void makeSurvey(const QString& name, const SeismicVolumeData& volume)
+  {
+    m_cube = DBaseSeismicCube::createFromVolume(project().root(), name, volume);
     HuxDatabase db{HuxSeismicObject(m_cube)};
     db.open();
     db.createSurfaceTable(QStringLiteral("SURF"));
@@ -219,6 +324,59 @@ public:
   {
     const QModelIndex index = w.poolModel()->indexOfName(name);
     w.poolView()->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+
+  // A and B at the top of the pool, then C inside a new group after them.
+  void sendABThenCInAGroup(HuxInterpretationCenter& w)
+  {
+    sendRows(w, {"surfaceA", "surfaceB"});
+    w.poolView()->clearSelection();
+    invoke(&w, "addNewGroup");
+    selectInPool(w, "Group");
+    sendRows(w, {"surfaceC"});
+  }
+
+  // Removes the pool entry of that name as the user does, answering Yes.
+  void removeInPool(HuxInterpretationCenter& w, const QString& name)
+  {
+    selectInPool(w, name);
+    m_answers = {0};
+    invoke(&w, "removeElements");
+  }
+
+  // Selects the pool entry that holds this grid.
+  void selectEntryOf(HuxInterpretationCenter& w, const Plot2DItemGrid* g)
+  {
+    QModelIndex found;
+    std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+      for (int r = 0; r < w.poolModel()->rowCount(parent); ++r) {
+        const QModelIndex index = w.poolModel()->index(r, 0, parent);
+        if (HuxSurfaceModel::elementOf(index)->item() == g)
+          found = index;
+        walk(index);
+      }
+    };
+    walk(QModelIndex());
+    ASSERT_TRUE(found.isValid());
+    w.poolView()->selectionModel()->select(found, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+
+  // A second row named surfaceA, later in the table, with times of its own.
+  void addSecondRowA()
+  {
+    HuxDatabase db{HuxSeismicObject(m_cube)};
+    db.open();
+    HuxSurface second = surface("surfaceA", 14, 30, 220, 240, [](int il, int xl) { return 90.0 + 3.0 * il - 0.05 * xl; });
+    db.saveSurface(QStringLiteral("SURF"), second, second.toStructuredPoints(HuxSeismicObject(m_cube)), false, -1);
+  }
+
+  QList<Plot2DItemGrid*> gridsNamed(HuxInterpretationCenter& w, const QString& name)
+  {
+    QList<Plot2DItemGrid*> out;
+    for (Plot2DItemGrid* g : w.mapGrids())
+      if (g->name() == name)
+        out << g;
+    return out;
   }
 
   // World polygon around inlines il0..il1 across all crosslines of the cube.
@@ -364,6 +522,7 @@ TEST_F(InterpretationWindow, UndoOfEveryEditKindRestoresTheGridsByteForByte)
     m_messages.clear();
     const QList<QByteArray> before = mapBytes(*w);
     const QStringList poolBefore = poolNames(*w);
+    const QStringList treeBefore = poolTree(*w);
     ASSERT_EQ(before.size(), 2);
     const int edits = w->editCount();
 
@@ -374,14 +533,100 @@ TEST_F(InterpretationWindow, UndoOfEveryEditKindRestoresTheGridsByteForByte)
     const QStringList poolAfter = poolNames(*w);
     ASSERT_NE(after, before);
 
+    const QStringList treeAfter = poolTree(*w);
     invoke(w.get(), "undo");
     EXPECT_EQ(mapBytes(*w), before);
     EXPECT_EQ(poolNames(*w), poolBefore);
+    EXPECT_EQ(poolTree(*w), treeBefore);
     EXPECT_TRUE(w->action("Redo")->isEnabled());
     invoke(w.get(), "redo");
     EXPECT_EQ(mapBytes(*w), after);
     EXPECT_EQ(poolNames(*w), poolAfter);
+    EXPECT_EQ(poolTree(*w), treeAfter);
     EXPECT_FALSE(w->action("Redo")->isEnabled());
+  }
+}
+
+TEST_F(InterpretationWindow, UndoAndRedoOfAMixedSequenceGiveBackThePoolTreeStepByStep)
+{
+  auto w = window();
+  w->datasetEdit()->setText(QStringLiteral("SURF"));
+  sendABThenCInAGroup(*w);
+  // B renamed A: two grids of one name.
+  selectInPool(*w, "B");
+  m_text = QStringLiteral("A");
+  invoke(w.get(), "renameElement");
+  const QList<Plot2DItemGrid*> as = gridsNamed(*w, "A");
+  ASSERT_EQ(as.size(), 2);
+  Plot2DItemGrid* fromA = as[0]->surface().pointCount() == 77 ? as[0] : as[1];
+  Plot2DItemGrid* fromB = fromA == as[0] ? as[1] : as[0];
+  auto only = [&](Plot2DItemGrid* g) {
+    w->poolView()->clearSelection();
+    w->map()->scene()->clearSelection();
+    g->setSelected(true);
+  };
+  const struct {
+    const char* name;
+    std::function<void()> edit;
+  } edits[] = {
+      {"cut the first A",
+       [&] {
+         w->map()->view()->setDigitizer(linesPolygon(10, 14));
+         only(fromA);
+         invoke(w.get(), "cutInsideDigitizedArea");
+       }},
+      {"merge the second A with C of the group",
+       [&] {
+         w->poolView()->clearSelection();
+         w->map()->scene()->clearSelection();
+         fromB->setSelected(true);
+         grid(*w, "C")->setSelected(true);
+         invoke(w.get(), "mergeSelectedSurfaces");
+       }},
+      {"expand the cut",
+       [&] {
+         only(grid(*w, "A_c"));
+         m_answers = {0};
+         invoke(w.get(), "expandSelectedSurfaces");
+       }},
+      {"back-snap the merge into the group",
+       [&] {
+         only(grid(*w, "A_m_C"));
+         selectInPool(*w, "Group");
+         invoke(w.get(), "backsnapSelectedSurfaces");
+       }},
+      {"remove the expansion",
+       [&] {
+         removeInPool(*w, "A_c_expand");
+       }},
+  };
+  QList<QStringList> trees{poolTree(*w)};
+  QList<QList<QByteArray>> maps{mapBytes(*w)};
+  for (const auto& e : edits) {
+    SCOPED_TRACE(e.name);
+    const int before = w->editCount();
+    e.edit();
+    ASSERT_EQ(w->editCount(), before + 1);
+    trees << poolTree(*w);
+    maps << mapBytes(*w);
+    ASSERT_NE(trees.last(), trees[trees.size() - 2]);
+  }
+  EXPECT_TRUE(trees.last().contains(QStringLiteral("group Group"))) << qPrintable(trees.last().join('\n'));
+  EXPECT_TRUE(std::any_of(trees.last().begin(), trees.last().end(),
+                          [](const QString& l) { return l.startsWith(QStringLiteral("  entry A_m_C_backsnap = ")); }))
+      << qPrintable(trees.last().join('\n'));
+  const int n = int(std::size(edits));
+  for (int k = n - 1; k >= 0; --k) {
+    SCOPED_TRACE(std::string("undo of ") + edits[k].name);
+    invoke(w.get(), "undo");
+    EXPECT_EQ(poolTree(*w), trees[k]) << qPrintable(poolTree(*w).join('\n'));
+    EXPECT_EQ(mapBytes(*w), maps[k]);
+  }
+  for (int k = 0; k < n; ++k) {
+    SCOPED_TRACE(std::string("redo of ") + edits[k].name);
+    invoke(w.get(), "redo");
+    EXPECT_EQ(poolTree(*w), trees[k + 1]) << qPrintable(poolTree(*w).join('\n'));
+    EXPECT_EQ(mapBytes(*w), maps[k + 1]);
   }
 }
 
@@ -467,6 +712,193 @@ TEST_F(InterpretationWindow, CandidatesPickedWithTheHostCursorGoIntoThePoolOnce)
   EXPECT_EQ(w->candidate()->scene(), nullptr);
 }
 
+// How many displays of the host's view show what was last handed to it.
+int handedOverShown()
+{
+  KvActorHandling* handling = StaticWrapper<KvActorHandling>::activeKvObject;
+  vtkDataSet* treated = KvWorkspace::instance().treatedData();
+  if (!handling || !treated)
+    return 0;
+  return int(std::count_if(handling->PropCollections().begin(), handling->PropCollections().end(),
+                           [&](const vtkSmartPointer<KvPropCollection>& c) { return c->dataSet() == treated; }));
+}
+
+TEST_F(InterpretationWindow, WhatTheWindowHandedToThe3DViewGoesWithItsGridOrTheWindow)
+{
+  Kv3DView view;
+  view.resize(300, 300);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  KvActorHandling* handling = StaticWrapper<KvActorHandling>::activeKvObject;
+  ASSERT_NE(handling, nullptr);
+  const std::size_t before = handling->PropCollections().size();
+  QTemporaryDir dir;
+  m_folder = dir.path();
+  const struct {
+    const char* name;
+    std::function<void(InterpretationWindow&, HuxInterpretationCenter&)> handOver;
+    int shownAfterHandOver;
+    std::function<void(InterpretationWindow&, HuxInterpretationCenter&)> then;
+  } cases[] = {
+      {"Irap export, then the grid removed",
+       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         t.selectOnMap(w, {"A"});
+         invoke(&w, "gridExport");
+       },
+       1,
+       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         t.removeInPool(w, "A");
+       }},
+      {"Irap export, then the window closed",
+       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         t.selectOnMap(w, {"A", "B"});
+         invoke(&w, "gridExport");
+       },
+       1,
+       [](InterpretationWindow&, HuxInterpretationCenter& w) { invoke(&w, "closeCurrentSession"); }},
+      {"expand, then undone and redone",
+       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         t.selectOnMap(w, {"B"});
+         t.m_answers = {2};
+         invoke(&w, "expandSelectedSurfaces");
+       },
+       0,
+       [](InterpretationWindow&, HuxInterpretationCenter& w) {
+         invoke(&w, "undo");
+         EXPECT_EQ(handedOverShown(), 0);
+         invoke(&w, "redo");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      auto w = window();
+      w->datasetEdit()->setText(QStringLiteral("SURF"));
+      sendRows(*w, {"surfaceA", "surfaceB"});
+      c.handOver(*this, *w);
+      EXPECT_EQ(handedOverShown(), c.shownAfterHandOver);
+      c.then(*this, *w);
+      EXPECT_EQ(handedOverShown(), 0);
+      // Closing takes every display the window made off the view.
+      m_answers = {0};
+      invoke(w.get(), "closeCurrentSession");
+      EXPECT_EQ(handling->PropCollections().size(), before);
+    }
+    EXPECT_EQ(handedOverShown(), 0);
+    EXPECT_EQ(handling->PropCollections().size(), before);
+  }
+}
+
+// "y" goes to the tool the user started last: a digitizing started after
+// the interpretation takes the points, and the interpretation picks again once
+// the digitizing ends; the status line names the tool and its keys.
+TEST_F(InterpretationWindow, OnlyTheToolStartedLastTakesTheKeysOfThe3DView)
+{
+  Kv3DView view;
+  view.resize(300, 300);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  auto w = window();
+  w->datasetEdit()->setText(QStringLiteral("SURF"));
+  w->startButton()->click();
+  EXPECT_EQ(activeKvCursor()->listenerName(), QStringLiteral("Surface Interpretation"));
+  EXPECT_TRUE(activeKvCursor()->statusText().contains(QStringLiteral("y or n"))) << activeKvCursor()->statusText().toStdString();
+  const HuxSeismicObject cube(m_cube);
+  const double x = cube.geometry.worldX(12, 208), y = cube.geometry.worldY(12, 208);
+  const double z = 120.0 + 12 + 20.8;
+  int digitized = 0;
+  QObject::connect(&KvPointDigitizer::instance(), &KvPointDigitizer::pointAdded, w.get(), [&] { ++digitized; });
+
+  // A small ball on the surface, and "y" pressed over it in the view.
+  auto ball = vtkSmartPointer<vtkSphereSource>::New();
+  ball->SetCenter(x, y, z);
+  ball->SetRadius(3.0);
+  auto mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
+  mapper->SetInputConnection(ball->GetOutputPort());
+  auto actor = vtkSmartPointer<vtkActor>::New();
+  actor->SetMapper(mapper);
+  view.renderer()->AddActor(actor);
+  view.renderer()->ResetCamera();
+  view.renderWindow()->Render();
+  const auto pressY = [&] {
+    vtkRenderer* renderer = view.renderer();
+    renderer->SetWorldPoint(x, y, z, 1);
+    renderer->WorldToDisplay();
+    const int px = int(renderer->GetDisplayPoint()[0] + 0.5), py = int(renderer->GetDisplayPoint()[1] + 0.5);
+    view.interactor()->SetEventInformation(px, py, 0, 0, 'y', 1, "y");
+    view.interactor()->InvokeEvent(vtkCommand::KeyPressEvent);
+  };
+
+  KvPointDigitizer::instance().start(QStringLiteral("seeds"), Qt::red);
+  EXPECT_TRUE(activeKvCursor()->statusText().startsWith(QStringLiteral("Digitizing of seeds listens")))
+      << activeKvCursor()->statusText().toStdString();
+  pressY();
+  EXPECT_EQ(digitized, 1);
+  EXPECT_EQ(w->candidate(), nullptr) << "the interpretation waits while the digitizing listens";
+
+  KvPointDigitizer::instance().finish();
+  EXPECT_EQ(activeKvCursor()->listenerName(), QStringLiteral("Surface Interpretation"));
+  pressY();
+  ASSERT_NE(w->candidate(), nullptr);
+  EXPECT_EQ(w->candidate()->name(), QStringLiteral("1"));
+  EXPECT_EQ(digitized, 1);
+
+  w->startButton()->click();
+  EXPECT_TRUE(activeKvCursor()->listenerName().isEmpty());
+  EXPECT_TRUE(activeKvCursor()->statusText().isEmpty());
+}
+
+// Saving with nothing to save says what happened and what to do.
+TEST_F(InterpretationWindow, SavingWithoutASessionOrSurfacesSaysSo)
+{
+  {
+    HuxInterpretationCenter none;
+    none.setDialogHooks(hooks());
+    invoke(&none, "saveCurrentSession");
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages[0].startsWith("No interpretation session is open: nothing was saved.")) << m_messages[0].toStdString();
+  }
+  m_messages.clear();
+  auto w = window();
+  invoke(w.get(), "saveCurrentSession");
+  ASSERT_EQ(m_messages.size(), 1);
+  EXPECT_EQ(m_messages[0], "Session \"S1\" was saved without surfaces: the selection pool is empty.\n"
+                           "Send surfaces into the selection pool to keep them in the session.");
+  m_messages.clear();
+  w->datasetEdit()->setText(QStringLiteral("SURF"));
+  sendRows(*w, {"surfaceA"});
+  invoke(w.get(), "saveCurrentSession");
+  EXPECT_TRUE(m_messages.isEmpty());
+  EXPECT_EQ(w->statusBar()->currentMessage(), "Session \"S1\" saved with 1 surface(s).");
+}
+
+// Undo and redo from the keyboard (Ctrl+Z, Ctrl+Y) and from the Edit menu.
+TEST_F(InterpretationWindow, UndoAndRedoByKeyboardAndEditMenu)
+{
+  auto w = window();
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  // Without a window manager the window is made active by hand.
+  QApplication::setActiveWindow(w.get());
+  ASSERT_EQ(QApplication::activeWindow(), w.get());
+  w->datasetEdit()->setText(QStringLiteral("SURF"));
+  sendRows(*w, {"surfaceA"});
+  ASSERT_EQ(poolNames(*w), QStringList{"A"});
+  QStringList edit;
+  for (QAction* menu : w->menuBar()->actions())
+    if (menu->text() == QLatin1String("&Edit"))
+      for (QAction* a : menu->menu()->actions())
+        edit << a->text() + QLatin1Char('|') + a->shortcut().toString();
+  EXPECT_EQ(edit, (QStringList{"Undo|Ctrl+Z", "Redo|Ctrl+Y"}));
+
+  QTest::keyClick(w.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(poolNames(*w).isEmpty());
+  EXPECT_TRUE(w->mapGrids().isEmpty());
+  QTest::keyClick(w.get(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(poolNames(*w), QStringList{"A"});
+  EXPECT_EQ(w->mapGrids().size(), 1);
+}
+
 TEST_F(InterpretationWindow, ASavedSessionOpensAgainWithItsMapPoolAndPolygons)
 {
   QList<QByteArray> saved;
@@ -509,6 +941,174 @@ TEST_F(InterpretationWindow, ASavedSessionOpensAgainWithItsMapPoolAndPolygons)
   ASSERT_EQ(w->polygonCombo()->count(), 2);
   w->polygonCombo()->setCurrentIndex(1);
   EXPECT_EQ(w->map()->view()->digitizer(), linesPolygon(10, 14));
+
+  // The restored grids edit as new ones: merge, expand and back-snap.
+  m_messages.clear();
+  selectOnMap(*w, {"A_c", "B"});
+  const QList<Plot2DItemGrid*> pair = w->selectedGrids();
+  ASSERT_EQ(pair.size(), 2);
+  const QString merged = pair[0]->name() + "_m_" + pair[1]->name();
+  m_answers = {2};
+  invoke(w.get(), "mergeSelectedSurfaces");
+  ASSERT_NE(grid(*w, merged), nullptr);
+  // A_c: inlines 16..22 on 11 crosslines; B: 18..30 on 9; the conflict deleted.
+  EXPECT_EQ(grid(*w, merged)->surface().pointCount(), 44 + 63 - 2 * 27);
+  selectOnMap(*w, {merged});
+  m_answers = {0};
+  invoke(w.get(), "expandSelectedSurfaces");
+  selectOnMap(*w, {merged + "_expand"});
+  invoke(w.get(), "backsnapSelectedSurfaces");
+  EXPECT_NE(grid(*w, merged + "_expand_backsnap"), nullptr);
+  // Only the two questions; no "has no grid step".
+  EXPECT_EQ(m_messages.join('|').toStdString(),
+            QStringLiteral("Grid %1 collides with Grid %2, please select proper solution.|"
+                           "Select surface expansion method for surfaces:")
+                .arg(pair[0]->name(), pair[1]->name())
+                .toStdString());
+}
+
+// Everything a session keeps of a window: pool tree and bytes, map,
+// texts and polygons (names and points).
+struct SessionState {
+  QStringList tree;
+  QByteArray pool;
+  QList<QByteArray> map;
+  QStringList described; // the map in words, for the failure message
+  QStringList texts;
+  QList<QPolygonF> polygons;
+};
+
+SessionState sessionState(HuxInterpretationCenter& w)
+{
+  SessionState state;
+  state.tree = poolTree(w);
+  state.pool = w.poolModel()->pool()->toBytes();
+  w.poolModel()->setModified(false);
+  state.map = mapBytes(w);
+  for (Plot2DItemGrid* g : w.mapGrids())
+    state.described << describe(g);
+  state.described.sort();
+  state.texts = QStringList{w.datasetEdit()->text(), w.storageEdit()->text()};
+  for (int i = 1; i < w.polygonCombo()->count(); ++i) {
+    state.texts << w.polygonCombo()->itemText(i);
+    w.polygonCombo()->setCurrentIndex(0);
+    w.polygonCombo()->setCurrentIndex(i);
+    state.polygons << w.map()->view()->digitizer();
+  }
+  return state;
+}
+
+TEST_F(InterpretationWindow, ASessionReopensBitForBitAfterEveryEditKindOnTurnedAndMirroredSurveys)
+{
+  using Edit = std::function<void(InterpretationWindow&, HuxInterpretationCenter&)>;
+  auto only = [](InterpretationWindow& t, HuxInterpretationCenter& w, const QStringList& names) {
+    w.poolView()->clearSelection();
+    t.selectOnMap(w, names);
+  };
+  const struct {
+    const char* name;
+    Edit edit;
+  } edits[] = {
+      {"nothing but the sends", [](InterpretationWindow&, HuxInterpretationCenter&) {}},
+      {"cut inside",
+       [&](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         w.map()->view()->setDigitizer(t.linesPolygon(10, 14));
+         only(t, w, {"A"});
+         invoke(&w, "cutInsideDigitizedArea");
+       }},
+      {"cut outside of a grid in the group",
+       [&](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         w.map()->view()->setDigitizer(t.linesPolygon(26, 28));
+         only(t, w, {"C"});
+         invoke(&w, "cutOutsideDigitizedArea");
+       }},
+      {"merge, conflict deleted",
+       [&](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         only(t, w, {"A", "B"});
+         t.m_answers = {2};
+         invoke(&w, "mergeSelectedSurfaces");
+       }},
+      {"expand",
+       [&](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         only(t, w, {"B"});
+         t.m_answers = {2};
+         invoke(&w, "expandSelectedSurfaces");
+       }},
+      {"back-snap",
+       [&](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         only(t, w, {"A"});
+         invoke(&w, "backsnapSelectedSurfaces");
+       }},
+      {"remove",
+       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         t.removeInPool(w, "B");
+       }},
+      {"rename in the pool to a repeated name",
+       [](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         t.selectInPool(w, "C");
+         t.m_text = QStringLiteral("B");
+         invoke(&w, "renameElement");
+       }},
+      {"hidden and a merge undone",
+       [&](InterpretationWindow& t, HuxInterpretationCenter& w) {
+         t.grid(w, "C")->setVisible(false);
+         only(t, w, {"A", "B"});
+         t.m_answers = {0};
+         invoke(&w, "mergeSelectedSurfaces");
+         invoke(&w, "undo");
+       }},
+  };
+  const struct {
+    const char* name;
+    double degrees;
+    bool mirrored;
+  } surveys[] = {{"turned 30", 30.0, false}, {"turned 135", 135.0, false}, {"mirrored, turned 60", 60.0, true}};
+  int made = 0;
+  for (const auto& survey : surveys) {
+    makeSurvey(QStringLiteral("survey%1").arg(++made), surveyVolume(survey.degrees, survey.mirrored));
+    for (const auto& e : edits) {
+      SCOPED_TRACE(std::string(survey.name) + ", " + e.name);
+      const QString session = QStringLiteral("Séance ") + QString::fromLatin1(e.name).left(6);
+      SessionState saved;
+      {
+        auto w = window(session);
+        w->datasetEdit()->setText(QStringLiteral("SURF"));
+        w->storageEdit()->setText(QStringLiteral("survey : "));
+        sendABThenCInAGroup(*w);
+        w->map()->view()->setDigitizer(linesPolygon(12, 16));
+        m_text = QStringLiteral("west");
+        invoke(w.get(), "saveCurrentPolygon");
+        const int edits = w->editCount();
+        m_messages.clear();
+        e.edit(*this, *w);
+        EXPECT_GE(w->editCount(), edits);
+        // The first grid of the map renamed in its display options.
+        Plot2DItemGrid* first = w->mapGrids().value(0);
+        ASSERT_NE(first, nullptr);
+        selectEntryOf(*w, first);
+        invoke(w.get(), "editElements");
+        auto* editor = w->findChild<Plot2DGridEditor*>();
+        ASSERT_NE(editor, nullptr);
+        editor->nameEdit()->setText(first->name() + QStringLiteral(" Nord"));
+        editor->close();
+        invoke(w.get(), "saveCurrentSession");
+        saved = sessionState(*w);
+        EXPECT_TRUE(saved.tree.join('\n').contains(QStringLiteral(" Nord = "))) << qPrintable(saved.tree.join('\n'));
+        EXPECT_FALSE(saved.tree.join('\n').contains(QStringLiteral("no grid")));
+        m_answers = {0};
+        invoke(w.get(), "closeCurrentSession");
+      }
+      auto w = window(session);
+      const SessionState back = sessionState(*w);
+      EXPECT_EQ(back.tree, saved.tree) << qPrintable(back.tree.join('\n') + "\n--\n" + saved.tree.join('\n'));
+      EXPECT_EQ(back.pool, saved.pool);
+      EXPECT_EQ(back.described, saved.described);
+      EXPECT_EQ(back.map, saved.map);
+      EXPECT_EQ(back.texts, saved.texts);
+      EXPECT_EQ(back.polygons, saved.polygons);
+      EXPECT_EQ(back.polygons.value(0), linesPolygon(12, 16));
+    }
+  }
 }
 
 TEST_F(InterpretationWindow, ExportsAreReadBackAndStoredRowsAdded)
@@ -588,6 +1188,76 @@ TEST_F(InterpretationWindow, ExportsAreReadBackAndStoredRowsAdded)
   db.open();
   EXPECT_EQ(db.select("SURF", {"SURFACE"}, QString()), (QStringList{"surfaceA", "surfaceB", "surfaceC", "surfaceA", "surfaceA"}));
   EXPECT_EQ(w->attributeTable()->tableView()->model()->rowCount(), 5);
+}
+
+// Irap and ASCII exports of a grid carry the grid's name alone: an export
+// into a folder that holds the other kind's file asks before replacing it,
+// and Skip or Cancel keep the file as it was. The PDF gets its ".pdf".
+TEST_F(InterpretationWindow, AnExportNeverReplacesAFileWithoutAsking)
+{
+  QTemporaryDir dir;
+  m_folder = dir.path();
+  auto w = window();
+  w->datasetEdit()->setText(QStringLiteral("SURF"));
+  sendRows(*w, {"surfaceA", "surfaceB"});
+  selectOnMap(*w, {"A", "B"});
+  invoke(w.get(), "gridExport");
+  EXPECT_TRUE(m_messages.isEmpty()) << "a new file is written without a question";
+  const auto bytesOf = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QString a = QDir(m_folder).filePath("A"), b = QDir(m_folder).filePath("B");
+  const QByteArray irapA = bytesOf(a), irapB = bytesOf(b);
+  ASSERT_TRUE(readIrapBinary(a).ok);
+
+  // ASCII into the same folder: A is skipped, B replaced.
+  invoke(w.get(), "asciiExport");
+  auto* dialog = w->findChild<GridExportDlg*>();
+  ASSERT_NE(dialog, nullptr);
+  dialog->findChild<QLineEdit*>("directory")->setText(m_folder);
+  m_answers = {1, 0};
+  for (QPushButton* button : dialog->findChildren<QPushButton*>())
+    if (button->text() == QLatin1String("Export"))
+      button->click();
+  ASSERT_EQ(m_messages.size(), 2);
+  EXPECT_TRUE(m_messages[0].startsWith("The file A exists already in ")) << m_messages[0].toStdString();
+  EXPECT_TRUE(m_messages[0].endsWith("Replace it?"));
+  EXPECT_EQ(bytesOf(a), irapA) << "skipped: the Irap file stays";
+  EXPECT_NE(bytesOf(b), irapB);
+  EXPECT_TRUE(bytesOf(b).startsWith("INLINE")) << "replaced: B is the ASCII export now";
+
+  // Irap again: Cancel at the first existing file writes nothing more.
+  m_messages.clear();
+  const QByteArray asciiB = bytesOf(b);
+  m_answers = {2};
+  selectOnMap(*w, {"A", "B"});
+  invoke(w.get(), "gridExport");
+  EXPECT_EQ(m_messages.size(), 1);
+  EXPECT_EQ(bytesOf(a), irapA);
+  EXPECT_EQ(bytesOf(b), asciiB);
+
+  // A PDF named "map" is written as "map.pdf"; a second one asks first.
+  m_messages.clear();
+  m_pdf = dir.filePath("map");
+  invoke(w.get(), "pdfExport");
+  EXPECT_FALSE(QFileInfo::exists(m_pdf));
+  const QByteArray pdf = bytesOf(m_pdf + ".pdf");
+  EXPECT_TRUE(pdf.startsWith("%PDF-"));
+  EXPECT_TRUE(m_messages.isEmpty());
+  m_pdf = dir.filePath("map.pdf");
+  m_answers = {2};
+  invoke(w.get(), "pdfExport");
+  EXPECT_EQ(m_messages.size(), 1);
+  m_pdf = dir.filePath("map");
+  m_answers = {1};
+  invoke(w.get(), "pdfExport");
+  EXPECT_EQ(m_messages.size(), 2);
+  EXPECT_EQ(bytesOf(dir.filePath("map.pdf")), pdf) << "Skip keeps the PDF as it was";
+  m_answers = {0};
+  invoke(w.get(), "pdfExport");
+  EXPECT_EQ(m_messages.size(), 3);
+  EXPECT_TRUE(bytesOf(dir.filePath("map.pdf")).startsWith("%PDF-"));
 }
 
 TEST_F(InterpretationWindow, SentEntriesBecomeProjectObjectsGroupsAsFolders)
@@ -797,6 +1467,92 @@ TEST_F(InterpretationWindow, RenameMarksThePoolAndClosingAModifiedPoolAsks)
   EXPECT_EQ(w->mapGrids().size(), 1);
 }
 
+TEST_F(InterpretationWindow, ANameTypedInDisplayOptionsRenamesTheEntryAndSurvivesReopening)
+{
+  QStringList tree;
+  QList<QByteArray> map;
+  {
+    auto w = window();
+    w->datasetEdit()->setText(QStringLiteral("SURF"));
+    sendRows(*w, {"surfaceA", "surfaceB"});
+    invoke(w.get(), "saveCurrentSession");
+    selectInPool(*w, "A");
+    invoke(w.get(), "editElements");
+    auto* editor = w->findChild<Plot2DGridEditor*>();
+    ASSERT_NE(editor, nullptr);
+    // Typed one key at a time, as a user does.
+    editor->nameEdit()->clear();
+    QTest::keyClicks(editor->nameEdit(), QStringLiteral("N"));
+    editor->nameEdit()->insert(QStringLiteral("ö"));
+    QTest::keyClicks(editor->nameEdit(), QStringLiteral("rth"));
+    ASSERT_NE(grid(*w, "Nörth"), nullptr);
+    EXPECT_EQ(QString::fromStdString(grid(*w, "Nörth")->surface().name()), QStringLiteral("Nörth"));
+    EXPECT_EQ(poolNames(*w), (QStringList{"B", "Nörth"}));
+    EXPECT_TRUE(w->poolModel()->pool()->isModified());
+    invoke(w.get(), "saveCurrentSession");
+    tree = poolTree(*w);
+    map = mapBytes(*w);
+  }
+  auto w = window();
+  EXPECT_EQ(poolTree(*w), tree);
+  EXPECT_EQ(mapBytes(*w), map);
+  ASSERT_EQ(w->mapGrids().size(), 2);
+}
+
+TEST_F(InterpretationWindow, TwoGridsOfOneNameKeepTheirOwnEntriesThroughRemovalUndoAndReopening)
+{
+  addSecondRowA();
+  QStringList tree;
+  QList<QByteArray> map;
+  {
+    auto w = window();
+    w->datasetEdit()->setText(QStringLiteral("SURF"));
+    sendRows(*w, {"surfaceA", "surfaceB"});
+    QList<Plot2DItemGrid*> as = gridsNamed(*w, "A");
+    ASSERT_EQ(as.size(), 2);
+    // Each row gives its own grid: 7 x 11 points and 9 x 6.
+    EXPECT_EQ(as[0]->surface().pointCount() + as[1]->surface().pointCount(), 77 + 54);
+    EXPECT_NE(gridBytes(as[0]), gridBytes(as[1]));
+    Plot2DItemGrid* first = as[0]->surface().pointCount() == 77 ? as[0] : as[1];
+    Plot2DItemGrid* second = first == as[0] ? as[1] : as[0];
+    const QStringList both = poolTree(*w);
+
+    // Removing the second takes its own entry; the first keeps its entry.
+    selectEntryOf(*w, second);
+    m_answers = {0};
+    invoke(w.get(), "removeElements");
+    EXPECT_EQ(gridsNamed(*w, "A"), QList<Plot2DItemGrid*>{first});
+    const QStringList one = poolTree(*w);
+    EXPECT_TRUE(one.contains("entry A = " +
+                             QString::fromLatin1(QCryptographicHash::hash(gridBytes(first), QCryptographicHash::Sha1).toHex()) +
+                             " on map"))
+        << qPrintable(one.join('\n'));
+    EXPECT_EQ(one.size(), 2);
+    invoke(w.get(), "undo");
+    QStringList sortedBoth = both, sortedNow = poolTree(*w);
+    sortedBoth.sort();
+    sortedNow.sort();
+    EXPECT_EQ(sortedNow, sortedBoth);
+    invoke(w.get(), "redo");
+    EXPECT_EQ(poolTree(*w), one);
+    invoke(w.get(), "undo");
+
+    // The first is still editable: its cut replaces it and its entry.
+    w->map()->view()->setDigitizer(linesPolygon(10, 14));
+    selectOnMap(*w, {});
+    first->setSelected(true);
+    invoke(w.get(), "cutInsideDigitizedArea");
+    EXPECT_EQ(gridsNamed(*w, "A"), QList<Plot2DItemGrid*>{second});
+    EXPECT_EQ(poolNames(*w), (QStringList{"A", "A_c", "B"}));
+    invoke(w.get(), "saveCurrentSession");
+    tree = poolTree(*w);
+    map = mapBytes(*w);
+  }
+  auto w = window();
+  EXPECT_EQ(poolTree(*w), tree);
+  EXPECT_EQ(mapBytes(*w), map);
+}
+
 TEST_F(InterpretationWindow, DeletingDatasetRowsAsksFirst)
 {
   auto w = window();
@@ -831,7 +1587,10 @@ TEST_F(InterpretationWindow, TheSelectorOpensOneWindowPerOkAndRefusesAnEmptyName
   ASSERT_EQ(windows.size(), 2);
   EXPECT_EQ(windows[0]->sessionName(), QStringLiteral("S2"));
   EXPECT_TRUE(windows[1]->isVisible());
-  EXPECT_EQ(windows[0]->size(), QSize(800, 1000));
+  // Opened to fit a 1280 x 800 screen, the map taking most of the width.
+  EXPECT_LE(windows[0]->frameGeometry().width(), 1280);
+  EXPECT_LE(windows[0]->frameGeometry().height(), 800);
+  EXPECT_GT(windows[0]->map()->width(), windows[0]->width() / 2);
   HuxDatabase db{HuxSeismicObject(m_cube)};
   db.open();
   EXPECT_TRUE(db.hasTable("S2"));

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <mutex>
 #include <vector>
 
 using namespace Kalvor;
@@ -160,11 +161,19 @@ TEST_F(DatabaseTest, ANameWithANulGetsTheModulesMessage)
   EXPECT_EQ(tables(), tablesBefore);
 }
 
+// Tracking's worker threads post lines too.
 class LineMonitor : public HuxJobMonitor {
 public:
-  void postInfo(const QString& line) override { lines.append(line); }
+  void postInfo(const QString& line) override
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    lines.append(line);
+  }
   void postProgress(int, int) override {}
   QStringList lines;
+
+private:
+  std::mutex m_mutex;
 };
 
 class ClashingOutputs : public SurfaceFixture {

@@ -7,6 +7,7 @@
 #include "PolyDataBlob.h"
 #include "ProjectFile.h"
 #include "ProjectFixture.h"
+#include "SurveyGeometry.h"
 #include "ThreadCount.h"
 #include "VtkByteArray.h"
 
@@ -20,6 +21,7 @@
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkStructuredPoints.h>
 #include <vtkStringArray.h>
 #include <vtkTypeInt64Array.h>
 #include <vtkUnsignedCharArray.h>
@@ -34,6 +36,8 @@ using namespace Kalvor;
 namespace {
 
 using PolyObject = DBaseGenericVTKDataSet<vtkPolyData, DBaseVTKDataSet>;
+using ImageObject = DBaseGenericVTKDataSet<vtkImageData, DBaseVTKDataSet>;
+using PointsObject = DBaseGenericVTKDataSet<vtkStructuredPoints, ImageObject>;
 
 // Every value bit for bit, names, types, shapes and active attributes.
 void expectSameArray(vtkDataArray* a, vtkDataArray* b, const char* where)
@@ -418,5 +422,53 @@ TEST(PolyDataBlob, SizesPastTheBytesAreDamage)
     QByteArray damaged = bytes;
     std::memcpy(damaged.data() + at + name.size() + 8, &tuples, 8);
     EXPECT_THROW(PolyDataBlob::decode(damaged), std::runtime_error) << tuples;
+  }
+}
+
+TEST_F(PolyDataStorage, GridObjectsKeepTheirOriginAndSpacingBitForBit)
+{
+  // Grids of the surveys' first nodes and steps, with and without data set
+  // arrays ahead of the grid's header, saved and read from the project again.
+  int n = 0;
+  std::vector<vtkSmartPointer<vtkStructuredPoints>> grids;
+  for (const SurveyCase& c : surveyCases()) {
+    if (c.ilStep != 2 || c.deltaFactor != 3)
+      continue;
+    auto grid = vtkSmartPointer<vtkStructuredPoints>::New();
+    grid->SetDimensions(4, 3, 1);
+    const int lastXl = c.firstXl + (c.lastXl() - c.firstXl) / c.deltaXl() * c.deltaXl();
+    const int xl = c.mirrored ? lastXl : c.firstXl;
+    grid->SetOrigin(c.worldX(c.firstIl, xl), c.worldY(c.firstIl, xl), 0.0);
+    const double a = c.angle * M_PI / 180.0;
+    grid->SetSpacing(std::hypot(c.ilBin * std::cos(a), c.ilBin * std::sin(a)) * c.deltaFactor,
+                     c.xlBin * c.deltaFactor / 7.0, 1.0);
+    auto time = named<vtkFloatArray>("TIME");
+    for (int k = 0; k < 12; ++k)
+      time->InsertNextValue(float(k) + 0.5f);
+    grid->GetPointData()->SetScalars(time);
+    if (n % 2 == 1) {
+      auto angle = named<vtkDoubleArray>("ROTATION_ANGLE_DEGREES");
+      angle->InsertNextValue(c.angle);
+      grid->GetFieldData()->AddArray(angle);
+    }
+    const DBaseRef<PointsObject> object(
+        project().root().create_child(dbase_typename<PointsObject>(), QStringLiteral("grid%1").arg(n++)));
+    object->setVtkData(grid);
+    grids.push_back(grid);
+  }
+  ASSERT_EQ(n, 32);
+  Projects::closeAll();
+  m_project = &Projects::open(path()).project();
+  for (int k = 0; k < n; ++k) {
+    const DBaseRef<PointsObject> back(project().get_ref({"/", QStringLiteral("grid%1").arg(k)}));
+    ASSERT_FALSE(back.null()) << k;
+    auto grid = vtkImageData::SafeDownCast(back->getVtkData());
+    ASSERT_TRUE(grid) << k;
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_EQ(grid->GetOrigin()[axis], grids[k]->GetOrigin()[axis]) << k << " " << axis;
+      EXPECT_EQ(grid->GetSpacing()[axis], grids[k]->GetSpacing()[axis]) << k << " " << axis;
+    }
+    expectSameArray(grids[k]->GetPointData()->GetScalars(), grid->GetPointData()->GetScalars(), "TIME");
+    EXPECT_EQ(grid->GetFieldData()->GetNumberOfArrays(), k % 2) << k;
   }
 }

@@ -200,6 +200,13 @@ TEST_F(FromList, ShowsChosenSlicesAndNothingBeforeAnObject)
   selectRows({0, 2});
   QMetaObject::invokeMethod(dialog.get(), "trackingDisplay");
   EXPECT_EQ(shownProps(), 2);
+  // The Displayed list names each display by its dataset and slice.
+  QStringList names;
+  for (const auto& shown : handling->PropCollections())
+    names << shown->objectName();
+  const QString first = dialog->model()->index(0, 1).data().toString();
+  const QString third = dialog->model()->index(2, 1).data().toString();
+  EXPECT_EQ(names, (QStringList{"inl : " + first, "inl : " + third}));
 
   // Troughs: the first point (amplitude exactly 0) and the odd crosslines.
   QMetaObject::invokeMethod(dialog.get(), "positiveTroughDisplay");
@@ -224,6 +231,7 @@ TEST_F(FromList, BrickRowsAreReadByBrickId)
   selectRows({0});
   QMetaObject::invokeMethod(dialog.get(), "trackingDisplay");
   EXPECT_EQ(shownProps(), 1);
+  EXPECT_EQ(handling->PropCollections().back()->objectName(), "bt : brick 17");
 }
 
 TEST_F(FromList, SendsRowsToAFolderUnderUniqueNames)

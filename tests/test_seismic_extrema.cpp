@@ -26,6 +26,7 @@
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -285,7 +286,15 @@ TEST_F(ExtremaRun, ResultFolderText)
 
   CommandSeismicExtrema command;
   command.setResultName(QStringLiteral("maxima"));
-  command.execute(cube); // no result folder text: nothing
+  // No result folder text: nothing is made, and the run says why.
+  try {
+    command.execute(cube);
+    ADD_FAILURE() << "a run without a Result Folder must say so";
+  } catch (const CommandException& e) {
+    EXPECT_EQ(QString::fromLocal8Bit(e.what()),
+              "No Result Folder is set: no seismic extrema were generated. "
+              "Choose a Result Folder for the result and run the command again.");
+  }
   EXPECT_EQ(project().root().object()->children().size(), before);
 
   command.setResultDir(QStringLiteral("survey/missing"));
@@ -392,4 +401,79 @@ TEST_F(ExtremaRun, CellsInTheOrderOfOneWalkOverThePillarsWhateverTheThreads)
       ASSERT_EQ(poly->GetPoint(k)[2], single->GetPoint(k)[2]);
     EXPECT_STREQ(poly->GetPointData()->GetScalars()->GetName(), "AMPLITUDE");
   }
+}
+
+// Dead traces (zero samples, or whole bricks without a live trace) have no
+// maximum: their cells stay empty, are stored and read back as such, and the
+// horizons step reads them without VTK's cell map, which refuses empty cells.
+TEST_F(ExtremaRun, DeadTracesKeepEmptyCellsThroughTheStoreAndTheHorizonsStep)
+{
+  // 3 x 3 pillars of 6 own traces; inline step 2, crossline step 3, turned by 135 degrees.
+  const VolumeShape g{13, 17, 30, 419, 2, 200, 3, 135.0, 250.0, 2.0};
+  SeismicVolumeData volume = wavyVolume(g);
+  const auto dead = [](int i, int c) { return (i < 6 && c < 6) || (i + 2 * c) % 5 == 0 || (i == 12 && c == 16); };
+  for (int i = 0; i < g.inlines; ++i)
+    for (int c = 0; c < g.crosslines; ++c)
+      if (dead(i, c)) {
+        volume.live[static_cast<std::size_t>(i) * g.crosslines + c] = 0;
+        std::fill_n(volume.samples.begin() + static_cast<std::ptrdiff_t>((i * g.crosslines + c) * g.samples), g.samples, 0.0f);
+      }
+  const DBaseRef<DBaseSeismicBrickCube> cube = brickCubeFromVolume(project().root(), QStringLiteral("dead"), volume);
+  // The traces in delivery order, as line indexes.
+  std::vector<std::pair<int, int>> order;
+  SeismicBrickCubeTraceIterator traces(cube->get_brick_reader(), g.samples);
+  std::vector<SeismicBrickCubeTraceIterator::Trace> pillar;
+  while (traces.nextPillar(pillar))
+    for (const auto& t : pillar)
+      order.emplace_back(t.inlineIndex, t.crosslineIndex);
+  ASSERT_EQ(order.size(), std::size_t(13 * 17));
+
+  CommandSeismicExtrema command;
+  command.setResultDir(QStringLiteral("survey/"));
+  command.setResultName(QStringLiteral("maxima"));
+  command.execute(cube);
+
+  const auto check = [&](vtkPolyData* poly) {
+    ASSERT_TRUE(poly);
+    vtkCellArray* verts = poly->GetVerts();
+    ASSERT_EQ(verts->GetNumberOfCells(), vtkIdType(order.size()));
+    int empty = 0;
+    for (vtkIdType cell = 0; cell < verts->GetNumberOfCells(); ++cell) {
+      const auto [i, c] = order[static_cast<std::size_t>(cell)];
+      const std::vector<Maximum> expected = dead(i, c) ? std::vector<Maximum>()
+                                                       : plainMaxima(volume.trace(g.il0 + i * g.ilStep, g.xl0 + c * g.xlStep),
+                                                                     g.samples, g.tStart, g.tStep);
+      ASSERT_EQ(verts->GetCellSize(cell), vtkIdType(expected.size())) << i << "/" << c;
+      empty += expected.empty();
+      vtkIdType n = 0;
+      const vtkIdType* ids = nullptr;
+      verts->GetCellAtId(cell, n, ids);
+      for (vtkIdType k = 0; k < n; ++k)
+        EXPECT_NEAR(poly->GetPoint(ids[k])[2], expected[static_cast<std::size_t>(k)].time, 1e-3);
+    }
+    // 36 traces of the dead pillar, the pattern outside it and the last trace.
+    int deadCount = 0;
+    for (int i = 0; i < g.inlines; ++i)
+      for (int c = 0; c < g.crosslines; ++c)
+        deadCount += dead(i, c);
+    EXPECT_EQ(empty, deadCount);
+    EXPECT_GT(deadCount, 36);
+  };
+  const DBaseRef<PolyObject> made(project().root().child(QStringLiteral("maxima")));
+  ASSERT_FALSE(made.null());
+  check(vtkPolyData::SafeDownCast(made->getVtkData()));
+
+  // Stored and read back from a reopened project.
+  Projects::closeAll();
+  m_project = &Projects::open(path()).project();
+  const DBaseRef<PolyObject> stored(project().root().child(QStringLiteral("maxima")));
+  ASSERT_FALSE(stored.null());
+  check(vtkPolyData::SafeDownCast(stored->getVtkData()));
+
+  QList<int> seen;
+  CommandSeismicHorizons::install_named_ops(QStringLiteral("watch"), [&](CommandSeismicHorizons*) { seen << 1; });
+  CommandSeismicHorizons horizons;
+  EXPECT_NO_THROW(horizons.execute(stored));
+  CommandSeismicHorizons::prestep_handler_.clear();
+  EXPECT_FALSE(seen.isEmpty());
 }

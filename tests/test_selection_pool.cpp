@@ -2,13 +2,17 @@
 // and the session row that carries it.
 
 #include "DatabaseFixture.h"
+#include "SurveyGeometry.h"
 #include "HuxSurfacePool.h"
 #include "HuxSurfacePoolRow.h"
 
 #include <QDataStream>
 
 #include <gtest/gtest.h>
+#include <vtkDataArray.h>
+#include <vtkPointData.h>
 
+#include <cmath>
 #include <stdexcept>
 
 using namespace Kalvor;
@@ -360,6 +364,31 @@ TEST_F(SessionTables, MapGridRowsRoundTripWithTheCubesRotation)
   db.createInterpretationSession(session);
   db.saveSurfacePool(session, {hidden});
   EXPECT_EQ(db.loadSurfacePool(session).size(), 1);
+
+  // Two rows of one name keep their own grid and record, in the order stored.
+  db.createInterpretationSession(session);
+  HuxSurfacePoolRow twin = shown;
+  twin.grid = vtkSmartPointer<vtkStructuredPoints>::New();
+  twin.grid->SetDimensions(5, 4, 1);
+  twin.grid->SetSpacing(50.0, 12.5, 1.0);
+  twin.grid->AllocateScalars(VTK_FLOAT, 1);
+  twin.record.setPoints(HuxPointList());
+  twin.record.appendPoint(HuxPoint(103, 17, 410.0, -2.0f));
+  twin.record.appendPoint(HuxPoint(105, 17, 412.0, -2.5f));
+  db.saveSurfacePool(session, {shown, twin});
+  const QList<HuxSurfacePoolRow> twins = db.loadSurfacePool(session);
+  ASSERT_EQ(twins.size(), 2);
+  const int dims[2] = {3, 5};
+  const int counts[2] = {1, 2};
+  const int crossline[2] = {11, 17};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(twins[i].surface, "s1");
+    ASSERT_TRUE(twins[i].grid);
+    EXPECT_EQ(twins[i].grid->GetDimensions()[0], dims[i]);
+    ASSERT_EQ(twins[i].record.pointCount(), counts[i]);
+    EXPECT_EQ(twins[i].record.points()[0].crossline(), crossline[i]);
+  }
 }
 
 TEST_F(SessionTables, MapGridsOfALineAreRefused)
@@ -367,6 +396,65 @@ TEST_F(SessionTables, MapGridsOfALineAreRefused)
   openAs(HuxSeismicObject::SeismicLine, "line_1");
   db.createInterpretationSession("s");
   EXPECT_ANY_THROW(db.loadSurfacePool("s"));
+}
+
+TEST_F(SessionTables, MapGridsOfEverySurveyGeometryComeBackOnTheirNodes)
+{
+  // A session grid made from a surface of each survey: read back, its origin
+  // and spacing are the same bit for bit, and each node turned by the cube's
+  // angle lies on the world position of its point.
+  int n = 0;
+  for (const SurveyCase& c : surveyCases()) {
+    SCOPED_TRACE(c.label());
+    db.close();
+    HuxSeismicObject cube = object();
+    cube.geometry = c.geometry();
+    db.setObject(cube);
+    ASSERT_TRUE(db.open(false));
+    const QString session = QStringLiteral("session%1").arg(++n);
+    db.createInterpretationSession(session);
+    HuxSurface surface;
+    surface.setName("top");
+    surface.deltaInline = c.deltaIl();
+    surface.deltaCrossline = c.deltaXl();
+    for (int il = c.firstIl; il <= c.lastIl(); il += c.deltaIl())
+      for (int xl = c.firstXl; xl <= c.lastXl(); xl += c.deltaXl())
+        if (!(il == c.firstIl && xl == c.firstXl + c.deltaXl()))
+          surface.appendPoint(HuxPoint(il, xl, 500.0 + il - 0.5 * xl));
+    HuxSurfacePoolRow row;
+    row.surface = "top";
+    row.visible = true;
+    row.color = "#000000";
+    row.grid = surface.toStructuredPoints(cube);
+    row.record = surface;
+    db.saveSurfacePool(session, {row});
+    const QList<HuxSurfacePoolRow> rows = db.loadSurfacePool(session);
+    ASSERT_EQ(rows.size(), 1);
+    vtkStructuredPoints* back = rows[0].grid;
+    ASSERT_TRUE(back);
+    double o[3], d[3];
+    back->GetOrigin(o);
+    back->GetSpacing(d);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(o[k], row.grid->GetOrigin()[k]) << k;
+      EXPECT_EQ(d[k], row.grid->GetSpacing()[k]) << k;
+    }
+    int dims[3];
+    back->GetDimensions(dims);
+    const double a = rows[0].rotationDegrees * M_PI / 180.0;
+    EXPECT_DOUBLE_EQ(rows[0].rotationDegrees, c.angle);
+    for (const HuxPoint& p : surface.points()) {
+      const double dx = c.worldX(p.iline(), p.crossline()) - o[0], dy = c.worldY(p.iline(), p.crossline()) - o[1];
+      const double u = (dx * std::cos(a) + dy * std::sin(a)) / d[0];
+      const double v = (-dx * std::sin(a) + dy * std::cos(a)) / d[1];
+      const long i = std::lround(u), j = std::lround(v);
+      ASSERT_NEAR(u, double(i), 1e-6);
+      ASSERT_NEAR(v, double(j), 1e-6);
+      ASSERT_TRUE(i >= 0 && i < dims[0] && j >= 0 && j < dims[1]);
+      EXPECT_EQ(back->GetPointData()->GetScalars()->GetComponent(i + dims[0] * j, 0), float(p.time()))
+          << p.iline() << "/" << p.crossline();
+    }
+  }
 }
 
 #include "test_selection_pool.moc"

@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -150,6 +151,41 @@ TEST_F(PoolFixture, RemovalsByWholeNameAndThroughGroups)
   EXPECT_THROW(model.addElement(model.index(0, 0), Entry(new HuxSurfaceElement("x"))), std::logic_error);
   EXPECT_THROW(model.removeElement(QModelIndex(), Entry(new HuxSurfaceElement("x"))), std::logic_error);
   EXPECT_EQ(model.rowCount(), 2);
+}
+
+TEST_F(PoolFixture, EntriesFoundByTheirGridAndInsertedAtARow)
+{
+  // A second grid named like the first: each entry is found by its own grid.
+  auto twin = std::make_unique<Plot2DItemGrid>(makeGrid({}), QColor(Qt::blue));
+  twin->setName("A");
+  model.insertElement(QModelIndex(), 0, Entry(new HuxSurfaceElement(twin.get())));
+  EXPECT_EQ(pool->findByItem(twin.get())->item(), twin.get());
+  EXPECT_EQ(pool->findByItem(grids["A"].get())->item(), grids["A"].get());
+  EXPECT_EQ(pool->findByItem(nullptr), nullptr);
+  ASSERT_TRUE(model.removeElementOf(grids["A"].get()));
+  EXPECT_EQ(pool->findByItem(grids["A"].get()), nullptr);
+  EXPECT_EQ(pool->findByItem(twin.get())->item(), twin.get());
+  EXPECT_FALSE(model.removeElementOf(grids["A"].get()));
+
+  // Rows past the end, and -1, append; inside a group too, where the grid
+  // found by its entry is nested.
+  const struct {
+    int row;
+    int at;
+  } cases[] = {{0, 0}, {2, 2}, {99, 5}, {-1, 6}};
+  for (const auto& c : cases) {
+    model.insertElement(QModelIndex(), c.row, Entry(new HuxSurfaceElement(QString::number(c.row))));
+    EXPECT_EQ(model.index(c.at, 0).data().toString(), QString::number(c.row));
+  }
+  const QModelIndex g = model.index(model.rowCount() - 3, 0);
+  ASSERT_EQ(g.data().toString(), "G");
+  model.insertElement(g, 1, Entry(new HuxSurfaceElement("inside")));
+  EXPECT_EQ(model.index(1, 0, g).data().toString(), "inside");
+  EXPECT_EQ(model.rowCount(g), 3);
+  EXPECT_EQ(model.parent(model.index(1, 0, g)), g);
+  ASSERT_TRUE(model.removeElementOf(grids["C"].get()));
+  EXPECT_EQ(model.rowCount(g), 2);
+  EXPECT_THROW(model.insertElement(model.index(0, 0), 0, Entry(new HuxSurfaceElement("x"))), std::logic_error);
 }
 
 TEST_F(PoolFixture, AGridThatGoesLeavesAnUncheckedEntryWithoutSymbol)
@@ -318,6 +354,61 @@ TEST_F(SessionGrids, ThePoolTravelsWithItsSessionRow)
   loadSessionInfo(db, "s", storage, dataset, back);
   EXPECT_EQ(storage, "storage");
   EXPECT_EQ(back->toBytes(), pool->toBytes());
+}
+
+TEST_F(SessionGrids, RestoredRecordsTakeTheirStepsFromTheirSpacingOrElseTheSurfaceDataset)
+{
+  // A cube at a world origin, turned by 30 degrees; one inline step is 12.5 m, one crossline step 25 m.
+  db.close();
+  HuxSeismicObject turned = object();
+  const double a = 30.0 * M_PI / 180.0;
+  turned.geometry.transX[0] = 12.5 * std::cos(a);
+  turned.geometry.transY[0] = 12.5 * std::sin(a);
+  turned.geometry.transX[1] = -25.0 * std::sin(a);
+  turned.geometry.transY[1] = 25.0 * std::cos(a);
+  turned.geometry.transX[2] = 419680.46;
+  turned.geometry.transY[2] = 6722924.21;
+  turned.geometry.angle = 30.0;
+  db.setObject(turned);
+  ASSERT_TRUE(db.open(false));
+  db.createSurfaceTable("stepped");
+  db.setParameters("stepped", "DATASET_TYPE=SURFACE;DELTA_INLINE=4;DELTA_CROSSLINE=5;");
+  db.createSurfaceTable("unstepped");
+  db.setParameters("unstepped", "DATASET_TYPE=SURFACE;");
+
+  const struct {
+    const char* name;
+    double spacing[2];
+    const char* dataset;
+    int steps[2];
+  } cases[] = {
+      {"spacing of 2 and 3 lines", {25.0, 75.0}, "stepped", {2, 3}},
+      {"spacing of one line, no dataset", {12.5, 25.0}, "", {1, 1}},
+      {"no spacing: the dataset's", {0.0, 0.0}, "stepped", {4, 5}},
+      {"a spacing between lines: the dataset's", {12.5 * 1.5, 25.0}, "stepped", {4, 5}},
+      {"no spacing, no dataset", {0.0, 0.0}, "", {0, 0}},
+      {"no spacing, a dataset without steps", {0.0, 0.0}, "unstepped", {0, 0}},
+      {"no spacing, a dataset that is not there", {0.0, 0.0}, "gone", {0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    db.createInterpretationSession("s");
+    HuxSurfacePoolRow row;
+    row.surface = "north";
+    row.grid = vtkSmartPointer<vtkStructuredPoints>::New();
+    row.grid->SetDimensions(3, 2, 1);
+    row.grid->SetSpacing(c.spacing[0], c.spacing[1], 0.0);
+    row.grid->AllocateScalars(VTK_FLOAT, 1);
+    row.record.setName("north");
+    row.record.appendPoint(HuxPoint(104, 15, 250.0, 1.0f));
+    db.saveSurfacePool("s", {row});
+    const QList<Plot2DItemGrid*> loaded = loadSurfacePool(db, "s", c.dataset);
+    ASSERT_EQ(loaded.size(), 1);
+    std::unique_ptr<Plot2DItemGrid> item(loaded[0]);
+    EXPECT_EQ(item->surface().deltaInline, c.steps[0]);
+    EXPECT_EQ(item->surface().deltaCrossline, c.steps[1]);
+    EXPECT_EQ(item->surface().pointCount(), 1);
+  }
 }
 
 TEST(SessionGridRows, ARowWithoutGridGivesAnItemThatShowsNothing)

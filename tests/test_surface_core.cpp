@@ -342,6 +342,47 @@ TEST(SurfaceCore, PlanesBecomeOneSurfaceEachUpToTheMaximum)
   }
 }
 
+// The limit counts the surfaces a driver keeps (more points than the
+// delete-small count): 21 small patches on the first three inlines, whose
+// inline horizons are longer than the reflector's and so seed the first
+// cycles, must not use up a limit of 20 before the reflector is made.
+TEST(SurfaceCore, TheLimitCountsOnlySurfacesLargerThanTheDeleteSmallCount)
+{
+  PlaneGrid g;
+  g.il[1] = g.xl[1] = 40;
+  constexpr int Patches = 21;
+  const auto time = [](int s, int il, int xl) {
+    if (s < Patches)
+      return il <= 3 ? 100.0 + 10.0 * s + 0.5 * xl : std::nan("");
+    return il > 3 && xl <= 25 ? 400.0 + 0.3 * il - 0.2 * xl : std::nan("");
+  };
+  const auto kinds = planeHorizons(g, Patches + 1, time);
+  struct Case {
+    int deleteSmall;
+    bool reflectorMade;
+  };
+  // Without a delete-small count every patch is kept and counts.
+  for (const Case& k : {Case{200, true}, Case{0, false}}) {
+    HuxHorizonsByKind m = byKind(kinds);
+    HuxSurfGenCriteria c;
+    c.maxSurfaces = 20;
+    c.deleteSmall = k.deleteSmall;
+    std::vector<HuxSurface> out;
+    unsigned counter = 0;
+    generateSurfacesFromHorizons(m, c, g.il, g.xl, 1, 2, out, counter);
+    int kept = 0, onReflector = 0;
+    for (const HuxSurface& s : out) {
+      kept += s.pointCount() > k.deleteSmall;
+      int on = 0;
+      for (const HuxPoint& p : s.points())
+        on += std::fabs(p.time() - time(Patches, p.iline(), p.crossline())) < 1e-6;
+      onReflector = std::max(onReflector, on);
+    }
+    EXPECT_EQ(kept, k.reflectorMade ? 1 : 20) << k.deleteSmall;
+    EXPECT_EQ(onReflector, k.reflectorMade ? 37 * 25 : 0) << k.deleteSmall;
+  }
+}
+
 TEST(SurfaceCore, TemporarySurfacesAreNamedAfterTheCounterBeforeTheMergedOne)
 {
   PlaneGrid g;

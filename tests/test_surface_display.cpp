@@ -7,6 +7,7 @@
 
 #include "AnsweringMessages.h"
 #include "AttributeFixture.h"
+#include "AttributeNameCases.h"
 #include "RotatedVolume.h"
 #include "SurfaceCubes.h"
 #include "SurfaceFixture.h"
@@ -617,6 +618,64 @@ TEST_F(SurfaceDisplay, TrialAttributeLeavesTheStoredSurfaceUnlessKept)
   evaluate->click();
   EXPECT_TRUE(evaluate->isEnabled());
   EXPECT_EQ(d->trialSurfaceId(), -1);
+}
+
+// The table of names through "Store Attribute": each name a fresh RMS trial
+// on the current surface is kept under. A refused name gets the rule's
+// message and changes nothing; a taken one is stored exactly, listed, and
+// offered among the map attributes, with the statistics of its array and
+// the array of the ASCII name. A case variant of the listed RMS is refused.
+TEST_F(SurfaceDisplay, StoreAttributeKeepsTheTableOfNamesExactlyOrRefusesThem)
+{
+  makeCube();
+  storeSurfaces();
+  auto d = dialog();
+  const int top = idOf(0);
+  press('y', 14, 208, 114);
+  chooseType(*d, 0);
+  d->parameterPage()->rmsPage()->topEdit()->setText("-8");
+  d->parameterPage()->rmsPage()->bottomEdit()->setText("8");
+  std::vector<AttributeNameCase> cases = attributeNameCases();
+  cases.push_back({"rms", "The name rms would share the column MIN_RMS of the surface dataset SURF (column names "
+                          "ignore case): please choose another name."});
+  {
+    HuxDatabase db{HuxSeismicObject(m_seismic)};
+    ASSERT_TRUE(db.open());
+    for (const char* column : {"MIN_RMS", "MAX_RMS", "AVG_RMS"})
+      if (!db.tableColumns("SURF").contains(column))
+        db.exec(QStringLiteral("ALTER TABLE SURF ADD COLUMN %1 DOUBLE").arg(column));
+  }
+  QString listed = attributes();
+  int kept = 0;
+  for (const AttributeNameCase& c : cases) {
+    SCOPED_TRACE(c.name.toStdString());
+    d->evaluateButton()->click();
+    ASSERT_EQ(d->trialSurfaceId(), top);
+    const QStringList columnsBefore = columns();
+    const int arraysBefore = storedGrid(top)->GetPointData()->GetNumberOfArrays();
+    m_messages.clear();
+    d->storeNameEdit()->setText(c.name);
+    d->storeButton()->click();
+    if (!c.refusal.isEmpty()) {
+      EXPECT_EQ(m_messages, QStringList{c.refusal});
+      EXPECT_EQ(attributes(), listed);
+      EXPECT_EQ(columns(), columnsBefore);
+      EXPECT_EQ(storedGrid(top)->GetPointData()->GetNumberOfArrays(), arraysBefore);
+      EXPECT_EQ(d->mapAttributeBox()->findText(c.name), -1);
+      continue;
+    }
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("; ").toStdString();
+    listed += QLatin1Char('/') + c.name;
+    ++kept;
+    EXPECT_EQ(attributes().toStdString(), listed.toStdString());
+    EXPECT_GE(d->mapAttributeBox()->findText(c.name), 0);
+    vtkSmartPointer<vtkStructuredPoints> grid = storedGrid(top);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->GetPointData()->GetNumberOfArrays(), arraysBefore + 1);
+    expectSameValuesAndStatistics(grid->GetPointData()->GetArray(c.name.toUtf8().constData()),
+                                  grid->GetPointData()->GetArray("Rms2"), row(top, quotedStatisticsColumns(c.name)), 3);
+  }
+  EXPECT_EQ(kept, 7);
 }
 
 TEST_F(SurfaceDisplay, ProgressInsideAStepShowsOnTheStatusLine)

@@ -4,12 +4,17 @@
 #include "HuxGridRows.h"
 #include "DBaseException.h"
 #include "HuxSurface.h"
+#include "SurveyGeometry.h"
+#include "VtkByteArray.h"
 
 #include <vtkFloatArray.h>
 #include <vtkPointData.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <set>
+#include <tuple>
 
 using namespace Kalvor;
 
@@ -147,3 +152,123 @@ TEST(HuxSurfaceGrid, FlipRowsLeavesTheMiddleRow)
 }
 
 } // namespace
+
+namespace {
+
+// Points on every node of the case's surface lattice but one (a hole).
+HuxSurface latticeSurface(const SurveyCase& c)
+{
+  HuxSurface s;
+  s.setName("top");
+  s.deltaInline = c.deltaIl();
+  s.deltaCrossline = c.deltaXl();
+  for (int il = c.firstIl; il <= c.lastIl(); il += c.deltaIl())
+    for (int xl = c.firstXl; xl <= c.lastXl(); xl += c.deltaXl())
+      if (!(il == c.firstIl + c.deltaIl() && xl == c.firstXl + c.deltaXl()))
+        s.appendPoint(HuxPoint(il, xl, 1000.0 + 3.0 * il + 0.5 * xl, float(il - xl)));
+  return s;
+}
+
+HuxSeismicObject surveyCube(const SurveyCase& c)
+{
+  HuxSeismicObject cube = testObject(HuxSeismicObject::SeismicCube, "/p/north.db", "c");
+  cube.geometry = c.geometry();
+  return cube;
+}
+
+std::set<std::tuple<int, int, double>> pointSet(const HuxSurface& s)
+{
+  std::set<std::tuple<int, int, double>> out;
+  for (const HuxPoint& p : s.points())
+    out.insert({p.iline(), p.crossline(), p.time()});
+  return out;
+}
+
+// Each point's value at the node that lies on the point's world position:
+// the grid's axes turned by the survey's angle about its origin.
+void expectPointsOnTheirNodes(const SurveyCase& c, const HuxSurface& s, vtkStructuredPoints* grid)
+{
+  double o[3], d[3];
+  int n[3];
+  grid->GetOrigin(o);
+  grid->GetSpacing(d);
+  grid->GetDimensions(n);
+  const double a = c.angle * M_PI / 180.0;
+  vtkDataArray* time = grid->GetPointData()->GetArray("TIME");
+  int defined = 0;
+  for (vtkIdType k = 0; k < grid->GetNumberOfPoints(); ++k)
+    defined += std::isfinite(time->GetComponent(k, 0));
+  EXPECT_EQ(defined, s.pointCount());
+  for (const HuxPoint& p : s.points()) {
+    const double dx = c.worldX(p.iline(), p.crossline()) - o[0], dy = c.worldY(p.iline(), p.crossline()) - o[1];
+    const double u = (dx * std::cos(a) + dy * std::sin(a)) / d[0];
+    const double v = (-dx * std::sin(a) + dy * std::cos(a)) / d[1];
+    const long i = std::lround(u), j = std::lround(v);
+    ASSERT_NEAR(u, double(i), 1e-6) << p.iline() << "/" << p.crossline();
+    ASSERT_NEAR(v, double(j), 1e-6) << p.iline() << "/" << p.crossline();
+    ASSERT_TRUE(i >= 0 && i < n[0] && j >= 0 && j < n[1]) << p.iline() << "/" << p.crossline();
+    EXPECT_EQ(time->GetComponent(i + n[0] * j, 0), float(p.time())) << p.iline() << "/" << p.crossline();
+  }
+}
+
+} // namespace
+
+TEST(HuxSurfaceGrid, NodesKeepTheirWorldPositionThroughTheStoredBytes)
+{
+  for (const SurveyCase& c : surveyCases()) {
+    SCOPED_TRACE(c.label());
+    const HuxSeismicObject cube = surveyCube(c);
+    const HuxSurface source = latticeSurface(c);
+    vtkSmartPointer<vtkStructuredPoints> grid = source.toStructuredPoints(cube);
+    // The first node: the first inline, and the last crossline of a mirrored survey.
+    const int lastXl = c.firstXl + (c.lastXl() - c.firstXl) / c.deltaXl() * c.deltaXl();
+    const int firstNodeXl = c.mirrored ? lastXl : c.firstXl;
+    EXPECT_NEAR(grid->GetOrigin()[0], c.worldX(c.firstIl, firstNodeXl), 1e-6);
+    EXPECT_NEAR(grid->GetOrigin()[1], c.worldY(c.firstIl, firstNodeXl), 1e-6);
+    EXPECT_NEAR(grid->GetSpacing()[0], c.ilBin * c.deltaFactor, 1e-9);
+    EXPECT_NEAR(grid->GetSpacing()[1], c.xlBin * c.deltaFactor, 1e-9);
+    expectPointsOnTheirNodes(c, source, grid);
+
+    const QByteArray bytes = vtkDataSetToQByteArray(grid);
+    vtkSmartPointer<vtkStructuredPoints> back = vtkStructuredPoints::SafeDownCast(QByteArrayToVTKDataSet(bytes));
+    ASSERT_TRUE(back);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(back->GetOrigin()[k], grid->GetOrigin()[k]) << k;
+      EXPECT_EQ(back->GetSpacing()[k], grid->GetSpacing()[k]) << k;
+    }
+    expectPointsOnTheirNodes(c, source, back);
+    HuxSurface again;
+    again.deltaInline = c.deltaIl();
+    again.deltaCrossline = c.deltaXl();
+    again.fromGrid(back, cube);
+    EXPECT_EQ(pointSet(again), pointSet(source));
+  }
+}
+
+TEST(HuxSurfaceGrid, BytesOfEarlierRowsReadAsTheyWereWritten)
+{
+  // A grid row of the six-digit form reads back as those digits say; the
+  // form written now holds the exact numbers, in the same layout.
+  auto grid = vtkSmartPointer<vtkStructuredPoints>::New();
+  grid->SetDimensions(2, 1, 1);
+  grid->SetOrigin(419680.46, 6722924.21, 0.0);
+  grid->SetSpacing(21.650635094610966, 12.5, 0.0);
+  auto time = vtkSmartPointer<vtkFloatArray>::New();
+  time->SetName("TIME");
+  time->InsertNextValue(1.0f);
+  time->InsertNextValue(2.0f);
+  grid->GetPointData()->SetScalars(time);
+  const QByteArray written = vtkDataSetToQByteArray(grid);
+  EXPECT_TRUE(written.contains("\nSPACING 21.650635094610966 12.5 0\nORIGIN 419680.46 6722924.21 0\n"))
+      << written.left(160).constData();
+  QByteArray earlier = written;
+  earlier.replace("SPACING 21.650635094610966 12.5 0\nORIGIN 419680.46 6722924.21 0\n",
+                  "SPACING 21.6506 12.5 0\nORIGIN 419680 6.72292e+06 0\n");
+  ASSERT_NE(earlier, written);
+  vtkSmartPointer<vtkStructuredPoints> old = vtkStructuredPoints::SafeDownCast(QByteArrayToVTKDataSet(earlier));
+  ASSERT_TRUE(old);
+  EXPECT_EQ(old->GetOrigin()[0], 419680.0);
+  EXPECT_EQ(old->GetOrigin()[1], 6722920.0);
+  EXPECT_EQ(old->GetSpacing()[0], 21.6506);
+  EXPECT_EQ(old->GetPointData()->GetScalars()->GetComponent(1, 0), 2.0);
+}

@@ -473,20 +473,49 @@ protected:
 TEST_F(SurfaceScan, PlaysTopToBottomThenStopsWithTheLastOnScreen)
 {
   auto d = scan(QStringLiteral("Top to Bottom"));
-  QList<int> shown;
+  d->findChildren<QSpinBox*>()[0]->setValue(2); // at most two on screen
+  // Every step says "Current ..." once it is drawn: read what the view shows then.
+  QList<int> shownIds, queued;
+  QList<vtkSmartPointer<KvPropCollection>> pushed;
+  QStringList faults;
+  QObject::connect(d->statusBar(), &QStatusBar::messageChanged, [&](const QString& text) {
+    if (!text.startsWith(QStringLiteral("Current ")))
+      return;
+    shownIds << d->loadedSurfaces().value(d->currentIndex()).id;
+    const auto& entries = d->displayQueue()->entries();
+    queued << entries.size();
+    if (!entries.isEmpty() && (pushed.isEmpty() || pushed.last() != entries.last()))
+      pushed << entries.last();
+    // On screen: exactly the two newest displays, in the queue's order.
+    const auto& inView = handling->PropCollections();
+    for (int k = 0; k < pushed.size(); ++k) {
+      const bool expected = k >= pushed.size() - 2;
+      const bool shown = std::find(inView.begin(), inView.end(), pushed[k]) != inView.end();
+      if (shown != expected)
+        faults << QStringLiteral("step %1: display %2 %3").arg(shownIds.size()).arg(k).arg(shown ? "still shown" : "missing");
+    }
+    if (entries != pushed.mid(std::max(0, int(pushed.size()) - 2)))
+      faults << QStringLiteral("step %1: the queue is not the newest displays").arg(shownIds.size());
+  });
   d->moviePlay();
   ASSERT_TRUE(d->isPlaying());
-  for (int i = 0; i < 500 && d->isPlaying(); ++i) {
-    QTest::qWait(2);
-    if (d->currentIndex() >= 0 && (shown.isEmpty() || shown.last() != d->currentIndex()))
-      shown << d->currentIndex();
-  }
+  waitWhilePlaying(*d);
   EXPECT_FALSE(d->isPlaying());
   ASSERT_EQ(d->loadedCount(), 4);
   QList<int> order;
   for (const HuxScanSurface& s : d->loadedSurfaces())
     order << s.id;
   EXPECT_EQ(order, m_ids); // ascending minimum times
+  // Each surface once, top to bottom, the last one last; the queue held at two.
+  EXPECT_EQ(shownIds, m_ids);
+  EXPECT_EQ(queued, (QList<int>{1, 2, 2, 2}));
+  EXPECT_EQ(pushed.size(), 4);
+  EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join('\n'));
+  // Stopped: the queue is emptied and nothing of the scan stays in the view.
+  EXPECT_EQ(d->displayQueue()->size(), 0);
+  for (const auto& p : pushed)
+    EXPECT_EQ(std::find(handling->PropCollections().begin(), handling->PropCollections().end(), p),
+              handling->PropCollections().end());
 }
 
 TEST_F(SurfaceScan, PausePlayAgainStepAndTagTwo)
@@ -537,13 +566,19 @@ TEST_F(SurfaceScan, ReverseTurnsTheStepsAndTheQueueKeepsItsBound)
   d->findChildren<QSpinBox*>()[0]->setValue(2); // at most two on screen
   d->moviePlay();
   waitWhilePlaying(*d);
-  EXPECT_LE(d->displayQueue()->size(), 2);
+  EXPECT_EQ(d->displayQueue()->size(), 0) << "a scan that stopped leaves nothing queued";
   d->movieStepForward(); // from the reset state: the first surface
   EXPECT_EQ(d->currentIndex(), 0);
   d->movieStepForward();
   EXPECT_EQ(d->currentIndex(), 1);
+  d->movieStepForward();
+  EXPECT_EQ(d->currentIndex(), 2);
+  // Three shown by steps, the bound the play set keeps two.
+  EXPECT_EQ(d->displayQueue()->size(), 2);
   d->movieBackward();
   EXPECT_EQ(d->displayQueue()->size(), 0);
+  d->movieStepForward();
+  EXPECT_EQ(d->currentIndex(), 1);
   d->movieStepForward();
   EXPECT_EQ(d->currentIndex(), 0);
   d->movieStepForward(); // clamped at the first

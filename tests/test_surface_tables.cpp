@@ -1,6 +1,7 @@
 // Surface tables: stored rows, attribute columns, listings and picking.
 
 #include "DatabaseFixture.h"
+#include "SurveyGeometry.h"
 #include "DBaseException.h"
 #include "HuxSurface.h"
 #include "HuxUtf8.h"
@@ -113,7 +114,7 @@ TEST_F(SurfaceTableTest, NamesKeepTheirCharacters)
             QStringList{"5"});
 }
 
-// A surface's grid step comes from its dataset: without one it cannot be read.
+// A surface's dataset must hold valid grid steps: without them it cannot be read.
 TEST_F(SurfaceTableTest, MissingOrZeroStepsAreErrors)
 {
   store(flatSurface("s", 100.0));
@@ -139,10 +140,11 @@ TEST_F(SurfaceTableTest, MissingOrZeroStepsAreErrors)
       }
     }
   }
+  // Valid steps that contradict the stored grid: the grid's own (1 by 1) hold.
   db.setParameters(Table, QStringLiteral("DATASET_TYPE=SURFACE;DELTA_INLINE=3;DELTA_CROSSLINE=2;"));
   HuxSurface s = db.loadSurface(Table, QStringLiteral("s"));
-  EXPECT_EQ(s.deltaInline, 3);
-  EXPECT_EQ(s.deltaCrossline, 2);
+  EXPECT_EQ(s.deltaInline, 1);
+  EXPECT_EQ(s.deltaCrossline, 1);
   s.deltaCrossline = 0;
   EXPECT_THROW(s.toStructuredPoints(db.object()), std::runtime_error);
 }
@@ -211,3 +213,65 @@ TEST_F(SurfaceTableTest, PickOutsideAStoredGridFindsNothing)
 }
 
 } // namespace
+
+TEST_F(SurfaceTableTest, EachGridsOwnStepsHoldWhereTheDatasetsDiffer)
+{
+  // Surfaces of two and three cube steps in one dataset, whose steps are one
+  // cube step (their common divisor): each reads back on its own lattice,
+  // and its grid made again has every node of the stored one.
+  for (SurveyCase c : surveyCases()) {
+    if (c.deltaFactor != 1 || c.ilStep != 2)
+      continue;
+    SCOPED_TRACE(c.label());
+    HuxSeismicObject cube = object();
+    cube.geometry = c.geometry();
+    db.close();
+    db.setObject(cube);
+    ASSERT_TRUE(db.open(false));
+    db.createSurfaceTable(Table);
+    db.setParameters(Table, QStringLiteral("DATASET_TYPE=SURFACE;DELTA_INLINE=%1;DELTA_CROSSLINE=%2;")
+                                .arg(c.ilStep)
+                                .arg(c.xlStep));
+    for (int factor : {2, 3}) {
+      HuxSurface s;
+      s.setName(factor == 2 ? "two" : "three");
+      s.deltaInline = factor * c.ilStep;
+      s.deltaCrossline = factor * c.xlStep;
+      for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 5; ++j)
+          s.appendPoint(HuxPoint(c.firstIl + i * s.deltaInline, c.firstXl + j * s.deltaCrossline, 100.0 + i + j));
+      store(s);
+    }
+    for (int id = 1; id <= 2; ++id) {
+      const int factor = id + 1;
+      const HuxSurface back = db.loadSurfaceById(Table, id);
+      EXPECT_EQ(back.deltaInline, factor * c.ilStep) << id;
+      EXPECT_EQ(back.deltaCrossline, factor * c.xlStep) << id;
+      vtkSmartPointer<vtkStructuredPoints> again = back.toStructuredPoints(db.object());
+      vtkSmartPointer<vtkStructuredPoints> stored = db.loadSurfaceVtkDataById(Table, id);
+      ASSERT_TRUE(stored);
+      int dims[3];
+      again->GetDimensions(dims);
+      EXPECT_EQ(dims[0] * dims[1], 20) << id;
+      int defined = 0;
+      for (vtkIdType k = 0; k < again->GetNumberOfPoints(); ++k) {
+        const double t = again->GetPointData()->GetScalars()->GetComponent(k, 0);
+        defined += std::isfinite(t);
+        EXPECT_EQ(t, stored->GetPointData()->GetScalars()->GetComponent(k, 0)) << id << " node " << k;
+      }
+      EXPECT_EQ(defined, 20) << id;
+    }
+  }
+
+  // A grid whose spacing is no whole number of the cube's lines is refused by name.
+  vtkSmartPointer<vtkStructuredPoints> odd = db.loadSurfaceVtkDataById(Table, 2);
+  ASSERT_TRUE(odd);
+  odd->SetSpacing(odd->GetSpacing()[0] * 0.75, odd->GetSpacing()[1], 0.0); // 4.5 lines
+  db.updateSurfaceVtkDataById(Table, 2, odd);
+  try {
+    db.loadSurfaceById(Table, 2);
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("The grid of surface three has a spacing of"), std::string::npos) << e.what();
+  }
+}

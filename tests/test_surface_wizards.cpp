@@ -196,6 +196,7 @@ TEST_F(SurfaceWizards, MergeWizardRunsTheJobAndStoresTheSurfaceDataset)
     EXPECT_TRUE(log.contains(QLatin1String(line))) << line;
   EXPECT_TRUE(wizard.finishButton()->isEnabled());
   EXPECT_EQ(wizard.cancelButton()->text(), QStringLiteral("Finish"));
+  EXPECT_EQ(wizard.finishButton()->text(), QStringLiteral("Run")) << "one button reads Finish";
   EXPECT_TRUE(parameters(QStringLiteral("MERGED")).startsWith(expectedParameters(95)));
   expectOneSurfacePerReflector(storedSurfaces(QStringLiteral("MERGED")));
 }
@@ -558,6 +559,24 @@ TEST_F(SurfaceWizards, JobsEndWithAClearLineOnInputsTheyCannotUse)
     EXPECT_TRUE(runToEnd(merge, in).contains(QLatin1String(c.line))) << c.line;
     HuxSurface3DDiaGrowJob grow(nullptr);
     EXPECT_TRUE(runToEnd(grow, in).contains(QLatin1String(c.line))) << c.line;
+  }
+  // Tracking datasets stored before such names were refused, whose names
+  // would end their entry of the output's parameters early.
+  for (const char* odd : {"a;DELTA_INLINE=7;b", "x=y"}) {
+    {
+      HuxDatabase db{HuxSeismicObject(m_cube)};
+      db.open();
+      db.createTrackingTable(QString::fromUtf8(odd));
+    }
+    HuxSurfaceJobInputs in = trackedInputs(reference());
+    in.tracking[0] = QString::fromUtf8(odd);
+    const QString line = QStringLiteral("The dataset name %1 holds one of ; =, which other datasets' parameters "
+                                        "cannot hold: please choose another name. No surface is generated.")
+                             .arg(QString::fromUtf8(odd));
+    HuxSurface3DDiaJob merge(nullptr);
+    EXPECT_TRUE(runToEnd(merge, in).contains(line)) << odd;
+    HuxSurface3DDiaGrowJob grow(nullptr);
+    EXPECT_TRUE(runToEnd(grow, in).contains(line)) << odd;
   }
   // The output dataset was left as it was.
   EXPECT_EQ(parameters(QStringLiteral("OUT")), QStringLiteral("DATASET_TYPE=SURFACE;EARLIER"));

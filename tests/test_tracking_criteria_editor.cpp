@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QKeySequence>
 #include <gtest/gtest.h>
 
 using namespace Kalvor;
@@ -115,6 +116,11 @@ TEST_F(CriteriaEditor, RangesSuffixesAndToolTips)
   EXPECT_EQ(editor.dTIncreaseBox()->decimals(), 1);
 
   EXPECT_EQ(editor.camelsBox()->toolTip(), "Track negative peaks & positive troughs (\"camels\").");
+  // The label shows its ampersand: no mnemonic takes it (a lone "&" would
+  // underline the space and hide the "&").
+  const QString camels = editor.camelsBox()->text();
+  EXPECT_TRUE(QKeySequence::mnemonic(camels).isEmpty()) << camels.toStdString();
+  EXPECT_EQ(QString(camels).replace(QStringLiteral("&&"), QStringLiteral("&")), "Negative peaks & positive troughs");
   EXPECT_EQ(editor.dTIncreaseBox()->toolTip(),
             "Set the increase (if any) in dT as function of time.\nThe increase is in ms per second.\n"
             "Example: dt = 8; increase is set to 1.5; min t = 0; at t = 4000 the actual dt = 14.");

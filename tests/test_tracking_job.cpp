@@ -300,3 +300,33 @@ TEST(HuxWorkerFailure, AFailingIterationStopsTheOthersAndNothingLeavesTheLoop)
   unknown.guard([] { throw 5; }, [&](const QString& l) { line = l; });
   EXPECT_EQ(line, "Error: Unknown exception");
 }
+
+// A dataset name that other datasets' parameters will hold (a surface
+// dataset names its tracking inputs) cannot carry the entry separators:
+// the run says so and writes nothing. A switched-off direction's name, and
+// names outside ASCII, are no reason to refuse.
+TEST_F(TrackingJobFixture, DatasetNamesHoldingParameterSeparatorsAreRefused)
+{
+  const auto cube = storeCube(makeVolume(6, 5, 60, 0.0), "cube", true);
+  const struct {
+    const char* name;
+    bool refused;
+  } cases[] = {{"a;DELTA_INLINE=7;b", true}, {"x=y", true}, {";", true}, {"北海 Åmp:/", false}, {"INL 2", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HuxTrackingJob job(nullptr, nullptr);
+    prepare(job, cube);
+    monitor.lines.clear();
+    job.inlineEnabled = true;
+    job.inlineDataset = QString::fromUtf8(c.name);
+    job.crosslineDataset = QStringLiteral("off;=");
+    job.run();
+    const QString refusal = QStringLiteral("Error: The dataset name %1 holds one of ; =, which other datasets' "
+                                           "parameters cannot hold: please choose another name. Nothing is tracked.")
+                                .arg(QString::fromUtf8(c.name));
+    EXPECT_EQ(monitor.lines.contains(refusal), c.refused);
+    EXPECT_EQ(datasets(cube).contains(QString::fromUtf8(c.name)), !c.refused);
+    if (!c.refused)
+      EXPECT_EQ(parameters(cube, QString::fromUtf8(c.name)).left(29), QStringLiteral("DATASET_TYPE=INLINE_TRACKING;"));
+  }
+}

@@ -124,16 +124,12 @@ protected:
   {
     HuxTrackingJob job(nullptr, nullptr);
     prepare(job, object);
-    // A user's run: MinMax, segments shorter than 10 traces deleted, dT 8 ms
-    // growing 1.5 ms per second, dA/A 30 %. Without an amplitude test the
-    // horizons of the editor's defaults run on past the fault along noise
-    // extrema (camels on): the points that follow a reflector are as exact,
-    // but up to a fifth of a horizon's points follow no reflector.
+    // A user's run. Without an amplitude test the horizons of the editor's
+    // defaults run on past the fault along noise extrema (camels on): the
+    // points that follow a reflector are as exact, but up to a fifth of a
+    // horizon's points follow no reflector.
+    userCriteria(job);
     job.trackCriteria.deletion = deletion;
-    job.trackCriteria.deletionLimit = 10;
-    job.stopCriteria.dTIncrease = 0.0015;
-    job.stopCriteria.useRelativeAmplitude = true;
-    job.stopCriteria.relativeAmplitudeLimit = 30;
     job.inlineEnabled = job.crosslineEnabled = job.inlineDiagonalEnabled = job.crosslineDiagonalEnabled = true;
     job.run();
   }

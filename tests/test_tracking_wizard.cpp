@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -330,6 +331,72 @@ TEST_F(TrackingWizard, APickedSliceIsTrackedAndShownReplacingThePreviousResult)
   const auto& shown = handling->PropCollections();
   EXPECT_EQ(std::count(shown.begin(), shown.end(), first), 0) << "the first result's display is gone";
   EXPECT_TRUE(HostCommandLog::instance().commands().contains("mhi cube-Inline4-Min_delshort10_dt8"));
+}
+
+// Names of datasets in use that cannot be written into other datasets'
+// parameters keep the page from finishing, with the reason shown.
+TEST_F(TrackingWizard, DatasetNamesHoldingParameterSeparatorsKeepTheOutputPageOpen)
+{
+  input().seismicInputChanged(cube);
+  next();
+  next();
+  ASSERT_EQ(dlg->currentIndex(), 2);
+  const struct {
+    P::Dataset field;
+    const char* name;
+    bool refused;
+  } cases[] = {{P::Inline, "a;DELTA_INLINE=7;b", true}, {P::Crossline, "x=y", true},
+               {P::InlineDiagonal, "北海 Åmp", false},      {P::CrosslineDiagonal, "a/b:c", false}};
+  const QString kept = name(P::Inline);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString before = output().nameField(c.field)->text();
+    output().nameField(c.field)->setText(QString::fromUtf8(c.name));
+    EXPECT_EQ(dlg->nextButton()->isEnabled(), !c.refused);
+    EXPECT_EQ(output().refusalLabel()->text(),
+              c.refused ? QStringLiteral("The dataset name %1 holds one of ; =, which other datasets' parameters "
+                                         "cannot hold: please choose another name.")
+                              .arg(QString::fromUtf8(c.name))
+                        : QString());
+    if (c.refused) {
+      // A direction switched off is not written: its name does not matter.
+      output().directionSwitch(c.field)->setChecked(false);
+      output().nameField(c.field)->setText(QString::fromUtf8(c.name));
+      EXPECT_TRUE(dlg->nextButton()->isEnabled());
+      output().directionSwitch(c.field)->setChecked(true);
+      output().nameField(c.field)->setText(before);
+      EXPECT_TRUE(dlg->nextButton()->isEnabled());
+    }
+  }
+  EXPECT_EQ(name(P::Inline), kept);
+}
+
+// After a run one button reads "Finish" and closes; shown again, the wizard
+// starts on its input page with its own labels.
+TEST_F(TrackingWizard, ClosedAfterARunItStartsOverOnItsFirstPage)
+{
+  input().seismicInputChanged(cube);
+  pickInline(3);
+  toRunningPage();
+  dlg->finishButton()->click();
+  QStringList labels;
+  for (QPushButton* b : {dlg->backButton(), dlg->nextButton(), dlg->finishButton(), dlg->cancelButton()})
+    labels << b->text();
+  EXPECT_EQ(labels.count("Finish"), 1) << labels.join(' ').toStdString();
+  EXPECT_EQ(dlg->finishButton()->text(), "Run");
+
+  dlg->cancelButton()->click();
+  EXPECT_FALSE(dlg->isVisible());
+  dlg->show();
+  EXPECT_EQ(dlg->currentIndex(), 0);
+  EXPECT_TRUE(input().isVisible());
+  EXPECT_EQ(dlg->finishButton()->text(), "Finish");
+  EXPECT_EQ(dlg->cancelButton()->text(), "Cancel");
+  EXPECT_FALSE(dlg->finishButton()->isEnabled());
+  // The inputs are kept: the same run is three clicks away.
+  toRunningPage();
+  dlg->finishButton()->click();
+  EXPECT_TRUE(messages().contains("Job is finished at "));
 }
 
 TEST_F(TrackingWizard, AFailingRunIsReportedAndGivesTheButtonsBack)

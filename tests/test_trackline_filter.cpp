@@ -16,6 +16,7 @@
 #include "HuxDatabase.h"
 #include "HuxDisplay.h"
 #include "HuxFilterTracklines.h"
+#include "DBaseSeismicCube.h"
 #include "HuxGenerateTracklinesAttributes.h"
 #include "HuxTrackingDisplayDlg.h"
 #include "HuxTracklineAttributes.h"
@@ -432,6 +433,16 @@ TEST_F(TracklineFilter, GenerateRefusesMissingInputsAndKeepsAFilteredDataset)
   settings.tracking = "LINE";
   EXPECT_FALSE(settings.run());
   EXPECT_EQ(messages.join('|').toStdString(), "The seismic line has a sample interval of 0");
+
+  // A cube chosen for the line is refused in words, and the field keeps the line.
+  messages.clear();
+  const auto cube = DBaseSeismicCube::createFromVolume(project().root(), "cube", namedSamplesVolume(1, 3, 1, 1, 3, 1, 5));
+  const QString before = dialog.seismicField()->text();
+  dialog.chooser()->choose(cube);
+  EXPECT_EQ(dialog.seismicField()->text(), before);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].startsWith("HUX Generate Trackline Attributes: cube is a ")) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].endsWith("Trackline attributes are computed on 2D lines: choose a 2D seismic line."));
 }
 
 } // namespace

@@ -256,7 +256,18 @@ TEST(TracklineAttributes, SmallTracklinesAgainstHandValues)
     EXPECT_NEAR(field(e.name, 0), e.four, 1e-4);
     EXPECT_NEAR(field(e.name, 1), e.one, 1e-4);
   }
-  EXPECT_GT(field("A.DtVariance", 0), 0.0);
+  // Dips 8, 2, 4, 12 (ends one-sided, inner points central). Cells shared by
+  // windows, with the squared distances of their dips from the cell's mean:
+  // (2,2) 8|2 -> 18; (3,2) 8|2|4 -> 168/9; (3,1) 8|4 -> 8; (3,3), (4,2),
+  // (4,3) 2|4 -> 2 each; (4,4) 2|12 -> 50. Cells of one point add 0:
+  // 302/3 over 4 points.
+  EXPECT_NEAR(field("A.DtVariance", 0), 151.0 / 6.0, 1e-4);
+  EXPECT_EQ(field("A.DtVariance", 1), 0.0);
+  // The end cell (trace 5, sample 5) lies only in the last point's window;
+  // a one-point trackline counts nowhere.
+  EXPECT_EQ(field("C.EndDensity", 0), 1.0);
+  EXPECT_EQ(field("C.EndDensity", 1), 0.0);
+  EXPECT_EQ(density.at(4, 4), 2.0f);
   // Too short for a midpoint.
   EXPECT_EQ(lineMidpoints(out)->GetNumberOfPoints(), 0);
 }

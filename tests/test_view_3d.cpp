@@ -2,6 +2,7 @@
 // through an installed handler, and dragging the plane widget.
 #include "Kv3DView.h"
 #include "KvActorHandling.h"
+#include "KvDisplayFunctions.h"
 #include "KvPicking.h"
 #include "KvPropCollection.h"
 #include "MainWindow.h"
@@ -25,6 +26,10 @@
 #include <vtkCellArray.h>
 #include <vtkCommand.h>
 #include <vtkImageData.h>
+#include <vtkScalarBarActor.h>
+#include <vtkPointData.h>
+#include <vtkLookupTable.h>
+#include <vtkFloatArray.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkPropCollection.h>
@@ -248,3 +253,69 @@ TEST_F(View3D, PlaneWidgetMovesWhenDraggedAndReports)
 }
 
 } // namespace
+
+// A grid with TIME and a one-sided attribute, nodes (i, j) on a 4 x 3 lattice.
+vtkSmartPointer<vtkImageData> attributeGrid()
+{
+  auto grid = vtkSmartPointer<vtkImageData>::New();
+  grid->SetDimensions(4, 3, 1);
+  grid->SetOrigin(-0.9, -0.6, 0.0);
+  grid->SetSpacing(0.6, 0.6, 1.0);
+  auto time = vtkSmartPointer<vtkFloatArray>::New();
+  time->SetName("TIME");
+  auto variance = vtkSmartPointer<vtkFloatArray>::New();
+  variance->SetName("DipVariance");
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 4; ++i) {
+      time->InsertNextValue(0.0f);
+      variance->InsertNextValue(0.01f + 0.005f * float(i + 4 * j));
+    }
+  grid->GetPointData()->AddArray(time);
+  grid->GetPointData()->AddArray(variance);
+  grid->GetPointData()->SetActiveScalars("TIME");
+  return grid;
+}
+
+// A coloured display brings the view's legend with its array's name and
+// range; the legend leaves with the display.
+TEST_F(View3D, TheLegendNamesTheShownArrayWithItsRangeAndLeavesWithIt)
+{
+  ASSERT_FALSE(view->legend()->GetVisibility());
+  displayImageAttribute(attributeGrid(), holder, QStringLiteral("DipVariance"), 0.0, nullptr);
+  ASSERT_TRUE(holder);
+  EXPECT_TRUE(view->legend()->GetVisibility());
+  EXPECT_STREQ(view->legend()->GetTitle(), "DipVariance");
+  const double* range = view->legend()->GetLookupTable()->GetRange();
+  EXPECT_NEAR(range[0], 0.01, 1e-6);
+  EXPECT_NEAR(range[1], 0.01 + 0.005 * 11, 1e-6);
+  removeDisplay(holder);
+  EXPECT_FALSE(view->legend()->GetVisibility());
+}
+
+// Values of one sign get a one-sided table from 0 to the clip; signed values
+// the seismic table over [-clip, clip].
+TEST(SeismicColours, OneSidedValuesGetAOneSidedTable)
+{
+  auto positive = vtkSmartPointer<vtkFloatArray>::New();
+  for (float v : {0.0f, 0.2f, 0.5f, 0.7f})
+    positive->InsertNextValue(v);
+  auto table = vtkSmartPointer<vtkLookupTable>::New();
+  EXPECT_TRUE(setSeismicColours(positive, 0.7, table));
+  EXPECT_DOUBLE_EQ(table->GetRange()[0], 0.0);
+  EXPECT_DOUBLE_EQ(table->GetRange()[1], 0.7);
+  double low[3], high[3];
+  table->GetColor(0.0, low);
+  table->GetColor(0.7, high);
+  // Pale at zero, dark red at the top; never the blue of a two-sided table.
+  EXPECT_GT(low[0] + low[1] + low[2], 2.4);
+  EXPECT_GT(high[0], 0.5);
+  EXPECT_LT(high[1], 0.2);
+  EXPECT_LT(high[2], 0.2);
+
+  auto signedValues = vtkSmartPointer<vtkFloatArray>::New();
+  for (float v : {-0.4f, 0.2f, 0.5f})
+    signedValues->InsertNextValue(v);
+  EXPECT_FALSE(setSeismicColours(signedValues, 0.5, table));
+  EXPECT_DOUBLE_EQ(table->GetRange()[0], -0.5);
+  EXPECT_DOUBLE_EQ(table->GetRange()[1], 0.5);
+}

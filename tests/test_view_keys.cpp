@@ -14,7 +14,10 @@
 
 #include <QCoreApplication>
 
+#include <QStringList>
+
 #include <cmath>
+#include <memory>
 #include <vector>
 
 using namespace Kalvor;
@@ -81,4 +84,41 @@ TEST(ViewKeys, YAndNAtTheCursorSignalWithTheirKeyCode)
       EXPECT_NEAR(std::sqrt(dx * dx + dy * dy + dz * dz), 50.0, 2.0);
     }
   }
+}
+
+// The tool started last listens alone; when it ends, or goes away, the one
+// started before it listens again, and starting a tool again puts it first.
+TEST(ViewKeys, TheToolStartedLastListensAndTheOneBeforeItTakesOver)
+{
+  KvCursor& cursor = KvCursor::instance();
+  QObject scan, interactive;
+  auto contour = std::make_unique<QObject>();
+  QStringList announced;
+  QObject::connect(&cursor, &KvCursor::listenerChanged, &scan, [&](const QString& text) { announced << text; });
+  EXPECT_TRUE(cursor.listensTo(&scan)) << "while no tool listens, every one may act";
+
+  cursor.listen(&scan, "Surface Scan", "n shows the next attribute");
+  cursor.listen(&interactive, "Surface Interactive", "y shows the surface");
+  cursor.listen(contour.get(), "Contour", "y reads the value");
+  EXPECT_FALSE(cursor.listensTo(&scan));
+  EXPECT_FALSE(cursor.listensTo(&interactive));
+  EXPECT_TRUE(cursor.listensTo(contour.get()));
+  EXPECT_EQ(cursor.statusText(), "Contour listens to the 3D view: y reads the value");
+
+  contour.reset();
+  EXPECT_EQ(cursor.listenerName(), "Surface Interactive");
+  cursor.listen(&scan, "Surface Scan", "n shows the next attribute");
+  EXPECT_EQ(cursor.listenerName(), "Surface Scan");
+  cursor.release(&scan);
+  EXPECT_EQ(cursor.listenerName(), "Surface Interactive");
+  cursor.release(&scan);
+  cursor.release(&interactive);
+  EXPECT_TRUE(cursor.listenerName().isEmpty());
+  EXPECT_TRUE(cursor.statusText().isEmpty());
+  EXPECT_EQ(announced, (QStringList{"Surface Scan listens to the 3D view: n shows the next attribute",
+                                    "Surface Interactive listens to the 3D view: y shows the surface",
+                                    "Contour listens to the 3D view: y reads the value",
+                                    "Surface Interactive listens to the 3D view: y shows the surface",
+                                    "Surface Scan listens to the 3D view: n shows the next attribute",
+                                    "Surface Interactive listens to the 3D view: y shows the surface", ""}));
 }

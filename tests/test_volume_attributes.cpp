@@ -8,21 +8,27 @@
 
 #include "CommandException.h"
 #include "CommandSeismicVolumeAttributes.h"
+#include "DBaseGenericVTKDataSet.h"
 #include "DipVariance.h"
 #include "EmptyDBaseCategorySeismicData.h"
 #include "ExtractVolume.h"
 #include "GenericDBaseCategoryGroup.h"
+#include "HuxBlockBoxes.h"
 #include "HuxCommandHandlers.h"
 #include "HuxVolumeAttributeRun.h"
 #include "SeismicVolumeAttributeFactory.h"
 #include "TracklineLength.h"
 #include "Streamer3DGridReader.h"
+#include "StreamerManager.h"
 
 #include <vtkDoubleArray.h>
+#include <vtkImageData.h>
 #include <vtkPointData.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 
 using namespace Kalvor;
@@ -32,21 +38,27 @@ namespace {
 using SeismicFolder = GenericDBaseCategoryGroup<EmptyDBaseCategorySeismicData>;
 constexpr float U = HuxVolumeUndefined;
 
-// The formula written out plainly: collect the window's normals, then their
-// mean and the mean squared distance from it.
-float plainDipVariance(const std::vector<float>& p, const std::vector<float>& q, int L0, int L1, int L2, int i0,
-                       int i1, int i2, int wX, int wY, int wT)
+// The formula written out plainly: collect the window's normals (as floats,
+// or as doubles for a reference finer than single precision), then their
+// mean and the mean squared distance from it. A NaN normal gives NaN.
+double plainDipVariance(const std::vector<float>& p, const std::vector<float>& q, int L0, int L1, int L2, int i0,
+                        int i1, int i2, int wX, int wY, int wT, bool doubleNormals = false)
 {
   const int hX = wX / 2, hY = wY / 2, hT = wT / 2;
   if (i0 < hT || i0 >= L0 - hT || i1 < hY || i1 >= L1 - hY || i2 < hX || i2 >= L2 - hX)
     return U;
-  std::vector<std::array<float, 3>> normals;
+  std::vector<std::array<double, 3>> normals;
   for (int a = i2 - hX; a < i2 + hX; ++a)
     for (int b = i1 - hY; b < i1 + hY; ++b)
       for (int c = i0 - hT; c < i0 + hT; ++c) {
         const std::size_t k = std::size_t(c) + std::size_t(L0) * (std::size_t(b) + std::size_t(L1) * a);
         if (p[k] > 1.05409e13f || q[k] > 1.05409e13f)
           continue;
+        if (doubleNormals) {
+          const double nz = 1.0 / std::sqrt(double(p[k]) * p[k] + double(q[k]) * q[k] + 1.0);
+          normals.push_back({p[k] * nz, q[k] * nz, nz});
+          continue;
+        }
         const float nz = 1.0f / std::sqrt(p[k] * p[k] + q[k] * q[k] + 1.0f);
         normals.push_back({p[k] * nz, q[k] * nz, nz});
       }
@@ -62,7 +74,7 @@ float plainDipVariance(const std::vector<float>& p, const std::vector<float>& q,
   for (const auto& n : normals)
     for (int j = 0; j < 3; ++j)
       var += (n[j] - m[j]) * (n[j] - m[j]);
-  return float(var / double(normals.size()));
+  return var / double(normals.size());
 }
 
 // Smooth dips with a fault-like jump, some samples undefined.
@@ -92,10 +104,14 @@ void expectSameAsPlain(const Array3D<float>& out, const std::vector<float>& p, c
   for (int i2 = 0; i2 < L2; ++i2)
     for (int i1 = 0; i1 < L1; ++i1)
       for (int i0 = 0; i0 < L0; ++i0) {
-        const float want = plainDipVariance(p, q, L0, L1, L2, i0, i1, i2, wX, wY, wT);
+        const float want = float(plainDipVariance(p, q, L0, L1, L2, i0, i1, i2, wX, wY, wT));
         const float got = out(i0, i1, i2);
         if (want == U) {
           ASSERT_EQ(got, U) << i0 << " " << i1 << " " << i2;
+          continue;
+        }
+        if (std::isnan(want)) {
+          ASSERT_TRUE(std::isnan(got)) << got << " at " << i0 << " " << i1 << " " << i2;
           continue;
         }
         ++defined;
@@ -156,6 +172,8 @@ TEST(DipVariance, MatchesThePlainFormulaAtEdgesAndHoles)
       {12, 9, 7, 5, 5, 5, 0.0},  {12, 9, 7, 5, 5, 5, 0.15}, {11, 10, 9, 3, 5, 7, 0.1},
       {10, 8, 9, 4, 2, 6, 0.1},  {9, 9, 9, 1, 3, 3, 0.0},   {6, 7, 8, 7, 7, 7, 0.05},
       {5, 4, 3, 11, 11, 11, 0.0}, // window larger than the grid: nothing defined
+      {27, 23, 22, 21, 21, 21, 0.1}, {25, 24, 9, 3, 21, 5, 0.2}, // the largest windows, 8000 samples
+      {40, 6, 5, 2, 3, 9, 0.3},  {9, 9, 9, 5, 5, -5, 0.0}, // a negative window: nothing defined
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.L0 << "x" << c.L1 << "x" << c.L2 << " window " << c.wX << "," << c.wY
@@ -205,6 +223,72 @@ TEST(DipVariance, ConstantDipsFlatNormalsAndEmptyWindows)
   dipVariance()->compute(A, P, Q, 1, 1, 1, out);
   for (std::size_t k = 0; k < out.size(); ++k)
     ASSERT_EQ(out.data()[k], U);
+}
+
+TEST(DipVariance, NanInfiniteAndHugeDipsCountAsInADirectSum)
+{
+  // A NaN or a negative infinite dip is counted and makes its windows NaN; a
+  // positive infinite one is above the undefined level; a dip so large that
+  // its squared length overflows a float gives a zero normal that still counts.
+  const int L0 = 16, L1 = 11, L2 = 12;
+  std::vector<float> p, q;
+  dipFields(L0, L1, L2, 5u, 0.05, p, q);
+  const auto at = [&](int i0, int i1, int i2) {
+    return std::size_t(i0) + std::size_t(L0) * (std::size_t(i1) + std::size_t(L1) * i2);
+  };
+  p[at(3, 3, 3)] = std::numeric_limits<float>::quiet_NaN();
+  q[at(12, 8, 9)] = -std::numeric_limits<float>::infinity();
+  p[at(8, 5, 6)] = std::numeric_limits<float>::infinity();
+  p[at(9, 2, 8)] = -3e19f;
+  q[at(10, 7, 2)] = -1e30f;
+  q[at(2, 9, 10)] = 1e13f; // below the undefined level: a steep but ordinary dip
+  const int windows[][3] = {{5, 5, 5}, {3, 5, 7}, {7, 3, 4}};
+  for (const auto& w : windows) {
+    SCOPED_TRACE(testing::Message() << w[0] << "," << w[1] << "," << w[2]);
+    Array3D<float> P(L0, L1, L2, p.data()), Q(L0, L1, L2, q.data()), A(L0, L1, L2), one(L0, L1, L2),
+        eight(L0, L1, L2);
+    {
+      ThreadCount t(1);
+      dipVariance()->compute(A, P, Q, w[0], w[1], w[2], one);
+    }
+    {
+      ThreadCount t(8);
+      dipVariance()->compute(A, P, Q, w[0], w[1], w[2], eight);
+    }
+    expectSameAsPlain(one, p, q, w[0], w[1], w[2]);
+    EXPECT_EQ(std::memcmp(one.data(), eight.data(), one.size() * sizeof(float)), 0);
+  }
+  // The zero normal: seven flat normals and a zero one have the mean
+  // (0, 0, 7/8) and the variance (7 / 64 + 49 / 64) / 8.
+  std::vector<float> flat(27, 0.0f), zero(27, 0.0f);
+  flat[1] = -3e19f;
+  Array3D<float> P(3, 3, 3, flat.data()), Q(3, 3, 3, zero.data()), A(3, 3, 3), out(3, 3, 3);
+  dipVariance()->compute(A, P, Q, 2, 2, 2, out);
+  EXPECT_NEAR(out(1, 1, 1), 7.0 / 64.0, 1e-7);
+}
+
+TEST(DipVariance, NearlyParallelNormalsKeepTheirSmallVariance)
+{
+  // Dips that wander by 1e-5: variances near 1e-11, far below what single
+  // precision sums resolve; against the formula in doubles.
+  const int L0 = 20, L1 = 9, L2 = 8;
+  std::vector<float> p(std::size_t(L0) * L1 * L2), q(p.size());
+  for (std::size_t k = 0; k < p.size(); ++k) {
+    p[k] = float(0.8 + 1e-5 * std::sin(0.7 * double(k)));
+    q[k] = float(-0.4 + 1e-5 * std::cos(1.3 * double(k)));
+  }
+  Array3D<float> P(L0, L1, L2, p.data()), Q(L0, L1, L2, q.data()), A(L0, L1, L2), out(L0, L1, L2);
+  dipVariance()->compute(A, P, Q, 5, 3, 7, out);
+  int checked = 0;
+  for (int i2 = 2; i2 < L2 - 2; ++i2)
+    for (int i1 = 1; i1 < L1 - 1; ++i1)
+      for (int i0 = 3; i0 < L0 - 3; ++i0) {
+        const double want = plainDipVariance(p, q, L0, L1, L2, i0, i1, i2, 5, 3, 7, true);
+        ASSERT_GT(want, 1e-13);
+        ASSERT_NEAR(out(i0, i1, i2), want, 1e-3 * want) << i0 << " " << i1 << " " << i2;
+        ++checked;
+      }
+  EXPECT_EQ(checked, 14 * 7 * 4);
 }
 
 TEST(DipVariance, OneAndEightThreadsGiveTheSameBytes)
@@ -277,10 +361,11 @@ protected:
     const auto at = [&](const std::vector<float>& f) {
       return [&f, g](int i, int c, int s) { return double(f[std::size_t(s) + std::size_t(g.samples) * (c + std::size_t(g.crosslines) * i)]); };
     };
-    // Amplitudes at the cube's undefined value (0) on part of an inline: the
-    // run takes no dips there.
+    // Amplitudes at the cube's undefined value (the largest float) on part
+    // of an inline: the run takes no dips there.
     cube = brickCubeFromVolume(folder, QStringLiteral("cube"), rotatedVolume(g, [](int i, int c, int s) {
-                                 return i == 4 && s < 12 ? 0.0 : 2.0 + std::sin(0.3 * s + 0.1 * i + 0.2 * c);
+                                 return i == 4 && s < 12 ? double(std::numeric_limits<float>::max())
+                                                         : 2.0 + std::sin(0.3 * s + 0.1 * i + 0.2 * c);
                                }));
     itd = brickCubeFromVolume(cube, QStringLiteral("InlTimeDip"), rotatedVolume(g, at(pField)));
     ctd = brickCubeFromVolume(cube, QStringLiteral("CrlTimeDip"), rotatedVolume(g, at(qField)));
@@ -340,6 +425,10 @@ TEST_F(VolumeRun, BlockByBlockEqualsTheWholeGridAndTheRangeSkipsUndefined)
     DBaseRef<DBaseSeismicBrickCube> out(cube.child(command.getOutputName()));
     ASSERT_FALSE(out.null());
     EXPECT_TRUE(out.child_exists(QStringLiteral("outline")));
+    // The window sizes, kept with the output as its attributes.
+    EXPECT_EQ(out.get_attribute(QStringLiteral("Window size X")).toUInt(), unsigned(w[0]));
+    EXPECT_EQ(out.get_attribute(QStringLiteral("Window size Y")).toUInt(), unsigned(w[1]));
+    EXPECT_EQ(out.get_attribute(QStringLiteral("Window size T")).toUInt(), unsigned(w[2]));
 
     const std::vector<float> got = readAll(out);
     const int L0 = shape.samples, L1 = shape.crosslines, L2 = shape.inlines;
@@ -369,6 +458,86 @@ TEST_F(VolumeRun, BlockByBlockEqualsTheWholeGridAndTheRangeSkipsUndefined)
   EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
 }
 
+TEST_F(VolumeRun, BlockBoxesEqualPlainExtractionsReadingEachBrickAtMostTwice)
+{
+  // A cube whose first inlines are dead (their bricks are undefined), bricks
+  // of 8 with a border of 1 (cores of 6): margins inside the border, past
+  // it, of 5 (just inside the neighbours' cores) and past the neighbours
+  // (every brick then comes through the cache).
+  VolumeShape g{17, 13, 20};
+  g.angleDegrees = 135.0;
+  SeismicVolumeData v = rotatedVolume(g, [](int i, int c, int s) { return 1.0 + i + 0.01 * c - 0.001 * s; });
+  for (int i = 0; i < 7; ++i)
+    for (int c = 0; c < g.crosslines; ++c)
+      v.live[std::size_t(i) * std::size_t(g.crosslines) + std::size_t(c)] = 0;
+  const auto dead = brickCubeFromVolume(folder, QStringLiteral("dead"), v);
+  const std::string path = dead->kvfPath().toStdString();
+  Streamer3DGridReader reader(path);
+  const struct {
+    vec<unsigned int, 3> margin;
+    bool twice;
+  } cases[] = {{{1u, 1u, 1u}, true}, {{2u, 0u, 3u}, true}, {{5u, 5u, 5u}, true}, {{6u, 2u, 1u}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.margin[0] << "," << c.margin[1] << "," << c.margin[2]);
+    CreateInputParams params;
+    params.filename = (QDir(dirPath()).filePath(QStringLiteral("blocks.kvf"))).toStdString();
+    params.size = reader.info().size;
+    params.brickSize = reader.info().brickSize;
+    params.border = reader.info().border;
+    std::vector<InputDataRange> blocks;
+    StreamerManager::get_instance().open_3dgrid_writer_slice_by_slice()->create(params, blocks);
+    ASSERT_EQ(blocks.size(), reader.info().bricks.size());
+
+    const std::size_t before = BrickCache::readsInProcess();
+    HuxBlockBoxes boxes(path, c.margin, reader.info(), 3);
+    for (std::size_t first = 0; first < blocks.size(); first += 5) {
+      const std::size_t end = std::min(blocks.size(), first + 5);
+      boxes.prepare(blocks, first, end);
+      for (std::size_t j = first; j < end; ++j) {
+        const HuxBlockExtraction box = blockExtraction(blocks[j], c.margin, reader.info().size);
+        std::vector<float> got(std::size_t(box.end[0] - box.start[0]) * (box.end[1] - box.start[1]) *
+                               (box.end[2] - box.start[2]));
+        boxes.fill(blocks[j], box, got.data());
+        auto image = extract_volume(reader, box.start, box.end);
+        const double* want = vtkDoubleArray::SafeDownCast(image->GetPointData()->GetScalars())->GetPointer(0);
+        for (std::size_t k = 0; k < got.size(); ++k)
+          ASSERT_EQ(got[k], float(want[k])) << "block " << j << " sample " << k;
+      }
+      boxes.release(blocks[end - 1].key.second);
+    }
+    const std::size_t reads = BrickCache::readsInProcess() - before;
+    if (c.twice) {
+      EXPECT_LE(reads, 2 * blocks.size());
+    }
+  }
+}
+
+TEST_F(VolumeRun, DipsInOtherBricksGiveTheSameCube)
+{
+  // The same crossline dips in bricks of 16 instead of 8: their bricks are
+  // not the blocks', so they come through the cache; the output is the same.
+  const auto at = [this](int i, int c, int s) {
+    return double(qField[std::size_t(s) + std::size_t(shape.samples) * (c + std::size_t(shape.crosslines) * i)]);
+  };
+  const auto other = brickCubeFromVolume(cube, QStringLiteral("CrlTimeDip16"), rotatedVolume(shape, at), 16);
+  std::vector<float> outputs[2];
+  for (int k = 0; k < 2; ++k) {
+    command.setWindowSizeX(5);
+    command.setWindowSizeY(3);
+    command.setWindowSizeT(7);
+    command.setCTDRef(k == 0 ? ctd : other);
+    command.setOutputName(QStringLiteral("DipVariance%1").arg(k));
+    ThreadCount t(3);
+    execute_item_cmd<DBaseSeismicBrickCube, CommandSeismicVolumeAttributes>(cube, &command);
+    DBaseRef<DBaseSeismicBrickCube> out(cube.child(command.getOutputName()));
+    ASSERT_FALSE(out.null());
+    outputs[k] = readAll(out);
+  }
+  ASSERT_EQ(outputs[0].size(), std::size_t(shape.samples) * shape.crosslines * shape.inlines);
+  EXPECT_EQ(std::memcmp(outputs[0].data(), outputs[1].data(), outputs[0].size() * sizeof(float)), 0);
+  EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+}
+
 TEST_F(VolumeRun, RefusalsLeaveNothingBehind)
 {
   // An existing output folder: a message, no child.
@@ -392,6 +561,22 @@ TEST_F(VolumeRun, RefusalsLeaveNothingBehind)
   command.setAttributeName(QStringLiteral("Dip Variance"));
   EXPECT_ANY_THROW((execute_item_cmd<DBaseSeismicBrickCube, CommandSeismicVolumeAttributes>(loose, &command)));
 
+  // Dip Variance without its dips computes nothing: refused, no folder.
+  for (const bool inlineDips : {false, true}) {
+    command.setITDRef(inlineDips ? itd : DBaseRef<DBaseSeismicBrickCube>());
+    command.setCTDRef(inlineDips ? DBaseRef<DBaseSeismicBrickCube>() : ctd);
+    command.setOutputName(QStringLiteral("NoDips"));
+    try {
+      execute_item_cmd<DBaseSeismicBrickCube, CommandSeismicVolumeAttributes>(cube, &command);
+      ADD_FAILURE() << "ran without dips";
+    } catch (const CommandException& e) {
+      EXPECT_STREQ(e.what(), "Dip Variance needs the inline and the crossline time dip cubes (itdRef, ctdRef).");
+    }
+    EXPECT_FALSE(cube.child_exists(QStringLiteral("NoDips")));
+    EXPECT_FALSE(QFileInfo::exists(DBaseSeismicBrickCube::folderFor(project(), QStringLiteral("NoDips"))));
+  }
+  command.setCTDRef(ctd);
+
   // Dips of another grid.
   command.setITDRef(loose);
   command.setOutputName(QStringLiteral("Third"));
@@ -409,9 +594,67 @@ TEST_F(VolumeRun, TracklineLengthLeavesEverySampleUndefined)
   ASSERT_FALSE(out.null());
   for (float v : readAll(out))
     ASSERT_EQ(v, U);
+  // The attributes are stored with the object: read back from a reopened project.
+  command.setWindowSizeX(3);
+  command.setWindowSizeY(21);
+  command.setWindowSizeT(7);
+  command.setOutputName(QStringLiteral("Sizes"));
+  execute_item_cmd<DBaseSeismicBrickCube, CommandSeismicVolumeAttributes>(cube, &command);
+  Projects::closeAll();
+  m_project = &Projects::open(path()).project();
+  const DBaseRef<DBaseObject> sizes =
+      project().root().child(QStringLiteral("Seismic")).child(QStringLiteral("cube")).child(QStringLiteral("Sizes"));
+  ASSERT_FALSE(sizes.null());
+  EXPECT_EQ(sizes.get_attribute(QStringLiteral("Window size X")).toUInt(), 3u);
+  EXPECT_EQ(sizes.get_attribute(QStringLiteral("Window size Y")).toUInt(), 21u);
+  EXPECT_EQ(sizes.get_attribute(QStringLiteral("Window size T")).toUInt(), 7u);
+  EXPECT_FALSE(sizes.get_attribute(QStringLiteral("Window size Z")).isValid());
+  out = DBaseRef<DBaseSeismicBrickCube>(sizes.parent().child(QStringLiteral("TracklineLength")));
+  ASSERT_FALSE(out.null());
+
+  // No defined value: the range is the undefined marker's, not the start values.
   float range[2];
   out->amplitudeRange(range);
-  EXPECT_GT(range[0], range[1]); // no defined value widened it
+  EXPECT_EQ(range[0], U);
+  EXPECT_EQ(range[1], U);
+}
+
+// A true zero is an amplitude: only dead traces (and the undefined value)
+// take the dips out of the window.
+TEST_F(VolumeRun, ZeroAmplitudesAreValuesAndDeadTracesAreNot)
+{
+  SeismicVolumeData v = rotatedVolume(shape, [](int i, int, int s) { return i == 4 && s < 12 ? 0.0 : 1.0; });
+  const auto dead = [](int i, int c) { return (i == 7 && c > 2) || (i == 9 && c == 5); };
+  for (int i = 0; i < shape.inlines; ++i)
+    for (int c = 0; c < shape.crosslines; ++c)
+      if (dead(i, c))
+        v.live[std::size_t(i) * shape.crosslines + c] = 0;
+  const auto zeros = brickCubeFromVolume(folder, QStringLiteral("zeros"), v);
+  command.setOutputName(QStringLiteral("ZeroDips"));
+  command.setWindowSizeX(5);
+  command.setWindowSizeY(3);
+  command.setWindowSizeT(5);
+  execute_item_cmd<DBaseSeismicBrickCube, CommandSeismicVolumeAttributes>(zeros, &command);
+  DBaseRef<DBaseSeismicBrickCube> out(zeros.child(QStringLiteral("ZeroDips")));
+  ASSERT_FALSE(out.null());
+  const std::vector<float> got = readAll(out);
+  const int L0 = shape.samples, L1 = shape.crosslines, L2 = shape.inlines;
+  // The dips, undefined on the dead traces only.
+  std::vector<float> p = pField, q = qField;
+  for (int i2 = 0; i2 < L2; ++i2)
+    for (int i1 = 0; i1 < L1; ++i1)
+      if (dead(i2, i1))
+        for (int i0 = 0; i0 < L0; ++i0)
+          p[std::size_t(i0) + std::size_t(L0) * (i1 + std::size_t(L1) * i2)] =
+              q[std::size_t(i0) + std::size_t(L0) * (i1 + std::size_t(L1) * i2)] = U;
+  Array3D<float> P(L0, L1, L2, p.data()), Q(L0, L1, L2, q.data()), A(L0, L1, L2), whole(L0, L1, L2);
+  dipVariance()->compute(A, P, Q, 5, 3, 5, whole);
+  ASSERT_EQ(got.size(), std::size_t(L0) * L1 * L2);
+  for (std::size_t k = 0; k < got.size(); ++k)
+    ASSERT_EQ(got[k], whole.data()[k]) << k;
+  // Inside the zeros the window is whole: a defined variance there.
+  const std::size_t atZero = 6 + std::size_t(L0) * (5 + std::size_t(L1) * 4);
+  EXPECT_LT(got[atZero], 10.0f);
 }
 
 TEST_F(VolumeRun, PlainCubesGetAFreshDipCubeEachRun)
@@ -430,4 +673,13 @@ TEST_F(VolumeRun, PlainCubesGetAFreshDipCubeEachRun)
   dip->amplitudeRange(range);
   EXPECT_EQ(range[0], -90.0f);
   EXPECT_EQ(range[1], 90.0f);
+  // Its two empty children: the outline and the dips' image "DiP".
+  for (const char* name : {"DIP", "DIP1"}) {
+    const DBaseRef<DBaseObject> made = folder.child(QString::fromLatin1(name));
+    EXPECT_TRUE(made.child_exists(QStringLiteral("outline"))) << name;
+    const DBaseRef<DBaseObject> image = made.child(QStringLiteral("DiP"));
+    ASSERT_FALSE(image.null()) << name;
+    EXPECT_TRUE(image.is_a(dbase_typename<DBaseGenericVTKDataSet<vtkImageData, DBaseVTKDataSet>>())) << name;
+    EXPECT_FALSE(DBaseRef<DBaseVTKDataSet>(image)->getVtkData()) << name;
+  }
 }

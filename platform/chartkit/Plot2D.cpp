@@ -7,6 +7,7 @@
 #include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPixmap>
 #include <QPagedPaintDevice>
 #include <QScrollArea>
 
@@ -70,8 +71,13 @@ void Plot2D::print(QPagedPaintDevice* device)
 {
   if (!device)
     return;
+  // The plot as on screen: the map with its axes (drawn over the view in
+  // the view's own pixels) and the legend beside it, fitted to the page.
+  const QPixmap shot = grab();
   QPainter painter(device);
-  m_view->render(&painter, QRectF(), m_view->viewport()->rect(), Qt::KeepAspectRatio);
+  const QRect page = painter.viewport();
+  const QSize size = shot.size().scaled(page.size(), Qt::KeepAspectRatio);
+  painter.drawPixmap(QRect(page.topLeft(), size), shot);
 }
 
 void Plot2D::legendItemClicked()

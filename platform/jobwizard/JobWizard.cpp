@@ -48,6 +48,14 @@ void JobWizard::setupRunningPage(JobWizardRunningPage* page)
   addPage(page);
 }
 
+void JobWizard::offerAnotherRun()
+{
+  finishButton()->setEnabled(true);
+  finishButton()->setText(tr("Run"));
+  cancelButton()->setEnabled(true);
+  cancelButton()->setText(tr("Finish"));
+}
+
 void JobWizard::inputPageChanged() { pageHasChanged(m_input); }
 
 void JobWizard::outputPageChanged() { pageHasChanged(m_output); }

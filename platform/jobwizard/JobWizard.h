@@ -45,6 +45,10 @@ public slots:
   virtual void runJob() = 0;
   virtual void postProcess() = 0;
 
+  // After a run: Finish reads "Run" (the same pages again) and Cancel reads
+  // "Finish" (close), both enabled, so that one button says "Finish".
+  void offerAnotherRun();
+
 protected:
   // Writes what the job will do on the running page.
   virtual void showJobDescription() = 0;

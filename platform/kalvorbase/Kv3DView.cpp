@@ -172,7 +172,8 @@ Kv3DView::Kv3DView(QWidget* parent)
   m_axes->PickableOff();
   m_renderer->AddViewProp(m_axes);
   m_legend->SetNumberOfLabels(5);
-  m_legend->SetLabelFormat("%.0f");
+  // Small ranges (a variance of 0.035) keep their digits.
+  m_legend->SetLabelFormat("%-#.4g");
   m_legend->SetPosition(0.88, 0.1);
   m_legend->SetWidth(0.08);
   m_legend->SetHeight(0.8);
@@ -383,7 +384,9 @@ void Kv3DView::pointAt(int x, int y)
   // The picker's tolerance reaches a little past a section's edge; the point stays on the section.
   if (auto* section = KvSeismicSection::SafeDownCast(m_handling->FindPropCollection(picker->GetViewProp())))
     section->clampToSection(p);
-  KvPointDigitizer::instance().addPoint(p[0], p[1], p[2]);
+  // A digitizing started before the tool that listens now adds nothing.
+  if (KvCursor::instance().listensTo(&KvPointDigitizer::instance()))
+    KvPointDigitizer::instance().addPoint(p[0], p[1], p[2]);
   KvCursor::instance().point(p[0], p[1], p[2]);
 }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <vtkActor.h>
 #include <vtkCellArray.h>
+#include <vtkCellData.h>
 #include <vtkDataArray.h>
 #include <vtkFloatArray.h>
 #include <vtkMath.h>
@@ -95,12 +96,39 @@ vtkSmartPointer<vtkPolyData> triangulateImage2(vtkImageData* image, const double
   return poly;
 }
 
+// A vertex cell without points (a trace without a maximum, say) is valid
+// data, but VTK's cell map, and so picking, cannot take it: the display
+// shows a copy without such cells.
+static vtkSmartPointer<vtkPolyData> withoutEmptyVertexCells(vtkPolyData* poly)
+{
+  vtkCellArray* verts = poly->GetVerts();
+  bool empty = false;
+  for (vtkIdType c = 0; verts && c < verts->GetNumberOfCells() && !empty; ++c)
+    empty = verts->GetCellSize(c) == 0;
+  if (!empty)
+    return poly;
+  auto kept = vtkSmartPointer<vtkCellArray>::New();
+  vtkIdType n = 0;
+  const vtkIdType* ids = nullptr;
+  for (vtkIdType c = 0; c < verts->GetNumberOfCells(); ++c) {
+    verts->GetCellAtId(c, n, ids);
+    if (n > 0)
+      kept->InsertNextCell(n, ids);
+  }
+  auto copy = vtkSmartPointer<vtkPolyData>::New();
+  copy->ShallowCopy(poly);
+  copy->SetVerts(kept);
+  // Cell values no longer match the cells one to one.
+  copy->GetCellData()->Initialize();
+  return copy;
+}
+
 vtkSmartPointer<vtkPolyData> polyDataForDisplay(vtkDataSet* data)
 {
   if (!data)
     return nullptr;
   if (auto* poly = vtkPolyData::SafeDownCast(data))
-    return poly;
+    return withoutEmptyVertexCells(poly);
   if (auto* image = vtkImageData::SafeDownCast(data))
     return triangulateImage2(image, image->GetOrigin());
   auto surface = vtkSmartPointer<vtkGeometryFilter>::New();
@@ -346,6 +374,28 @@ void rotatePointZ(double& x, double& y, double cx, double cy, double degrees)
   const double dx = x - cx, dy = y - cy;
   x = cx + dx * c - dy * s;
   y = cy + dx * s + dy * c;
+}
+
+bool setSeismicColours(vtkDataArray* values, double clip, vtkLookupTable* table)
+{
+  double range[2];
+  const bool oneSided = values && definedRange(values, range) && range[0] >= 0.0;
+  if (clip <= 0.0)
+    clip = 1.0;
+  if (!oneSided) {
+    copyTableEntries(getActiveSeismicLookupTable(), table);
+    table->SetRange(-clip, clip);
+    return false;
+  }
+  const int n = 256;
+  table->SetNumberOfTableValues(n);
+  for (int i = 0; i < n; ++i) {
+    const double f = double(i) / (n - 1);
+    table->SetTableValue(i, 1.0 - 0.45 * f * f, 1.0 - 0.9 * f, 0.75 * (1.0 - f) * (1.0 - f), 1.0);
+  }
+  table->SetRange(0.0, clip);
+  table->Modified();
+  return true;
 }
 
 } // namespace Kalvor

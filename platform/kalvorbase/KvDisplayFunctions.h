@@ -73,6 +73,12 @@ vtkSmartPointer<vtkActor> texturedActor(vtkPolyData* strip, vtkImageData* image,
 // and is never rebuilt from its hue range; the copy's range is left to the caller.
 void copyTableEntries(vtkLookupTable* from, vtkLookupTable* to);
 
+// Colours for values that have one sign (an RMS, a variance): a table from
+// pale yellow through orange to dark red over [0, clip] when every defined
+// value is at least 0; else the active seismic table over [-clip, clip].
+// Returns true for the one-sided table.
+bool setSeismicColours(vtkDataArray* values, double clip, vtkLookupTable* table);
+
 // True for the grids that surfaceForDisplay draws.
 bool isTimeGrid(vtkDataSet* data);
 

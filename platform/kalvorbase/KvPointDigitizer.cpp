@@ -1,5 +1,7 @@
 #include "KvPointDigitizer.h"
 
+#include "KvCursor.h"
+
 #include "KvActorHandling.h"
 #include "KvPropCollection.h"
 #include "KvWorkspace.h"
@@ -28,6 +30,7 @@ void KvPointDigitizer::start(const QString& name, const QColor& colour)
     handling->RemovePropCollection(m_display);
   m_display = nullptr;
   m_recording = true;
+  KvCursor::instance().listen(this, tr("Digitizing of %1").arg(name), tr("y adds the point under the mouse"));
   m_name = name;
   m_colour = colour;
   m_points = vtkSmartPointer<vtkPolyData>::New();
@@ -52,6 +55,7 @@ void KvPointDigitizer::finish()
   if (!m_recording)
     return;
   m_recording = false;
+  KvCursor::instance().release(this);
   KvActorHandling* handling = StaticWrapper<KvActorHandling>::activeKvObject;
   if (m_display && handling)
     handling->RemovePropCollection(m_display);

@@ -70,8 +70,7 @@ KvPropCollection* KvSeismicDisplay::showLine(const DBaseRef<DBaseObject>& line)
     return nullptr;
   const double clip = amplitudeClip(image->GetPointData()->GetScalars(), KvSeismicSection::ClipPercentile);
   auto table = vtkSmartPointer<vtkLookupTable>::New();
-  copyTableEntries(getActiveSeismicLookupTable(), table);
-  table->SetRange(-(clip > 0.0 ? clip : 1.0), clip > 0.0 ? clip : 1.0);
+  setSeismicColours(image->GetPointData()->GetScalars(), clip, table);
   vtkSmartPointer<vtkActor> actor = texturedActor(lineStrip(seismicLine), image, table);
 
   auto collection = vtkSmartPointer<KvPropCollection>::New();
@@ -79,6 +78,7 @@ KvPropCollection* KvSeismicDisplay::showLine(const DBaseRef<DBaseObject>& line)
   collection->setDataSet(image);
   collection->setRef(line);
   collection->setObjectName(line.name());
+  collection->setLegend(table, line.name());
   if (!registerDisplay(collection))
     return nullptr;
   return collection;

@@ -141,7 +141,9 @@ bool KvSeismicSection::showSlice(int sliceType, int number)
     m_clip = amplitudeClip(image->GetPointData()->GetScalars(), ClipPercentile);
     if (m_clip <= 0.0)
       m_clip = 1.0;
+    m_image = image;
     applyActiveLookupTable();
+    notifyDisplayChanged();
   }
   m_image = image;
   m_texture->SetInputData(image);
@@ -229,8 +231,8 @@ void KvSeismicSection::corners(double origin[3], double point1[3], double point2
 
 void KvSeismicSection::applyActiveLookupTable()
 {
-  copyTableEntries(getActiveSeismicLookupTable(), m_table);
-  m_table->SetRange(-m_clip, m_clip);
+  setSeismicColours(m_image ? m_image->GetPointData()->GetScalars() : nullptr, m_clip, m_table);
+  setLegend(m_table, objectName());
   m_table->Modified();
   m_texture->Modified();
 }

@@ -19,11 +19,13 @@ public:
   ProjectInputConnector(QPushButton* button, QLineEdit* field, const QStringList& typeNames);
 
   const QStringList& typeNames() const { return m_typeNames; }
-  // Takes the object as if the user had chosen it; objects of other types are ignored.
+  // Takes the object as if the user had chosen it; an object of another type
+  // is not taken, and refused says why.
   void choose(const DBaseRef<DBaseObject>& ref);
 
 signals:
   void valueChanged(DBaseRef<DBaseObject> ref);
+  void refused(const QString& text);
 
 private slots:
   void browse();

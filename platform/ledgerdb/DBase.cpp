@@ -18,6 +18,9 @@ namespace {
 
 using RootFolder = GenericDBaseCategoryGroup<EmptyDBaseCategoryGeneric>;
 
+// The key of an object's named attributes beside its subclass's own.
+const QString NamedAttributesKey = QStringLiteral("namedAttributes");
+
 ProjectFile::Row rowOf(const DBaseObject& object)
 {
   ProjectFile::Row row;
@@ -31,7 +34,10 @@ ProjectFile::Row rowOf(const DBaseObject& object)
       if (siblings[i].get() == &object)
         row.position = static_cast<int>(i);
   }
-  row.attributes = QJsonDocument(object.attributes()).toJson(QJsonDocument::Compact);
+  QJsonObject attributes = object.attributes();
+  if (!object.namedAttributes().isEmpty())
+    attributes.insert(NamedAttributesKey, object.namedAttributes());
+  row.attributes = QJsonDocument(attributes).toJson(QJsonDocument::Compact);
   row.data = object.dataBlob();
   return row;
 }
@@ -117,7 +123,9 @@ std::shared_ptr<DBaseObject> DBase::adopt(const ProjectFile::Row& row, DBaseObje
   object->m_name = row.name;
   object->m_dbase = this;
   object->m_parent = parent;
-  object->setAttributes(QJsonDocument::fromJson(row.attributes).object());
+  QJsonObject attributes = QJsonDocument::fromJson(row.attributes).object();
+  object->setNamedAttributes(attributes.take(NamedAttributesKey).toObject());
+  object->setAttributes(attributes);
   object->setDataBlob(row.data);
   if (parent)
     parent->m_children.push_back(object);

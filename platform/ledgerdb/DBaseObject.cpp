@@ -33,6 +33,13 @@ void DBaseObject::mark_modified()
     m_dbase->saveObject(*this);
 }
 
+void DBaseObject::setNamedAttribute(const QString& name, const QVariant& value)
+{
+  m_named.insert(name, QJsonValue::fromVariant(value));
+}
+
+QVariant DBaseObject::namedAttribute(const QString& name) const { return m_named.value(name).toVariant(); }
+
 QJsonObject DBaseObject::attributes() const { return QJsonObject(); }
 
 void DBaseObject::setAttributes(const QJsonObject&) {}

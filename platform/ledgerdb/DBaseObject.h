@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QByteArray>
 #include <QString>
+#include <QVariant>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,13 @@ public:
   // Writes the object's row again.
   void mark_modified();
 
+  // Named values any object can carry besides its subclass's own (a run's
+  // settings, say); kept in the project file with the object's row.
+  void setNamedAttribute(const QString& name, const QVariant& value);
+  QVariant namedAttribute(const QString& name) const;
+  const QJsonObject& namedAttributes() const { return m_named; }
+  void setNamedAttributes(const QJsonObject& named) { m_named = named; }
+
   // What the project file keeps of the subclass.
   virtual QJsonObject attributes() const;
   virtual void setAttributes(const QJsonObject& attributes);
@@ -53,6 +61,7 @@ private:
   DBase* m_dbase = nullptr;
   DBaseObject* m_parent = nullptr;
   std::vector<std::shared_ptr<DBaseObject>> m_children;
+  QJsonObject m_named;
 };
 
 } // namespace Kalvor

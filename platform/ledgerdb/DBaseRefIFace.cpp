@@ -94,6 +94,24 @@ void DBaseRefIFace::mark_modified() const
   held->mark_modified();
 }
 
+void DBaseRefIFace::set_attribute(const QString& name, const QVariant& value, bool deferred) const
+{
+  const auto held = lock();
+  if (!held)
+    throw DBaseNullRefException();
+  held->setNamedAttribute(name, value);
+  if (!deferred)
+    held->mark_modified();
+}
+
+QVariant DBaseRefIFace::get_attribute(const QString& name) const
+{
+  const auto held = lock();
+  if (!held)
+    throw DBaseNullRefException();
+  return held->namedAttribute(name);
+}
+
 void DBaseRefIFace::for_each_child(const std::function<bool(DBaseRef<DBaseObject>)>& f) const
 {
   const auto held = lock();

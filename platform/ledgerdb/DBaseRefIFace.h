@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <boost/shared_ptr.hpp>
 #include <functional>
 #include <memory>
@@ -53,6 +54,12 @@ public:
   DBaseRef<DBaseObject> create_child(const QString& typeName, const QString& name, const QString& member = QString(),
                                      bool unique = true) const;
   void mark_modified() const;
+  // A named attribute of the object, written to the project at once unless
+  // deferred (a later mark_modified writes it). Throws DBaseNullRefException
+  // when the object is gone.
+  void set_attribute(const QString& name, const QVariant& value, bool deferred = false) const;
+  // Invalid when the object has none of that name.
+  QVariant get_attribute(const QString& name) const;
   // Calls f with each child in the project's order; every child is visited,
   // whatever f returns.
   void for_each_child(const std::function<bool(DBaseRef<DBaseObject>)>& f) const;

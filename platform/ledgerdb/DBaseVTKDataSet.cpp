@@ -3,13 +3,13 @@
 #include "DBase.h"
 #include "DBaseException.h"
 #include "PolyDataBlob.h"
+#include "VtkByteArray.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QtGlobal>
 
 #include <vtkDataSetReader.h>
-#include <vtkDataSetWriter.h>
 #include <vtkFieldData.h>
 
 #include <cerrno>
@@ -143,12 +143,7 @@ QByteArray DBaseVTKDataSet::dataBlob() const
     m_fileTime = dataTime();
     return fileReference(QFileInfo(path).fileName());
   }
-  auto writer = vtkSmartPointer<vtkDataSetWriter>::New();
-  writer->SetInputData(m_data);
-  writer->SetFileTypeToBinary();
-  writer->WriteToOutputStringOn();
-  writer->Write();
-  return QByteArray(writer->GetOutputString(), static_cast<int>(writer->GetOutputStringLength()));
+  return vtkDataSetToQByteArray(m_data);
 }
 
 void DBaseVTKDataSet::setDataBlob(const QByteArray& blob)

@@ -57,6 +57,48 @@ double inverseDistance(const std::vector<Neighbour>& near, double power)
   return swz / sw;
 }
 
+// How far a plane through the neighbours may be carried to the node: 1 where
+// it is read within their spread, 0 for fewer than three or points nearly on
+// a line, and falling from 1 to 0 as the node lies 1.5 to 3 standard
+// deviations of their spread from their centre, in each direction of it (the
+// rim of points spread evenly over a disc lies at 2). Judged on the points
+// alone, not their weights.
+double planeTrust(const std::vector<Neighbour>& near, double x, double y, double scale)
+{
+  if (near.size() < 3)
+    return 0.0;
+  double cx = 0.0, cy = 0.0;
+  for (const auto& n : near) {
+    cx += (n.p->x - x) / scale;
+    cy += (n.p->y - y) / scale;
+  }
+  cx /= near.size();
+  cy /= near.size();
+  double sxx = 0.0, syy = 0.0, sxy = 0.0;
+  for (const auto& n : near) {
+    const double u = (n.p->x - x) / scale - cx, v = (n.p->y - y) / scale - cy;
+    sxx += u * u;
+    syy += v * v;
+    sxy += u * v;
+  }
+  sxx /= near.size();
+  syy /= near.size();
+  sxy /= near.size();
+  const double mean = 0.5 * (sxx + syy);
+  const double half = std::sqrt(0.25 * (sxx - syy) * (sxx - syy) + sxy * sxy);
+  const double wide = mean + half, narrow = mean - half;
+  // Across a line of points (spread across under a tenth of the spread
+  // along) the plane's tilt is guesswork.
+  if (!(wide > 0.0) || narrow < 0.01 * wide)
+    return 0.0;
+  // The node (at the origin) seen from the centre, in standard deviations.
+  const double det = sxx * syy - sxy * sxy;
+  const double m2 = (syy * cx * cx - 2.0 * sxy * cx * cy + sxx * cy * cy) / det;
+  const double m = std::sqrt(std::max(0.0, m2));
+  constexpr double Inside = 1.5, Beyond = 3.0;
+  return m <= Inside ? 1.0 : m >= Beyond ? 0.0 : (Beyond - m) / (Beyond - Inside);
+}
+
 // Weighted least-squares plane through the neighbours, read at the node;
 // false when they lie on a line.
 bool localPlane(const std::vector<Neighbour>& near, double x, double y, double power, double scale, double& value)
@@ -87,6 +129,27 @@ bool localPlane(const std::vector<Neighbour>& near, double x, double y, double p
   }
   value = det3(a0) / det;
   return std::isfinite(value);
+}
+
+// The plane where the neighbours carry it, inverse distance where they do
+// not, and a blend of both between; never beyond the neighbours' values by
+// more than half their range (a plane tilted by a few close points).
+double planeOrInverseDistance(const std::vector<Neighbour>& near, double x, double y, double power, double scale)
+{
+  const double idw = inverseDistance(near, power);
+  const double trust = planeTrust(near, x, y, scale);
+  double plane = 0.0;
+  if (!(trust > 0.0) || !localPlane(near, x, y, power, scale, plane))
+    return idw;
+  double low = near.front().p->z, high = low;
+  for (const auto& n : near) {
+    low = std::min(low, n.p->z);
+    high = std::max(high, n.p->z);
+  }
+  const double margin = 0.5 * (high - low);
+  if (plane < low - margin || plane > high + margin)
+    return idw;
+  return trust * plane + (1.0 - trust) * idw;
 }
 
 void smooth(std::vector<double>& values, int nx, int ny, int halfWidth, int passes)
@@ -181,11 +244,7 @@ void LocalGridding::grid(const std::vector<GriddingPoint>& points, double x0, do
         values[k] = sum / hits;
         continue;
       }
-      double v;
-      if (method == 1 && near.size() >= 3 && localPlane(near, x, y, power, cell, v))
-        values[k] = v;
-      else
-        values[k] = inverseDistance(near, power);
+      values[k] = method == 1 ? planeOrInverseDistance(near, x, y, power, cell) : inverseDistance(near, power);
     }
   }
   if (passes > 0)

@@ -155,9 +155,14 @@ void Streamer3DGridWriter::writeGridOf(const T* samples, const char* liveTraces)
     for (unsigned int i = 0; i < B; ++i) {
       const std::size_t gi = gridIndex(p[2], i, g, 2);
       for (unsigned int c = 0; c < B; ++c) {
-        const T* trace = samples + (gi * nx + gridIndex(p[1], c, g, 1)) * ns;
+        const std::size_t gc = gridIndex(p[1], c, g, 1);
+        const T* trace = samples + (gi * nx + gc) * ns;
+        // A dead trace beside live ones holds the undefined value, not its
+        // placeholder samples (8-bit samples cannot hold it).
+        const bool dead = liveTraces && !liveTraces[gi * nx + gc] && g.sampleType == Info3DGrid::SAMPLE_FLOAT;
         for (unsigned int s = 0; s < B; ++s)
-          at = Kalvor::storeSample(at, trace[gridIndex(p[0], s, g, 0)], g.sampleType, scale);
+          at = dead ? Kalvor::storeSample(at, g.undefValue, g.sampleType, scale)
+                    : Kalvor::storeSample(at, trace[gridIndex(p[0], s, g, 0)], g.sampleType, scale);
       }
     }
     set_brick(brick);

@@ -1,7 +1,9 @@
 #include "Streamer3DGridWriterSliceBySlice.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
+#include <vector>
 
 namespace Kalvor {
 
@@ -37,19 +39,36 @@ void Streamer3DGridWriterSliceBySlice::set_volume(const Volume& volume)
     throw std::invalid_argument("block samples do not fill the block");
   const float maxAbs = std::max(std::abs(grid_.amplitudeRange[0]), std::abs(grid_.amplitudeRange[1]));
   const float scale = maxAbs > 0.0f ? 127.0f / maxAbs : 1.0f;
-  Brick brick;
+  Brick& brick = brick_;
   brick.key = r.key;
   brick.sampleType = grid_.sampleType;
   brick.brickSize = B;
   brick.undefined = false;
   brick.data.resize(grid_.brickSamples() * grid_.sampleBytes());
   char* at = brick.data.data();
+  // Where each brick sample lies along a trace (a face brick repeats the
+  // last sample), worked out once per brick, not once per sample.
+  std::vector<unsigned int> along(B);
+  for (unsigned int s = 0; s < B; ++s)
+    along[s] = brickToGrid(p[0], s, 0) - r.start[0];
+  const bool floats = grid_.sampleType == Info3DGrid::SAMPLE_FLOAT;
+  // Away from the grid's faces a brick's trace is a run of the block's.
+  const bool runs = along[B - 1] == along[0] + B - 1;
   for (unsigned int i = 0; i < B; ++i) {
     const std::size_t vi = brickToGrid(p[2], i, 2) - r.start[2];
     for (unsigned int c = 0; c < B; ++c) {
       const float* trace = volume.samples.data() + (vi * e1 + (brickToGrid(p[1], c, 1) - r.start[1])) * e0;
-      for (unsigned int s = 0; s < B; ++s)
-        at = storeSample(at, trace[brickToGrid(p[0], s, 0) - r.start[0]], scale);
+      if (!floats) {
+        for (unsigned int s = 0; s < B; ++s)
+          at = storeSample(at, trace[along[s]], scale);
+        continue;
+      }
+      if (runs)
+        std::memcpy(at, trace + along[0], std::size_t(B) * sizeof(float));
+      else
+        for (unsigned int s = 0; s < B; ++s)
+          std::memcpy(at + std::size_t(s) * sizeof(float), trace + along[s], sizeof(float));
+      at += std::size_t(B) * sizeof(float);
     }
   }
   set_brick(brick);

@@ -4,6 +4,7 @@
 // its borders, cut to the grid. set_volume() turns a computed block into its
 // brick at once, so the writer holds no more than one brick.
 
+#include "Brick.h"
 #include "Streamer3DGridWriter.h"
 #include "Volume.h"
 
@@ -17,6 +18,9 @@ public:
   // Throws std::invalid_argument for a block the writer did not list or
   // samples that do not fill it.
   void set_volume(const Volume& volume);
+
+private:
+  Brick brick_; // kept from block to block, so no block starts on fresh memory
 };
 
 } // namespace Kalvor

@@ -71,6 +71,31 @@ void Wizard::pageHasChanged(QWidget* changed)
 
 void Wizard::nextButtonPushed(QWidget*) {}
 
+void Wizard::startOver()
+{
+  m_finish->setText(tr("Finish"));
+  m_cancel->setText(tr("Cancel"));
+  if (pageCount() > 0)
+    showPageAt(0);
+}
+
+// A hide and show to change modality is not a close: only done() makes the
+// next show start over.
+void Wizard::done(int result)
+{
+  m_startOverWhenShown = true;
+  QDialog::done(result);
+}
+
+void Wizard::showEvent(QShowEvent* event)
+{
+  if (m_startOverWhenShown) {
+    m_startOverWhenShown = false;
+    startOver();
+  }
+  QDialog::showEvent(event);
+}
+
 void Wizard::goNext()
 {
   WizardPage* leaving = currentPage();

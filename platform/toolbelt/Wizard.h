@@ -37,6 +37,10 @@ public:
   QPushButton* finishButton() const { return m_finish; }
   QPushButton* cancelButton() const { return m_cancel; }
 
+  // Back to the first page with the buttons' own labels. A wizard closed by
+  // its buttons or its window does this when it is shown again.
+  void startOver();
+
 public slots:
   // The page's answers may have changed: Next follows its pageIsFinished when
   // it is the current page.
@@ -47,6 +51,10 @@ public slots:
 signals:
   // A page was shown by Back or Next, after the buttons were updated.
   void pageShown(QWidget* page);
+
+protected:
+  void done(int result) override;
+  void showEvent(QShowEvent* event) override;
 
 private slots:
   void goNext();
@@ -63,6 +71,7 @@ private:
   QPushButton* m_next = nullptr;
   QPushButton* m_finish = nullptr;
   QPushButton* m_cancel = nullptr;
+  bool m_startOverWhenShown = false;
 };
 
 } // namespace Kalvor

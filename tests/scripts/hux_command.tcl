@@ -12,7 +12,7 @@ set segy [file join $dataDir volve10r12-full-twt-arb.sgy]
 if {![file exists $segy]} { puts "SKIP: $segy is absent"; exit 0 }
 file mkdir $workDir
 set projectFile [file join $workDir huxscript.db]
-file delete -force $projectFile [file join $workDir arb-hux] [file join $workDir small-hux]
+file delete -force $projectFile [file join $workDir arb-hux] [file join $workDir small-hux] [file join $workDir small-hux_1]
 set project [project open $projectFile -create]
 set line [dict get [seismic import $project $segy arb -as line] path]
 
@@ -93,12 +93,31 @@ expectError {hux seiscon width -2} "argument 'width' must be greater than 0"
 expectError {hux seiscon pmin} "argument 'pmin' must be followed by an object path"
 expectError {hux seiscon pmax "$project : Seismic nothing"} "object path after argument 'pmax' must point to a data set"
 expectError {hux seiscon colour 3} {bad argument "colour"*}
+# Values typed into a script: non-finite ones, and ones whose bumps or traces
+# do not fit (the line has 850 samples), are refused and make nothing.
+foreach {arguments pattern} {
+    {width inf} "argument 'width' must be a finite number"
+    {width -inf} "argument 'width' must be greater than 0"
+    {width nan} "argument 'width' must be greater than 0"
+    {mult inf} "argument 'mult' must be a finite number"
+    {width 1e300} "argument 'width' 1e+300 is wider than the painted trace of 850 samples"
+    {width 3e9} "argument 'width' 3e+09 is wider than the painted trace of 850 samples"
+    {width 851} "argument 'width' 851 is wider than the painted trace of 850 samples"
+    {mult 2 width 1700} "argument 'width' 1700 is wider than the painted trace of 1699 samples"
+    {mult 1e12} "argument 'mult' 1e+12 makes traces of *, more than a section can hold"
+    {mult 1e300 width 1} "argument 'mult' 1e+300 makes traces*"
+    {mult 20000} "argument 'mult' 20000 makes traces of 16980001 samples, more than a section can hold"
+} {
+    expectError [list hux seiscon {*}$arguments] $pattern
+}
 
 # seiscon on the line, twice: two new lines with unique names.
 hux seiscon width 3 mult 2
-hux seiscon
+hux seiscon width 850
 current $project Seismic/arb-hux
 current $project Seismic/arb-hux_1
+# The refused runs made no line.
+expectError {current $project Seismic/arb-hux_2} "*"
 expectError {hux getmax extra} {wrong # args*}
 
 # seiscon on a cube: files beside the project and a new cube; a second run
@@ -111,6 +130,11 @@ set files [lsort [glob -nocomplain -tails -directory [file join $workDir small-h
 if {$files ne {small-hux.0 small-hux.1 small-hux.2 small-hux.3 small-hux.4 small-hux.5}} { fail "cube files: $files" }
 if {[file size [file join $workDir small-hux small-hux.0]] != 7 * 79} { fail "inline file of [file size [file join $workDir small-hux small-hux.0]] bytes" }
 current $project $cube
+# 40 samples a trace and 7 traces an inline.
+expectError {hux seiscon mult 1e12} "argument 'mult' 1e+12 makes traces*"
+expectError {hux seiscon width 3e9} "argument 'width' 3e+09 is wider than the painted trace of 40 samples"
+expectError {hux seiscon width inf} "argument 'width' must be a finite number"
+if {[file exists [file join $workDir small-hux_1]]} { fail "a refused run made its folder" }
 file mkdir [file join $workDir small-hux_1]
 expectError {hux seiscon} "Directory * exists."
 current none

@@ -18,6 +18,16 @@ protected:
     m_project = &Kalvor::Projects::create(m_path).project();
   }
   void TearDown() override { Kalvor::Projects::closeAll(); }
+  // Another fresh project of the same name, in a folder of its own (for
+  // tests that loop over cases): nothing of the last one is seen.
+  void freshProject(int n)
+  {
+    Kalvor::Projects::closeAll();
+    const QString folder = QDir(m_dir.path()).filePath(QString::number(n));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    m_path = QDir(folder).filePath(QStringLiteral("survey.db"));
+    m_project = &Kalvor::Projects::create(m_path).project();
+  }
 
   Kalvor::DBase& project() { return *m_project; }
   QString path() const { return m_path; }

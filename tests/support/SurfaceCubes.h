@@ -30,7 +30,8 @@ inline Kalvor::SyntheticSeismic surfaceModel(int inlines = 6, int crosslines = 8
 inline Kalvor::DBaseRef<Kalvor::DBaseSeismicBrickCube> brickCubeFromVolume(const Kalvor::DBaseRefIFace& parent,
                                                                            const QString& name,
                                                                            const Kalvor::SeismicVolumeData& volume,
-                                                                           unsigned int brickSize = 8)
+                                                                           unsigned int brickSize = 8,
+                                                                           unsigned int border = 1)
 {
   using namespace Kalvor;
   DBaseRef<DBaseSeismicBrickCube> cube =
@@ -40,7 +41,7 @@ inline Kalvor::DBaseRef<Kalvor::DBaseSeismicBrickCube> brickCubeFromVolume(const
   params.size = vec<unsigned int, 3>(unsigned(volume.nSamples), unsigned(volume.nCrosslines()),
                                      unsigned(volume.nInlines()));
   params.brickSize = brickSize;
-  params.border = 1;
+  params.border = border;
   Streamer3DGridWriter writer;
   writer.create(params);
   writer.write_grid(volume.samples.data(), volume.live.empty() ? nullptr : volume.live.data());

@@ -3,6 +3,7 @@
 // the line's TRACKING_2D dataset.
 
 #include "DBaseGenericVTKDataSet.h"
+#include "CreateUniqueChildname.h"
 #include "DBaseSeismicLine.h"
 #include "TrackingJobFixture.h"
 
@@ -11,7 +12,8 @@
 
 namespace Kalvor {
 
-inline void trackLineFlat(const DBaseRef<DBaseSeismicLine>& line, const QString& reference, const QString& dataset)
+inline void trackLineFlat(const DBaseRef<DBaseSeismicLine>& line, const QString& reference, const QString& dataset,
+                          bool newTracker = false)
 {
   using ImageObject = DBaseGenericVTKDataSet<vtkImageData, DBaseVTKDataSet>;
   const int traces = int(line->traceCount()), samples = line->sampleCount();
@@ -21,7 +23,7 @@ inline void trackLineFlat(const DBaseRef<DBaseSeismicLine>& line, const QString&
   values->SetNumberOfValues(vtkIdType(traces) * samples);
   values->Fill(0.0f);
   image->GetPointData()->SetScalars(values);
-  DBaseRef<DBaseObject> dip = line.create_child(dbase_typename<ImageObject>(), "dip", QString(), true);
+  DBaseRef<DBaseObject> dip = line.create_child(dbase_typename<ImageObject>(), create_unique_childname(line, "dip", QString(), 1), QString(), true);
   DBaseRef<ImageObject>(dip)->setVtkData(image);
   HuxTrackingJob job(nullptr, nullptr);
   RecordingMonitor monitor;
@@ -30,6 +32,7 @@ inline void trackLineFlat(const DBaseRef<DBaseSeismicLine>& line, const QString&
   job.snapMode = 1;
   job.line2DDataset = dataset;
   job.dipGuide = dip;
+  job.useNewLineTracker = newTracker;
   job.run();
 }
 

@@ -154,6 +154,16 @@ protected:
     job.inlineDiagonalDataset = "ILDIA";
     job.crosslineDiagonalDataset = "XLDIA";
   }
+  // A user's run: MinMax, segments shorter than 10 traces deleted, dT 8 ms
+  // growing 1.5 ms per second, dA/A 30 %.
+  static void userCriteria(Kalvor::HuxTrackingJob& job)
+  {
+    job.trackCriteria.deletion = true;
+    job.trackCriteria.deletionLimit = 10;
+    job.stopCriteria.dTIncrease = 0.0015;
+    job.stopCriteria.useRelativeAmplitude = true;
+    job.stopCriteria.relativeAmplitudeLimit = 30;
+  }
   // Every row of a tracking table (brick tables: key is BRICK_ID).
   static std::map<QString, TableRow> rows(const Kalvor::DBaseRefIFace& object, const QString& table, bool bricks = false)
   {

@@ -161,7 +161,7 @@ void HuxTrackingJob::trackBrickCube(DBaseRef<DBaseSeismicBrickCube> cube, DBaseR
   info(QStringLiteral(" Tracking %1 bricks using %2 threads.").arg(N).arg(T));
 
   qint64 loadMs = 0, trackMs = 0, saveMs = 0;
-  int requested = 0;
+  int requested = 0, storedBricks = 0;
   std::vector<BrickKey> keys;
   HuxWorkerFailure failure;
   std::array<std::vector<HuxBrickPiece>, 4> runOn; // pieces that run on into another brick
@@ -205,6 +205,10 @@ void HuxTrackingJob::trackBrickCube(DBaseRef<DBaseSeismicBrickCube> cube, DBaseR
             for (int type = InlineTracking; type <= CrosslineDiagonalTracking; ++type) {
               if (!enabled[type])
                 continue;
+              // Cancel stops a brick between its directions: a brick not
+              // tracked whole is not stored.
+              if (cancelRequested)
+                return;
               std::unique_ptr<HuxPickBrickCube> pick = brickPick(type, cube);
               pick->setSliceStep(extraStep);
               pick->setBrickPosition(position);
@@ -224,6 +228,10 @@ void HuxTrackingJob::trackBrickCube(DBaseRef<DBaseSeismicBrickCube> cube, DBaseR
               record.setBrickId(brickId);
               record.setTrackingType(type);
               pick->trackAll(record, &batch.pieces[size_t(type)][size_t(b)]);
+              // The GUI thread is the loop's first: a press of Cancel is seen
+              // after each direction it tracks, not only between batches.
+              if (omp_get_thread_num() == 0 && monitor())
+                monitor()->letEventsRun();
             }
             batch.done[size_t(b)] = 1;
           },
@@ -243,6 +251,8 @@ void HuxTrackingJob::trackBrickCube(DBaseRef<DBaseSeismicBrickCube> cube, DBaseR
                 runOn[size_t(type)].insert(runOn[size_t(type)].end(), mine.begin(), mine.end());
               }
           transaction.commit();
+          for (int b = 0; b < n; ++b)
+            storedBricks += batch.done[size_t(b)] ? 1 : 0;
         },
         [this](const QString& line) { info(line); });
     saveMs += timer.elapsed();
@@ -286,6 +296,11 @@ void HuxTrackingJob::trackBrickCube(DBaseRef<DBaseSeismicBrickCube> cube, DBaseR
   info(QStringLiteral(" load brick time = %1s (async so should be close to 0).").arg(seconds(loadMs)));
   info(QStringLiteral(" track brick time = %1s").arg(seconds(trackMs)));
   info(QStringLiteral(" save track time = %1s").arg(seconds(saveMs)));
+  if (cancelRequested)
+    info(QStringLiteral("Tracking cancelled: %1 of %2 bricks were tracked and stored; the other %3 were not tracked.")
+             .arg(storedBricks)
+             .arg(N)
+             .arg(N - storedBricks));
 }
 
 } // namespace Kalvor

@@ -123,6 +123,10 @@ void HuxLineTracker::extract_horizons(HuxSlice* slice)
       hp.setAmplitude(point.amplitude);
       horizon.append(hp);
     }
+    // Its ends are marked as every tracker marks them: where a horizon
+    // starts and stops is what fault tracking looks for.
+    horizon.points().first().setType(HuxPoint::First);
+    horizon.points().last().setType(HuxPoint::Last);
     horizon.setName(QString("horizon_%1").arg(g).toStdString());
     slice->horizons().append(horizon);
     ++made;

@@ -6,6 +6,7 @@
 #include "DBaseTypeName.h"
 #include "DBaseVTKDataSet.h"
 #include "GridData.h"
+#include "HuxAttributeNames.h"
 #include "HuxBrickTracking.h"
 #include "HuxDatabase.h"
 #include "HuxDatasetType.h"
@@ -14,12 +15,17 @@
 #include "KvPropCollection.h"
 #include "HuxCubeRotationAngle.h"
 #include "HuxDisplay.h"
+#include "KvActorHandling.h"
+#include "ProgressBar.h"
 #include "kvVtkDataPainter.h"
 
 #include <vtkFloatArray.h>
 #include <vtkPropCollection.h>
 #include <vtkPointData.h>
 #include <vtkStructuredPoints.h>
+
+#include <functional>
+#include <memory>
 
 
 namespace Kalvor {
@@ -57,7 +63,39 @@ void appendExtrema(kvVtkDataPainter& painter, const QList<HuxHorizon>& horizons,
   }
 }
 
+// The rows shown one by one under a progress window with Cancel (the event
+// loop runs between rows) and the view drawn once at the end. Each display
+// is named for the Displayed list: `name(key)`.
+void eachRow(const QStringList& keys, const std::function<QString(const QString&)>& name,
+             const std::function<PropHolder(const QString&)>& show)
+{
+  std::unique_ptr<ProgressBar> progress;
+  if (keys.size() > 1) {
+    progress = std::make_unique<ProgressBar>();
+    progress->set_total_number_of_steps(int(keys.size()));
+  }
+  {
+    const HuxDisplayBatch batch;
+    for (int i = 0; i < keys.size(); ++i) {
+      if (progress) {
+        progress->set_progress(i);
+        if (progress->was_canceled())
+          break;
+      }
+      if (PropHolder shown = show(keys[i]))
+        shown->setObjectName(name(keys[i]));
+    }
+  }
+  notifyDisplayChanged();
+}
+
 } // namespace
+
+QString HuxTrackingListDisplay::rowName(const QString& key) const
+{
+  return isBrickCube(m_object) ? QStringLiteral("%1 : brick %2").arg(m_dataset, key)
+                               : QStringLiteral("%1 : %2").arg(m_dataset, key);
+}
 
 QString HuxTrackingListDisplay::keyColumn() const
 {
@@ -67,11 +105,13 @@ QString HuxTrackingListDisplay::keyColumn() const
 void HuxTrackingListDisplay::showSlices(const QStringList& keys, const QColor& colour)
 {
   const QString column = keyColumn();
-  for (const QString& key : keys)
-    if (vtkSmartPointer<vtkPolyData> poly = m_db.loadVtkData(m_dataset, key, column)) {
-      PropHolder holder;
-      displayDataSet(poly, holder, &colour, 1);
-    }
+  eachRow(keys, [this](const QString& key) { return rowName(key); },
+          [&](const QString& key) {
+            PropHolder holder;
+            if (vtkSmartPointer<vtkPolyData> poly = m_db.loadVtkData(m_dataset, key, column))
+              displayDataSet(poly, holder, &colour, 1);
+            return holder;
+          });
 }
 
 void HuxTrackingListDisplay::showLine(const QColor& colour)
@@ -81,24 +121,29 @@ void HuxTrackingListDisplay::showLine(const QColor& colour)
     return;
   PropHolder holder;
   displayDataSet(poly, holder, &colour, 1);
+  if (holder) {
+    holder->setObjectName(QStringLiteral("%1 : %2").arg(m_dataset, m_object.name()));
+    notifyDisplayChanged();
+  }
   Mhi(QStringLiteral("2DSeismicTracking"), poly, 0);
 }
 
 void HuxTrackingListDisplay::showSurfaces(const QStringList& keys, const QString& attribute, const QColor& colour)
 {
   const double angle = cubeRotationAngle(m_object);
-  for (const QString& key : keys) {
+  const auto name = [this, &attribute](const QString& key) {
+    const QString row = QStringLiteral("%1 : %2").arg(m_dataset, key);
+    return attribute.isEmpty() ? row : row + QStringLiteral(" (%1)").arg(attribute);
+  };
+  eachRow(keys, name, [&](const QString& key) {
+    PropHolder holder;
     vtkSmartPointer<vtkStructuredPoints> grid = m_db.loadSurfaceVtkData(m_dataset, key);
-    if (!grid)
-      continue;
-    if (!attribute.isEmpty()) {
-      PropHolder holder;
+    if (grid && !attribute.isEmpty())
       displayImageAttribute(grid, holder, attribute, angle, nullptr);
-    } else {
-      PropHolder holder;
+    else if (grid)
       displayImage(grid, holder, angle, &colour);
-    }
-  }
+    return holder;
+  });
 }
 
 void HuxTrackingListDisplay::showExtrema(const QStringList& keys, bool positive, const QColor& colour,
@@ -109,7 +154,9 @@ void HuxTrackingListDisplay::showExtrema(const QStringList& keys, bool positive,
   const HuxSeismicObject object(m_object);
   const HuxCubeGeometry& geometry = object.cubeGeometry();
   kvVtkDataPainter painter(0);
-  for (const QString& key : keys) {
+  const QString kind = positive ? QStringLiteral("positive troughs") : QStringLiteral("negative peaks");
+  eachRow(keys, [this, &kind](const QString& key) { return rowName(key) + QStringLiteral(" (%1)").arg(kind); },
+          [&](const QString& key) {
     QList<HuxHorizon> horizons;
     if (isBrickCube(m_object)) {
       // Brick rows hold whole records, keyed by brick.
@@ -123,7 +170,8 @@ void HuxTrackingListDisplay::showExtrema(const QStringList& keys, bool positive,
     painter.endCell(-1);
     PropHolder holder;
     displayPoints(painter.getVtkPolyData(true), holder, &colour, 5);
-  }
+    return holder;
+  });
 }
 
 QStringList HuxTrackingListDisplay::attributeNames(const QString& surface)
@@ -131,7 +179,7 @@ QStringList HuxTrackingListDisplay::attributeNames(const QString& surface)
   QStringList names;
   vtkSmartPointer<vtkStructuredPoints> grid = m_db.loadSurfaceVtkData(m_dataset, surface);
   for (int i = 0; grid && i < grid->GetPointData()->GetNumberOfArrays(); ++i) {
-    const QString name = QString::fromLatin1(grid->GetPointData()->GetArrayName(i));
+    const QString name = huxArrayNameText(grid->GetPointData()->GetArrayName(i));
     if (name != QLatin1String("scalars"))
       names << name;
   }

@@ -39,6 +39,8 @@ public:
   QStringList sendToFolder(const QStringList& keys, int datasetType, const DBaseRef<DBaseObject>& folder);
 
   QString keyColumn() const;
+  // What the Displayed list calls a row's display: the dataset and the slice or brick.
+  QString rowName(const QString& key) const;
 
 private:
   HuxDatabase& m_db;

@@ -127,7 +127,8 @@ void HuxTrackStopCriteriaWidget::buildControls(bool extremaOnly)
   m_direction->addItem(QIcon(QStringLiteral(":/arrow_left")), QStringLiteral("Decreasing"), 1u);
   m_direction->addItem(QIcon(QStringLiteral(":/arrow_leftright")), QStringLiteral("Both Ways"), 2u);
 
-  m_camels = checkBox(tr("Negative peaks & positive troughs"),
+  // "&&" shows the ampersand instead of making a mnemonic.
+  m_camels = checkBox(tr("Negative peaks && positive troughs"),
                       QStringLiteral("Track negative peaks & positive troughs (\"camels\")."), this);
   m_gradient = checkBox(tr("Gradient tracking"),
                         QStringLiteral("Calculate and follow gradient of current tracked horizon."), this);

@@ -16,6 +16,7 @@
 #include "StaticWrapper.h"
 #include "TclBridge.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -46,6 +47,9 @@ HuxTrackingDlg::HuxTrackingDlg(QWidget* parent, Qt::WindowFlags flags) : JobWiza
   using P = HuxTrackingOutputPage;
   for (P::Dataset d : {P::Line2D, P::Inline, P::Crossline, P::InlineDiagonal, P::CrosslineDiagonal})
     connect(m_outputPage->nameField(d), &QLineEdit::textChanged, this, &JobWizard::outputPageChanged);
+  // A direction switched off no longer writes its dataset: its name stops mattering.
+  for (P::Dataset d : {P::Inline, P::Crossline, P::InlineDiagonal, P::CrosslineDiagonal})
+    connect(m_outputPage->directionSwitch(d), &QCheckBox::toggled, this, &JobWizard::outputPageChanged);
   setupOutputPage(m_outputPage);
 
   auto* running = new JobWizardRunningPage(this);
@@ -148,10 +152,7 @@ void HuxTrackingDlg::stopRunning()
 {
   disconnect(finishButton(), &QPushButton::clicked, this, &HuxTrackingDlg::cancelJob);
   connect(finishButton(), &QPushButton::clicked, this, &JobWizard::runJob);
-  finishButton()->setEnabled(true);
-  finishButton()->setText(tr("Run"));
-  cancelButton()->setText(QStringLiteral("Finish"));
-  cancelButton()->setEnabled(true);
+  offerAnotherRun();
   hide();
   setModal(false);
   show();

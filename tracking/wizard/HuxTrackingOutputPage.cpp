@@ -3,6 +3,7 @@
 #include "HuxTrackingNames.h"
 
 #include "ColorPaletteWidget.h"
+#include "HuxAttributeNames.h"
 #include "HuxDatabaseExplorer.h"
 #include "HuxDatasetType.h"
 
@@ -47,6 +48,9 @@ HuxTrackingOutputPage::HuxTrackingOutputPage(QWidget* parent, Qt::WindowFlags fl
   m_thickness = new QSpinBox(m_userOptions);
   m_thickness->setRange(1, 10);
   m_thickness->setValue(2);
+  m_refusal = new QLabel(this);
+  m_refusal->setWordWrap(true);
+  m_refusal->setStyleSheet(QStringLiteral("color: #b00000"));
   buildLayout();
 
   connect(m_browse[Line2D], &QPushButton::clicked, this, &HuxTrackingOutputPage::seismicLineTrackingDatasetBrowseClicked);
@@ -85,7 +89,18 @@ void HuxTrackingOutputPage::buildLayout()
   layout->addWidget(m_lineGroup);
   layout->addWidget(m_cubeGroup);
   layout->addWidget(m_userOptions);
+  layout->addWidget(m_refusal);
   layout->addStretch(1);
+}
+
+bool HuxTrackingOutputPage::pageIsFinished() const
+{
+  QString refused;
+  for (const QLineEdit* name : m_names)
+    if (refused.isEmpty() && name->isEnabled())
+      refused = huxDatasetNameRefusal(name->text());
+  m_refusal->setText(refused);
+  return refused.isEmpty();
 }
 
 int HuxTrackingOutputPage::wantedType(Dataset dataset)

@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -28,7 +29,9 @@ public:
   explicit HuxTrackingOutputPage(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
   ~HuxTrackingOutputPage() override;
 
-  bool pageIsFinished() const override { return true; }
+  // False while a name in use cannot be a dataset's name; the page says why.
+  bool pageIsFinished() const override;
+  QLabel* refusalLabel() const { return m_refusal; }
 
   QLineEdit* nameField(Dataset dataset) const { return m_names[dataset]; }
   // Shows the five names (empty ones clear their fields).
@@ -68,6 +71,7 @@ private:
   ColorPaletteWidget* m_color = nullptr;
   QSpinBox* m_thickness = nullptr;
   DBaseRef<DBaseObject> m_seismic;
+  QLabel* m_refusal = nullptr;
 };
 
 } // namespace Kalvor
