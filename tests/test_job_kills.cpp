@@ -5,16 +5,19 @@
 // error and the process alive.
 
 #include "KilledJob.h"
+#include "SurfaceCubes.h"
 #include "SurfaceFixture.h"
 #include "TrackingJobFixture.h"
 
 #include "HuxAttributeCalJob.h"
 #include "HuxAttributeJobSettings.h"
 #include "HuxPickCubeSurf.h"
+#include "HuxSurfacePostProcess.h"
 
 #include "HuxJobOutput.h"
 #include "HuxScopedDatabase.h"
 #include "HuxSliceWriter.h"
+#include "HuxSurface.h"
 #include "HuxSlice.h"
 
 #include <QFile>
@@ -363,6 +366,100 @@ TEST_F(KilledSurfaceJobs, AFileSizeLimitEndsSurfaceAndAttributeRunsWithTheirErro
     const StoredFile now = reopened();
     EXPECT_TRUE(now.sameDataset(before, name)) << threads;
     EXPECT_FALSE(now.catalogue.value(name).contains(QStringLiteral("RMS2")));
+  }
+}
+
+
+// Post-processing writes "<dataset>_NEW" from a dataset of a bricked cube:
+// each surface snapped back onto the cube's extrema, or copied as it is.
+class KilledPostProcessing : public ProjectFixture {
+protected:
+  void SetUp() override
+  {
+    omp_set_num_threads(1);
+    ProjectFixture::SetUp();
+    SyntheticTruth truth;
+    const SeismicVolumeData volume = surfaceModel(12, 14).generateCube(truth);
+    bricks = brickCubeFromVolume(project().root(), "bricks", volume);
+    cube = DBaseSeismicCube::createFromVolume(project().root(), "cube", volume);
+    HuxScopedDatabase db(bricks);
+    ASSERT_TRUE(db.open(false));
+    db.createSurfaceTable(input);
+    db.setParameters(input, QStringLiteral("DATASET_TYPE=SURFACE;DELTA_INLINE=1;DELTA_CROSSLINE=1;"));
+    // Surfaces a few samples off the trough: back-snap moves every point.
+    for (int k = 0; k < 6; ++k) {
+      HuxSurface s;
+      s.setName(QStringLiteral("s%1").arg(k).toStdString());
+      for (int il = 1; il <= 12; ++il)
+        for (int xl = 1; xl <= 14; ++xl)
+          if ((il + xl + k) % 5 != 0)
+            s.appendPoint(HuxPoint(il, xl, truth.time(0, il, xl) + 3.0 + 0.5 * k));
+      db.saveSurface(input, s, nullptr, false, -1);
+    }
+    file = HuxDatabase::fileName(HuxSeismicObject(bricks));
+    copy = dirPath() + QStringLiteral("/before.sqlite");
+  }
+  std::function<void()> run(bool backsnap)
+  {
+    return [this, backsnap] {
+      HuxSurfacePostProcessOptions options;
+      options.backsnap = backsnap;
+      options.maxShift = 8;
+      try {
+        HuxSurfacePostProcess::run(bricks, input, cube, options, [](int, int) { return true; });
+      } catch (const std::exception& e) {
+        error = QString::fromLocal8Bit(e.what());
+      }
+    };
+  }
+  StoredFile reopened() { return reopenedFile(HuxSeismicObject(bricks)); }
+
+  const QString input = QString::fromUtf8("SURF_\xc3\xa9");
+  DBaseRef<DBaseObject> bricks, cube;
+  QString file, copy;
+  QString error; // what the last run in this process threw
+};
+
+TEST_F(KilledPostProcessing, AKillLeavesTheEarlierOutputOrTheWholeNewOne)
+{
+  const QStringList names = {HuxSurfacePostProcess::outputName(input), input};
+  ASSERT_EQ(runKilled(run(false), 0, 0), JobEnd::Completed);
+  const StoredFile before = reopened();
+  ASSERT_TRUE(QFile::copy(file, copy));
+  ASSERT_EQ(runKilled(run(true), 0, 0), JobEnd::Completed);
+  const StoredFile after = reopened();
+  ASSERT_EQ(before.tables.value(names[0]).size(), after.tables.value(names[0]).size());
+  ASSERT_GE(before.tables.value(names[0]).size(), 6);
+  ASSERT_FALSE(before.sameDataset(after, names[0]));
+  ASSERT_TRUE(before.sameDataset(after, names[1])) << "the input is read, never written";
+  const KillCounts counts =
+      killAtEveryStop(file, copy, run(true), [&] { return reopened(); }, names, before, after, SurfaceStops,
+                      [](const std::string& what) { ADD_FAILURE() << what; });
+  EXPECT_GT(counts.old, 0);
+  EXPECT_EQ(counts.mixed, 0);
+}
+
+TEST_F(KilledPostProcessing, AFileSizeLimitEndsTheRunWithItsErrorAndKeepsTheEarlierOutput)
+{
+  const QString output = HuxSurfacePostProcess::outputName(input);
+  ASSERT_EQ(runKilled(run(false), 0, 0), JobEnd::Completed);
+  const StoredFile before = reopened();
+  // The log of the transaction holds each page it changes (64 KiB): room for none, and for one.
+  for (const rlim_t limit : {rlim_t(20000), rlim_t(100000)}) {
+    QString report;
+    ASSERT_TRUE(runWithFileLimit(
+        [&] {
+          run(true)();
+          return error;
+        },
+        limit, report))
+        << "the process did not survive: " << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("disk")) || report.contains(QStringLiteral("full")))
+        << limit << ": " << report.toStdString();
+    const StoredFile now = reopened();
+    EXPECT_EQ(now.integrity, QStringLiteral("ok"));
+    EXPECT_TRUE(now.sameDataset(before, output)) << limit;
+    EXPECT_TRUE(now.sameDataset(before, input)) << limit;
   }
 }
 
