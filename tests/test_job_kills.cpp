@@ -10,6 +10,7 @@
 #include "TrackingJobFixture.h"
 
 #include "HuxAttributeCalJob.h"
+#include "HuxAttributeGridJob.h"
 #include "HuxAttributeJobSettings.h"
 #include "HuxPickCubeSurf.h"
 #include "HuxSurfacePostProcess.h"
@@ -369,6 +370,69 @@ TEST_F(KilledSurfaceJobs, AFileSizeLimitEndsSurfaceAndAttributeRunsWithTheirErro
   }
 }
 
+
+// An attribute-grid dataset of one slice, its values filled from seed: large
+// enough to take several pages of the file.
+std::function<void()> storeGrid(const HuxSeismicObject& object, const QString& name, int seed, QString* error = nullptr)
+{
+  return [object, name, seed, error] {
+    HuxAttributeGridSlice slice;
+    slice.nx = 160;
+    slice.ny = 90;
+    for (int k = 0; k < slice.nx * slice.ny; ++k)
+      slice.values.push_back(double((k * 7919 + seed * 104729) % 100003) / 17.0);
+    try {
+      HuxScopedDatabase db(object);
+      db.open(false);
+      HuxAttributeGridJob::store(db, name, slice);
+    } catch (const std::exception& e) {
+      if (error)
+        *error = QString::fromLocal8Bit(e.what());
+    }
+  };
+}
+
+TEST_F(KilledSurfaceJobs, AKillDuringAnAttributeGridStoreLeavesTheEarlierGridOrTheNewOne)
+{
+  const QStringList names = {QString::fromUtf8("Dip_\xc3\xa9")};
+  const HuxSeismicObject object(m_cube);
+  ASSERT_EQ(runKilled(storeGrid(object, names[0], 1), 0, 0), JobEnd::Completed);
+  const StoredFile before = reopened();
+  ASSERT_TRUE(QFile::copy(file, copy));
+  ASSERT_EQ(runKilled(storeGrid(object, names[0], 2), 0, 0), JobEnd::Completed);
+  const StoredFile after = reopened();
+  ASSERT_EQ(before.tables.value(names[0]).size(), 1);
+  ASSERT_FALSE(before.sameDataset(after, names[0]));
+  const KillCounts counts =
+      killAtEveryStop(file, copy, storeGrid(object, names[0], 2), [&] { return reopened(); }, names, before, after,
+                      SurfaceStops, [](const std::string& what) { ADD_FAILURE() << what; });
+  EXPECT_GT(counts.old, 0);
+  EXPECT_GT(counts.complete, 0);
+}
+
+TEST_F(KilledSurfaceJobs, AFileSizeLimitEndsAnAttributeGridStoreWithItsErrorAndKeepsTheEarlierGrid)
+{
+  const QString name = QString::fromUtf8("Dip_\xc3\xa9");
+  const HuxSeismicObject object(m_cube);
+  ASSERT_EQ(runKilled(storeGrid(object, name, 1), 0, 0), JobEnd::Completed);
+  const StoredFile before = reopened();
+  for (const rlim_t limit : {rlim_t(20000), rlim_t(100000)}) {
+    QString report;
+    ASSERT_TRUE(runWithFileLimit(
+        [&] {
+          QString error;
+          storeGrid(object, name, 2, &error)();
+          return error;
+        },
+        limit, report))
+        << "the process did not survive: " << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("disk")) || report.contains(QStringLiteral("full")))
+        << limit << ": " << report.toStdString();
+    const StoredFile now = reopened();
+    EXPECT_EQ(now.integrity, QStringLiteral("ok"));
+    EXPECT_TRUE(now.sameDataset(before, name)) << limit;
+  }
+}
 
 // Post-processing writes "<dataset>_NEW" from a dataset of a bricked cube:
 // each surface snapped back onto the cube's extrema, or copied as it is.
