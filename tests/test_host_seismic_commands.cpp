@@ -270,9 +270,9 @@ TEST_F(HostSeismicCommands, ABrickedCubeTheDiskCannotHoldIsRefusedBeforeWriting)
     qint64 free;
     const char* refusal; // null: imported
   } cases[] = {
-      {0, "The bricked cube needs about 3 MB, but only 0 MB are free on its disk"},
-      {2000000, "The bricked cube needs about 3 MB, but only 2 MB are free on its disk"},
-      {qint64(needed) - 1, "The bricked cube needs about 3 MB, but only 3 MB are free on its disk"}, // one byte short
+      {0, "The bricked cube needs about 3.0 MB, but only 0.0 MB are free on its disk"},
+      {2000000, "The bricked cube needs about 3.0 MB, but only 2.0 MB are free on its disk"},
+      {qint64(needed) - 1, "The bricked cube needs about 3.0 MB, but only 3.0 MB are free on its disk"}, // one byte short
       {qint64(needed), nullptr},
       {-1, nullptr}, // the file system does not say: written
   };
@@ -312,7 +312,7 @@ TEST_F(HostSeismicCommands, ABrickedCubeTheDiskCannotHoldIsRefusedBeforeWriting)
   EXPECT_FALSE(run(QStringLiteral("seismic import demo {%1} F3B -as brick").arg(dataFile("f3.sgy")), &result));
   const QString said = result.section(QLatin1Char('\n'), 0, 0);
   EXPECT_TRUE(said.startsWith(QStringLiteral("The bricked cube needs about "))) << qPrintable(result);
-  EXPECT_TRUE(said.endsWith(QStringLiteral(" MB, but only 0 MB are free on its disk"))) << qPrintable(result);
+  EXPECT_TRUE(said.endsWith(QStringLiteral(" MB, but only 0.0 MB are free on its disk"))) << qPrintable(result);
   EXPECT_TRUE(object<DBaseObject>("Seismic/F3B").isNull());
   setFreeDiskBytesSource({});
   EXPECT_TRUE(run(QStringLiteral("seismic import demo {%1} F3B -as brick").arg(dataFile("f3.sgy")), &result))

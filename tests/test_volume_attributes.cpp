@@ -613,7 +613,7 @@ TEST_F(VolumeRun, AnOutputTheDiskCannotHoldIsRefusedBeforeItsFolderIsMade)
     } catch (const CommandException& e) {
       EXPECT_FALSE(c.runs) << e.what();
       const QString expected = QStringLiteral("The volume attribute cube needs about %1 MB, but only %2 MB are free on its disk")
-                                   .arg(QString::number(double(input) / 1e6, 'f', 0), QString::number(double(c.free) / 1e6, 'f', 0));
+                                   .arg(QString::number(double(input) / 1e6, 'f', 1), QString::number(double(c.free) / 1e6, 'f', 1));
       EXPECT_EQ(QString::fromUtf8(e.what()), expected);
       EXPECT_FALSE(cube.child_exists(name));
       EXPECT_FALSE(QFileInfo::exists(DBaseSeismicBrickCube::folderFor(project(), name)));

@@ -16,6 +16,9 @@ std::function<qint64(const QString&)>& source()
   return replaced;
 }
 
+// Small sizes keep a decimal, so that a refusal never reads "0 MB".
+QString megabytes(double bytes) { return QString::number(bytes / 1e6, 'f', bytes < 1e7 ? 1 : 0); }
+
 } // namespace
 
 qint64 freeDiskBytes(const QString& path)
@@ -43,8 +46,7 @@ void requireFreeDiskSpace(const QString& path, double bytes, const QString& what
   if (available >= 0 && double(available) < bytes)
     throw std::runtime_error(QStringLiteral("The %1 needs about %2 MB, but only %3 MB are free on its disk")
                                  .arg(what)
-                                 .arg(bytes / 1e6, 0, 'f', 0)
-                                 .arg(double(available) / 1e6, 0, 'f', 0)
+                                 .arg(megabytes(bytes), megabytes(double(available)))
                                  .toStdString());
 }
 
