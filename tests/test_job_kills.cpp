@@ -371,6 +371,24 @@ TEST_F(KilledSurfaceJobs, AFileSizeLimitEndsSurfaceAndAttributeRunsWithTheirErro
 }
 
 
+// A job held to file-size limits that leave its log room for no page and for
+// one: it returns with the disk's error, the file is sound and the named
+// datasets read as before.
+void expectAFullDiskKeeps(const std::function<QString()>& job, const std::function<StoredFile()>& reopen,
+                          const StoredFile& before, const QStringList& names)
+{
+  for (const rlim_t limit : {rlim_t(20000), rlim_t(100000)}) {
+    QString report;
+    ASSERT_TRUE(runWithFileLimit(job, limit, report)) << "the process did not survive: " << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("disk")) || report.contains(QStringLiteral("full")))
+        << limit << ": " << report.toStdString();
+    const StoredFile now = reopen();
+    EXPECT_EQ(now.integrity, QStringLiteral("ok"));
+    for (const QString& name : names)
+      EXPECT_TRUE(now.sameDataset(before, name)) << name.toStdString() << " " << limit;
+  }
+}
+
 // An attribute-grid dataset of one slice, its values filled from seed: large
 // enough to take several pages of the file.
 std::function<void()> storeGrid(const HuxSeismicObject& object, const QString& name, int seed, QString* error = nullptr)
@@ -416,22 +434,13 @@ TEST_F(KilledSurfaceJobs, AFileSizeLimitEndsAnAttributeGridStoreWithItsErrorAndK
   const HuxSeismicObject object(m_cube);
   ASSERT_EQ(runKilled(storeGrid(object, name, 1), 0, 0), JobEnd::Completed);
   const StoredFile before = reopened();
-  for (const rlim_t limit : {rlim_t(20000), rlim_t(100000)}) {
-    QString report;
-    ASSERT_TRUE(runWithFileLimit(
-        [&] {
-          QString error;
-          storeGrid(object, name, 2, &error)();
-          return error;
-        },
-        limit, report))
-        << "the process did not survive: " << report.toStdString();
-    EXPECT_TRUE(report.contains(QStringLiteral("disk")) || report.contains(QStringLiteral("full")))
-        << limit << ": " << report.toStdString();
-    const StoredFile now = reopened();
-    EXPECT_EQ(now.integrity, QStringLiteral("ok"));
-    EXPECT_TRUE(now.sameDataset(before, name)) << limit;
-  }
+  expectAFullDiskKeeps(
+      [&] {
+        QString error;
+        storeGrid(object, name, 2, &error)();
+        return error;
+      },
+      [&] { return reopened(); }, before, {name});
 }
 
 // Post-processing writes "<dataset>_NEW" from a dataset of a bricked cube:
@@ -508,23 +517,12 @@ TEST_F(KilledPostProcessing, AFileSizeLimitEndsTheRunWithItsErrorAndKeepsTheEarl
   const QString output = HuxSurfacePostProcess::outputName(input);
   ASSERT_EQ(runKilled(run(false), 0, 0), JobEnd::Completed);
   const StoredFile before = reopened();
-  // The log of the transaction holds each page it changes (64 KiB): room for none, and for one.
-  for (const rlim_t limit : {rlim_t(20000), rlim_t(100000)}) {
-    QString report;
-    ASSERT_TRUE(runWithFileLimit(
-        [&] {
-          run(true)();
-          return error;
-        },
-        limit, report))
-        << "the process did not survive: " << report.toStdString();
-    EXPECT_TRUE(report.contains(QStringLiteral("disk")) || report.contains(QStringLiteral("full")))
-        << limit << ": " << report.toStdString();
-    const StoredFile now = reopened();
-    EXPECT_EQ(now.integrity, QStringLiteral("ok"));
-    EXPECT_TRUE(now.sameDataset(before, output)) << limit;
-    EXPECT_TRUE(now.sameDataset(before, input)) << limit;
-  }
+  expectAFullDiskKeeps(
+      [&] {
+        run(true)();
+        return error;
+      },
+      [&] { return reopened(); }, before, {output, input});
 }
 
 } // namespace
