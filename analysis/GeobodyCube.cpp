@@ -6,6 +6,7 @@
 #include "DBaseGenericVTKDataSet.h"
 #include "DBaseSeismicBrickCube.h"
 #include "DBaseTransaction.h"
+#include "DiskSpace.h"
 #include "GeobodyDialogRows.h"
 #include "GeobodyFastMarch.h"
 #include "KvHostData.h"
@@ -469,6 +470,15 @@ void GeobodyCube::runGrowth()
   const double tHi = onGrid(m_sliders[2][1]->value(), m_time, false);
   const int dims[3] = {(hi[0] - lo[0]) / m_inline[2] + 1, (hi[1] - lo[1]) / m_crossline[2] + 1,
                        int((tHi - tLo) / m_time[2] + 1.0)};
+  // One 4-byte arrival time per sample of the box, with a quarter for the
+  // brick borders: refused plainly when the disk cannot hold it.
+  try {
+    requireFreeDiskSpace(folder, double(dims[0]) * dims[1] * dims[2] * sizeof(float) * 1.25,
+                         QStringLiteral("geobody cube"));
+  } catch (...) {
+    discard();
+    throw;
+  }
   std::shared_ptr<Streamer3DGridReader> bricks = c->get_brick_reader();
   if (!bricks) {
     discard();

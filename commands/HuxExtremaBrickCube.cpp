@@ -9,6 +9,7 @@
 #include "DBase.h"
 #include "DBaseGenericVTKDataSet.h"
 #include "DBaseVTKDataSet.h"
+#include "DiskSpace.h"
 #include "Streamer3DGridReader.h"
 #include "Streamer3DGridWriter.h"
 #include "kvVtkDataPainter.h"
@@ -74,6 +75,9 @@ DBaseRef<DBaseSeismicBrickCube> writeHuxBrickCube(const DBaseRef<DBaseSeismicBri
   params.border = grid.border;
   params.amplitude[0] = -126.0f;
   params.amplitude[1] = 126.0f;
+  // One byte a sample of the f output bricks of every input brick: refused
+  // plainly when the disk cannot hold them.
+  requireFreeDiskSpace(path, double(grid.bricks.size()) * f * m * m * m, QStringLiteral("extrema cube"));
   Streamer3DGridWriter writer;
   writer.create(params);
 

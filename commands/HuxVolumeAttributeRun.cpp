@@ -5,6 +5,7 @@
 #include "CreateUniqueChildname.h"
 #include "DBase.h"
 #include "DBaseGenericVTKDataSet.h"
+#include "DiskSpace.h"
 #include "EmptyDBaseCategorySeismicData.h"
 #include "ExtractVolume.h"
 #include "GenericDBaseCategoryGroup.h"
@@ -290,6 +291,13 @@ DBaseRef<DBaseSeismicBrickCube> computeVolumeAttributeCube(DBaseRef<DBaseSeismic
   const std::shared_ptr<Streamer3DGridReader> ctd = dipReaderOf(command->getCTDRef(), *input);
 
   const QString path = DBaseSeismicBrickCube::folderFor(*folder.dbase(), outputName);
+  // The output has the input's grid, bricks and sample type: it takes as much
+  // room as the input's brick file. Refused before its folder is made.
+  try {
+    requireFreeDiskSpace(path, double(QFileInfo(cube->kvfPath()).size()), QStringLiteral("volume attribute cube"));
+  } catch (const std::runtime_error& e) {
+    throw CommandException(QString::fromStdString(e.what()));
+  }
   if (!makeDirectory(path, QStringLiteral("Attribute")))
     return DBaseRef<DBaseSeismicBrickCube>();
   attribute->prepare();

@@ -5,6 +5,7 @@
 #include "DBaseSeismicCube.h"
 #include "DBaseSeismicLine.h"
 #include "DBaseTransaction.h"
+#include "DiskSpace.h"
 #include "EmptyDBaseCategorySeismicData.h"
 #include "GenericDBaseCategoryGroup.h"
 #include "HostHorizonGrids.h"
@@ -25,7 +26,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fcntl.h>
 #include <functional>
 #include <map>
@@ -102,14 +102,7 @@ void writeBrickFile(const DBaseRef<DBaseSeismicBrickCube>& cube, const SeismicVo
   // The bricks hold every sample with a border around each brick: refuse
   // plainly what the disk cannot hold instead of filling it.
   const double samples = double(volume.nSamples) * double(volume.nCrosslines()) * double(volume.nInlines());
-  const double needed = samples * sizeof(float) * 1.25;
-  std::error_code error;
-  const std::filesystem::space_info space = std::filesystem::space(QFileInfo(cube->kvfPath()).absolutePath().toStdString(), error);
-  if (!error && double(space.available) < needed)
-    throw std::runtime_error(QStringLiteral("The bricked cube needs about %1 MB, but only %2 MB are free on its disk")
-                                 .arg(needed / 1e6, 0, 'f', 0)
-                                 .arg(double(space.available) / 1e6, 0, 'f', 0)
-                                 .toStdString());
+  requireFreeDiskSpace(cube->kvfPath(), samples * sizeof(float) * 1.25, QStringLiteral("bricked cube"));
   CreateInputParams params;
   params.filename = part.toStdString();
   params.size = vec<unsigned int, 3>(unsigned(volume.nSamples), unsigned(volume.nCrosslines()),

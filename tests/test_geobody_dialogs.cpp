@@ -7,6 +7,7 @@
 #include "DBase.h"
 #include "DBaseGenericVTKDataSet.h"
 #include "DBaseSeismicBrickCube.h"
+#include "DiskSpace.h"
 #include "GeobodyCube.h"
 #include "GeobodyCubeContour.h"
 #include "HostInterp.h"
@@ -417,6 +418,51 @@ TEST_F(GeobodyDialogs, AFailedGrowthLeavesNoCubeOrFolderBehind)
     const QString output = QString::fromLatin1(c.name) + QStringLiteral("_Time");
     EXPECT_TRUE(child(project().root(), output).null());
     EXPECT_FALSE(QDir(DBaseSeismicBrickCube::folderFor(project(), output)).exists());
+  }
+}
+
+// The arrival times of the box take 4 bytes a sample and a quarter more for
+// the brick borders: a disk with less room refuses the run plainly, leaving
+// no cube and no folder; with that room it runs.
+TEST_F(GeobodyDialogs, AGeobodyTheDiskCannotHoldIsRefusedBeforeWriting)
+{
+  struct Restore {
+    ~Restore() { setFreeDiskBytesSource({}); }
+  } restore;
+  // The whole cube: 21 inlines, 17 crosslines, 41 samples.
+  const double needed = 21.0 * 17.0 * 41.0 * 4.0 * 1.25;
+  showSection("slow");
+  geobody->show();
+  geobody->chooser()->choose(slow);
+  digitizeStarts({{{321, 48, 280.0}}});
+  ASSERT_TRUE(geobody->runButton()->isEnabled());
+  const struct {
+    qint64 free;
+    const char* refusal;
+  } cases[] = {{0, "Geobody Calculation: The geobody cube needs about 0.1 MB, but only 0.0 MB are free on its disk"},
+               {qint64(needed) - 1,
+                "Geobody Calculation: The geobody cube needs about 0.1 MB, but only 0.1 MB are free on its disk"},
+               {qint64(needed), nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.free);
+    messages.clear();
+    QStringList asked;
+    setFreeDiskBytesSource([&](const QString& path) {
+      asked << path;
+      return c.free;
+    });
+    geobody->runButton()->click();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0], DBaseSeismicBrickCube::folderFor(project(), QStringLiteral("slow_Time")));
+    if (c.refusal) {
+      ASSERT_EQ(messages.size(), 1);
+      EXPECT_EQ(messages[0], QString::fromUtf8(c.refusal));
+      EXPECT_TRUE(child(project().root(), QStringLiteral("slow_Time")).null());
+      EXPECT_FALSE(QDir(asked[0]).exists());
+    } else {
+      EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+      EXPECT_FALSE(child(project().root(), QStringLiteral("slow_Time")).null());
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include "DBaseSeismicBrickCube.h"
 #include "DBaseSeismicCube.h"
 #include "DBaseSeismicLine.h"
+#include "DiskSpace.h"
 #include "HostInterp.h"
 #include "HostSeismicCommands.h"
 #include "Projects.h"
@@ -253,6 +254,69 @@ TEST_F(HostSeismicCommands, AFailedBrickWriteEndsTheImportWithItsError)
   EXPECT_FALSE(parts.hasNext());
   ASSERT_FALSE(object<DBaseSeismicBrickCube>("Seismic/Earlier").isNull());
   EXPECT_TRUE(object<DBaseSeismicBrickCube>("Seismic/Earlier")->iline(4));
+}
+
+// A bricked cube the disk cannot hold is refused before its file is begun:
+// the import ends with the room it needs and the room there is, and leaves
+// no object and no file. The room is what the test's disk says.
+TEST_F(HostSeismicCommands, ABrickedCubeTheDiskCannotHoldIsRefusedBeforeWriting)
+{
+  struct Restore {
+    ~Restore() { setFreeDiskBytesSource({}); }
+  } restore;
+  // 60 x 50 traces of 200 samples as 4-byte floats with a quarter for the brick borders.
+  const double needed = 60.0 * 50.0 * 200.0 * 4.0 * 1.25;
+  const struct {
+    qint64 free;
+    const char* refusal; // null: imported
+  } cases[] = {
+      {0, "The bricked cube needs about 3.0 MB, but only 0.0 MB are free on its disk"},
+      {2000000, "The bricked cube needs about 3.0 MB, but only 2.0 MB are free on its disk"},
+      {qint64(needed) - 1, "The bricked cube needs about 3.0 MB, but only 3.0 MB are free on its disk"}, // one byte short
+      {qint64(needed), nullptr},
+      {-1, nullptr}, // the file system does not say: written
+  };
+  int k = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.free);
+    QStringList asked;
+    setFreeDiskBytesSource([&](const QString& path) {
+      asked << path;
+      return c.free;
+    });
+    const QString name = QStringLiteral("Big%1").arg(k++);
+    QString result;
+    const bool ok = run(QStringLiteral("seismic synthetic demo %1 -as brick -size {60 50 200}").arg(name), &result);
+    ASSERT_EQ(ok, c.refusal == nullptr) << qPrintable(result);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith(dir.filePath("demo.data"))) << qPrintable(asked[0]);
+    if (c.refusal) {
+      // The message, then Tcl's trace of the command.
+      EXPECT_EQ(result.section(QLatin1Char('\n'), 0, 0), QString::fromUtf8(c.refusal));
+      EXPECT_TRUE(object<DBaseObject>("Seismic/" + name).isNull());
+      EXPECT_FALSE(QFileInfo::exists(asked[0])) << qPrintable(asked[0]);
+      EXPECT_FALSE(QFileInfo::exists(asked[0] + QStringLiteral(".part")));
+    } else {
+      ASSERT_FALSE(object<DBaseSeismicBrickCube>("Seismic/" + name).isNull());
+      EXPECT_TRUE(QFileInfo(asked[0]).size() > 0);
+    }
+  }
+  QDirIterator parts(dir.filePath("demo.data"), {QStringLiteral("*.part")}, QDir::Files, QDirIterator::Subdirectories);
+  EXPECT_FALSE(parts.hasNext());
+
+  // A SEG-Y import into a bricked cube asks the same.
+  if (!QFileInfo::exists(dataFile("f3.sgy")))
+    GTEST_SKIP() << "real seismic folder " HUX_TEST_DATA_DIR " is absent";
+  setFreeDiskBytesSource([](const QString&) { return qint64(1000); });
+  QString result;
+  EXPECT_FALSE(run(QStringLiteral("seismic import demo {%1} F3B -as brick").arg(dataFile("f3.sgy")), &result));
+  const QString said = result.section(QLatin1Char('\n'), 0, 0);
+  EXPECT_TRUE(said.startsWith(QStringLiteral("The bricked cube needs about "))) << qPrintable(result);
+  EXPECT_TRUE(said.endsWith(QStringLiteral(" MB, but only 0.0 MB are free on its disk"))) << qPrintable(result);
+  EXPECT_TRUE(object<DBaseObject>("Seismic/F3B").isNull());
+  setFreeDiskBytesSource({});
+  EXPECT_TRUE(run(QStringLiteral("seismic import demo {%1} F3B -as brick").arg(dataFile("f3.sgy")), &result))
+      << qPrintable(result);
 }
 
 // Names reach the project exactly as Tcl holds them, come back as words of

@@ -10,6 +10,7 @@
 #include "SurfaceCubes.h"
 
 #include "DBaseSeismicBrickCube.h"
+#include "DiskSpace.h"
 #include "EmptyDBaseCategorySeismicData.h"
 #include "GenericDBaseCategoryGroup.h"
 #include "JobInfoEvent.h"
@@ -115,6 +116,38 @@ protected:
     return int(std::min_element(begin, begin + samples) - begin);
   }
 };
+
+// The extrema cube holds one byte a sample in the f output bricks of every
+// input brick: a disk with less room refuses the cube before its file is begun.
+TEST_F(HuxSeismicJobTest, ABrickCubeTheDiskCannotHoldIsRefusedBeforeWriting)
+{
+  struct Restore {
+    ~Restore() { setFreeDiskBytesSource({}); }
+  } restore;
+  const DBaseRef<DBaseObject> input = folder(QStringLiteral("Input"), project().root());
+  const DBaseRef<DBaseObject> output = folder(QStringLiteral("Output"), project().root());
+  // 12 inlines, 10 crosslines, 50 samples in bricks of 8 with a border of 1
+  // (core 6): 2 x 2 x 9 bricks, each split in 2 by the time factor.
+  brickCubeFromVolume(input, QStringLiteral("B"), eventVolume(1, 12, 1, 1, 10, 1, 50, flat), 8);
+  const qint64 needed = 2 * 2 * 9 * 2 * 8 * 8 * 8;
+  HuxSeismicGenSettings s = settings(input, output);
+  s.zMultiplication = 2;
+  const struct {
+    qint64 free;
+    bool written;
+  } cases[] = {{0, false}, {needed - 1, false}, {needed, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.free);
+    setFreeDiskBytesSource([&](const QString&) { return c.free; });
+    const QStringList infos = run(s);
+    const QString name = QStringLiteral("B-hux");
+    EXPECT_EQ(output.child_exists(name), c.written) << infos.join('\n').toStdString();
+    if (!c.written)
+      EXPECT_TRUE(infos.join('\n').contains(QStringLiteral("The extrema cube needs about 0.0 MB, but only 0.0 MB "
+                                                           "are free on its disk")))
+          << infos.join('\n').toStdString();
+  }
+}
 
 } // namespace
 

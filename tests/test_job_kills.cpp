@@ -5,16 +5,20 @@
 // error and the process alive.
 
 #include "KilledJob.h"
+#include "SurfaceCubes.h"
 #include "SurfaceFixture.h"
 #include "TrackingJobFixture.h"
 
 #include "HuxAttributeCalJob.h"
+#include "HuxAttributeGridJob.h"
 #include "HuxAttributeJobSettings.h"
 #include "HuxPickCubeSurf.h"
+#include "HuxSurfacePostProcess.h"
 
 #include "HuxJobOutput.h"
 #include "HuxScopedDatabase.h"
 #include "HuxSliceWriter.h"
+#include "HuxSurface.h"
 #include "HuxSlice.h"
 
 #include <QFile>
@@ -364,6 +368,161 @@ TEST_F(KilledSurfaceJobs, AFileSizeLimitEndsSurfaceAndAttributeRunsWithTheirErro
     EXPECT_TRUE(now.sameDataset(before, name)) << threads;
     EXPECT_FALSE(now.catalogue.value(name).contains(QStringLiteral("RMS2")));
   }
+}
+
+
+// A job held to file-size limits that leave its log room for no page and for
+// one: it returns with the disk's error, the file is sound and the named
+// datasets read as before.
+void expectAFullDiskKeeps(const std::function<QString()>& job, const std::function<StoredFile()>& reopen,
+                          const StoredFile& before, const QStringList& names)
+{
+  for (const rlim_t limit : {rlim_t(20000), rlim_t(100000)}) {
+    QString report;
+    ASSERT_TRUE(runWithFileLimit(job, limit, report)) << "the process did not survive: " << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("disk")) || report.contains(QStringLiteral("full")))
+        << limit << ": " << report.toStdString();
+    const StoredFile now = reopen();
+    EXPECT_EQ(now.integrity, QStringLiteral("ok"));
+    for (const QString& name : names)
+      EXPECT_TRUE(now.sameDataset(before, name)) << name.toStdString() << " " << limit;
+  }
+}
+
+// An attribute-grid dataset of one slice, its values filled from seed: large
+// enough to take several pages of the file.
+std::function<void()> storeGrid(const HuxSeismicObject& object, const QString& name, int seed, QString* error = nullptr)
+{
+  return [object, name, seed, error] {
+    HuxAttributeGridSlice slice;
+    slice.nx = 160;
+    slice.ny = 90;
+    for (int k = 0; k < slice.nx * slice.ny; ++k)
+      slice.values.push_back(double((k * 7919 + seed * 104729) % 100003) / 17.0);
+    try {
+      HuxScopedDatabase db(object);
+      db.open(false);
+      HuxAttributeGridJob::store(db, name, slice);
+    } catch (const std::exception& e) {
+      if (error)
+        *error = QString::fromLocal8Bit(e.what());
+    }
+  };
+}
+
+TEST_F(KilledSurfaceJobs, AKillDuringAnAttributeGridStoreLeavesTheEarlierGridOrTheNewOne)
+{
+  const QStringList names = {QString::fromUtf8("Dip_\xc3\xa9")};
+  const HuxSeismicObject object(m_cube);
+  ASSERT_EQ(runKilled(storeGrid(object, names[0], 1), 0, 0), JobEnd::Completed);
+  const StoredFile before = reopened();
+  ASSERT_TRUE(QFile::copy(file, copy));
+  ASSERT_EQ(runKilled(storeGrid(object, names[0], 2), 0, 0), JobEnd::Completed);
+  const StoredFile after = reopened();
+  ASSERT_EQ(before.tables.value(names[0]).size(), 1);
+  ASSERT_FALSE(before.sameDataset(after, names[0]));
+  const KillCounts counts =
+      killAtEveryStop(file, copy, storeGrid(object, names[0], 2), [&] { return reopened(); }, names, before, after,
+                      SurfaceStops, [](const std::string& what) { ADD_FAILURE() << what; });
+  EXPECT_GT(counts.old, 0);
+  EXPECT_GT(counts.complete, 0);
+}
+
+TEST_F(KilledSurfaceJobs, AFileSizeLimitEndsAnAttributeGridStoreWithItsErrorAndKeepsTheEarlierGrid)
+{
+  const QString name = QString::fromUtf8("Dip_\xc3\xa9");
+  const HuxSeismicObject object(m_cube);
+  ASSERT_EQ(runKilled(storeGrid(object, name, 1), 0, 0), JobEnd::Completed);
+  const StoredFile before = reopened();
+  expectAFullDiskKeeps(
+      [&] {
+        QString error;
+        storeGrid(object, name, 2, &error)();
+        return error;
+      },
+      [&] { return reopened(); }, before, {name});
+}
+
+// Post-processing writes "<dataset>_NEW" from a dataset of a bricked cube:
+// each surface snapped back onto the cube's extrema, or copied as it is.
+class KilledPostProcessing : public ProjectFixture {
+protected:
+  void SetUp() override
+  {
+    omp_set_num_threads(1);
+    ProjectFixture::SetUp();
+    SyntheticTruth truth;
+    const SeismicVolumeData volume = surfaceModel(12, 14).generateCube(truth);
+    bricks = brickCubeFromVolume(project().root(), "bricks", volume);
+    cube = DBaseSeismicCube::createFromVolume(project().root(), "cube", volume);
+    HuxScopedDatabase db(bricks);
+    ASSERT_TRUE(db.open(false));
+    db.createSurfaceTable(input);
+    db.setParameters(input, QStringLiteral("DATASET_TYPE=SURFACE;DELTA_INLINE=1;DELTA_CROSSLINE=1;"));
+    // Surfaces a few samples off the trough: back-snap moves every point.
+    for (int k = 0; k < 6; ++k) {
+      HuxSurface s;
+      s.setName(QStringLiteral("s%1").arg(k).toStdString());
+      for (int il = 1; il <= 12; ++il)
+        for (int xl = 1; xl <= 14; ++xl)
+          if ((il + xl + k) % 5 != 0)
+            s.appendPoint(HuxPoint(il, xl, truth.time(0, il, xl) + 3.0 + 0.5 * k));
+      db.saveSurface(input, s, nullptr, false, -1);
+    }
+    file = HuxDatabase::fileName(HuxSeismicObject(bricks));
+    copy = dirPath() + QStringLiteral("/before.sqlite");
+  }
+  std::function<void()> run(bool backsnap)
+  {
+    return [this, backsnap] {
+      HuxSurfacePostProcessOptions options;
+      options.backsnap = backsnap;
+      options.maxShift = 8;
+      try {
+        HuxSurfacePostProcess::run(bricks, input, cube, options, [](int, int) { return true; });
+      } catch (const std::exception& e) {
+        error = QString::fromLocal8Bit(e.what());
+      }
+    };
+  }
+  StoredFile reopened() { return reopenedFile(HuxSeismicObject(bricks)); }
+
+  const QString input = QString::fromUtf8("SURF_\xc3\xa9");
+  DBaseRef<DBaseObject> bricks, cube;
+  QString file, copy;
+  QString error; // what the last run in this process threw
+};
+
+TEST_F(KilledPostProcessing, AKillLeavesTheEarlierOutputOrTheWholeNewOne)
+{
+  const QStringList names = {HuxSurfacePostProcess::outputName(input), input};
+  ASSERT_EQ(runKilled(run(false), 0, 0), JobEnd::Completed);
+  const StoredFile before = reopened();
+  ASSERT_TRUE(QFile::copy(file, copy));
+  ASSERT_EQ(runKilled(run(true), 0, 0), JobEnd::Completed);
+  const StoredFile after = reopened();
+  ASSERT_EQ(before.tables.value(names[0]).size(), after.tables.value(names[0]).size());
+  ASSERT_GE(before.tables.value(names[0]).size(), 6);
+  ASSERT_FALSE(before.sameDataset(after, names[0]));
+  ASSERT_TRUE(before.sameDataset(after, names[1])) << "the input is read, never written";
+  const KillCounts counts =
+      killAtEveryStop(file, copy, run(true), [&] { return reopened(); }, names, before, after, SurfaceStops,
+                      [](const std::string& what) { ADD_FAILURE() << what; });
+  EXPECT_GT(counts.old, 0);
+  EXPECT_EQ(counts.mixed, 0);
+}
+
+TEST_F(KilledPostProcessing, AFileSizeLimitEndsTheRunWithItsErrorAndKeepsTheEarlierOutput)
+{
+  const QString output = HuxSurfacePostProcess::outputName(input);
+  ASSERT_EQ(runKilled(run(false), 0, 0), JobEnd::Completed);
+  const StoredFile before = reopened();
+  expectAFullDiskKeeps(
+      [&] {
+        run(true)();
+        return error;
+      },
+      [&] { return reopened(); }, before, {output, input});
 }
 
 } // namespace

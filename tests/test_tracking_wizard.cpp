@@ -12,6 +12,8 @@
 #include "DBaseSeismicLine.h"
 #include "HostCommandLog.h"
 #include "HostInterp.h"
+#include "HuxScopedDatabase.h"
+#include "HuxSeismicObject.h"
 #include "HuxSliceTracker.h"
 #include "HuxTrackStopCriteriaWidget.h"
 #include "HuxTrackingDlg.h"
@@ -369,6 +371,91 @@ TEST_F(TrackingWizard, DatasetNamesHoldingParameterSeparatorsKeepTheOutputPageOp
     }
   }
   EXPECT_EQ(name(P::Inline), kept);
+}
+
+// A name the job would refuse on its running page is refused on the output
+// page, before Run: SQLite's names are case-blind, so a case variant of another
+// dataset, the catalogue, a session's companion or another output of the run
+// would replace that table. A direction's own earlier version may be replaced.
+TEST_F(TrackingWizard, OutputNamesThatClashWithOtherTablesKeepTheOutputPageOpen)
+{
+  {
+    HuxScopedDatabase db{HuxSeismicObject(cube)};
+    db.open(false);
+    for (const auto& [name, type] : {std::pair<const char*, const char*>{"INL_A", "INLINE_TRACKING"},
+                                     {"SURF", "SURFACE"}, {"\xc3\x84SURF", "SURFACE"}}) {
+      db.createTrackingTable(QString::fromUtf8(name));
+      db.setParameters(QString::fromUtf8(name), QStringLiteral("DATASET_TYPE=%1;").arg(QLatin1String(type)));
+    }
+    db.setParameters(QStringLiteral("S1"), QStringLiteral("DATASET_TYPE=INTERPRETATION_SESSION;"));
+    db.createInterpretationSession(QStringLiteral("S1"));
+  }
+  input().seismicInputChanged(cube);
+  next();
+  next();
+  ASSERT_EQ(dlg->currentIndex(), 2);
+  const P::Dataset directions[] = {P::Inline, P::Crossline, P::InlineDiagonal, P::CrosslineDiagonal};
+  for (int k = 0; k < 4; ++k)
+    output().nameField(directions[k])->setText(QStringLiteral("N%1").arg(k + 1));
+  ASSERT_TRUE(dlg->nextButton()->isEnabled());
+  const struct {
+    P::Dataset field;
+    const char* name;
+    const char* refusal; // null: accepted
+  } cases[] = {
+      {P::Inline, "INL_A", nullptr},
+      {P::InlineDiagonal, "\xc3\xa4surf", nullptr},
+      {P::Inline, "inl_a", "The name \"inl_a\" is taken by the dataset \"INL_A\"."},
+      {P::Crossline, "INL_A", "The name \"INL_A\" is taken by the dataset \"INL_A\"."},
+      {P::InlineDiagonal, "surf", "The name \"surf\" is taken by the dataset \"SURF\"."},
+      {P::CrosslineDiagonal, "\xc3\x84Surf", "The name \"\xc3\x84Surf\" is taken by the dataset \"\xc3\x84SURF\"."},
+      {P::CrosslineDiagonal, "DataSetDesc", "The name \"DataSetDesc\" is reserved for the module's own tables."},
+      {P::Crossline, "s1_SURFACEPOOL",
+       "The name \"s1_SURFACEPOOL\" is taken by the table \"S1_surfacepool\" of the interpretation session \"S1\"."},
+      {P::Inline, "s1_polygon",
+       "The name \"s1_polygon\" is taken by the table \"S1_polygon\" of the interpretation session \"S1\"."},
+      {P::Crossline, "n1", "Two outputs of this run are named \"n1\" and \"N1\"."},
+      {P::CrosslineDiagonal, "", "The output dataset has no name."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString before = output().nameField(c.field)->text();
+    output().nameField(c.field)->setText(QString::fromUtf8(c.name));
+    EXPECT_EQ(dlg->nextButton()->isEnabled(), c.refusal == nullptr);
+    EXPECT_EQ(output().refusalLabel()->text(), c.refusal ? QString::fromUtf8(c.refusal) : QString());
+    if (c.refusal) {
+      next();
+      EXPECT_EQ(dlg->currentIndex(), 2) << "the run's page is not reached";
+      // A direction switched off writes nothing: its name does not matter.
+      output().directionSwitch(c.field)->setChecked(false);
+      EXPECT_TRUE(dlg->nextButton()->isEnabled());
+      EXPECT_EQ(output().refusalLabel()->text(), QString());
+      output().directionSwitch(c.field)->setChecked(true);
+    }
+    output().nameField(c.field)->setText(before);
+    EXPECT_TRUE(dlg->nextButton()->isEnabled());
+  }
+
+  // The 2D line's field is checked against the line's own datasets.
+  {
+    HuxScopedDatabase db{HuxSeismicObject(line)};
+    db.open(false);
+    db.createTrackingTable(QStringLiteral("L2D"));
+    db.setParameters(QStringLiteral("L2D"), QStringLiteral("DATASET_TYPE=TRACKING_2D;"));
+  }
+  back();
+  back();
+  input().seismicInputChanged(line);
+  next();
+  next();
+  ASSERT_EQ(dlg->currentIndex(), 2);
+  for (const auto& [name, refusal] : {std::pair<const char*, const char*>{"L2D", nullptr},
+                                      {"l2d", "The name \"l2d\" is taken by the dataset \"L2D\"."},
+                                      {"datasetdesc", "The name \"datasetdesc\" is reserved for the module's own tables."}}) {
+    output().nameField(P::Line2D)->setText(QString::fromUtf8(name));
+    EXPECT_EQ(dlg->nextButton()->isEnabled(), refusal == nullptr) << name;
+    EXPECT_EQ(output().refusalLabel()->text(), refusal ? QString::fromUtf8(refusal) : QString()) << name;
+  }
 }
 
 // After a run one button reads "Finish" and closes; shown again, the wizard

@@ -10,6 +10,7 @@
 #include "CommandSeismicVolumeAttributes.h"
 #include "DBaseGenericVTKDataSet.h"
 #include "DipVariance.h"
+#include "DiskSpace.h"
 #include "EmptyDBaseCategorySeismicData.h"
 #include "ExtractVolume.h"
 #include "GenericDBaseCategoryGroup.h"
@@ -583,6 +584,41 @@ TEST_F(VolumeRun, RefusalsLeaveNothingBehind)
   EXPECT_THROW((execute_item_cmd<DBaseSeismicBrickCube, CommandSeismicVolumeAttributes>(cube, &command)),
                CommandException);
   EXPECT_FALSE(cube.child_exists(QStringLiteral("Third")));
+}
+
+// The output takes the room of the input's brick file: a disk with less is
+// refused before the output's folder is made; one with just that room runs.
+TEST_F(VolumeRun, AnOutputTheDiskCannotHoldIsRefusedBeforeItsFolderIsMade)
+{
+  struct Restore {
+    ~Restore() { setFreeDiskBytesSource({}); }
+  } restore;
+  const qint64 input = QFileInfo(cube->kvfPath()).size();
+  ASSERT_GT(input, 0);
+  const struct {
+    qint64 free;
+    bool runs;
+  } cases[] = {{0, false}, {input / 2, false}, {input - 1, false}, {input, true}};
+  int k = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.free);
+    setFreeDiskBytesSource([&](const QString&) { return c.free; });
+    const QString name = QStringLiteral("Dv%1").arg(k++);
+    command.setOutputName(name);
+    told.clear();
+    try {
+      execute_item_cmd<DBaseSeismicBrickCube, CommandSeismicVolumeAttributes>(cube, &command);
+      EXPECT_TRUE(c.runs);
+      EXPECT_TRUE(cube.child_exists(name)) << told.join('\n').toStdString();
+    } catch (const CommandException& e) {
+      EXPECT_FALSE(c.runs) << e.what();
+      const QString expected = QStringLiteral("The volume attribute cube needs about %1 MB, but only %2 MB are free on its disk")
+                                   .arg(QString::number(double(input) / 1e6, 'f', 1), QString::number(double(c.free) / 1e6, 'f', 1));
+      EXPECT_EQ(QString::fromUtf8(e.what()), expected);
+      EXPECT_FALSE(cube.child_exists(name));
+      EXPECT_FALSE(QFileInfo::exists(DBaseSeismicBrickCube::folderFor(project(), name)));
+    }
+  }
 }
 
 TEST_F(VolumeRun, TracklineLengthLeavesEverySampleUndefined)

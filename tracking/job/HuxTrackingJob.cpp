@@ -112,24 +112,33 @@ const QString& HuxTrackingJob::outputName(int type) const
   return *names[type];
 }
 
+QString huxTrackingOutputClash(HuxDatabase& db, const QList<QPair<int, QString>>& outputs)
+{
+  QStringList earlier;
+  for (const QPair<int, QString>& output : outputs) {
+    const QString clash = huxOutputNameClash(db, output.second, output.first, {}, earlier);
+    if (!clash.isEmpty())
+      return clash;
+    earlier.append(output.second);
+  }
+  return QString();
+}
+
 bool HuxTrackingJob::checkOutputNames(const DBaseRef<DBaseObject>& object, bool line) const
 {
   const bool enabled[] = {inlineEnabled, crosslineEnabled, inlineDiagonalEnabled, crosslineDiagonalEnabled};
+  QList<QPair<int, QString>> outputs;
+  if (line)
+    outputs.append({Tracking2D, line2DDataset});
+  else
+    for (int type = InlineTracking; type <= CrosslineDiagonalTracking; ++type)
+      if (enabled[type])
+        outputs.append({type, outputName(type)});
   QString clash;
   try {
     HuxScopedDatabase db(object);
     db.open(false);
-    if (line) {
-      clash = huxOutputNameClash(db, line2DDataset, Tracking2D);
-    } else {
-      QStringList earlier;
-      for (int type = InlineTracking; type <= CrosslineDiagonalTracking && clash.isEmpty(); ++type) {
-        if (!enabled[type])
-          continue;
-        clash = huxOutputNameClash(db, outputName(type), type, {}, earlier);
-        earlier.append(outputName(type));
-      }
-    }
+    clash = huxTrackingOutputClash(db, outputs);
   } catch (const std::exception& e) {
     clash = QString::fromLocal8Bit(e.what());
   }

@@ -22,6 +22,8 @@
 #include "DBaseSeismicCube.h"
 #include "DBaseSeismicLine.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <vtkPolyData.h>
@@ -32,9 +34,15 @@
 
 namespace Kalvor {
 
+class HuxDatabase;
 class HuxJobMonitor;
 struct HuxTrackingReference;
 class HuxPick;
+
+// Why an output of a run cannot take its name in db, empty when every one
+// can: each (dataset type, name) as huxOutputNameClash sees it, also against
+// the outputs before it. The job and the wizard's output page ask this.
+QString huxTrackingOutputClash(HuxDatabase& db, const QList<QPair<int, QString>>& outputs);
 
 class HuxTrackingJob : public MyJobWorker {
 public:

@@ -1,13 +1,16 @@
 #include "HuxTrackingOutputPage.h"
 
+#include "HuxTrackingJob.h"
 #include "HuxTrackingNames.h"
 
 #include "ColorPaletteWidget.h"
 #include "HuxAttributeNames.h"
 #include "HuxDatabaseExplorer.h"
 #include "HuxDatasetType.h"
+#include "HuxScopedDatabase.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -96,9 +99,26 @@ void HuxTrackingOutputPage::buildLayout()
 bool HuxTrackingOutputPage::pageIsFinished() const
 {
   QString refused;
-  for (const QLineEdit* name : m_names)
-    if (refused.isEmpty() && name->isEnabled())
-      refused = huxDatasetNameRefusal(name->text());
+  QList<QPair<int, QString>> outputs;
+  for (int d = Line2D; d <= CrosslineDiagonal; ++d)
+    if (m_names[d]->isEnabled()) {
+      if (refused.isEmpty())
+        refused = huxDatasetNameRefusal(m_names[d]->text());
+      outputs.append({wantedType(Dataset(d)), m_names[d]->text()});
+    }
+  // The clashes the job would refuse on its running page, before Run. A page
+  // looks without making a file: with none yet, no name clashes.
+  const HuxSeismicObject seismic(m_seismic);
+  if (refused.isEmpty() && !outputs.isEmpty() && !seismic.isNull() &&
+      QFileInfo::exists(HuxDatabase::fileName(seismic))) {
+    try {
+      HuxScopedDatabase db(seismic);
+      db.open(false);
+      refused = huxTrackingOutputClash(db, outputs);
+    } catch (const std::exception&) {
+      // The run reports what keeps it from the file.
+    }
+  }
   m_refusal->setText(refused);
   return refused.isEmpty();
 }
