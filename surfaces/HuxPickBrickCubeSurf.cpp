@@ -163,17 +163,11 @@ QString HuxPickBrickCubeSurf::outputParameters() const
 // check before anything is written.
 bool HuxPickBrickCubeSurf::inputsPresent(HuxScopedDatabase& db)
 {
-  const QString missing = missingTrackingDataset(
-      {inlineDataset, crosslineDataset, inlineDiagonalDataset, crosslineDiagonalDataset}, db.datasetNames());
-  if (!missing.isEmpty()) {
-    updateMonitor(missingTrackingMessage(missing));
-    return false;
-  }
-  const QString clash =
-      surfaceOutputClash(db, outputDataset, {inlineDataset, crosslineDataset, inlineDiagonalDataset, crosslineDiagonalDataset});
-  if (clash.isEmpty())
+  const QString refused =
+      surfaceInputsRefusal(db, outputDataset, {inlineDataset, crosslineDataset, inlineDiagonalDataset, crosslineDiagonalDataset});
+  if (refused.isEmpty())
     return true;
-  updateMonitor(clash);
+  updateMonitor(refused);
   return false;
 }
 

@@ -48,17 +48,11 @@ bool HuxPickCubeSurf::inputsPresent(HuxScopedDatabase& db)
     updateMonitor(QStringLiteral("No inline tracking dataset is given: no surface is generated."));
     return false;
   }
-  const QString missing = missingTrackingDataset(
-      {inlineDataset, crosslineDataset, inlineDiagonalDataset, crosslineDiagonalDataset}, db.datasetNames());
-  if (!missing.isEmpty()) {
-    updateMonitor(missingTrackingMessage(missing));
-    return false;
-  }
-  const QString clash =
-      surfaceOutputClash(db, outputDataset, {inlineDataset, crosslineDataset, inlineDiagonalDataset, crosslineDiagonalDataset});
-  if (clash.isEmpty())
+  const QString refused =
+      surfaceInputsRefusal(db, outputDataset, {inlineDataset, crosslineDataset, inlineDiagonalDataset, crosslineDiagonalDataset});
+  if (refused.isEmpty())
     return true;
-  updateMonitor(clash);
+  updateMonitor(refused);
   return false;
 }
 

@@ -47,6 +47,14 @@ QString surfaceOutputClash(HuxDatabase& db, const QString& output, const HuxTrac
   return clash.isEmpty() ? clash : clash + QStringLiteral(" No surface is generated.");
 }
 
+QString surfaceInputsRefusal(HuxDatabase& db, const QString& output, const HuxTrackingNames& tracking)
+{
+  const QString missing = missingTrackingDataset(tracking, db.datasetNames());
+  if (!missing.isEmpty())
+    return missingTrackingMessage(missing);
+  return surfaceOutputClash(db, output, tracking);
+}
+
 void beginSurfaceOutput(HuxDatabase& db)
 {
   if (!db.beginTransaction())

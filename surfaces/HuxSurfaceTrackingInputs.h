@@ -25,6 +25,9 @@ QString missingTrackingMessage(const QString& name);
 // Why the output surface dataset cannot take its name (empty, reserved, an
 // input's, another dataset's), ending in what the run does; empty when it can.
 QString surfaceOutputClash(HuxDatabase& db, const QString& output, const HuxTrackingNames& tracking);
+// Both checks in the order a run makes them: the line for the running page,
+// empty when the run can go on.
+QString surfaceInputsRefusal(HuxDatabase& db, const QString& output, const HuxTrackingNames& tracking);
 // Begins the transaction that holds the whole output: a run that stops leaves the earlier dataset.
 void beginSurfaceOutput(HuxDatabase& db);
 // Commits it; throws std::runtime_error with SQLite's message when the commit fails.
