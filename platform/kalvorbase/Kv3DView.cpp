@@ -142,8 +142,6 @@ Kv3DView::Kv3DView(QWidget* parent)
   m_legendRange = new QWidget(this);
   auto* rangeRow = new QHBoxLayout(m_legendRange);
   rangeRow->setContentsMargins(4, 0, 4, 0);
-  rangeRow->addStretch(1);
-  rangeRow->addWidget(m_legendMessage);
   rangeRow->addWidget(new QLabel(tr("Legend range:"), m_legendRange));
   for (QLineEdit* field : {m_legendMin, m_legendMax}) {
     // Numbers as QString::number writes them, in every locale.
@@ -154,6 +152,8 @@ Kv3DView::Kv3DView(QWidget* parent)
     field->setEnabled(false);
     rangeRow->addWidget(field);
   }
+  rangeRow->addWidget(m_legendMessage);
+  rangeRow->addStretch(1);
   m_legendRange->hide();
   m_legendMin->setObjectName(QStringLiteral("legendMinimum"));
   m_legendMax->setObjectName(QStringLiteral("legendMaximum"));
