@@ -311,7 +311,6 @@ TEST_F(View3D, TheLegendSitsBesideThePictureAndTakesTheRangeTyped)
   const QColor red(Qt::red);
   displayDataSet(horizontalLine(0.5), lineHolder, &red, 5);
   ASSERT_TRUE(view->legend()->GetVisibility());
-  EXPECT_TRUE(low->isVisible() && high->isVisible());
   const double* picture = view->renderer()->GetViewport();
   const double* strip = view->legendRenderer()->GetViewport();
   EXPECT_LE(picture[2], strip[0]);
@@ -362,7 +361,6 @@ TEST_F(View3D, TheLegendSitsBesideThePictureAndTakesTheRangeTyped)
   EXPECT_FALSE(view->legend()->GetVisibility());
   EXPECT_DOUBLE_EQ(view->renderer()->GetViewport()[2], 1.0);
   EXPECT_FALSE(low->isEnabled());
-  EXPECT_FALSE(low->isVisible());
   EXPECT_TRUE(low->text().isEmpty());
   removeDisplay(lineHolder);
 }

@@ -137,34 +137,26 @@ Kv3DView::Kv3DView(QWidget* parent)
   bar->addWidget(m_colourTable);
   m_axesSwitch->setChecked(true);
   bar->addWidget(m_axesSwitch);
-  // The legend's range has a row of its own, shown with the legend: the bar
-  // above is full at the width of a 1280 px screen.
-  m_legendRange = new QWidget(this);
-  auto* rangeRow = new QHBoxLayout(m_legendRange);
-  rangeRow->setContentsMargins(4, 0, 4, 0);
-  rangeRow->addWidget(new QLabel(tr("Legend range:"), m_legendRange));
+  bar->addWidget(new QLabel(tr("Range:"), this));
   for (QLineEdit* field : {m_legendMin, m_legendMax}) {
     // Numbers as QString::number writes them, in every locale.
     auto* validator = new QDoubleValidator(field);
     validator->setLocale(QLocale::c());
     field->setValidator(validator);
-    field->setMaximumWidth(90);
+    field->setMaximumWidth(64);
     field->setEnabled(false);
-    rangeRow->addWidget(field);
+    bar->addWidget(field);
   }
-  rangeRow->addWidget(m_legendMessage);
-  rangeRow->addStretch(1);
-  m_legendRange->hide();
   m_legendMin->setObjectName(QStringLiteral("legendMinimum"));
   m_legendMax->setObjectName(QStringLiteral("legendMaximum"));
   m_legendMin->setToolTip(tr("The value at the bottom of the colour legend"));
   m_legendMax->setToolTip(tr("The value at the top of the colour legend"));
   m_legendMessage->setStyleSheet(QStringLiteral("color: #b00000"));
+  bar->addWidget(m_legendMessage);
   m_resetButton->setText(tr("Reset view"));
   m_resetButton->setToolTip(tr("Looks at everything shown"));
   bar->addWidget(m_resetButton);
   layout->addLayout(bar);
-  layout->addWidget(m_legendRange);
   layout->addWidget(m_widget, 1);
 
   // Lines drawn on a section (tracked horizons, outlines) stay in front of
@@ -338,7 +330,6 @@ void Kv3DView::updateLegend()
   m_legendRenderer->SetDraw(table != nullptr);
   m_legendMin->setEnabled(table != nullptr);
   m_legendMax->setEnabled(table != nullptr);
-  m_legendRange->setVisible(table != nullptr);
   m_legendMessage->clear();
   showLegendRange();
 }

@@ -11,7 +11,7 @@
 // that reaches past what it fitted last. One colour legend shows the table of
 // the last visible display drawn through one, in a strip of its own at the
 // right so that it never covers the picture; the bar's "Range" fields set the
-// range of that table; they sit in a row under the bar while there is a legend.
+// range of that table.
 
 #include <QWidget>
 #include <vtkSmartPointer.h>
@@ -107,7 +107,6 @@ private:
   vtkSmartPointer<vtkRenderer> m_legendRenderer;
   // The display whose table the legend shows.
   class KvPropCollection* m_legendDisplay = nullptr;
-  QWidget* m_legendRange = nullptr;
   QLineEdit* m_legendMin = nullptr;
   QLineEdit* m_legendMax = nullptr;
   QLabel* m_legendMessage = nullptr;
