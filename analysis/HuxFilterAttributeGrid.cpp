@@ -64,7 +64,11 @@ HuxFilterAttributeGrid::HuxFilterAttributeGrid(QWidget* parent, Qt::WindowFlags 
     return QFileDialog::getExistingDirectory(this, tr("Select a Attribute Grid Folder (*.sga)"),
                                              QStringLiteral("D:"), QFileDialog::ShowDirsOnly);
   };
-  saveFileName = [this] { return QFileDialog::getSaveFileName(this, tr("Save Filter as (*.tlf)")); };
+  saveFileName = [this] {
+    // The dialog asks itself before replacing a file.
+    return QFileDialog::getSaveFileName(this, tr("Save Filter as (*.tlf)"), QString(), QString(), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+  };
   openFileName = [this] {
     return QFileDialog::getOpenFileName(this, tr("Select a Filter (*.tlf)"), QStringLiteral("D:"),
                                         QStringLiteral("*.tlf"));
@@ -240,7 +244,7 @@ void HuxFilterAttributeGrid::saveFilter()
 {
   huxGuarded(hooks, Title, [this] {
     const QString name = saveFileName();
-    if (name.isEmpty())
+    if (name.isEmpty() || askBeforeReplacing(hooks, Title, name) != ExistingFile::Write)
       return;
     QList<HuxAttributeGridFilterRow> rows;
     for (const QString& attribute : m_grids.names())

@@ -88,7 +88,8 @@ HuxFilterTracklines::HuxFilterTracklines(QWidget* parent, Qt::WindowFlags flags)
 {
   setWindowTitle(kTitle);
   chooseFile = [this](bool save, const QString& caption, const QString& folder, const QString& filter) {
-    return save ? QFileDialog::getSaveFileName(this, caption, folder, filter)
+    // The dialog asks itself before replacing a file.
+    return save ? QFileDialog::getSaveFileName(this, caption, folder, filter, nullptr, QFileDialog::DontConfirmOverwrite)
                 : QFileDialog::getOpenFileName(this, caption, folder, filter);
   };
   askName = [this](const QString& title, QString& text) {
@@ -167,6 +168,8 @@ bool HuxFilterTracklines::openChosenFile(QFile& file, bool save, const QString& 
                                          const QString& filter)
 {
   const QString name = chooseFile(save, caption, folder, filter);
+  if (!name.isEmpty() && save && askBeforeReplacing(hooks, kTitle, name) != ExistingFile::Write)
+    return false;
   file.setFileName(name);
   if (!name.isEmpty() && file.open((save ? QIODevice::WriteOnly : QIODevice::ReadOnly) | QIODevice::Text))
     return true;

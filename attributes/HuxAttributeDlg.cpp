@@ -233,7 +233,9 @@ HuxAttributeDlg::HuxAttributeDlg(QWidget* parent, Qt::WindowFlags flags)
   m_minimumSize->setObjectName(QStringLiteral("minimumSize"));
   m_output->setObjectName(QStringLiteral("output"));
   saveFileName = [this](const QString& filter) {
-    return QFileDialog::getSaveFileName(this, tr("Save File"), QString(), filter);
+    // The dialog asks itself before replacing a file.
+    return QFileDialog::getSaveFileName(this, tr("Save File"), QString(), filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
   };
   auto* reference = new QLineEdit;
   reference->setReadOnly(true);
@@ -494,7 +496,7 @@ void HuxAttributeDlg::exportSeismic()
     if (!isLine(object) && !isCube(object))
       throw std::runtime_error("HuxAttributeDlg::exportSeismic() only implemented for 2D line and Seismic Cube");
     const QString name = saveFileName(tr("Seismic (*.s)"));
-    if (name.isEmpty())
+    if (name.isEmpty() || askBeforeReplacing(hooks, windowTitle(), name) != ExistingFile::Write)
       return;
     if (isLine(object)) {
       const vtkSmartPointer<vtkImageData> image = DBaseRef<DBaseSeismicLine>(object)->section();
@@ -520,7 +522,7 @@ void HuxAttributeDlg::exportTrackLines()
     if (!isLine(object))
       throw std::runtime_error("HuxAttributeDlg::exportTrackLines() only implemented for 2D line");
     const QString name = saveFileName(tr("Tracklines (*.trl)"));
-    if (name.isEmpty())
+    if (name.isEmpty() || askBeforeReplacing(hooks, windowTitle(), name) != ExistingFile::Write)
       return;
     const DBaseRef<DBaseSeismicLine> line(object);
     QList<HuxHorizon> lines;

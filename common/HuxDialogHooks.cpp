@@ -3,6 +3,8 @@
 #include "DBaseException.h"
 #include "DataBrowser.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -92,6 +94,22 @@ void huxGuarded(const HuxDialogHooks& hooks, const QString& title, const std::fu
   m.text = failure;
   if (hooks.message)
     hooks.message(m);
+}
+
+ExistingFile askBeforeReplacing(const HuxDialogHooks& hooks, const QString& title, const QString& path)
+{
+  const QFileInfo file(path);
+  if (!file.exists())
+    return ExistingFile::Write;
+  HuxMessage message;
+  message.title = title;
+  message.text = QStringLiteral("The file %1 exists already in %2.\nReplace it?")
+                     .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
+  message.buttons = QStringList{QStringLiteral("Replace"), QStringLiteral("Skip"), QStringLiteral("Cancel")};
+  message.defaultButton = 1;
+  // A message that cannot be shown replaces nothing.
+  const int answer = hooks.message ? hooks.message(message) : 2;
+  return answer == 0 ? ExistingFile::Write : answer == 1 ? ExistingFile::Skip : ExistingFile::Cancel;
 }
 
 } // namespace Kalvor

@@ -51,6 +51,12 @@ struct HuxDialogHooks {
   static void setModalDatasetChooser(DatasetChooser chooser);
 };
 
+// Before a dialog writes a file that exists, the user is asked: "Replace"
+// (write it), "Skip" (leave this file as it is) or "Cancel" (write no more).
+// A dialog writing one file writes it only on ExistingFile::Write.
+enum class ExistingFile { Write, Skip, Cancel };
+ExistingFile askBeforeReplacing(const HuxDialogHooks& hooks, const QString& title, const QString& path);
+
 // Runs a slot's work; an exception becomes a warning box titled title, so
 // that none leaves the slot.
 void huxGuarded(const HuxDialogHooks& hooks, const QString& title, const std::function<void()>& work);

@@ -1,10 +1,6 @@
 #include "HuxExportFileName.h"
 
-#include "HuxDialogHooks.h"
-
 #include <QDir>
-#include <QFileInfo>
-#include <QStringList>
 
 namespace Kalvor {
 
@@ -25,22 +21,6 @@ QString exportFileName(const QString& gridName)
 QString exportFilePath(const QString& folder, const QString& gridName)
 {
   return folder + QDir::separator() + exportFileName(gridName);
-}
-
-ExistingFile askBeforeReplacing(const HuxDialogHooks& hooks, const QString& title, const QString& path)
-{
-  const QFileInfo file(path);
-  if (!file.exists())
-    return ExistingFile::Write;
-  HuxMessage message;
-  message.title = title;
-  message.text = QStringLiteral("The file %1 exists already in %2.\nReplace it?")
-                     .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
-  message.buttons = QStringList{QStringLiteral("Replace"), QStringLiteral("Skip"), QStringLiteral("Cancel")};
-  message.defaultButton = 1;
-  // A message that cannot be shown replaces nothing.
-  const int answer = hooks.message ? hooks.message(message) : 2;
-  return answer == 0 ? ExistingFile::Write : answer == 1 ? ExistingFile::Skip : ExistingFile::Cancel;
 }
 
 QString pdfFileName(const QString& chosen)

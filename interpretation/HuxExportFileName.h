@@ -7,18 +7,11 @@
 
 namespace Kalvor {
 
-struct HuxDialogHooks;
-
 // The name with separators and control characters replaced by "_"; a name
 // that is empty or only dots becomes underscores of its length (at least one).
 QString exportFileName(const QString& gridName);
 // folder, the platform's separator, exportFileName(gridName).
 QString exportFilePath(const QString& folder, const QString& gridName);
-
-// Before an export writes a file that exists, the user is asked: "Replace"
-// (write it), "Skip" (leave this file as it is) or "Cancel" (write no more).
-enum class ExistingFile { Write, Skip, Cancel };
-ExistingFile askBeforeReplacing(const HuxDialogHooks& hooks, const QString& title, const QString& path);
 
 // The name of a PDF file: the chosen name, with ".pdf" added unless it ends so.
 QString pdfFileName(const QString& chosen);

@@ -224,8 +224,9 @@ void HuxInterpretationCenter::fitMapToData()
     data = data.isNull() ? grid->sceneBoundingRect() : data.united(grid->sceneBoundingRect());
   if (data.isEmpty())
     return;
-  const double margin = 0.05 * std::max(data.width(), data.height());
-  m_map->view()->fitInView(data.adjusted(-margin, -margin, margin, margin), Qt::KeepAspectRatio);
+  // Room for the axes drawn over the view's left and bottom edges.
+  const double m = 0.05 * std::max(data.width(), data.height());
+  m_map->view()->fitInView(data.adjusted(-4 * m, -2 * m, m, m), Qt::KeepAspectRatio);
   m_map->replot();
 }
 

@@ -188,6 +188,44 @@ TEST(AttributeDialog, VolveLineGenerateAndExport)
   EXPECT_EQ(values.size(), slice.size() + 3 * points);
   ASSERT_FALSE(values.isEmpty());
   EXPECT_EQ(values[0].toInt(), slice.horizons().first().size());
+
+  // Exported again over those files: asked first; Skip leaves each as it was, Replace writes it.
+  const QString seismicFile = dir.filePath("volve.s");
+  const QString tracklineFile = dir.filePath("volve.trl");
+  for (const QString& path : {seismicFile, tracklineFile}) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("kept");
+  }
+  const auto contentOf = [](const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+  };
+  int answerIndex = 1;
+  dialog.hooks.message = [&](const HuxMessage& m) {
+    messages << m.title + ": " + m.text;
+    return answerIndex;
+  };
+  saveAs = seismicFile;
+  button(&dialog, "Export", 0)->pressed();
+  saveAs = tracklineFile;
+  button(&dialog, "Export", 1)->pressed();
+  ASSERT_EQ(messages.size(), 2);
+  EXPECT_EQ(messages[0], "HUX Attribute Generation: The file volve.s exists already in " +
+                             QFileInfo(seismicFile).absolutePath() + ".\nReplace it?");
+  EXPECT_EQ(messages[1], "HUX Attribute Generation: The file volve.trl exists already in " +
+                             QFileInfo(tracklineFile).absolutePath() + ".\nReplace it?");
+  EXPECT_EQ(contentOf(seismicFile), "kept");
+  EXPECT_EQ(contentOf(tracklineFile), "kept");
+  answerIndex = 0;
+  saveAs = seismicFile;
+  button(&dialog, "Export", 0)->pressed();
+  saveAs = tracklineFile;
+  button(&dialog, "Export", 1)->pressed();
+  EXPECT_EQ(messages.size(), 4);
+  EXPECT_EQ(QFileInfo(seismicFile).size(), 12 + qint64(dims[0]) * dims[1] * 4);
+  EXPECT_EQ(contentOf(tracklineFile).split('\n').value(0).toInt(), slice.horizons().first().size());
   StaticWrapper<KvActorHandling>::activeKvObject = nullptr;
   Projects::closeAll();
 }

@@ -263,6 +263,36 @@ TEST(AttributeGridFilter, DialogThresholdsAndFilters)
   QFile saved(filter);
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_EQ(saved.readAll(), QByteArray("A:On:0.3:0.3\nb:Off:0:1\n"));
+  saved.close();
+  // Saved again over it: asked first; Skip and Cancel keep the file, Replace writes.
+  const auto savedText = [&] {
+    QFile f(filter);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+  };
+  const auto shownMessage = dialog.hooks.message;
+  QStringList asked;
+  int answerIndex = 1;
+  dialog.hooks.message = [&](const HuxMessage& m) {
+    asked << m.text;
+    return answerIndex;
+  };
+  dialog.checkBox("b")->setChecked(true);
+  dialog.saveFilter();
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_EQ(asked[0], "The file saved.tlf exists already in " + QFileInfo(filter).absolutePath() + ".\nReplace it?");
+  EXPECT_EQ(savedText(), QByteArray("A:On:0.3:0.3\nb:Off:0:1\n"));
+  answerIndex = 2;
+  dialog.saveFilter();
+  EXPECT_EQ(savedText(), QByteArray("A:On:0.3:0.3\nb:Off:0:1\n"));
+  answerIndex = 0;
+  dialog.saveFilter();
+  EXPECT_EQ(asked.size(), 3);
+  EXPECT_EQ(savedText(), QByteArray("A:On:0.3:0.3\nb:On:0:1\n"));
+  dialog.checkBox("b")->setChecked(false);
+  dialog.saveFilter();
+  EXPECT_EQ(savedText(), QByteArray("A:On:0.3:0.3\nb:Off:0:1\n"));
+  dialog.hooks.message = shownMessage;
 
   // Reloaded after changes, with a line for an attribute this folder lacks.
   dialog.minSlider("A")->setValue(0);

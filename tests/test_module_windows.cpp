@@ -9,12 +9,14 @@
 #include "HuxSeismicObject.h"
 #include "Plot2D.h"
 #include "Plot2DView.h"
+#include "Wizard.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGraphicsView>
 #include <QIcon>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -75,6 +77,33 @@ QStringList tooLarge(const QWidget* window)
   return {window->windowTitle() + QStringLiteral(": %1 x %2").arg(size.width()).arg(size.height())};
 }
 
+// Every page of a wizard in turn: the window with that page shown, at least
+// as large as its layout asks, fits the screen.
+QStringList pagesTooLarge(QWidget* window)
+{
+  auto* wizard = qobject_cast<Wizard*>(window);
+  if (!wizard)
+    return {};
+  auto* stack = wizard->findChild<QStackedWidget*>();
+  if (!stack)
+    return {window->windowTitle() + QStringLiteral(": no pages")};
+  QStringList found;
+  for (int i = 0; i < wizard->pageCount(); ++i) {
+    stack->setCurrentIndex(i);
+    QApplication::processEvents();
+    const QSize frame = window->frameGeometry().size() - window->geometry().size();
+    const QSize size = window->size().expandedTo(window->minimumSizeHint()) + frame;
+    if (size.width() > 1280 || size.height() > 800)
+      found << window->windowTitle() + QStringLiteral(", page %1 of %2: %3 x %4")
+                                           .arg(i + 1)
+                                           .arg(wizard->pageCount())
+                                           .arg(size.width())
+                                           .arg(size.height());
+  }
+  wizard->startOver();
+  return found;
+}
+
 // A modal message box that a window may show is answered by closing it, so
 // that the walk goes on.
 void closeModalsMeanwhile(QObject* owner)
@@ -95,6 +124,7 @@ TEST_F(ModuleWindows, EveryDialogOfTheMenuShowsNoBlankButtonAndFitsTheScreen)
   ASSERT_TRUE(module.hux);
   closeModalsMeanwhile(&module.window);
   QStringList blank, large, shown;
+  int wizards = 0;
   for (QWidget* child : module.window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
     if (!child->isWindow())
       continue;
@@ -102,10 +132,12 @@ TEST_F(ModuleWindows, EveryDialogOfTheMenuShowsNoBlankButtonAndFitsTheScreen)
     QApplication::processEvents();
     shown << QString::fromLatin1(child->metaObject()->className());
     blank << blanks(child);
-    large << tooLarge(child);
+    large << tooLarge(child) << pagesTooLarge(child);
+    wizards += qobject_cast<Wizard*>(child) ? 1 : 0;
     child->hide();
   }
   EXPECT_GE(shown.size(), 15) << shown.join(QLatin1Char(' ')).toStdString();
+  EXPECT_GE(wizards, 4) << shown.join(QLatin1Char(' ')).toStdString();
   EXPECT_TRUE(blank.isEmpty()) << blank.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(large.isEmpty()) << large.join(QLatin1Char('\n')).toStdString();
 }

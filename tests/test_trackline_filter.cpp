@@ -252,6 +252,37 @@ TEST_F(TracklineFilter, TrackGenerateFilterSaveReloadStoreAndShow)
   EXPECT_EQ(filter.passedLines(), beforeSave);
   EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 
+  // Saving again into that file asks first: Skip keeps it as it is, Replace writes the changed filter.
+  const auto savedLines = [&] {
+    QFile f(tlf);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    return QString::fromLatin1(f.readAll()).split('\n', Qt::SkipEmptyParts);
+  };
+  const auto shownMessage = filter.hooks.message;
+  QStringList asked;
+  int answerIndex = 1;
+  filter.hooks.message = [&](const HuxMessage& m) {
+    asked << m.title + ": " + m.text + " [" + m.buttons.join('|') + "]";
+    return answerIndex;
+  };
+  filter.enableBox(2)->setChecked(true);
+  filter.button("Save Filter...")->click();
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_EQ(asked[0], "HUX Tracking Filter: The file short.tlf exists already in " + QFileInfo(tlf).absolutePath() +
+                          ".\nReplace it? [Replace|Skip|Cancel]");
+  EXPECT_EQ(savedLines().value(2), "3.MaxZ:Off:Linear:0:200");
+  answerIndex = 2;
+  filter.button("Save Filter...")->click();
+  EXPECT_EQ(savedLines().value(2), "3.MaxZ:Off:Linear:0:200");
+  answerIndex = 0;
+  filter.button("Save Filter...")->click();
+  EXPECT_EQ(asked.size(), 3);
+  EXPECT_EQ(savedLines().value(2), "3.MaxZ:On:Linear:0:200");
+  EXPECT_EQ(savedLines().size(), 18);
+  filter.enableBox(2)->setChecked(false);
+  filter.hooks.message = shownMessage;
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+
   // Stored under the default name; the source's own name is refused.
   QString answer;
   filter.askName = [&](const QString& title, QString& text) {

@@ -15,11 +15,15 @@
 #include <QColor>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSurfaceFormat>
 #include <QTest>
 #include <QVTKOpenGLNativeWidget.h>
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <vtkActor.h>
 #include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
@@ -290,6 +294,75 @@ TEST_F(View3D, TheLegendNamesTheShownArrayWithItsRangeAndLeavesWithIt)
   EXPECT_NEAR(range[1], 0.01 + 0.005 * 11, 1e-6);
   removeDisplay(holder);
   EXPECT_FALSE(view->legend()->GetVisibility());
+}
+
+// The legend has a strip of its own at the right: a section wider than the
+// view ends where the strip begins and never runs under the legend. The
+// range typed in the bar's fields is the table's; a bottom not below the top
+// is refused with a word and the fields show the range in force.
+TEST_F(View3D, TheLegendSitsBesideThePictureAndTakesTheRangeTyped)
+{
+  QLineEdit* low = view->legendMinimum();
+  QLineEdit* high = view->legendMaximum();
+  EXPECT_FALSE(low->isEnabled());
+  displayImageAttribute(attributeGrid(), holder, QStringLiteral("DipVariance"), 0.0, nullptr);
+  ASSERT_TRUE(holder);
+  PropHolder lineHolder;
+  const QColor red(Qt::red);
+  displayDataSet(horizontalLine(0.5), lineHolder, &red, 5);
+  ASSERT_TRUE(view->legend()->GetVisibility());
+  const double* picture = view->renderer()->GetViewport();
+  const double* strip = view->legendRenderer()->GetViewport();
+  EXPECT_LE(picture[2], strip[0]);
+  EXPECT_DOUBLE_EQ(strip[2], 1.0);
+  EXPECT_GE(strip[2] - strip[0], 0.1);
+  EXPECT_FALSE(view->renderer()->GetViewProps()->IsItemPresent(view->legend()));
+  EXPECT_TRUE(view->legendRenderer()->GetViewProps()->IsItemPresent(view->legend()));
+
+  // Zoomed in on the line until it runs past both sides of the picture.
+  vtkCamera* camera = view->renderer()->GetActiveCamera();
+  camera->SetPosition(0.0, 0.5, 10.0);
+  camera->SetFocalPoint(0.0, 0.5, 0.0);
+  camera->SetParallelScale(0.2);
+  view->renderer()->ResetCameraClippingRange(-5, 5, -5, 5, -5, 5);
+  const QString path = QDir::temp().filePath(QStringLiteral("hux_view_legend_strip.png"));
+  ASSERT_TRUE(view->saveImage(path));
+  QImage image(path);
+  ASSERT_FALSE(image.isNull());
+  const int row = display(0.0, 0.5, 0.0).y();
+  const int stripLeft = int(std::ceil(strip[0] * image.width()));
+  EXPECT_TRUE(redNear(image, QPoint(stripLeft - 4, row))) << "the line reaches the picture's right edge";
+  int redInStrip = 0;
+  for (int x = stripLeft + 1; x < image.width(); ++x)
+    redInStrip += redNear(image, QPoint(x, row)) ? 1 : 0;
+  EXPECT_EQ(redInStrip, 0);
+
+  // The range shown, then typed as a user would.
+  EXPECT_NEAR(low->text().toDouble(), 0.01, 1e-9);
+  EXPECT_NEAR(high->text().toDouble(), 0.065, 1e-9);
+  low->selectAll();
+  QTest::keyClicks(low, "0.02");
+  QTest::keyClick(low, Qt::Key_Return);
+  const double* range = view->legend()->GetLookupTable()->GetRange();
+  EXPECT_DOUBLE_EQ(range[0], 0.02);
+  EXPECT_DOUBLE_EQ(range[1], 0.065);
+  EXPECT_TRUE(view->legendRangeMessage()->text().isEmpty());
+  high->selectAll();
+  QTest::keyClicks(high, "0.015");
+  QTest::keyClick(high, Qt::Key_Return);
+  range = view->legend()->GetLookupTable()->GetRange();
+  EXPECT_DOUBLE_EQ(range[0], 0.02);
+  EXPECT_DOUBLE_EQ(range[1], 0.065);
+  EXPECT_EQ(view->legendRangeMessage()->text(), "The range needs a bottom below its top.");
+  EXPECT_NEAR(high->text().toDouble(), 0.065, 1e-9);
+
+  // Without a legend the picture has the whole view and the fields nothing to set.
+  removeDisplay(holder);
+  EXPECT_FALSE(view->legend()->GetVisibility());
+  EXPECT_DOUBLE_EQ(view->renderer()->GetViewport()[2], 1.0);
+  EXPECT_FALSE(low->isEnabled());
+  EXPECT_TRUE(low->text().isEmpty());
+  removeDisplay(lineHolder);
 }
 
 // Values of one sign get a one-sided table from 0 to the clip; signed values

@@ -13,16 +13,20 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QDoubleValidator>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVTKOpenGLNativeWidget.h>
+#include <vtkActor.h>
 #include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
 #include <vtkCellPicker.h>
 #include <vtkCommand.h>
 #include <vtkCubeAxesActor.h>
 #include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkMapper.h>
 #include <vtkMath.h>
 #include <vtkPNGWriter.h>
 #include <vtkProp.h>
@@ -30,6 +34,7 @@
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
 #include <vtkScalarBarActor.h>
+#include <vtkScalarsToColors.h>
 #include <vtkTextProperty.h>
 #include <vtkVersion.h>
 #include <vtkWindowToImageFilter.h>
@@ -116,7 +121,9 @@ Kv3DView::Kv3DView(QWidget* parent)
       m_keyObserver(vtkSmartPointer<vtkCallbackCommand>::New()),
       m_displayObserver(vtkSmartPointer<vtkCallbackCommand>::New()),
       m_axes(vtkSmartPointer<vtkCubeAxesActor>::New()),
-      m_legend(vtkSmartPointer<vtkScalarBarActor>::New())
+      m_legend(vtkSmartPointer<vtkScalarBarActor>::New()),
+      m_legendRenderer(vtkSmartPointer<vtkRenderer>::New()), m_legendMin(new QLineEdit(this)),
+      m_legendMax(new QLineEdit(this)), m_legendMessage(new QLabel(this))
 {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -130,14 +137,37 @@ Kv3DView::Kv3DView(QWidget* parent)
   bar->addWidget(m_colourTable);
   m_axesSwitch->setChecked(true);
   bar->addWidget(m_axesSwitch);
+  bar->addWidget(new QLabel(tr("Range:"), this));
+  for (QLineEdit* field : {m_legendMin, m_legendMax}) {
+    // Numbers as QString::number writes them, in every locale.
+    auto* validator = new QDoubleValidator(field);
+    validator->setLocale(QLocale::c());
+    field->setValidator(validator);
+    field->setMaximumWidth(64);
+    field->setEnabled(false);
+    bar->addWidget(field);
+  }
+  m_legendMin->setObjectName(QStringLiteral("legendMinimum"));
+  m_legendMax->setObjectName(QStringLiteral("legendMaximum"));
+  m_legendMin->setToolTip(tr("The value at the bottom of the colour legend"));
+  m_legendMax->setToolTip(tr("The value at the top of the colour legend"));
+  m_legendMessage->setStyleSheet(QStringLiteral("color: #b00000"));
+  bar->addWidget(m_legendMessage);
   m_resetButton->setText(tr("Reset view"));
   m_resetButton->setToolTip(tr("Looks at everything shown"));
   bar->addWidget(m_resetButton);
   layout->addLayout(bar);
   layout->addWidget(m_widget, 1);
 
+  // Lines drawn on a section (tracked horizons, outlines) stay in front of
+  // it at every size and aspect of the view.
+  vtkMapper::SetResolveCoincidentTopologyToPolygonOffset();
   m_renderer->SetBackground(0.1, 0.1, 0.15);
   m_window->AddRenderer(m_renderer);
+  m_legendRenderer->SetBackground(0.1, 0.1, 0.15);
+  m_legendRenderer->InteractiveOff();
+  m_legendRenderer->DrawOff();
+  m_window->AddRenderer(m_legendRenderer);
 #if VTK_MAJOR_VERSION >= 9
   m_widget->setRenderWindow(m_window);
 #else
@@ -174,16 +204,17 @@ Kv3DView::Kv3DView(QWidget* parent)
   m_legend->SetNumberOfLabels(5);
   // Small ranges (a variance of 0.035) keep their digits.
   m_legend->SetLabelFormat("%-#.4g");
-  // Room on its right for the title of a long array name.
-  m_legend->SetPosition(0.80, 0.1);
-  m_legend->SetWidth(0.08);
+  // In its strip: the bar on the left, its labels beside it.
+  m_legend->SetPosition(0.08, 0.08);
+  m_legend->SetWidth(0.84);
   m_legend->SetHeight(0.8);
+  m_legend->SetMaximumWidthInPixels(110);
   m_legend->UnconstrainedFontSizeOn();
   m_legend->GetTitleTextProperty()->SetFontSize(14);
   m_legend->GetLabelTextProperty()->SetFontSize(12);
   m_legend->PickableOff();
   m_legend->VisibilityOff();
-  m_renderer->AddViewProp(m_legend);
+  m_legendRenderer->AddViewProp(m_legend);
 
   connect(m_sectionBar, &KvSectionBar::sectionMoved, this, &Kv3DView::render);
   connect(m_colourTable, &QComboBox::currentTextChanged, this, &Kv3DView::setSeismicColourTable);
@@ -192,6 +223,8 @@ Kv3DView::Kv3DView(QWidget* parent)
     render();
   });
   connect(m_resetButton, &QToolButton::clicked, this, &Kv3DView::resetView);
+  connect(m_legendMin, &QLineEdit::editingFinished, this, &Kv3DView::applyLegendRange);
+  connect(m_legendMax, &QLineEdit::editingFinished, this, &Kv3DView::applyLegendRange);
   resetView();
 
   StaticWrapper<vtkRenderer>::activeKvObject = m_renderer;
@@ -279,15 +312,65 @@ void Kv3DView::onDisplayChanged(vtkObject*, unsigned long eventId, void* clientD
 
 void Kv3DView::updateLegend()
 {
+  vtkScalarsToColors* table = nullptr;
+  m_legendDisplay = nullptr;
   const auto& collections = m_handling->PropCollections();
-  for (auto it = collections.rbegin(); it != collections.rend(); ++it)
+  for (auto it = collections.rbegin(); it != collections.rend() && !table; ++it)
     if ((*it)->isVisible() && (*it)->legendTable()) {
-      m_legend->SetLookupTable((*it)->legendTable());
+      table = (*it)->legendTable();
+      m_legendDisplay = *it;
       m_legend->SetTitle((*it)->legendTitle().toUtf8().constData());
-      m_legend->VisibilityOn();
-      return;
     }
-  m_legend->VisibilityOff();
+  m_legend->SetLookupTable(table);
+  m_legend->SetVisibility(table != nullptr);
+  // The picture gives the legend's strip its room only while there is a legend.
+  const double strip = table ? 0.16 : 0.0;
+  m_renderer->SetViewport(0.0, 0.0, 1.0 - strip, 1.0);
+  m_legendRenderer->SetViewport(1.0 - strip, 0.0, 1.0, 1.0);
+  m_legendRenderer->SetDraw(table != nullptr);
+  m_legendMin->setEnabled(table != nullptr);
+  m_legendMax->setEnabled(table != nullptr);
+  m_legendMessage->clear();
+  showLegendRange();
+}
+
+void Kv3DView::showLegendRange()
+{
+  vtkScalarsToColors* table = m_legend->GetVisibility() ? m_legend->GetLookupTable() : nullptr;
+  m_legendMin->setText(table ? QString::number(table->GetRange()[0], 'g', 6) : QString());
+  m_legendMax->setText(table ? QString::number(table->GetRange()[1], 'g', 6) : QString());
+}
+
+void Kv3DView::applyLegendRange()
+{
+  vtkScalarsToColors* table = m_legend->GetVisibility() ? m_legend->GetLookupTable() : nullptr;
+  if (!table)
+    return;
+  bool minOk = false, maxOk = false;
+  const double low = m_legendMin->text().toDouble(&minOk);
+  const double high = m_legendMax->text().toDouble(&maxOk);
+  if (!minOk || !maxOk || !std::isfinite(low) || !std::isfinite(high) || !(low < high)) {
+    m_legendMessage->setText(tr("The range needs a bottom below its top."));
+    showLegendRange();
+    return;
+  }
+  m_legendMessage->clear();
+  const double* range = table->GetRange();
+  if (range[0] == low && range[1] == high)
+    return;
+  table->SetRange(low, high);
+  // Mappers set their table's range from their own at each render.
+  vtkPropCollection* props = m_legendDisplay ? m_legendDisplay->props() : nullptr;
+  vtkCollectionSimpleIterator at;
+  if (props) {
+    props->InitTraversal(at);
+    while (vtkProp* prop = props->GetNextProp(at))
+      if (auto* actor = vtkActor::SafeDownCast(prop))
+        if (vtkMapper* mapper = actor->GetMapper(); mapper && mapper->GetLookupTable() == table)
+          mapper->SetScalarRange(low, high);
+  }
+  m_legend->Modified();
+  render();
 }
 
 bool Kv3DView::shownBounds(double bounds[6]) const
@@ -435,5 +518,7 @@ KvActorHandling* Kv3DView::actorHandling() const { return m_handling; }
 vtkCubeAxesActor* Kv3DView::axes() const { return m_axes; }
 
 vtkScalarBarActor* Kv3DView::legend() const { return m_legend; }
+
+vtkRenderer* Kv3DView::legendRenderer() const { return m_legendRenderer; }
 
 } // namespace Kalvor

@@ -9,13 +9,17 @@
 // span what is shown, annotated in inlines, crosslines and time when a cube
 // section is shown and its lines run along x and y. The camera fits new data
 // that reaches past what it fitted last. One colour legend shows the table of
-// the last visible display drawn through one.
+// the last visible display drawn through one, in a strip of its own at the
+// right so that it never covers the picture; the bar's "Range" fields set the
+// range of that table.
 
 #include <QWidget>
 #include <vtkSmartPointer.h>
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
+class QLineEdit;
 class QString;
 class QToolButton;
 class QVTKOpenGLNativeWidget;
@@ -50,6 +54,13 @@ public:
   vtkCubeAxesActor* axes() const;
   // The colour legend of the last visible display drawn through a table.
   vtkScalarBarActor* legend() const;
+  // The renderer of the legend's strip; the picture's renderer leaves it the room.
+  vtkRenderer* legendRenderer() const;
+  // The legend's range as the bar shows it; editing either sets the table's range.
+  QLineEdit* legendMinimum() const { return m_legendMin; }
+  QLineEdit* legendMaximum() const { return m_legendMax; }
+  // Says why a typed range was not taken; empty otherwise.
+  QLabel* legendRangeMessage() const { return m_legendMessage; }
 
   // "y" at display position (x, y), origin at the bottom left: the point of
   // the shown data under it goes to the cursor and to an open digitizing.
@@ -76,6 +87,8 @@ private:
   bool shownBounds(double bounds[6]) const;
   void updateAxes();
   void updateLegend();
+  void showLegendRange();
+  void applyLegendRange();
   void fitNewData(class KvPropCollection* added);
 
   QVTKOpenGLNativeWidget* m_widget = nullptr;
@@ -91,6 +104,12 @@ private:
   vtkSmartPointer<vtkCallbackCommand> m_displayObserver;
   vtkSmartPointer<vtkCubeAxesActor> m_axes;
   vtkSmartPointer<vtkScalarBarActor> m_legend;
+  vtkSmartPointer<vtkRenderer> m_legendRenderer;
+  // The display whose table the legend shows.
+  class KvPropCollection* m_legendDisplay = nullptr;
+  QLineEdit* m_legendMin = nullptr;
+  QLineEdit* m_legendMax = nullptr;
+  QLabel* m_legendMessage = nullptr;
   double m_fitBounds[6] = {1.0, -1.0, 1.0, -1.0, 1.0, -1.0};
 };
 
