@@ -12,9 +12,12 @@
 #include "HuxAttributeCalJob.h"
 #include "HuxAttributeGridJob.h"
 #include "HuxAttributeJobSettings.h"
+#include "HuxFilteredTracking.h"
 #include "HuxPickCubeSurf.h"
 #include "HuxSurfacePostProcess.h"
 
+#include "DBaseSeismicLine.h"
+#include "HuxDatasetType.h"
 #include "HuxJobOutput.h"
 #include "HuxScopedDatabase.h"
 #include "HuxSliceWriter.h"
@@ -23,6 +26,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <vtkCellArray.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
 
 #include <gtest/gtest.h>
 
@@ -523,6 +530,128 @@ TEST_F(KilledPostProcessing, AFileSizeLimitEndsTheRunWithItsErrorAndKeepsTheEarl
         return error;
       },
       [&] { return reopened(); }, before, {output, input});
+}
+
+
+// The trackline filter stores the tracklines it passes as a tracking dataset
+// of their 2D line, beside the source tracking.
+class KilledFilteredTracking : public ProjectFixture {
+protected:
+  void SetUp() override
+  {
+    ProjectFixture::SetUp();
+    SeismicVolumeData d;
+    d.crosslineRange[0] = 1;
+    d.crosslineRange[1] = 300;
+    d.nSamples = 40;
+    d.sampleInterval = 4.0;
+    d.samples.assign(300 * 40, 0.5f);
+    d.live.assign(300, 1);
+    for (int k = 0; k < 300; ++k) {
+      d.x.push_back(419680.46 + 25.0 * k * std::cos(2.3));
+      d.y.push_back(6722924.21 + 25.0 * k * std::sin(2.3));
+    }
+    line = DBaseSeismicLine::createFromVolume(project().root(), "L1", d);
+    HuxScopedDatabase db{HuxSeismicObject(line)};
+    ASSERT_TRUE(db.open(false));
+    db.setParameters(source, QStringLiteral("DATASET_TYPE=%1;").arg(huxDatasetTypeText(HuxDatasetType::Tracking2D)));
+    db.createTrackingTable(source);
+    db.addTrackingRecord(source, line.name(), tracklines(0, 400));
+    db.close();
+    file = HuxDatabase::fileName(HuxSeismicObject(line));
+    copy = dirPath() + QStringLiteral("/before.sqlite");
+  }
+  // count tracklines of 30 points each, their times shifted by seed: the
+  // filter's output of two different runs.
+  static vtkSmartPointer<vtkPolyData> tracklines(int seed, int count)
+  {
+    auto points = vtkSmartPointer<vtkPoints>::New();
+    auto lines = vtkSmartPointer<vtkCellArray>::New();
+    for (int t = 0; t < count; ++t) {
+      lines->InsertNextCell(30);
+      for (int k = 0; k < 30; ++k)
+        lines->InsertCellPoint(points->InsertNextPoint(1 + (t * 7 + k) % 300, 0.0, 8.0 + t % 37 + 0.25 * seed + 0.1 * k));
+    }
+    auto poly = vtkSmartPointer<vtkPolyData>::New();
+    poly->SetPoints(points);
+    poly->SetLines(lines);
+    return poly;
+  }
+  std::function<void()> save(int seed, int count)
+  {
+    return [this, seed, count] {
+      try {
+        refused = storeFilteredTracking(HuxSeismicObject(line), line.name(), source, output, tracklines(seed, count));
+      } catch (const std::exception& e) {
+        error = QString::fromLocal8Bit(e.what());
+      }
+    };
+  }
+  StoredFile reopened() { return reopenedFile(HuxSeismicObject(line)); }
+
+  const QString source = QStringLiteral("LINE");
+  const QString output = QString::fromUtf8("LINE_filtered_\xc3\xa9");
+  DBaseRef<DBaseSeismicLine> line;
+  QString file, copy;
+  QString refused, error; // what the last save in this process said
+};
+
+TEST_F(KilledFilteredTracking, AKillDuringTheSaveLeavesTheEarlierFilteredTrackingOrTheNewOne)
+{
+  const QStringList names = {output, source};
+  ASSERT_EQ(runKilled(save(1, 120), 0, 0), JobEnd::Completed);
+  const StoredFile before = reopened();
+  ASSERT_TRUE(QFile::copy(file, copy));
+  ASSERT_EQ(runKilled(save(2, 260), 0, 0), JobEnd::Completed);
+  const StoredFile after = reopened();
+  ASSERT_TRUE(before.catalogue.contains(output));
+  ASSERT_FALSE(before.tables.value(output).isEmpty());
+  ASSERT_FALSE(before.sameDataset(after, output));
+  ASSERT_TRUE(before.sameDataset(after, source)) << "the source is read, never written";
+  const KillCounts counts =
+      killAtEveryStop(file, copy, save(2, 260), [&] { return reopened(); }, names, before, after, SurfaceStops,
+                      [](const std::string& what) { ADD_FAILURE() << what; });
+  EXPECT_GT(counts.old, 0);
+  EXPECT_GT(counts.complete, 0);
+}
+
+TEST_F(KilledFilteredTracking, AFileSizeLimitEndsTheSaveWithItsErrorAndKeepsTheEarlierFilteredTracking)
+{
+  save(1, 120)();
+  ASSERT_TRUE(refused.isEmpty()) << refused.toStdString();
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+  const StoredFile before = reopened();
+  expectAFullDiskKeeps(
+      [&] {
+        save(2, 2600)();
+        return error;
+      },
+      [&] { return reopened(); }, before, {output, source});
+}
+
+// The save refuses what would replace its source or store nothing, and keeps
+// the earlier dataset then.
+TEST_F(KilledFilteredTracking, RefusedSavesKeepEveryDataset)
+{
+  save(1, 120)();
+  ASSERT_TRUE(refused.isEmpty()) << refused.toStdString();
+  const StoredFile before = reopened();
+  const struct {
+    QString name;
+    int count;
+    const char* says;
+  } cases[] = {{QStringLiteral("  "), 10, "needs a name"},
+               {QStringLiteral("line"), 10, "cannot replace its source"},
+               {QStringLiteral(" LINE "), 10, "cannot replace its source"},
+               {output, 0, "No trackline passes"}};
+  for (const auto& c : cases) {
+    refused.clear();
+    refused = storeFilteredTracking(HuxSeismicObject(line), line.name(), source, c.name, tracklines(3, c.count));
+    EXPECT_TRUE(refused.contains(QLatin1String(c.says))) << c.name.toStdString() << ": " << refused.toStdString();
+    const StoredFile now = reopened();
+    EXPECT_TRUE(now.sameDataset(before, output)) << c.name.toStdString();
+    EXPECT_TRUE(now.sameDataset(before, source)) << c.name.toStdString();
+  }
 }
 
 } // namespace
