@@ -3,19 +3,14 @@
 #include "CreateUniqueChildname.h"
 #include "CubeCoord.h"
 #include "DBase.h"
-#include "DBaseGenericVTKDataSet.h"
 #include "DBaseSeismicBrickCube.h"
-#include "DBaseTransaction.h"
-#include "DiskSpace.h"
 #include "GeobodyDialogRows.h"
-#include "GeobodyFastMarch.h"
+#include "GeobodyGrowth.h"
 #include "KvHostData.h"
 #include "MainWindow.h"
 #include "ProjectInputConnector.h"
 #include "Progress.h"
 #include "RandomBrickReader.h"
-#include "RandomBrickWriter.h"
-#include "SEGYCubeInfo.h"
 #include "StaticWrapper.h"
 #include "Streamer3DGridReader.h"
 #include "TclBridge.h"
@@ -37,12 +32,7 @@
 #include <QVBoxLayout>
 #include <vtkPolyData.h>
 
-#include <cerrno>
 #include <climits>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 #include <cmath>
 
 namespace Kalvor {
@@ -430,184 +420,46 @@ void GeobodyCube::run() { huxGuarded(hooks, kTitle, [this] { runGrowth(); }); }
 void GeobodyCube::runGrowth()
 {
   const DBaseRef<DBaseSeismicBrickCube> c = cube();
-  const DBaseRef<DBaseObject> parent = c.null() ? DBaseRef<DBaseObject>() : c.parent();
-  const QString name = m_output->text().trimmed();
-  if (parent.null() || name.isEmpty())
+  if (c.null() || m_output->text().trimmed().isEmpty())
     return;
-  // The stand-in keeps brick folders in the project's data folder, under a
-  // name made safe for a path.
-  const QString folder = DBaseSeismicBrickCube::folderFor(*m_database, name);
-  // A folder without a finished brick file is what a stopped run left: it goes.
-  if (QFileInfo::exists(folder) && !QFileInfo::exists(QDir(folder).filePath(QStringLiteral("cube.kvf"))) &&
-      QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size() ==
-          QDir(folder).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden).size())
-    QDir(folder).removeRecursively();
-  if (QFileInfo::exists(folder)) {
-    inform(QStringLiteral("GeobodyCube::run"), QStringLiteral("Directory %1 exists.").arg(QDir(folder).absolutePath()),
-           false);
-    return;
-  }
-  if (!QDir().mkpath(folder)) {
-    inform(QStringLiteral("GeobodyCube::run"), QStringLiteral("Cannot create directory %1").arg(folder), false);
-    return;
-  }
-  // Written beside its place and renamed into it when whole.
-  const QString finished = QDir(folder).filePath(QStringLiteral("cube.kvf"));
-  const QString file = finished + QStringLiteral(".part");
-  auto discard = [&] {
-    QFile::remove(file);
-    QFile::remove(finished);
-    QDir().rmdir(folder);
-  };
-
+  GeobodyGrowthRun run;
+  run.name = m_output->text();
+  std::copy(m_inline, m_inline + 3, run.inlines);
+  std::copy(m_crossline, m_crossline + 3, run.crosslines);
+  std::copy(m_time, m_time + 3, run.times);
   // Slider values between two lines (or samples) of the grid move inwards
   // onto the grid: the box is never wider than the sliders say.
-  const int lo[2] = {onGrid(m_sliders[0][0]->value(), m_inline, true),
-                     onGrid(m_sliders[1][0]->value(), m_crossline, true)};
-  const int hi[2] = {onGrid(m_sliders[0][1]->value(), m_inline, false),
-                     onGrid(m_sliders[1][1]->value(), m_crossline, false)};
-  const double tLo = onGrid(m_sliders[2][0]->value(), m_time, true);
-  const double tHi = onGrid(m_sliders[2][1]->value(), m_time, false);
-  const int dims[3] = {(hi[0] - lo[0]) / m_inline[2] + 1, (hi[1] - lo[1]) / m_crossline[2] + 1,
-                       int((tHi - tLo) / m_time[2] + 1.0)};
-  // One 4-byte arrival time per sample of the box, with a quarter for the
-  // brick borders: refused plainly when the disk cannot hold it.
-  try {
-    requireFreeDiskSpace(folder, double(dims[0]) * dims[1] * dims[2] * sizeof(float) * 1.25,
-                         QStringLiteral("geobody cube"));
-  } catch (...) {
-    discard();
-    throw;
-  }
-  std::shared_ptr<Streamer3DGridReader> bricks = c->get_brick_reader();
-  if (!bricks) {
-    discard();
-    throw std::runtime_error("The brick file of " + c.name().toStdString() + " cannot be read");
-  }
-  RandomBrickReader reader(bricks, m_inline, m_crossline, m_time);
+  run.inlineBox[0] = onGrid(m_sliders[0][0]->value(), m_inline, true);
+  run.inlineBox[1] = onGrid(m_sliders[0][1]->value(), m_inline, false);
+  run.crosslineBox[0] = onGrid(m_sliders[1][0]->value(), m_crossline, true);
+  run.crosslineBox[1] = onGrid(m_sliders[1][1]->value(), m_crossline, false);
+  run.timeBox[0] = onGrid(m_sliders[2][0]->value(), m_time, true);
+  run.timeBox[1] = onGrid(m_sliders[2][1]->value(), m_time, false);
+  run.seeds = readPickedPoints(false);
+  if (!m_stopField->text().isEmpty())
+    run.stops = readPickedPoints(true);
+  run.threshold = m_amplitude[0] + (m_amplitude[1] - m_amplitude[0]) * float(m_threshold->value() / 100.0);
+  run.amplitudeMax = m_amplitude[1];
+
   QApplication::setOverrideCursor(Qt::WaitCursor);
   struct RestoreCursor {
     ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
   } restore;
-  double steps[3];
-  steps[0] = std::hypot(m_inline[2] * c->geometry().transX[0], m_inline[2] * c->geometry().transY[0]);
-  steps[1] = std::hypot(m_crossline[2] * c->geometry().transX[1], m_crossline[2] * c->geometry().transY[1]);
-  steps[2] = m_time[2];
-
-  auto toVoxels = [&](const std::vector<GeobodyPickPoint>& points) {
-    std::vector<GeobodyVoxel> voxels;
-    for (const GeobodyPickPoint& p : points) {
-      const GeobodyVoxel v((p.inl - lo[0]) / m_inline[2], (p.crl - lo[1]) / m_crossline[2],
-                           int((p.time - tLo) / m_time[2]));
-      if (v.i >= 0 && v.i < dims[0] && v.j >= 0 && v.j < dims[1] && v.k >= 0 && v.k < dims[2])
-        voxels.push_back(v);
-    }
-    return voxels;
-  };
-  const std::vector<GeobodyVoxel> seeds = toVoxels(readPickedPoints(false));
-  const std::vector<GeobodyVoxel> stops =
-      m_stopField->text().isEmpty() ? std::vector<GeobodyVoxel>() : toVoxels(readPickedPoints(true));
-
-  SEGYCubeInfo info = SEGYCubeInfo::fromReader(*bricks, m_inline, m_crossline, m_time);
-  info.texts.front() = name.toStdString();
-  RandomBrickWriter writer;
-  if (!writer.create(file.toStdString(), info)) {
-    discard();
-    inform(QStringLiteral("GeobodyCube::run"), QStringLiteral("Cannot create %1").arg(file), false);
-    return;
-  }
-  const float threshold =
-      m_amplitude[0] + (m_amplitude[1] - m_amplitude[0]) * float(m_threshold->value() / 100.0);
-  GeobodyGeometry g;
-  g.inlineFirst = lo[0];
-  g.inlineStep = m_inline[2];
-  g.crosslineFirst = lo[1];
-  g.crosslineStep = m_crossline[2];
-  g.timeFirst = float(tLo);
-  g.timeStep = float(m_time[2]);
-  const std::int64_t total = std::int64_t(dims[0]) * dims[1] * dims[2];
-  const int maximum = int(std::min<std::int64_t>(total, INT_MAX));
-  Progress progress(QStringLiteral("Geobody"), 0, maximum);
-  float largest = 0.0f;
-  bool complete = false;
-  try {
-    complete = geobodyFastMarch(reader, m_amplitude[1], g, seeds, stops, dims, steps, writer, largest, threshold,
-                                [&](std::int64_t accepted) {
-                                  if (progress.wasCanceled())
-                                    return false;
-                                  progress.setValue(int(accepted * maximum / total));
-                                  return true;
-                                });
-  } catch (...) {
-    writer.abort();
-    discard();
-    throw;
-  }
-  if (!complete) {
-    writer.abort();
-    discard();
-    return;
-  }
-  try {
-    writer.close();
-    finishBrickFile(file, finished);
-  } catch (...) {
-    discard();
-    throw;
-  }
-  // The object with its geometry in one change of the project, after the bricks are in place.
-  DBaseTransaction transaction(*m_database);
-  DBaseRef<DBaseSeismicBrickCube> created(
-      parent.create_child(DBaseSeismicBrickCube::staticTypeName(), name, QString(), true));
-  created->setDirName(name);
-  const float range[2] = {0.0f, largest};
-  copyCubeGeometry(*c.operator->(), *created.operator->(), range);
-  created->setAmplitudeRange(range);
-  transaction.commit();
-}
-
-void GeobodyCube::finishBrickFile(const QString& part, const QString& finished)
-{
-  const QByteArray from = QFile::encodeName(part), to = QFile::encodeName(finished);
-  const int fd = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
-  const bool synced = fd >= 0 && ::fsync(fd) == 0;
-  const int error = errno;
-  if (fd >= 0)
-    ::close(fd);
-  if (!synced || std::rename(from.constData(), to.constData()) != 0)
-    throw std::runtime_error("Cannot write brick file " + to.toStdString() + ": " + std::strerror(synced ? errno : error));
-}
-
-void GeobodyCube::copyCubeGeometry(const DBaseSeismicBrickCube& input, DBaseSeismicBrickCube& output,
-                                   const float range[2])
-{
-  SeismicCubeGeometry g = input.geometry();
-  g.amplitudeRange[0] = range[0];
-  g.amplitudeRange[1] = range[1];
-  output.setGeometry(g);
-  const double* tx = g.transX;
-  const double* ty = g.transY;
-  kvVtkDataPainter painter(0);
-  auto corner = [&](int il, int xl, double z) {
-    painter.appendPoint(tx[0] * il + tx[1] * xl + tx[2], ty[0] * il + ty[1] * xl + ty[2], z, 4);
-  };
-  const int il[2] = {g.inlineRange[0], g.inlineRange[1]}, xl[2] = {g.crosslineRange[0], g.crosslineRange[1]};
-  for (double z : {g.timesliceRange[0], g.timesliceRange[1]}) {
-    corner(il[0], xl[1], z);
-    corner(il[0], xl[0], z);
-    corner(il[1], xl[0], z);
-    corner(il[1], xl[1], z);
-    painter.endCell();
-  }
-  vtkSmartPointer<vtkPolyData> outline = painter.getVtkPolyData();
-  const vtkIdType sides[2][5] = {{0, 4, 7, 3, 0}, {1, 5, 6, 2, 1}};
-  for (const auto& side : sides)
-    outline->GetLines()->InsertNextCell(5, side);
-  const DBaseRef<DBaseObject> self = m_database->refById(output.id());
-  DBaseRef<DBaseVTKDataSet> child(
-      self.create_child(DBaseGenericVTKDataSet<vtkPolyData, DBaseVTKDataSet>::staticTypeName(),
-                        create_unique_childname(self, QStringLiteral("outline"), QString(), 1), QString(), true));
-  child->setVtkData(outline);
+  std::unique_ptr<Progress> progress;
+  int maximum = 0;
+  const QString refused =
+      growGeobodyCube(*m_database, c, run, [&](std::int64_t accepted, std::int64_t total) {
+        if (!progress) {
+          maximum = int(std::min<std::int64_t>(total, INT_MAX));
+          progress = std::make_unique<Progress>(QStringLiteral("Geobody"), 0, maximum);
+        }
+        if (progress->wasCanceled())
+          return false;
+        progress->setValue(int(accepted * maximum / total));
+        return true;
+      });
+  if (!refused.isEmpty())
+    inform(QStringLiteral("GeobodyCube::run"), refused, false);
 }
 
 } // namespace Kalvor

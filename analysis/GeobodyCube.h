@@ -5,6 +5,7 @@
 // "<cube>_Time" beside the input.
 
 #include "DBaseRef.h"
+#include "GeobodyGrowth.h"
 #include "HuxDialogHooks.h"
 #include "HuxDisplay.h"
 
@@ -24,12 +25,6 @@ namespace Kalvor {
 class DBase;
 class DBaseSeismicBrickCube;
 class ProjectInputConnector;
-
-struct GeobodyPickPoint {
-  int inl;
-  int crl;
-  double time;
-};
 
 class SeismicCubeGeometry;
 
@@ -81,9 +76,6 @@ private:
   void drawSubVolume();
   void rangeChanged(int axis, bool maximumMoved);
   void seedStatistics(int& percentage, float& mean);
-  void copyCubeGeometry(const DBaseSeismicBrickCube& input, DBaseSeismicBrickCube& output, const float range[2]);
-  // Syncs the written part and renames it to its place; throws with the system's reason.
-  static void finishBrickFile(const QString& part, const QString& finished);
   void runGrowth();
   void inform(const QString& title, const QString& text, bool warning);
 

@@ -3,6 +3,7 @@
 #include "ColorPaletteWidget.h"
 #include "DBaseSeismicLine.h"
 #include "HuxAttributeSlider.h"
+#include "HuxFilteredTracking.h"
 #include "HuxJobOutput.h"
 #include "HuxScopedDatabase.h"
 #include "GeobodyDialogRows.h"
@@ -544,39 +545,13 @@ void HuxFilterTracklines::saveDB()
     QString name = m_sourceTracking + QStringLiteral("_filtered");
     if (!askName(QStringLiteral("HUX Tracking Filter: Save"), name))
       return;
-    name = name.trimmed();
-    if (name.isEmpty()) {
-      warn(QStringLiteral("The tracking needs a name"));
-      return;
-    }
-    if (huxTableNameKey(name) == huxTableNameKey(m_sourceTracking)) {
-      warn(QStringLiteral("The filtered tracking cannot replace its source %1: choose another name").arg(name));
-      return;
-    }
+    buildFilteredLines(computePassMask());
     // Into the database of the line the tracklines came from, whatever line
     // was chosen since.
-    HuxScopedDatabase database{HuxSeismicObject(m_sourceLine)};
-    database.open(false);
-    if (const QString clash = huxOutputNameClash(database, name, database.datasetType(m_sourceTracking),
-                                                 {m_sourceTracking});
-        !clash.isEmpty()) {
-      warn(clash);
-      return;
-    }
-    buildFilteredLines(computePassMask());
-    // An empty tracking would replace an earlier one with nothing.
-    if (!m_filtered || m_filtered->GetNumberOfCells() == 0) {
-      warn(QStringLiteral("No trackline passes the filter: nothing is stored, %1 is left as it was. Widen the "
-                          "filter to keep some tracklines.")
-               .arg(name));
-      return;
-    }
-    const QString parameters = database.parameters(m_sourceTracking);
-    HuxTransaction transaction(database);
-    database.setParameters(name, parameters);
-    database.createTrackingTable(name);
-    database.addTrackingRecord(name, m_sourceLine.name(), m_filtered);
-    transaction.commit();
+    if (const QString refused =
+            storeFilteredTracking(HuxSeismicObject(m_sourceLine), m_sourceLine.name(), m_sourceTracking, name, m_filtered);
+        !refused.isEmpty())
+      warn(refused);
   });
 }
 

@@ -12,9 +12,15 @@
 #include "HuxAttributeCalJob.h"
 #include "HuxAttributeGridJob.h"
 #include "HuxAttributeJobSettings.h"
+#include "HuxFilteredTracking.h"
+#include "GeobodyGrowth.h"
 #include "HuxPickCubeSurf.h"
 #include "HuxSurfacePostProcess.h"
 
+#include "DBaseSeismicBrickCube.h"
+#include "DBaseSeismicLine.h"
+#include "Projects.h"
+#include "HuxDatasetType.h"
 #include "HuxJobOutput.h"
 #include "HuxScopedDatabase.h"
 #include "HuxSliceWriter.h"
@@ -22,7 +28,12 @@
 #include "HuxSlice.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+
+#include <vtkCellArray.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
 
 #include <gtest/gtest.h>
 
@@ -523,6 +534,344 @@ TEST_F(KilledPostProcessing, AFileSizeLimitEndsTheRunWithItsErrorAndKeepsTheEarl
         return error;
       },
       [&] { return reopened(); }, before, {output, input});
+}
+
+
+// The trackline filter stores the tracklines it passes as a tracking dataset
+// of their 2D line, beside the source tracking.
+class KilledFilteredTracking : public ProjectFixture {
+protected:
+  void SetUp() override
+  {
+    ProjectFixture::SetUp();
+    SeismicVolumeData d;
+    d.crosslineRange[0] = 1;
+    d.crosslineRange[1] = 300;
+    d.nSamples = 40;
+    d.sampleInterval = 4.0;
+    d.samples.assign(300 * 40, 0.5f);
+    d.live.assign(300, 1);
+    for (int k = 0; k < 300; ++k) {
+      d.x.push_back(419680.46 + 25.0 * k * std::cos(2.3));
+      d.y.push_back(6722924.21 + 25.0 * k * std::sin(2.3));
+    }
+    line = DBaseSeismicLine::createFromVolume(project().root(), "L1", d);
+    HuxScopedDatabase db{HuxSeismicObject(line)};
+    ASSERT_TRUE(db.open(false));
+    db.setParameters(source, QStringLiteral("DATASET_TYPE=%1;").arg(huxDatasetTypeText(HuxDatasetType::Tracking2D)));
+    db.createTrackingTable(source);
+    db.addTrackingRecord(source, line.name(), tracklines(0, 400));
+    db.close();
+    file = HuxDatabase::fileName(HuxSeismicObject(line));
+    copy = dirPath() + QStringLiteral("/before.sqlite");
+  }
+  // count tracklines of 30 points each, their times shifted by seed: the
+  // filter's output of two different runs.
+  static vtkSmartPointer<vtkPolyData> tracklines(int seed, int count)
+  {
+    auto points = vtkSmartPointer<vtkPoints>::New();
+    auto lines = vtkSmartPointer<vtkCellArray>::New();
+    for (int t = 0; t < count; ++t) {
+      lines->InsertNextCell(30);
+      for (int k = 0; k < 30; ++k)
+        lines->InsertCellPoint(points->InsertNextPoint(1 + (t * 7 + k) % 300, 0.0, 8.0 + t % 37 + 0.25 * seed + 0.1 * k));
+    }
+    auto poly = vtkSmartPointer<vtkPolyData>::New();
+    poly->SetPoints(points);
+    poly->SetLines(lines);
+    return poly;
+  }
+  std::function<void()> save(int seed, int count)
+  {
+    return [this, seed, count] {
+      try {
+        refused = storeFilteredTracking(HuxSeismicObject(line), line.name(), source, output, tracklines(seed, count));
+      } catch (const std::exception& e) {
+        error = QString::fromLocal8Bit(e.what());
+      }
+    };
+  }
+  StoredFile reopened() { return reopenedFile(HuxSeismicObject(line)); }
+
+  const QString source = QStringLiteral("LINE");
+  const QString output = QString::fromUtf8("LINE_filtered_\xc3\xa9");
+  DBaseRef<DBaseSeismicLine> line;
+  QString file, copy;
+  QString refused, error; // what the last save in this process said
+};
+
+TEST_F(KilledFilteredTracking, AKillDuringTheSaveLeavesTheEarlierFilteredTrackingOrTheNewOne)
+{
+  const QStringList names = {output, source};
+  ASSERT_EQ(runKilled(save(1, 120), 0, 0), JobEnd::Completed);
+  const StoredFile before = reopened();
+  ASSERT_TRUE(QFile::copy(file, copy));
+  ASSERT_EQ(runKilled(save(2, 260), 0, 0), JobEnd::Completed);
+  const StoredFile after = reopened();
+  ASSERT_TRUE(before.catalogue.contains(output));
+  ASSERT_FALSE(before.tables.value(output).isEmpty());
+  ASSERT_FALSE(before.sameDataset(after, output));
+  ASSERT_TRUE(before.sameDataset(after, source)) << "the source is read, never written";
+  const KillCounts counts =
+      killAtEveryStop(file, copy, save(2, 260), [&] { return reopened(); }, names, before, after, SurfaceStops,
+                      [](const std::string& what) { ADD_FAILURE() << what; });
+  EXPECT_GT(counts.old, 0);
+  EXPECT_GT(counts.complete, 0);
+}
+
+TEST_F(KilledFilteredTracking, AFileSizeLimitEndsTheSaveWithItsErrorAndKeepsTheEarlierFilteredTracking)
+{
+  save(1, 120)();
+  ASSERT_TRUE(refused.isEmpty()) << refused.toStdString();
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+  const StoredFile before = reopened();
+  expectAFullDiskKeeps(
+      [&] {
+        save(2, 2600)();
+        return error;
+      },
+      [&] { return reopened(); }, before, {output, source});
+}
+
+// The save refuses what would replace its source or store nothing, and keeps
+// the earlier dataset then.
+TEST_F(KilledFilteredTracking, RefusedSavesKeepEveryDataset)
+{
+  save(1, 120)();
+  ASSERT_TRUE(refused.isEmpty()) << refused.toStdString();
+  const StoredFile before = reopened();
+  const struct {
+    QString name;
+    int count;
+    const char* says;
+  } cases[] = {{QStringLiteral("  "), 10, "needs a name"},
+               {QStringLiteral("line"), 10, "cannot replace its source"},
+               {QStringLiteral(" LINE "), 10, "cannot replace its source"},
+               {output, 0, "No trackline passes"}};
+  for (const auto& c : cases) {
+    refused.clear();
+    refused = storeFilteredTracking(HuxSeismicObject(line), line.name(), source, c.name, tracklines(3, c.count));
+    EXPECT_TRUE(refused.contains(QLatin1String(c.says))) << c.name.toStdString() << ": " << refused.toStdString();
+    const StoredFile now = reopened();
+    EXPECT_TRUE(now.sameDataset(before, output)) << c.name.toStdString();
+    EXPECT_TRUE(now.sameDataset(before, source)) << c.name.toStdString();
+  }
+}
+
+
+// Geobody growth writes a bricked cube of arrival times and then its object
+// in the project; a stopped run leaves neither half of it behind.
+class KilledGeobody : public ProjectFixture {
+protected:
+  void SetUp() override
+  {
+    omp_set_num_threads(1);
+    ProjectFixture::SetUp();
+    // 40 inlines 301..379 step 2, 30 crosslines, 100 samples, on a survey
+    // turned by 135 degrees: slowness 1 in an ellipsoid, 10 outside.
+    SeismicVolumeData v;
+    const int ni = 40, nj = 30, nk = 100;
+    v.inlineRange[0] = 301;
+    v.inlineRange[1] = 379;
+    v.inlineRange[2] = 2;
+    v.crosslineRange[0] = 40;
+    v.crosslineRange[1] = 69;
+    v.crosslineRange[2] = 1;
+    v.firstSample = 200.0;
+    v.sampleInterval = 4.0;
+    v.nSamples = nk;
+    const double a = 135.0 * 3.14159265358979 / 180.0;
+    v.transX[0] = 6.25 * std::cos(a);
+    v.transX[1] = -10.0 * std::sin(a);
+    v.transX[2] = 419680.46;
+    v.transY[0] = 6.25 * std::sin(a);
+    v.transY[1] = 10.0 * std::cos(a);
+    v.transY[2] = 6722924.21;
+    for (int i = 0; i < ni; ++i)
+      for (int j = 0; j < nj; ++j)
+        for (int k = 0; k < nk; ++k) {
+          const double r = std::pow((i - 20) / 14.0, 2) + std::pow((j - 15) / 11.0, 2) + std::pow((k - 50) / 40.0, 2);
+          v.samples.push_back(r <= 1.0 ? 1.0f : 10.0f);
+        }
+    v.live.assign(std::size_t(ni) * nj, 1);
+    brickCubeFromVolume(project().root(), "slow", v, 8);
+    run.inlines[0] = run.inlineBox[0] = 301;
+    run.inlines[1] = run.inlineBox[1] = 379;
+    run.inlines[2] = 2;
+    run.crosslines[0] = run.crosslineBox[0] = 40;
+    run.crosslines[1] = run.crosslineBox[1] = 69;
+    run.crosslines[2] = 1;
+    run.times[0] = run.timeBox[0] = 200.0;
+    run.times[1] = run.timeBox[1] = 200.0 + 4.0 * (nk - 1);
+    run.times[2] = 4.0;
+    run.seeds = {{341, 55, 400.0}, {335, 50, 380.0}};
+    run.threshold = 5.0f;
+    run.amplitudeMax = 10.0f;
+    // An earlier body that no later run may touch.
+    ASSERT_EQ(runKilled(grow(QStringLiteral("earlier")), 0, 0), JobEnd::Completed);
+    Projects::closeAll();
+    projectCopy = dirPath() + QStringLiteral("/before.db");
+    ASSERT_TRUE(QFile::copy(path(), projectCopy));
+  }
+  // A run as the host makes it: the project opened afresh, the input found by name;
+  // killAt > 0 stops it where the march has accepted that many samples.
+  std::function<void()> grow(const QString& name, std::int64_t killAt = 0)
+  {
+    return [this, name, killAt] {
+      Projects::closeAll();
+      DBase& p = Projects::open(path()).project();
+      GeobodyGrowthRun r = run;
+      r.name = name;
+      try {
+        refused = growGeobodyCube(p, DBaseRef<DBaseSeismicBrickCube>(p.root().child(QStringLiteral("slow"))), r,
+                                  [killAt](std::int64_t accepted, std::int64_t) {
+                                    if (killAt > 0 && accepted >= killAt) {
+                                      const char inside = 'c';
+                                      (void)::write(WriteTrap::pipe, &inside, 1);
+                                      for (;;)
+                                        pause();
+                                    }
+                                    return true;
+                                  });
+      } catch (const std::exception& e) {
+        error = QString::fromLocal8Bit(e.what());
+      }
+      Projects::closeAll();
+    };
+  }
+  // The stored body of that name: its grid and brick file ("" and none when absent).
+  struct Body {
+    bool exists = false;
+    QString grid;
+    QByteArray bricks;
+    int children = 0;
+  };
+  Body body(const QString& name)
+  {
+    Body b;
+    DBase& p = Projects::open(path()).project();
+    if (p.root().child_exists(name)) {
+      const DBaseRef<DBaseSeismicBrickCube> cube(p.root().child(name));
+      b.exists = true;
+      const SeismicCubeGeometry& g = cube->geometry();
+      b.grid = QStringLiteral("%1 %2 %3 / %4 %5 %6 / %7 %8 %9")
+                   .arg(g.inlineRange[0]).arg(g.inlineRange[1]).arg(g.inlineRange[2])
+                   .arg(g.crosslineRange[0]).arg(g.crosslineRange[1]).arg(g.crosslineRange[2])
+                   .arg(g.timesliceRange[0]).arg(g.timesliceRange[1]).arg(g.timesliceRange[2]);
+      QFile f(cube->kvfPath());
+      if (f.open(QIODevice::ReadOnly))
+        b.bricks = f.readAll();
+      cube.for_each_child([&](DBaseRef<DBaseObject>) {
+        ++b.children;
+        return true;
+      });
+    }
+    Projects::closeAll();
+    return b;
+  }
+  QString folder(const QString& name)
+  {
+    const QString f = DBaseSeismicBrickCube::folderFor(Projects::open(path()).project(), name);
+    Projects::closeAll();
+    return f;
+  }
+  void restore(const QString& name)
+  {
+    Projects::closeAll();
+    QDir(folder(name)).removeRecursively();
+    for (const char* tail : {"", "-wal", "-shm", "-journal"})
+      QFile::remove(path() + QLatin1String(tail));
+    ASSERT_TRUE(QFile::copy(projectCopy, path()));
+  }
+
+  GeobodyGrowthRun run;
+  QString projectCopy;
+  QString refused, error; // what the last run in this process said
+};
+
+TEST_F(KilledGeobody, AKillLeavesNoBodyOrAWholeOneAndNeverBlocksTheNextRun)
+{
+  const QString name = QString::fromUtf8("body_\xc3\xa9");
+  const Body earlier = body(QStringLiteral("earlier"));
+  ASSERT_TRUE(earlier.exists);
+  ASSERT_GT(earlier.bricks.size(), 1000);
+  const StoredFile before = StoredFile::read(path());
+  ASSERT_EQ(runKilled(grow(name), 0, 0), JobEnd::Completed);
+  const Body complete = body(name);
+  const StoredFile after = StoredFile::read(path());
+  ASSERT_TRUE(complete.exists);
+  ASSERT_EQ(complete.grid, QStringLiteral("301 379 2 / 40 69 1 / 200 596 4"));
+  ASSERT_GT(complete.bricks.size(), 1000);
+  ASSERT_EQ(complete.children, 1) << "the outline";
+  ASSERT_NE(before.tables, after.tables);
+
+  struct Stop {
+    int writes, delayMs;
+    std::int64_t accepted;
+  };
+  const Stop stops[] = {{1, 0, 0},  {2, 0, 0},  {3, 0, 0},  {5, 0, 0},  {8, 0, 0},  {13, 0, 0},
+                        {21, 0, 0}, {0, 0, 1000}, {0, 0, 20000}, {0, 1, 0},  {0, 3, 0},  {0, 8, 0},
+                        {0, 20, 0}, {0, 50, 0}, {0, 120, 0}};
+  int none = 0, whole = 0;
+  for (const Stop& stop : stops) {
+    const std::string where = " at write " + std::to_string(stop.writes) + " / " + std::to_string(stop.delayMs) +
+                              " ms / sample " + std::to_string(stop.accepted);
+    restore(name);
+    const JobEnd end = runKilled(grow(name, stop.accepted), stop.writes, stop.delayMs);
+    ASSERT_NE(end, JobEnd::Failed) << where;
+    const Body now = body(name);
+    const StoredFile stored = StoredFile::read(path());
+    EXPECT_EQ(stored.integrity, QStringLiteral("ok")) << where;
+    const Body earlierNow = body(QStringLiteral("earlier"));
+    EXPECT_TRUE(earlierNow.exists && earlierNow.bricks == earlier.bricks) << where;
+    if (now.exists) {
+      ++whole;
+      EXPECT_EQ(now.grid, complete.grid) << where;
+      EXPECT_TRUE(now.bricks == complete.bricks) << where << ": " << now.bricks.size() << " bytes";
+      EXPECT_EQ(now.children, 1) << where;
+      EXPECT_TRUE(stored.tables == after.tables) << where;
+    } else {
+      ++none;
+      EXPECT_TRUE(stored.tables == before.tables) << "half a body in the project" << where;
+      EXPECT_FALSE(end == JobEnd::Completed) << where;
+      // Whatever the stopped run left, the next run stores the whole body.
+      refused.clear();
+      ASSERT_EQ(runKilled(grow(name), 0, 0), JobEnd::Completed);
+      const Body again = body(name);
+      EXPECT_TRUE(again.exists) << "the re-run is blocked" << where;
+      EXPECT_TRUE(again.bricks == complete.bricks) << where;
+    }
+  }
+  EXPECT_GT(none, 0);
+  EXPECT_GT(whole, 0);
+}
+
+TEST_F(KilledGeobody, AFileSizeLimitEndsTheRunWithItsErrorAndLeavesNoBody)
+{
+  const QString name = QString::fromUtf8("body_\xc3\xa9");
+  const Body earlier = body(QStringLiteral("earlier"));
+  const StoredFile before = StoredFile::read(path());
+  // Room for a part of the brick file; then for all of it but not the project's change.
+  for (const rlim_t limit : {rlim_t(20000), rlim_t(200000)}) {
+    restore(name);
+    QString report;
+    ASSERT_TRUE(runWithFileLimit(
+        [&] {
+          grow(name)();
+          return error + refused;
+        },
+        limit, report))
+        << "the process did not survive: " << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("Cannot write brick file")) || report.contains(QStringLiteral("disk")) ||
+                report.contains(QStringLiteral("full")) || report.contains(QStringLiteral("too large")))
+        << limit << ": " << report.toStdString();
+    EXPECT_FALSE(body(name).exists) << limit;
+    EXPECT_TRUE(StoredFile::read(path()).tables == before.tables) << limit;
+    EXPECT_TRUE(body(QStringLiteral("earlier")).bricks == earlier.bricks) << limit;
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder(name)).filePath(QStringLiteral("cube.kvf")))) << limit;
+    ASSERT_EQ(runKilled(grow(name), 0, 0), JobEnd::Completed);
+    EXPECT_TRUE(body(name).exists) << "the re-run is blocked after " << limit;
+  }
 }
 
 } // namespace
