@@ -318,6 +318,8 @@ TEST(AttributeGridFilter, DialogThresholdsAndFilters)
   for (int v = 0; v <= 100; ++v) {
     dialog.minSlider("A")->setValue(v);
     dialog.maxSlider("A")->setValue(100 - v / 2);
+    // A new file each step: replacing one would ask first.
+    QFile::remove(every);
     dialog.saveFilter();
     dialog.minSlider("A")->setValue(v == 0 ? 1 : 0);
     dialog.maxSlider("A")->setValue(v == 100 ? 49 : 100);

@@ -131,7 +131,7 @@ Kv3DView::Kv3DView(QWidget* parent)
   auto* bar = new QHBoxLayout;
   bar->setContentsMargins(4, 2, 4, 0);
   bar->addWidget(m_sectionBar, 1);
-  bar->addWidget(new QLabel(tr("Colours:"), this));
+  m_colourTable->setToolTip(tr("The colours of seismic sections"));
   m_colourTable->addItems(seismicLookupTableNames());
   m_colourTable->setCurrentText(activeSeismicLookupTableName());
   bar->addWidget(m_colourTable);
@@ -143,7 +143,7 @@ Kv3DView::Kv3DView(QWidget* parent)
     auto* validator = new QDoubleValidator(field);
     validator->setLocale(QLocale::c());
     field->setValidator(validator);
-    field->setMaximumWidth(64);
+    field->setMaximumWidth(60);
     field->setEnabled(false);
     bar->addWidget(field);
   }
@@ -337,8 +337,8 @@ void Kv3DView::updateLegend()
 void Kv3DView::showLegendRange()
 {
   vtkScalarsToColors* table = m_legend->GetVisibility() ? m_legend->GetLookupTable() : nullptr;
-  m_legendMin->setText(table ? QString::number(table->GetRange()[0], 'g', 6) : QString());
-  m_legendMax->setText(table ? QString::number(table->GetRange()[1], 'g', 6) : QString());
+  m_legendMin->setText(table ? QString::number(table->GetRange()[0], 'g', 4) : QString());
+  m_legendMax->setText(table ? QString::number(table->GetRange()[1], 'g', 4) : QString());
 }
 
 void Kv3DView::applyLegendRange()

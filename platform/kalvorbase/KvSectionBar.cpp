@@ -35,16 +35,17 @@ KvSectionBar::KvSectionBar(QWidget* parent)
 {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  // Room for a cube's name and its slice, so the choice is not cut.
+  // Room for a cube's name and its slice, so the choice is not cut, while
+  // the whole bar still fits beside the project tree on a 1280 px screen.
   m_sections->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  m_sections->setMinimumContentsLength(16);
+  m_sections->setMinimumContentsLength(10);
   m_sections->setToolTip(tr("The shown section the bar moves"));
   m_type->addItems({tr("Inline"), tr("Crossline"), tr("Time slice")});
   m_type->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   m_slider->setToolTip(tr("Moves the section; arrow keys step one line"));
-  m_slider->setMinimumWidth(80);
+  m_slider->setMinimumWidth(50);
   m_number->setKeyboardTracking(false);
-  m_number->setMinimumWidth(80);
+  m_number->setMinimumWidth(64);
   layout->addWidget(new QLabel(tr("Section:"), this));
   layout->addWidget(m_sections);
   layout->addWidget(m_type);
