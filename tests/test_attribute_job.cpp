@@ -92,6 +92,20 @@ Expected plainAmplitude(const SeismicVolumeData& v, const HuxPoint& p)
 
 class AttributeJob : public AttributeFixture {
 protected:
+  // Surface "A" of the points, stored with the survey's surface steps.
+  void storeSurveySurface(const SurveyCase& c, const HuxPointList& pts)
+  {
+    HuxScopedDatabase db(cube);
+    ASSERT_TRUE(db.open(false));
+    db.createSurfaceTable(Table);
+    db.setParameters(Table, QStringLiteral("DATASET_TYPE=SURFACE;DELTA_INLINE=%1;DELTA_CROSSLINE=%2;")
+                                .arg(c.deltaIl())
+                                .arg(c.deltaXl()));
+    HuxSurface s = surface("A", pts);
+    s.deltaInline = c.deltaIl();
+    s.deltaCrossline = c.deltaXl();
+    db.saveSurface(Table, s, nullptr, false, -1);
+  }
   void runJob(const HuxAttributeJobSettings& settings)
   {
     HuxAttributeCalJob job(nullptr);
@@ -661,18 +675,7 @@ TEST_F(AttributeJob, EveryValueLandsOnItsPointsNodeOnEverySurveyGeometry)
     const SeismicVolumeData volume = surveyVolume(c, 41);
     cube = makeCube(QStringLiteral("cube"), volume, false);
     const HuxPointList pts = surveyPoints(c);
-    {
-      HuxScopedDatabase db(cube);
-      ASSERT_TRUE(db.open(false));
-      db.createSurfaceTable(Table);
-      db.setParameters(Table, QStringLiteral("DATASET_TYPE=SURFACE;DELTA_INLINE=%1;DELTA_CROSSLINE=%2;")
-                                  .arg(c.deltaIl())
-                                  .arg(c.deltaXl()));
-      HuxSurface s = surface("A", pts);
-      s.deltaInline = c.deltaIl();
-      s.deltaCrossline = c.deltaXl();
-      db.saveSurface(Table, s, nullptr, false, -1);
-    }
+    ASSERT_NO_FATAL_FAILURE(storeSurveySurface(c, pts));
     HuxAttributeJobSettings s = settings(HuxSeismicAttributeType::RMS, "RMS");
     s.windowTop = -8;
     s.windowBottom = 8;
@@ -711,18 +714,7 @@ TEST_F(AttributeJob, ExternalCubeOfAnotherNumberingIsReadAtEachNodesWorldPositio
       const SeismicVolumeData other = surveyVolume(e, 43);
       const DBaseRef<DBaseObject> external = makeCube(QStringLiteral("external"), other, true);
       const HuxPointList pts = surveyPoints(c);
-      {
-        HuxScopedDatabase db(cube);
-        ASSERT_TRUE(db.open(false));
-        db.createSurfaceTable(Table);
-        db.setParameters(Table, QStringLiteral("DATASET_TYPE=SURFACE;DELTA_INLINE=%1;DELTA_CROSSLINE=%2;")
-                                    .arg(c.deltaIl())
-                                    .arg(c.deltaXl()));
-        HuxSurface sf = surface("A", pts);
-        sf.deltaInline = c.deltaIl();
-        sf.deltaCrossline = c.deltaXl();
-        db.saveSurface(Table, sf, nullptr, false, -1);
-      }
+      ASSERT_NO_FATAL_FAILURE(storeSurveySurface(c, pts));
       // The external trace of a point: the same count of steps from the
       // external cube's first inline, and from its first crossline back
       // from the cube's last.

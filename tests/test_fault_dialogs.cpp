@@ -32,10 +32,27 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace Kalvor;
 
 namespace {
+
+// Where each fault line stands along the section, as a trace position: the
+// mean x of its points, from the first trace at x0 in steps of spacing.
+std::vector<double> faultTraces(vtkPolyData* faults, double x0, double spacing)
+{
+  std::vector<double> traces;
+  faults->GetLines()->InitTraversal();
+  vtkNew<vtkIdList> ids;
+  while (faults->GetLines()->GetNextCell(ids)) {
+    double mean = 0.0;
+    for (vtkIdType i = 0; i < ids->GetNumberOfIds(); ++i)
+      mean += faults->GetPoint(ids->GetId(i))[0];
+    traces.push_back((mean / ids->GetNumberOfIds() - x0) / spacing);
+  }
+  return traces;
+}
 
 using ImageObject = DBaseGenericVTKDataSet<vtkImageData, DBaseVTKDataSet>;
 using PolyObject = DBaseGenericVTKDataSet<vtkPolyData, DBaseVTKDataSet>;
@@ -168,15 +185,8 @@ TEST_F(FaultDialogs, FaultsOfATrackedLineLieOnTheTrueFaultAndReachTheWorkspace)
   // except for the lines along the ends of the section.
   const double x0 = line->x(1), x1 = line->x(120);
   const double spacing = (x1 - x0) / 119.0;
-  vtkPolyData* faults = dialog->faultData();
   int near = 0, lines = 0;
-  faults->GetLines()->InitTraversal();
-  vtkNew<vtkIdList> ids;
-  while (faults->GetLines()->GetNextCell(ids)) {
-    double mean = 0.0;
-    for (vtkIdType i = 0; i < ids->GetNumberOfIds(); ++i)
-      mean += faults->GetPoint(ids->GetId(i))[0];
-    const double trace = (mean / ids->GetNumberOfIds() - x0) / spacing;
+  for (const double trace : faultTraces(dialog->faultData(), x0, spacing)) {
     if (trace < 3.0 || trace > 116.0)
       continue; // the section's own edges
     ++lines;
@@ -248,18 +258,10 @@ TEST_F(FaultDialogs, BothLineTrackersMarkTheEndsThatFaultsAreBuiltFrom)
       action(dialog.get(), "Faults")->trigger();
       EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
       ASSERT_TRUE(dialog->faultData());
-      vtkPolyData* faults = dialog->faultData();
       int atFault = 0;
-      faults->GetLines()->InitTraversal();
-      vtkNew<vtkIdList> ids;
-      while (faults->GetLines()->GetNextCell(ids)) {
-        double mean = 0.0;
-        for (vtkIdType i = 0; i < ids->GetNumberOfIds(); ++i)
-          mean += faults->GetPoint(ids->GetId(i))[0];
-        const double trace = (mean / ids->GetNumberOfIds() - x0) / spacing;
+      for (const double trace : faultTraces(dialog->faultData(), x0, spacing))
         if (std::abs(trace - type.nearest) <= 1.0)
           ++atFault;
-      }
       EXPECT_GE(atFault, 1);
     }
   }
